@@ -1,0 +1,17 @@
+#include "features/indisponibilites/domain/indisponibilite_enregistree.h"
+
+#include "toolkit/json/json.h"
+
+namespace tj = toolkit::json;
+namespace bj = boost::json;
+
+IndisponibiliteEnregistree IndisponibiliteEnregistree::fromReponse(const bj::object &reponse)
+{
+    IndisponibiliteEnregistree e;
+    e.indisponibilite = Indisponibilite::fromJson(tj::required<bj::object>(reponse, "data"));
+    if (const auto liste = tj::optional<bj::array>(reponse, "rendez_vous_concernes")) {
+        const std::function<RendezVousConcerne(const bj::object &)> lire = &RendezVousConcerne::fromJson;
+        e.rendezVousConcernes = tj::list<RendezVousConcerne>(*liste, lire);
+    }
+    return e;
+}
