@@ -195,6 +195,11 @@ def build_family(pkg, prefix, family, weights, out, work):
             shutil.copy(src, dst)
             ttfs.append(woff2_to_ttf(dst))
         font = merge_subsets(ttfs[0], ttfs[1], work)
+        # Keep the upstream date so that a rebuild from the same packages gives the same bytes.
+        font.recalcTimestamp = False
+        upstream = TTFont(ttfs[0])["head"]
+        font["head"].created = upstream.created
+        font["head"].modified = upstream.modified
         add_nnbsp(font)
         if family == "Inter":
             tabular_digits(font)
