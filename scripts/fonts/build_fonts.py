@@ -45,9 +45,9 @@ NNBSP = 0x202F
 THIN_SPACE_EM = 372 / 2048  # Inter's U+2009, also used for Fraunces, which has no thin space
 
 
-def npm_pack(spec, work):
+def npm_pack(package, work):
     """Fetches one package tarball and unpacks it; returns the package folder."""
-    out = subprocess.run(["npm", "pack", "--silent", spec], cwd=work, check=True,
+    out = subprocess.run(["npm", "pack", "--silent", package], cwd=work, check=True,
                          capture_output=True, text=True).stdout.strip().splitlines()[-1]
     dest = os.path.join(work, out[:-len(".tgz")])
     with tarfile.open(os.path.join(work, out)) as tar:
