@@ -45,9 +45,9 @@ NNBSP = 0x202F
 THIN_SPACE_EM = 372 / 2048  # Inter's U+2009, also used for Fraunces, which has no thin space
 
 
-def npm_pack(spec, work):
+def npm_pack(package, work):
     """Fetches one package tarball and unpacks it; returns the package folder."""
-    out = subprocess.run(["npm", "pack", "--silent", spec], cwd=work, check=True,
+    out = subprocess.run(["npm", "pack", "--silent", package], cwd=work, check=True,
                          capture_output=True, text=True).stdout.strip().splitlines()[-1]
     dest = os.path.join(work, out[:-len(".tgz")])
     with tarfile.open(os.path.join(work, out)) as tar:
@@ -195,6 +195,11 @@ def build_family(pkg, prefix, family, weights, out, work):
             shutil.copy(src, dst)
             ttfs.append(woff2_to_ttf(dst))
         font = merge_subsets(ttfs[0], ttfs[1], work)
+        # Keep the upstream date so that a rebuild from the same packages gives the same bytes.
+        font.recalcTimestamp = False
+        upstream = TTFont(ttfs[0])["head"]
+        font["head"].created = upstream.created
+        font["head"].modified = upstream.modified
         add_nnbsp(font)
         if family == "Inter":
             tabular_digits(font)
