@@ -17,6 +17,22 @@ function(belvane_sources out dir)
   set(${out} ${_found} PARENT_SCOPE)
 endfunction()
 
+# AUTOMOC keeps its list of headers from its last run, and Ninja reruns it only when a known input
+# changes: when a globbed file appears or goes, drop its timestamp so that new Q_OBJECT headers
+# are moc'ed.
+function(belvane_autogen_follows_sources target)
+  get_target_property(_sources ${target} SOURCES)
+  set(_list ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.list)
+  set(_old "")
+  if(EXISTS ${_list})
+    file(READ ${_list} _old)
+  endif()
+  if(NOT _old STREQUAL "${_sources}")
+    file(WRITE ${_list} "${_sources}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 # belvane_test(<name> SOURCES ... [LIBS ...] [RESOURCE_LOCK ...] [ENV ...] [TIMEOUT s] [COMMAND ...])
 # One QtTest executable registered in CTest, run offscreen in a fixed time zone.
 function(belvane_test name)
