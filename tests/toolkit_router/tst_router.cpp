@@ -18,7 +18,10 @@ namespace {
 class TestPage : public QLabel {
     Q_OBJECT
 public:
-    TestPage(QString name, RouteState state) : QLabel(name), name(std::move(name)), state(std::move(state))
+    TestPage(QString name, RouteState state)
+        : QLabel(name)
+        , name(std::move(name))
+        , state(std::move(state))
     {
         setObjectName(this->name);
     }
@@ -29,7 +32,11 @@ public:
 class TestFrame : public FrameWidget {
     Q_OBJECT
 public:
-    explicit TestFrame(QString name) { setObjectName(name), new QVBoxLayout(this); }
+    explicit TestFrame(const QString &name)
+    {
+        setObjectName(name);
+        new QVBoxLayout(this);
+    }
     QString path;
     std::optional<int> id;
 
@@ -70,31 +77,36 @@ public:
         }));
         table.addModule([this](RouteTable &t) { t.addTo("navigation", page("/")); });
         table.addModule([this](RouteTable &t) {
-            t.addTo("navigation", page("/agenda")
-                                      .add(page("nouveau"))
-                                      .add(page(":id(int)", "rendez_vous").add(page("modifier", "rendez_vous_modifier"))));
+            t.addTo("navigation",
+                page("/agenda")
+                    .add(page("nouveau"))
+                    .add(page(":id(int)", "rendez_vous").add(page("modifier", "rendez_vous_modifier"))));
         });
         table.addModule([this](RouteTable &t) {
             t.addTo("navigation", Route::frame("clients", [this](const RouteState &) {
-                        ++clientsBuilds;
-                        return new TestFrame(QStringLiteral("clients"));
-                    }));
-            t.addTo("clients", page("/clients").add(page("nouveau")).add(page(":id(int)", "fiche").add(page("modifier"))));
+                ++clientsBuilds;
+                return new TestFrame(QStringLiteral("clients"));
+            }));
+            t.addTo("clients",
+                page("/clients").add(page("nouveau")).add(page(":id(int)", "fiche").add(page("modifier"))));
         });
         table.addModule([this](RouteTable &t) {
             t.addTo("navigation", page("/reglages").add(page("sms")).add(page("personnel")));
             t.addTo("navigation", Route::redirect("/personnel", [](const RouteState &) {
-                        return QStringLiteral("/reglages/personnel");
-                    }));
+                return QStringLiteral("/reglages/personnel");
+            }));
         });
         // Chains of redirects of a chosen length, and a loop.
         table.add(page("/saut/:n(int)").withRedirect([](const RouteState &state) -> std::optional<QString> {
             const int n = *state.intParam(QStringLiteral("n"));
             return n > 0 ? std::optional(QStringLiteral("/saut/%1").arg(n - 1)) : std::nullopt;
         }));
-        table.add(Route::redirect("/boucle/a", [](const RouteState &) { return QStringLiteral("/boucle/b"); }));
-        table.add(Route::redirect("/boucle/b", [](const RouteState &) { return QStringLiteral("/boucle/a"); }));
-        table.add(Route::page("/casse", [](const RouteState &) -> QWidget * { throw std::runtime_error("boom"); }));
+        table.add(
+            Route::redirect("/boucle/a", [](const RouteState &) { return QStringLiteral("/boucle/b"); }));
+        table.add(
+            Route::redirect("/boucle/b", [](const RouteState &) { return QStringLiteral("/boucle/a"); }));
+        table.add(
+            Route::page("/casse", [](const RouteState &) -> QWidget * { throw std::runtime_error("boom"); }));
         table.add(Route::page("/vide", [](const RouteState &) -> QWidget * { return nullptr; }));
         table.add(Route::page("/rebond", [this](const RouteState &state) {
             router->go(QStringLiteral("/agenda"));
@@ -117,7 +129,8 @@ public:
             if (open || path == u"/chargement")
                 return QStringLiteral("/");
             if (session == Session::Practitioner) {
-                for (const char *prefix : {"/personnel", "/catalogue", "/reglages", "/chiffre-affaires", "/campagnes"}) {
+                for (const char *prefix :
+                    {"/personnel", "/catalogue", "/reglages", "/chiffre-affaires", "/campagnes"}) {
                     if (path.startsWith(QLatin1String(prefix)))
                         return QStringLiteral("/");
                 }
@@ -173,7 +186,10 @@ class TestRouter : public QObject {
     }
 
     // The page the view shows, checked through the widgets themselves.
-    bool shown(QWidget *page) const { return page && view->isAncestorOf(page) && page->isVisibleTo(view.get()); }
+    bool shown(QWidget *page) const
+    {
+        return page && view->isAncestorOf(page) && page->isVisibleTo(view.get());
+    }
 
 private slots:
     void cleanup()
@@ -200,9 +216,10 @@ private slots:
         QTest::addColumn<QString>("final");
         QTest::addColumn<bool>("error");
 
-        const auto row = [](const char *name, Session s, const char *asked, const char *final, bool error = false) {
-            QTest::newRow(name) << s << QString::fromUtf8(asked) << QString::fromUtf8(final) << error;
-        };
+        const auto row
+            = [](const char *name, Session s, const char *asked, const char *final, bool error = false) {
+                  QTest::newRow(name) << s << QString::fromUtf8(asked) << QString::fromUtf8(final) << error;
+              };
         row("loading, agenda", Session::Loading, "/agenda", "/chargement");
         row("loading, sign-in", Session::Loading, "/connexion", "/chargement");
         row("failed, stays on loading", Session::Failed, "/chargement", "/chargement");
@@ -249,7 +266,8 @@ private slots:
         const auto *appointment = static_cast<TestPage *>(stack[1]);
         QCOMPARE(appointment->state.location(), QStringLiteral("/agenda/12"));
         QCOMPARE(appointment->state.intParam(QStringLiteral("id")), std::optional(12));
-        QCOMPARE(static_cast<TestPage *>(stack[2])->state.query(QStringLiteral("x")), std::optional<QString>("1"));
+        QCOMPARE(
+            static_cast<TestPage *>(stack[2])->state.query(QStringLiteral("x")), std::optional<QString>("1"));
         QVERIFY(shown(stack[2]) && !shown(stack[1]) && !shown(stack[0]));
 
         QSignalSpy changed(router.get(), &Router::locationChanged);
@@ -382,12 +400,17 @@ private slots:
         QTest::addColumn<QString>("asked");
         QTest::addColumn<QString>("final");
         QTest::addColumn<bool>("error");
-        QTest::newRow("none") << "/saut/0" << "/saut/0" << false;
-        QTest::newRow("five") << "/saut/5" << "/saut/0" << false;
-        QTest::newRow("six") << "/saut/6" << "/saut/0" << true;
-        QTest::newRow("loop") << "/boucle/a" << "/boucle/a" << true;
+        QTest::newRow("none") << "/saut/0"
+                              << "/saut/0" << false;
+        QTest::newRow("five") << "/saut/5"
+                              << "/saut/0" << false;
+        QTest::newRow("six") << "/saut/6"
+                             << "/saut/0" << true;
+        QTest::newRow("loop") << "/boucle/a"
+                              << "/boucle/a" << true;
         // The session's redirect counts too: /personnel -> /reglages/personnel is one.
-        QTest::newRow("alias") << "/personnel" << "/reglages/personnel" << false;
+        QTest::newRow("alias") << "/personnel"
+                               << "/reglages/personnel" << false;
     }
     void redirectChainsStopAtTheLimit()
     {
@@ -397,9 +420,11 @@ private slots:
         start(Session::Admin);
         router->go(asked);
         QCOMPARE(router->location(), final);
-        QCOMPARE(router->state().error(), error ? RouteState::Error::TooManyRedirects : RouteState::Error::None);
+        QCOMPARE(
+            router->state().error(), error ? RouteState::Error::TooManyRedirects : RouteState::Error::None);
         // The error page of a redirect that does not settle stands outside every frame.
-        QCOMPARE(view->content() == router->currentPage(), asked.startsWith(u"/saut") || asked.startsWith(u"/boucle"));
+        QCOMPARE(view->content() == router->currentPage(),
+            asked.startsWith(u"/saut") || asked.startsWith(u"/boucle"));
     }
 
     void refreshRunsTheRedirectsAgain()
@@ -449,9 +474,12 @@ private slots:
     {
         start(Session::Admin);
         const QString recherche = QStringLiteral("Zoé + Anne & Co");
-        router->go(Location(QStringLiteral("/clients/nouveau"), {{QStringLiteral("recherche"), recherche}}).toString());
-        QCOMPARE(router->location(), QStringLiteral("/clients/nouveau?recherche=Zo%C3%A9%20%2B%20Anne%20%26%20Co"));
-        QCOMPARE(static_cast<TestPage *>(router->currentPage())->state.query("recherche"), std::optional(recherche));
+        router->go(Location(QStringLiteral("/clients/nouveau"), {{QStringLiteral("recherche"), recherche}})
+                       .toString());
+        QCOMPARE(router->location(),
+            QStringLiteral("/clients/nouveau?recherche=Zo%C3%A9%20%2B%20Anne%20%26%20Co"));
+        QCOMPARE(static_cast<TestPage *>(router->currentPage())->state.query("recherche"),
+            std::optional(recherche));
 
         router->go(QStringLiteral("/agenda/nouveau?jour=2024-05-03&heure=9:05&client=12"));
         const RouteState &state = static_cast<TestPage *>(router->currentPage())->state;
@@ -502,10 +530,11 @@ private slots:
         QCOMPARE(changed.count(), 2);
 
         // A listener that navigates, and a page that navigates from its own handler.
-        QMetaObject::Connection once = connect(router.get(), &Router::locationChanged, this, [this](const QString &l) {
-            if (l == u"/agenda/99")
-                router->go(QStringLiteral("/agenda/98"));
-        });
+        QMetaObject::Connection once
+            = connect(router.get(), &Router::locationChanged, this, [this](const QString &l) {
+                  if (l == u"/agenda/99")
+                      router->go(QStringLiteral("/agenda/98"));
+              });
         router->go(QStringLiteral("/agenda/99"));
         disconnect(once);
         QCOMPARE(router->location(), QStringLiteral("/agenda/98"));

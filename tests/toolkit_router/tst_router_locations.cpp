@@ -22,20 +22,23 @@ RouteTable sampleTable()
     table.add(Route::frame("navigation", nullptr));
     table.addModule([](RouteTable &t) { t.addTo("navigation", Route::page("/", noPage)); });
     table.addModule([](RouteTable &t) {
-        t.addTo("navigation", Route::page("/agenda", noPage)
-                                  .add(Route::page(":id(int)", noPage).add(Route::page("modifier", noPage)))
-                                  .add(Route::page("nouveau", noPage)));
+        t.addTo("navigation",
+            Route::page("/agenda", noPage)
+                .add(Route::page(":id(int)", noPage).add(Route::page("modifier", noPage)))
+                .add(Route::page("nouveau", noPage)));
     });
     table.addModule([](RouteTable &t) {
         t.addTo("navigation", Route::frame("clients", nullptr));
-        t.addTo("clients", Route::page("/clients", noPage)
-                               .add(Route::page("/clients/:id(int)", noPage).add(Route::page("modifier", noPage)))
-                               .add(Route::page("/clients/nouveau", noPage)));
+        t.addTo("clients",
+            Route::page("/clients", noPage)
+                .add(Route::page("/clients/:id(int)", noPage).add(Route::page("modifier", noPage)))
+                .add(Route::page("/clients/nouveau", noPage)));
     });
     table.add(Route::page("/fichiers/:nom", noPage));
     table.add(Route::page("/fichiers/:numero(int)", noPage));
     table.add(Route::page("/fichiers/recents", noPage));
-    table.add(Route::redirect("/personnel", [](const RouteState &) { return QStringLiteral("/reglages/personnel"); }));
+    table.add(Route::redirect(
+        "/personnel", [](const RouteState &) { return QStringLiteral("/reglages/personnel"); }));
     return table;
 }
 
@@ -61,38 +64,61 @@ private slots:
         QTest::addColumn<QString>("chain");
         QTest::addColumn<QString>("id");
 
-        QTest::newRow("root") << "/" << true << "navigation > /" << "";
-        QTest::newRow("outside any frame") << "/connexion" << true << "/connexion" << "";
-        QTest::newRow("section") << "/agenda" << true << "navigation > /agenda" << "";
-        QTest::newRow("trailing slash") << "/agenda/" << true << "navigation > /agenda" << "";
-        QTest::newRow("word before id") << "/agenda/nouveau" << true << "navigation > /agenda > nouveau" << "";
-        QTest::newRow("id") << "/agenda/12" << true << "navigation > /agenda > :id(int)" << "12";
-        QTest::newRow("child of id") << "/agenda/12/modifier" << true << "navigation > /agenda > :id(int) > modifier"
-                                     << "12";
-        QTest::newRow("encoded id") << "/agenda/%31%32" << true << "navigation > /agenda > :id(int)" << "12";
-        QTest::newRow("query ignored") << "/agenda/12?jour=2024-05-03" << true << "navigation > /agenda > :id(int)"
-                                       << "12";
-        QTest::newRow("nested frame") << "/clients/7/modifier" << true
-                                      << "navigation > clients > /clients > /clients/:id(int) > modifier" << "7";
-        QTest::newRow("nested frame word") << "/clients/nouveau" << true
-                                           << "navigation > clients > /clients > /clients/nouveau" << "";
-        QTest::newRow("integer before text") << "/fichiers/42" << true << "/fichiers/:numero(int)" << "";
-        QTest::newRow("text parameter") << "/fichiers/notes" << true << "/fichiers/:nom" << "";
-        QTest::newRow("word before text") << "/fichiers/recents" << true << "/fichiers/recents" << "";
-        QTest::newRow("redirect-only route") << "/personnel" << true << "/personnel" << "";
-
-        QTest::newRow("id not an integer") << "/agenda/abc" << false << "navigation > /agenda" << "";
-        QTest::newRow("id with letters") << "/agenda/12abc" << false << "navigation > /agenda" << "";
-        QTest::newRow("id too large") << "/agenda/99999999999" << false << "navigation > /agenda" << "";
-        QTest::newRow("word is not an id") << "/agenda/nouveau/modifier" << false << "navigation > /agenda > nouveau"
+        QTest::newRow("root") << "/" << true << "navigation > /"
+                              << "";
+        QTest::newRow("outside any frame") << "/connexion" << true << "/connexion"
                                            << "";
+        QTest::newRow("section") << "/agenda" << true << "navigation > /agenda"
+                                 << "";
+        QTest::newRow("trailing slash") << "/agenda/" << true << "navigation > /agenda"
+                                        << "";
+        QTest::newRow("word before id") << "/agenda/nouveau" << true << "navigation > /agenda > nouveau"
+                                        << "";
+        QTest::newRow("id") << "/agenda/12" << true << "navigation > /agenda > :id(int)"
+                            << "12";
+        QTest::newRow("child of id") << "/agenda/12/modifier" << true
+                                     << "navigation > /agenda > :id(int) > modifier"
+                                     << "12";
+        QTest::newRow("encoded id") << "/agenda/%31%32" << true << "navigation > /agenda > :id(int)"
+                                    << "12";
+        QTest::newRow("query ignored")
+            << "/agenda/12?jour=2024-05-03" << true << "navigation > /agenda > :id(int)"
+            << "12";
+        QTest::newRow("nested frame") << "/clients/7/modifier" << true
+                                      << "navigation > clients > /clients > /clients/:id(int) > modifier"
+                                      << "7";
+        QTest::newRow("nested frame word")
+            << "/clients/nouveau" << true << "navigation > clients > /clients > /clients/nouveau"
+            << "";
+        QTest::newRow("integer before text") << "/fichiers/42" << true << "/fichiers/:numero(int)"
+                                             << "";
+        QTest::newRow("text parameter") << "/fichiers/notes" << true << "/fichiers/:nom"
+                                        << "";
+        QTest::newRow("word before text") << "/fichiers/recents" << true << "/fichiers/recents"
+                                          << "";
+        QTest::newRow("redirect-only route") << "/personnel" << true << "/personnel"
+                                             << "";
+
+        QTest::newRow("id not an integer") << "/agenda/abc" << false << "navigation > /agenda"
+                                           << "";
+        QTest::newRow("id with letters") << "/agenda/12abc" << false << "navigation > /agenda"
+                                         << "";
+        QTest::newRow("id too large") << "/agenda/99999999999" << false << "navigation > /agenda"
+                                      << "";
+        QTest::newRow("word is not an id")
+            << "/agenda/nouveau/modifier" << false << "navigation > /agenda > nouveau"
+            << "";
         QTest::newRow("unknown child") << "/agenda/12/supprimer" << false << "navigation > /agenda > :id(int)"
                                        << "12";
-        QTest::newRow("empty segment") << "/agenda//12" << false << "navigation > /agenda" << "";
-        QTest::newRow("unknown section") << "/inconnu" << false << "navigation > /" << "";
-        QTest::newRow("case matters") << "/Agenda" << false << "navigation > /" << "";
-        QTest::newRow("client id not an integer") << "/clients/abc" << false << "navigation > clients > /clients"
-                                                  << "";
+        QTest::newRow("empty segment") << "/agenda//12" << false << "navigation > /agenda"
+                                       << "";
+        QTest::newRow("unknown section") << "/inconnu" << false << "navigation > /"
+                                         << "";
+        QTest::newRow("case matters") << "/Agenda" << false << "navigation > /"
+                                      << "";
+        QTest::newRow("client id not an integer")
+            << "/clients/abc" << false << "navigation > clients > /clients"
+            << "";
     }
     void matching()
     {
@@ -131,13 +157,20 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("encoded");
-        QTest::newRow("plus") << "1+1" << "1%2B1";
-        QTest::newRow("space") << "Zoé Martin" << "Zo%C3%A9%20Martin";
-        QTest::newRow("separators") << "a&b=c?d#e" << "a%26b%3Dc%3Fd%23e";
-        QTest::newRow("percent") << "100%" << "100%25";
-        QTest::newRow("time keeps its colon") << "09:05" << "09:05";
-        QTest::newRow("day") << "2024-05-03" << "2024-05-03";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("plus") << "1+1"
+                              << "1%2B1";
+        QTest::newRow("space") << "Zoé Martin"
+                               << "Zo%C3%A9%20Martin";
+        QTest::newRow("separators") << "a&b=c?d#e"
+                                    << "a%26b%3Dc%3Fd%23e";
+        QTest::newRow("percent") << "100%"
+                                 << "100%25";
+        QTest::newRow("time keeps its colon") << "09:05"
+                                              << "09:05";
+        QTest::newRow("day") << "2024-05-03"
+                             << "2024-05-03";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void queryEncoding()
     {
@@ -155,16 +188,26 @@ private slots:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("key");
         QTest::addColumn<std::optional<QString>>("value");
-        QTest::newRow("plus is a space") << "/x?q=a+b" << "q" << std::optional<QString>("a b");
-        QTest::newRow("encoded plus") << "/x?q=a%2Bb" << "q" << std::optional<QString>("a+b");
-        QTest::newRow("accent") << "/x?q=%C3%A9l%C3%A9onore" << "q" << std::optional<QString>("éléonore");
-        QTest::newRow("raw accent") << "/x?q=éa" << "q" << std::optional<QString>("éa");
-        QTest::newRow("encoded key") << "/x?a%20b=1" << "a b" << std::optional<QString>("1");
-        QTest::newRow("no value") << "/x?q" << "q" << std::optional<QString>("");
-        QTest::newRow("first of two") << "/x?q=1&q=2" << "q" << std::optional<QString>("1");
-        QTest::newRow("absent") << "/x?r=1" << "q" << std::optional<QString>();
-        QTest::newRow("fragment dropped") << "/x?q=1#haut" << "q" << std::optional<QString>("1");
-        QTest::newRow("stray percent kept") << "/x?q=100%" << "q" << std::optional<QString>("100%");
+        QTest::newRow("plus is a space") << "/x?q=a+b"
+                                         << "q" << std::optional<QString>("a b");
+        QTest::newRow("encoded plus") << "/x?q=a%2Bb"
+                                      << "q" << std::optional<QString>("a+b");
+        QTest::newRow("accent") << "/x?q=%C3%A9l%C3%A9onore"
+                                << "q" << std::optional<QString>("éléonore");
+        QTest::newRow("raw accent") << "/x?q=éa"
+                                    << "q" << std::optional<QString>("éa");
+        QTest::newRow("encoded key") << "/x?a%20b=1"
+                                     << "a b" << std::optional<QString>("1");
+        QTest::newRow("no value") << "/x?q"
+                                  << "q" << std::optional<QString>("");
+        QTest::newRow("first of two") << "/x?q=1&q=2"
+                                      << "q" << std::optional<QString>("1");
+        QTest::newRow("absent") << "/x?r=1"
+                                << "q" << std::optional<QString>();
+        QTest::newRow("fragment dropped") << "/x?q=1#haut"
+                                          << "q" << std::optional<QString>("1");
+        QTest::newRow("stray percent kept") << "/x?q=100%"
+                                            << "q" << std::optional<QString>("100%");
     }
     void queryDecoding()
     {
@@ -214,7 +257,8 @@ private slots:
         QCOMPARE(readInt(std::optional<QString>()), std::nullopt);
 
         QCOMPARE(readDate(std::optional<QString>("2024-05-03")), std::optional<QDate>(QDate(2024, 5, 3)));
-        QCOMPARE(readDate(std::optional<QString>("2024-05-03T23:30:00Z")), std::optional<QDate>(QDate(2024, 5, 3)));
+        QCOMPARE(readDate(std::optional<QString>("2024-05-03T23:30:00Z")),
+            std::optional<QDate>(QDate(2024, 5, 3)));
         for (const char *bad : {"2024-13-01", "2024-02-30", "03/05/2024", "hier", ""})
             QCOMPARE(readDate(std::optional<QString>(bad)), std::nullopt);
         QCOMPARE(readDate(std::optional<QString>()), std::nullopt);

@@ -2,9 +2,12 @@
 
 namespace toolkit::router {
 
-FrameWidget::FrameWidget(QWidget *parent) : QWidget(parent) {}
+FrameWidget::FrameWidget(QWidget *parent)
+    : QWidget(parent)
+{ }
 
-void FrameWidget::setRouteState(const RouteState &) {}
+void FrameWidget::setRouteState(const RouteState &)
+{ }
 
 void FrameWidget::showChild(QWidget *child, const RouteState &state)
 {

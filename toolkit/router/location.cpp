@@ -17,9 +17,10 @@ QString normalizedPath(QString path)
 
 } // namespace
 
-Location::Location(const QString &path, QueryItems query) : m_path(normalizedPath(path)), m_query(std::move(query))
-{
-}
+Location::Location(const QString &path, QueryItems query)
+    : m_path(normalizedPath(path))
+    , m_query(std::move(query))
+{ }
 
 Location Location::parse(const QString &text)
 {
@@ -37,7 +38,8 @@ Location Location::parse(const QString &text)
             if (equal < 0)
                 items.append({decodeQueryComponent(piece), QString()});
             else
-                items.append({decodeQueryComponent(piece.left(equal)), decodeQueryComponent(piece.mid(equal + 1))});
+                items.append(
+                    {decodeQueryComponent(piece.left(equal)), decodeQueryComponent(piece.mid(equal + 1))});
         }
     }
     return Location(rest, std::move(items));

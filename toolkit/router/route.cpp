@@ -14,7 +14,9 @@ struct Route::Data {
     bool valid = true;
 };
 
-Route::Route(std::shared_ptr<Data> data) : d(std::move(data)) {}
+Route::Route(std::shared_ptr<Data> data)
+    : d(std::move(data))
+{ }
 
 Route Route::page(const QString &path, PageBuilder build)
 {
@@ -78,7 +80,7 @@ const FrameBuilder &Route::frameBuilder() const
     return d->frame;
 }
 
-const Redirect &Route::redirect() const
+const Redirect &Route::routeRedirect() const
 {
     return d->redirect;
 }

@@ -65,7 +65,7 @@ public:
     const QString &name() const;
     const PageBuilder &pageBuilder() const;
     const FrameBuilder &frameBuilder() const;
-    const Redirect &redirect() const;
+    const Redirect &routeRedirect() const;
     const std::vector<Route> &children() const;
     std::vector<Route> &children();
 

@@ -12,8 +12,8 @@ namespace toolkit::router {
 // The result of matching a path against the route table.
 struct RouteMatch {
     struct Step {
-        Route route;                    // a frame or a route, outermost first
-        int consumed = 0;               // path segments matched once this step is reached
+        Route route; // a frame or a route, outermost first
+        int consumed = 0; // path segments matched once this step is reached
         QHash<QString, QString> params; // path parameters bound once this step is reached
     };
 
@@ -22,7 +22,10 @@ struct RouteMatch {
     // part of the path (empty when not even that exists).
     std::vector<Step> chain;
 
-    QHash<QString, QString> params() const { return chain.empty() ? QHash<QString, QString>() : chain.back().params; }
+    QHash<QString, QString> params() const
+    {
+        return chain.empty() ? QHash<QString, QString>() : chain.back().params;
+    }
 };
 
 } // namespace toolkit::router

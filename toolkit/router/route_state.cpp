@@ -5,9 +5,10 @@
 namespace toolkit::router {
 
 RouteState::RouteState(Location location, QHash<QString, QString> params, Error error)
-    : m_location(std::move(location)), m_params(std::move(params)), m_error(error)
-{
-}
+    : m_location(std::move(location))
+    , m_params(std::move(params))
+    , m_error(error)
+{ }
 
 std::optional<QString> RouteState::param(const QString &name) const
 {

@@ -16,9 +16,9 @@ public:
     // Why the router shows its error page instead of a page of the table.
     enum class Error {
         None,
-        NotFound,         // no route matches the location, or its route builds no page
+        NotFound, // no route matches the location, or its route builds no page
         TooManyRedirects, // the redirects did not settle within the table's limit
-        BuildFailed,      // a builder or a redirect failed
+        BuildFailed, // a builder or a redirect failed
     };
 
     RouteState() = default;

@@ -28,7 +28,7 @@ std::optional<Segments> parseTemplate(const QString &path)
         if (!m.hasMatch())
             return std::nullopt;
         out.push_back({m.hasCaptured(2) ? Route::Segment::Kind::IntParam : Route::Segment::Kind::TextParam,
-                       m.captured(1)});
+            m.captured(1)});
     }
     return out;
 }
@@ -73,12 +73,14 @@ bool comesBefore(const Candidate &a, const Candidate &b)
     const Segments &x = a.route.segments();
     const Segments &y = b.route.segments();
     return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
-                                        [](const Route::Segment &s, const Route::Segment &t) { return s.kind < t.kind; });
+        [](const Route::Segment &s, const Route::Segment &t) { return s.kind < t.kind; });
 }
 
 class Matcher {
 public:
-    explicit Matcher(QStringList segments) : m_segments(std::move(segments)) {}
+    explicit Matcher(QStringList segments)
+        : m_segments(std::move(segments))
+    { }
 
     bool run(const std::vector<Route> &routes, int index, const QHash<QString, QString> &params)
     {
@@ -159,7 +161,7 @@ void RouteTable::compileRoute(Route &route, const std::vector<Route::Segment> &c
     bool valid = parsed.has_value();
     if (valid && route.path().startsWith(u'/')) {
         valid = parsed->size() >= context.size()
-                && std::equal(context.begin(), context.end(), parsed->begin(), sameSegment);
+            && std::equal(context.begin(), context.end(), parsed->begin(), sameSegment);
         if (valid)
             own.assign(parsed->begin() + qsizetype(context.size()), parsed->end());
     } else if (valid) {

@@ -35,7 +35,7 @@ template <class F> auto guarded(const char *what, F &&call) -> std::optional<dec
 
 struct Router::Entry {
     std::optional<Route> route; // none for the error page
-    std::vector<Route> frames;  // outermost first
+    std::vector<Route> frames; // outermost first
     RouteState state;
     QPointer<QWidget> page;
 };
@@ -52,8 +52,10 @@ struct Router::FrameInstance {
 };
 
 Router::Router(RouteTable table, const QString &initialLocation, QObject *parent)
-    : QObject(parent), m_table(std::move(table)), m_initialLocation(initialLocation),
-      m_parking(std::make_unique<QWidget>())
+    : QObject(parent)
+    , m_table(std::move(table))
+    , m_initialLocation(initialLocation)
+    , m_parking(std::make_unique<QWidget>())
 {
     m_table.compile();
 }
@@ -219,9 +221,9 @@ std::optional<QString> Router::redirectOf(const RouteMatch &match, const RouteSt
     if (!match.found)
         return std::nullopt;
     for (const RouteMatch::Step &step : match.chain) {
-        if (step.route.kind() != Route::Kind::Page || !step.route.redirect())
+        if (step.route.kind() != Route::Kind::Page || !step.route.routeRedirect())
             continue;
-        std::optional<QString> target = step.route.redirect()(state);
+        std::optional<QString> target = step.route.routeRedirect()(state);
         if (leads(target))
             return target;
     }
@@ -244,7 +246,8 @@ std::vector<Router::Entry> Router::entriesFor(const Resolved &resolved) const
         std::vector<Route> frames;
         if (error == RouteState::Error::NotFound)
             frames = framesOf(resolved.match.chain);
-        return Entry{std::nullopt, std::move(frames), RouteState(resolved.location, resolved.match.params(), error), {}};
+        return Entry{std::nullopt, std::move(frames),
+            RouteState(resolved.location, resolved.match.params(), error), {}};
     };
 
     if (resolved.error != RouteState::Error::None)

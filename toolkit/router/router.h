@@ -41,8 +41,8 @@ class RouterView;
 class Router : public QObject {
     Q_OBJECT
 public:
-    explicit Router(RouteTable table, const QString &initialLocation = QStringLiteral("/"),
-                    QObject *parent = nullptr);
+    explicit Router(
+        RouteTable table, const QString &initialLocation = QStringLiteral("/"), QObject *parent = nullptr);
     ~Router() override;
 
     // Goes to the initial location unless a navigation already happened; a RouterView calls it.

@@ -5,7 +5,8 @@
 
 namespace toolkit::router {
 
-RouterErrorPage::RouterErrorPage(const RouteState &state, QWidget *parent) : QWidget(parent)
+RouterErrorPage::RouterErrorPage(const RouteState &state, QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("router_error"));
     auto *layout = new QVBoxLayout(this);

@@ -6,7 +6,9 @@
 
 namespace toolkit::router {
 
-RouterView::RouterView(Router *router, QWidget *parent) : QWidget(parent), m_router(router)
+RouterView::RouterView(Router *router, QWidget *parent)
+    : QWidget(parent)
+    , m_router(router)
 {
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
