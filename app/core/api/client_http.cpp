@@ -9,11 +9,12 @@
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QSaveFile>
 
 #include <boost/json/parse.hpp>
 
-#include <memory>
+#include <exception>
 #include <stdexcept>
 
 namespace bj = boost::json;
@@ -24,13 +25,26 @@ Q_LOGGING_CATEGORY(journal, "belvane.http")
 
 constexpr int redirectionsMax = 5;
 
-// The handlers connected to a reply point into the coroutine's frame: cut them before the frame goes.
-struct SuppressionDifferee {
-    void operator()(QNetworkReply *reponse) const
+// Owns one reply for one hop. The handlers connected to it point into the coroutine's frame: they
+// are cut before the frame goes. The reply may already be gone with the client's network manager.
+class ReponseEnCours {
+public:
+    explicit ReponseEnCours(QNetworkReply *reponse)
+        : m_reponse(reponse)
+    { }
+    ReponseEnCours(const ReponseEnCours &) = delete;
+    ReponseEnCours &operator=(const ReponseEnCours &) = delete;
+    ~ReponseEnCours()
     {
-        QObject::disconnect(reponse, nullptr, nullptr, nullptr);
-        reponse->deleteLater();
+        if (m_reponse) {
+            QObject::disconnect(m_reponse, nullptr, nullptr, nullptr);
+            m_reponse->deleteLater();
+        }
     }
+    QNetworkReply *get() const { return m_reponse; }
+
+private:
+    QPointer<QNetworkReply> m_reponse;
 };
 
 int portEffectif(const QUrl &adresse)
@@ -196,39 +210,49 @@ QCoro::Task<ReponseHttp> ClientHttp::executer(Echange echange)
         if (echange.corps)
             requete.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
 
-        std::unique_ptr<QNetworkReply, SuppressionDifferee> reponse(echange.corps
+        const QPointer<ClientHttp> client(this);
+        const ReponseEnCours reponse(echange.corps
                 ? m_reseau->sendCustomRequest(requete, echange.methode, *echange.corps)
                 : m_reseau->sendCustomRequest(requete, echange.methode));
         QNetworkReply *r = reponse.get();
         const auto *surveillance = new SurveillanceDelais(r, echange.delais);
 
-        bool ecritureEchouee = false;
+        // An error met inside a handler is kept for the caller: nothing may leave a handler.
+        std::exception_ptr echecFichier;
         if (echange.fichier) {
             const auto statutSucces
                 = [r] { return succes(r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()); };
             // The body of a success goes to the file as it comes; an error's body stays in the reply.
-            connect(r, &QNetworkReply::readyRead, r, [r, statutSucces, &ecritureEchouee, &echange] {
-                if (ecritureEchouee || !statutSucces())
+            connect(r, &QNetworkReply::readyRead, r, [r, statutSucces, &echecFichier, &echange] {
+                if (echecFichier || !statutSucces())
                     return;
                 if (echange.fichier->write(r->readAll()) < 0) {
-                    ecritureEchouee = true;
+                    echecFichier = std::make_exception_ptr(std::runtime_error(
+                        "cannot write the downloaded file: " + echange.fichier->errorString().toStdString()));
                     r->abort();
                 }
             });
             if (echange.progression) {
                 connect(r, &QNetworkReply::downloadProgress, r,
-                    [statutSucces, &echange](qint64 recus, qint64 annonces) {
-                        if (statutSucces())
+                    [r, statutSucces, &echecFichier, &echange](qint64 recus, qint64 annonces) {
+                        if (echecFichier || !statutSucces())
+                            return;
+                        try {
                             echange.progression(recus, annonces);
+                        } catch (...) {
+                            echecFichier = std::current_exception();
+                            r->abort();
+                        }
                     });
             }
         }
 
         co_await qCoro(r).waitForFinished();
 
-        if (ecritureEchouee)
-            throw std::runtime_error(
-                "cannot write the downloaded file: " + echange.fichier->errorString().toStdString());
+        if (!client || !reponse.get())
+            throw ErreurHttp::sansReponse(ErreurHttp::Cause::injoignable, QStringLiteral("client destroyed"));
+        if (echecFichier)
+            std::rethrow_exception(echecFichier);
         if (const auto delai = surveillance->expiration())
             throw ErreurHttp::sansReponse(*delai);
         const QVariant statutBrut = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -240,11 +264,11 @@ QCoro::Task<ReponseHttp> ClientHttp::executer(Echange echange)
 
         const int statut = statutBrut.toInt();
         if (suivreRedirections && redirection(statut) && saut < redirectionsMax) {
-            const QUrl cible
-                = echange.adresse.resolved(r->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+            const QUrl location = r->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+            const QUrl cible = echange.adresse.resolved(location);
             const bool retrait = echange.adresse.scheme() == QLatin1String("https")
                 && cible.scheme() != QLatin1String("https");
-            if (cible.isValid() && !retrait && configuration::adresseSure(cible)) {
+            if (!location.isEmpty() && cible.isValid() && !retrait && configuration::adresseSure(cible)) {
                 echange.adresse = cible;
                 continue;
             }
