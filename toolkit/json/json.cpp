@@ -130,6 +130,44 @@ const bj::value *find(const bj::object &object, std::string_view key)
     return object.if_contains(bj::string_view(key.data(), key.size()));
 }
 
+const bj::object &objectRef(const bj::value &value, std::string_view where)
+{
+    if (!value.is_object())
+        wrongType(where, "an object");
+    return value.get_object();
+}
+
+const bj::array &arrayRef(const bj::value &value, std::string_view where)
+{
+    if (!value.is_array())
+        wrongType(where, "a list");
+    return value.get_array();
+}
+
+const bj::object &requiredObject(const bj::object &object, std::string_view key)
+{
+    const bj::value *v = find(object, key);
+    if (v == nullptr)
+        throw MalformedAnswer("missing key \"" + std::string(key) + "\"");
+    return objectRef(*v, key);
+}
+
+const bj::array &requiredArray(const bj::object &object, std::string_view key)
+{
+    const bj::value *v = find(object, key);
+    if (v == nullptr)
+        throw MalformedAnswer("missing key \"" + std::string(key) + "\"");
+    return arrayRef(*v, key);
+}
+
+const bj::object *optionalObject(const bj::object &object, std::string_view key)
+{
+    const bj::value *v = find(object, key);
+    if (v == nullptr || v->is_null())
+        return nullptr;
+    return &objectRef(*v, key);
+}
+
 bj::string_view view(const QByteArray &utf8)
 {
     return bj::string_view(utf8.constData(), size_t(utf8.size()));
