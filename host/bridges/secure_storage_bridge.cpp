@@ -1,6 +1,7 @@
 #include "host/bridges/secure_storage_bridge.h"
 
 #include "host/bridges/bridge_arguments.h"
+#include "host/bridges/key_store_presence.h"
 
 #include "toolkit/channels/channel_registry.h"
 #include "toolkit/channels/platform_channels.h"
@@ -24,7 +25,7 @@ void answerFailure(const QKeychain::Job &job, const toolkit::ChannelReply &reply
         reply.error(QStringLiteral("access_denied"), job.errorString());
         break;
     default:
-        reply.error(channels::error::failed, job.errorString());
+        reply.error(keyStoreMissing() ? channels::error::unavailable : channels::error::failed, job.errorString());
         break;
     }
 }
