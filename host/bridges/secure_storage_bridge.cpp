@@ -25,7 +25,8 @@ void answerFailure(const QKeychain::Job &job, const toolkit::ChannelReply &reply
         reply.error(QStringLiteral("access_denied"), job.errorString());
         break;
     default:
-        reply.error(keyStoreMissing() ? channels::error::unavailable : channels::error::failed, job.errorString());
+        reply.error(
+            keyStoreMissing() ? channels::error::unavailable : channels::error::failed, job.errorString());
         break;
     }
 }

@@ -27,8 +27,8 @@ QString lookupWithSecretTool(const QString &key)
 {
     QProcess tool;
     tool.start(QStringLiteral("secret-tool"),
-               {QStringLiteral("lookup"), QStringLiteral("server"), SecureStorageBridge::defaultService(),
-                QStringLiteral("user"), key});
+        {QStringLiteral("lookup"), QStringLiteral("server"), SecureStorageBridge::defaultService(),
+            QStringLiteral("user"), key});
     tool.waitForFinished(10000);
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
@@ -52,8 +52,8 @@ private:
 void TestHostKeychain::initTestCase()
 {
     QVERIFY2(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"), "run through scripts/private-session.sh");
-    m_keyStorePresent
-        = QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"));
+    m_keyStorePresent = QDBusConnection::sessionBus().interface()->isServiceRegistered(
+        QStringLiteral("org.freedesktop.secrets"));
     (new SecureStorageBridge(SecureStorageBridge::defaultService(), &m_registry))->attach(m_registry);
 }
 
