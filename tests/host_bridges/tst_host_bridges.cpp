@@ -2,10 +2,13 @@
 // so that both halves of each channel are checked together.
 
 #include "tests/host_support/await_task.h"
+#include "tests/host_support/fake_platform.h"
 
 #include "core/plateforme/canal_informations_application.h"
+#include "core/plateforme/canal_notifications.h"
 #include "core/plateforme/canal_ouverture_lien.h"
 #include "core/plateforme/canal_preferences.h"
+#include "core/plateforme/canal_stockage_securise.h"
 #include "host/bridges/preferences_bridge.h"
 #include "host/bridges/url_launcher_bridge.h"
 #include "host/main_window.h"
@@ -70,6 +73,7 @@ private slots:
     void preferenceErrors();
     void onlyWebLinksAreOpened_data();
     void onlyWebLinksAreOpened();
+    void fakePlatformSpeaksLikeTheBridges();
 
 private:
     QString runChild(const QStringList &arguments, const QString &configHome);
@@ -195,6 +199,49 @@ void TestHostBridges::onlyWebLinksAreOpened()
     QVERIFY(outcome.value);
     QCOMPARE(*outcome.value, opened);
     QCOMPARE(given.size(), reachesSystem ? 1 : 0);
+}
+
+// The fake that the application's tests use must give the answers the real bridges give.
+void TestHostBridges::fakePlatformSpeaksLikeTheBridges()
+{
+    toolkit::ChannelRegistry registry;
+    test_support::FakePlatform platform(registry);
+
+    CanalPreferences preferences(registry);
+    QVERIFY(!await(preferences.lire(QStringLiteral("mode_theme"))).value->has_value());
+    QVERIFY(await(preferences.ecrire(QStringLiteral("mode_theme"), QStringLiteral("dark"))).value);
+    QCOMPARE(await(preferences.lire(QStringLiteral("mode_theme"))).value->value_or(QString()),
+        QStringLiteral("dark"));
+
+    CanalStockageSecurise store(registry);
+    QVERIFY(await(store.ecrire(QStringLiteral("jeton_api"), QStringLiteral("t"))).value);
+    QCOMPARE(platform.secureStore.value(QStringLiteral("jeton_api")), QStringLiteral("t"));
+    QVERIFY(await(store.supprimer(QStringLiteral("jeton_api"))).value);
+    QVERIFY(!await(store.lire(QStringLiteral("jeton_api"))).value->has_value());
+    platform.secureStoreError = QString::fromLatin1(channels::error::unavailable);
+    QCOMPARE(await(store.lire(QStringLiteral("jeton_api"))).error->code(),
+        QString::fromLatin1(channels::error::unavailable));
+
+    CanalNotifications notifications(registry);
+    QCOMPARE(await(notifications.initialiser()).value, std::optional<bool>(true));
+    QVERIFY(await(notifications.afficher(3, QStringLiteral("T"), QStringLiteral("B"), QStringLiteral("12")))
+                .value);
+    QCOMPARE(platform.notifications.size(), 1);
+    QCOMPARE(platform.notifications.at(0).payload, QVariant(QStringLiteral("12")));
+    QVERIFY(!await(notifications.detailsLancement()).value->has_value());
+    platform.launchPayload = QVariant();
+    QCOMPARE(await(notifications.detailsLancement()).value->value_or(QStringLiteral("<none>")), QString());
+    QSignalSpy clicked(&notifications, &CanalNotifications::notificationCliquee);
+    platform.click(3, QStringLiteral("12"));
+    QVERIFY(clicked.wait());
+    QCOMPARE(clicked.at(0).at(0).toString(), QStringLiteral("12"));
+
+    CanalInformationsApplication informations(registry);
+    QCOMPARE(await(informations.numeroBuild()).value, std::optional<QString>(QStringLiteral("42")));
+    CanalOuvertureLien lien(registry);
+    QCOMPARE(
+        await(lien.ouvrir(QUrl(QStringLiteral("https://example.test/")))).value, std::optional<bool>(true));
+    QCOMPARE(platform.openedUrls, QList<QUrl>{QUrl(QStringLiteral("https://example.test/"))});
 }
 
 int main(int argc, char **argv)
