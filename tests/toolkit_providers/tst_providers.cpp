@@ -1,3 +1,4 @@
+#include "toolkit/async/launch.h"
 #include "toolkit/clock/fake_clock.h"
 #include "toolkit/providers/providers.h"
 
@@ -5,6 +6,7 @@
 #include <QTest>
 
 #include <coroutine>
+#include <numeric>
 #include <stdexcept>
 
 using namespace std::chrono_literals;
@@ -159,6 +161,86 @@ public:
 };
 const auto sessionProvider = toolkit::AsyncNotifierProvider<Session>(toolkit::KeepForRun);
 
+// A filter that returns to "everyone" whenever the user of the profile changes, and only then.
+class Filter : public toolkit::Notifier<QString> {
+public:
+    QString build(Ref &ref) override
+    {
+        ++builds;
+        ref.watch(profileProvider, [](const Profile &p) { return p.name; });
+        return QStringLiteral("everyone");
+    }
+    void choose(const QString &who) { setState(who); }
+    int builds = 0;
+};
+const auto filterProvider = toolkit::NotifierProvider<Filter>(toolkit::KeepForRun);
+
+// A list that loads further pages through a method, as a paged list does.
+class Pages : public toolkit::AsyncNotifier<QStringList> {
+public:
+    explicit Pages(int key)
+        : key_(key)
+    { }
+    QCoro::Task<QStringList> build(Ref &ref) override
+    {
+        auto source = ref.read(sourceProvider);
+        const QString first = co_await source->fetch(key_);
+        co_return QStringList{first};
+    }
+    QCoro::Task<void> loadMore()
+    {
+        auto self = shared_from_this();
+        const auto current = state();
+        auto source = ref().read(sourceProvider);
+        const QString next = co_await source->fetch(key_);
+        if (!mounted())
+            co_return;
+        setState(AsyncValue<QStringList>::data(current.value() + QStringList{next}));
+    }
+
+private:
+    int key_;
+};
+const auto pagesProvider = toolkit::AsyncNotifierFamily<Pages, int>();
+
+// Counts the counter's changes heard by its current build.
+int heard = 0;
+const auto earProvider = toolkit::Provider<int>([](Ref &ref) {
+    ref.listen(counterProvider, [](int) { ++heard; });
+    return 0;
+});
+
+// Keeps the Ref of its latest build for the test to use after the build is over.
+Ref *lastRef = nullptr;
+const auto probeProvider = toolkit::AsyncProvider<QString>([](Ref &ref) -> QCoro::Task<QString> {
+    lastRef = &ref;
+    auto source = ref.watch(sourceProvider);
+    co_return co_await source->fetch(50);
+});
+
+// A key made of several fields, as the periods of the agenda.
+struct Period {
+    QDate from;
+    QDate to;
+    friend bool operator==(const Period &, const Period &) = default;
+};
+size_t qHash(const Period &p, size_t seed = 0)
+{
+    return qHashMulti(seed, p.from, p.to);
+}
+
+const auto periodProvider
+    = toolkit::AsyncFamily<QString, Period>([](Ref &ref, Period p) -> QCoro::Task<QString> {
+          auto source = ref.watch(sourceProvider);
+          co_return co_await source->fetch(int(p.from.daysTo(p.to)));
+      });
+
+int sumBuilds = 0;
+const auto sumProvider = toolkit::Family<int, QSet<int>>([](Ref &, const QSet<int> &values) {
+    ++sumBuilds;
+    return std::accumulate(values.begin(), values.end(), 0);
+});
+
 QString describe(const AsyncValue<QString> &v)
 {
     return v.when([] { return QStringLiteral("loading"); },
@@ -288,6 +370,25 @@ private slots:
         // The invalidated key's first rebuild was overtaken: its answer is ignored.
         source->answer(3, "stale");
         QCOMPARE(*container->read(textProvider(2)).valueOrNull(), QString("1"));
+    }
+
+    void recordAndSetKeys()
+    {
+        const QDate monday(2024, 3, 25);
+        QObject screen;
+        auto week
+            = container->watch(periodProvider({monday, monday.addDays(6)}), &screen, [](const auto &) {});
+        auto same = container->watch(
+            periodProvider({QDate(2024, 3, 25), QDate(2024, 3, 31)}), &screen, [](const auto &) {});
+        auto day = container->watch(periodProvider({monday, monday}), &screen, [](const auto &) {});
+        QCOMPARE(source->calls.size(), 2); // equal fields, one entry
+        QCOMPARE(source->calls[0].key, 6);
+
+        sumBuilds = 0;
+        QCOMPARE(container->read(sumProvider({1, 2, 3})), 6);
+        auto kept = container->listen(sumProvider({1, 2, 3}), [](int) {});
+        QCOMPARE(container->read(sumProvider({3, 2, 1})), 6);
+        QCOMPARE(sumBuilds, 1);
     }
 
     void autoDispose_data()
@@ -481,6 +582,46 @@ private slots:
         QCOMPARE(seen, (QList<int>{7, 8}));
     }
 
+    void notifierRebuiltBySelectedDependency()
+    {
+        auto sub = container->listen(filterProvider, [](const QString &) {});
+        auto filter = container->notifier(filterProvider);
+        filter->choose("Ana");
+        container->notifier(profileProvider)->visit(); // not the selected part
+        QCOMPARE(container->read(filterProvider), QString("Ana"));
+
+        container->notifier(profileProvider)->rename("Bea");
+        QCOMPARE(container->read(filterProvider), QString("everyone"));
+        QCOMPARE(container->notifier(filterProvider), filter); // same object, built again
+        QCOMPARE(filter->builds, 2);
+    }
+
+    void notifierMethodOutlivesItsProvider_data()
+    {
+        QTest::addColumn<bool>("disposedMeanwhile");
+        QTest::newRow("still watched") << false;
+        QTest::newRow("disposed while loading") << true;
+    }
+    void notifierMethodOutlivesItsProvider()
+    {
+        QFETCH(bool, disposedMeanwhile);
+        QStringList last;
+        auto sub = container->listen(pagesProvider(4), [&](const AsyncValue<QStringList> &v) {
+            if (v.hasValue())
+                last = v.value();
+        });
+        source->answer(0, "p1");
+        auto pages = container->notifier(pagesProvider(4));
+        toolkit::launch([pages]() { return pages->loadMore(); });
+        pages.reset();
+        if (disposedMeanwhile) {
+            sub.close();
+            nextTurn();
+        }
+        source->answer(1, "p2");
+        QCOMPARE(last, disposedMeanwhile ? QStringList{"p1"} : (QStringList{"p1", "p2"}));
+    }
+
     void overrides()
     {
         toolkit::ProviderContainer c({clock.get()});
@@ -533,11 +674,29 @@ private slots:
         QCOMPARE(describe(container->read(sessionProvider)), QString("data:zoe"));
     }
 
-    void refUnusableAfterItsBuild()
+    void aBuildEndsWithItsInvalidation()
     {
-        auto sub = container->listen(textProvider(1), [](const auto &) {});
+        auto sub = container->listen(probeProvider, [](const auto &) {});
+        Ref *first = lastRef;
+        QVERIFY(first->isCurrent());
+        container->invalidate(probeProvider);
+        QVERIFY(!first->isCurrent());
+        QVERIFY_THROWS_EXCEPTION(toolkit::ProviderDisposed, first->read(counterProvider));
+        QVERIFY(lastRef->isCurrent());
+
+        auto text = container->listen(textProvider(1), [](const auto &) {});
         container->invalidate(textProvider(1));
         QCOMPARE(source->disposals, 1); // the first build's onDispose ran at the invalidation
+    }
+
+    void listensOfABuildEndWithIt()
+    {
+        heard = 0;
+        auto sub = container->listen(earProvider, [](int) {});
+        container->notifier(counterProvider)->set(1);
+        container->invalidate(earProvider);
+        container->notifier(counterProvider)->set(2);
+        QCOMPARE(heard, 2);
     }
 
     void containerDestroyedWithWorkInFlight()

@@ -11,10 +11,9 @@
 //   AsyncProvider<T> / AsyncFamily<T, K>              AsyncValue<T> from a coroutine builder
 //   AsyncNotifierProvider<N> / AsyncNotifierFamily<N, K>   N : AsyncNotifier<T>
 //
-//   inline const auto rendezVousRepositoryProvider =
-//   toolkit::Provider<std::shared_ptr<RendezVousRepository>>(
-//       [](toolkit::Ref &ref) { return std::make_shared<HttpRendezVousRepository>(ref.watch(httpProvider));
-//       }, toolkit::KeepForRun);
+//   inline const auto rendezVousRepositoryProvider = toolkit::Provider<std::shared_ptr<RdvRepository>>(
+//       [](toolkit::Ref &ref) { return std::make_shared<HttpRdvRepository>(ref.watch(httpProvider)); },
+//       toolkit::KeepForRun);
 //   inline const auto agendaProvider = toolkit::AsyncFamily<QList<RendezVous>, Periode>(
 //       [](toolkit::Ref &ref, Periode p) -> QCoro::Task<QList<RendezVous>> {
 //           auto repo = ref.watch(rendezVousRepositoryProvider);
@@ -44,8 +43,19 @@
 // error shows as soon as it occurs.
 //
 // Listeners run synchronously on every state assignment and may invalidate, set state or
-// navigate: rebuilds they cause happen when the outermost container call returns.
+// navigate: rebuilds they cause happen when the outermost container call returns (or at once
+// when they read the invalidated provider).
 // Single thread: everything runs on the Qt event loop's thread.
+//
+// A notifier's method that awaits keeps its object alive and checks mounted() after each await:
+//   auto self = shared_from_this(); ... co_await ...; if (!mounted()) co_return;
+//
+// The container needs a QCoreApplication (disposals are posted to the event loop); the clock
+// given in Options must outlive it.
+//
+// g++ 12 pitfalls in coroutines: never `co_await Type{...}` on an aggregate-initialised temporary
+// (its members are destroyed twice: give the awaiter a constructor or name it), and never put a
+// co_await inside a braced initialiser (assign it to a local first).
 //
 // Tests:
 //   toolkit::FakeClock clock;
