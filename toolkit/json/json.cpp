@@ -100,8 +100,10 @@ template <> QDateTime as<QDateTime>(const bj::value &value, std::string_view whe
 template <> QDate as<QDate>(const bj::value &value, std::string_view where)
 {
     const QString s = as<QString>(value, where);
+    // A day, or the day of an ISO date-time; nothing else may follow the day.
     const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
-    if (!d.isValid() || (s.size() != 10 && s.size() < 11))
+    const bool suiteValide = s.size() == 10 || (s.size() > 10 && s.at(10) == QLatin1Char('T'));
+    if (!d.isValid() || !suiteValide)
         wrongType(where, "a date yyyy-MM-dd");
     return d;
 }

@@ -17,6 +17,7 @@
 #include <boost/json/value.hpp>
 
 #include <functional>
+#include <type_traits>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -100,8 +101,7 @@ template <class T> std::optional<T> lenient(const bj::object &object, std::strin
 }
 
 // Reads every element of a list as an object with `read`, in the list's order.
-template <class R>
-std::vector<R> list(const bj::array &array, const std::function<R(const bj::object &)> &read)
+template <class R, class F> std::vector<R> list(const bj::array &array, F &&read)
 {
     std::vector<R> out;
     out.reserve(array.size());
@@ -112,7 +112,7 @@ std::vector<R> list(const bj::array &array, const std::function<R(const bj::obje
 
 template <class R, class F> std::vector<R> list(const bj::value &value, F &&read)
 {
-    return list<R>(arrayRef(value, "list"), std::function<R(const bj::object &)>(read));
+    return list<R>(arrayRef(value, "list"), std::forward<F>(read));
 }
 
 // Texts as Boost.JSON strings.

@@ -20,7 +20,7 @@ ConfigurationCampagnes ConfigurationCampagnes::fromJson(const bj::object &json)
 {
     ConfigurationCampagnes c;
     const std::function<VariableModele(const bj::object &)> lire = &VariableModele::fromJson;
-    c.variables = tj::list<VariableModele>(tj::required<bj::array>(json, "variables"), lire);
+    c.variables = tj::list<VariableModele>(tj::requiredArray(json, "variables"), lire);
     c.mentionStop = tj::required<QString>(json, "mention_stop");
     c.emailConfigure = tj::required<bool>(json, "email_configure");
     c.smsConfigure = tj::required<bool>(json, "sms_configure");

@@ -26,6 +26,6 @@ PageEncaissements PageEncaissements::fromReponse(const bj::object &reponse)
     p.lastPage = tj::required<int>(meta, "last_page");
     p.total = tj::required<int>(meta, "total");
     const std::function<Encaissement(const bj::object &)> lire = &Encaissement::fromJson;
-    p.encaissements = tj::list<Encaissement>(tj::required<bj::array>(reponse, "data"), lire);
+    p.encaissements = tj::list<Encaissement>(tj::requiredArray(reponse, "data"), lire);
     return p;
 }

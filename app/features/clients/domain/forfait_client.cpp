@@ -29,6 +29,6 @@ ForfaitClient ForfaitClient::fromJson(const bj::object &json)
         return PrestationForfait{
             tj::required<QString>(o, "prestation"), tj::required<int>(o, "prestation_id")};
     };
-    f.prestations = tj::list<PrestationForfait>(tj::required<bj::array>(json, "prestations"), lire);
+    f.prestations = tj::list<PrestationForfait>(tj::requiredArray(json, "prestations"), lire);
     return f;
 }

@@ -26,6 +26,6 @@ PageClients PageClients::fromReponse(const bj::object &reponse)
     p.lastPage = tj::required<int>(meta, "last_page");
     p.total = tj::required<int>(meta, "total");
     const std::function<Client(const bj::object &)> lire = &Client::fromJson;
-    p.clients = tj::list<Client>(tj::required<bj::array>(reponse, "data"), lire);
+    p.clients = tj::list<Client>(tj::requiredArray(reponse, "data"), lire);
     return p;
 }
