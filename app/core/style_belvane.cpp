@@ -200,6 +200,18 @@ CouleursBouton couleursBouton(const QString &v, const QStyleOption *o, const Cou
     return c;
 }
 
+// The colours of a button, with the text colour its owner may impose ("couleur_texte").
+CouleursBouton couleursBoutonPour(const QWidget *w, const QStyleOption *o, const CouleursBelvane &k)
+{
+    CouleursBouton c = couleursBouton(variante(w), o, k);
+    const QVariant impose = w ? w->property("couleur_texte") : QVariant();
+    if (impose.isValid() && active(o)) {
+        c.texte = impose.value<QColor>();
+        c.voile = voileEtat(c.texte, presse(o), survole(o), focusClavier(o));
+    }
+    return c;
+}
+
 void dessinerIcone(
     QPainter *p, const QRect &zone, const QStyleOptionButton *b, const QWidget *w, const QColor &couleur)
 {
@@ -430,7 +442,7 @@ void StyleBelvane::drawControl(
         break;
     case CE_PushButtonBevel:
         if (auto *b = qstyleoption_cast<const QStyleOptionButton *>(o)) {
-            const CouleursBouton c = couleursBouton(variante(w), b, k);
+            const CouleursBouton c = couleursBoutonPour(w, b, k);
             p->save();
             p->setRenderHint(QPainter::Antialiasing);
             QRectF r = QRectF(b->rect).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -447,7 +459,7 @@ void StyleBelvane::drawControl(
         break;
     case CE_PushButtonLabel:
         if (auto *b = qstyleoption_cast<const QStyleOptionButton *>(o)) {
-            const CouleursBouton c = couleursBouton(variante(w), b, k);
+            const CouleursBouton c = couleursBoutonPour(w, b, k);
             if (w && w->property("occupe").toBool()) {
                 const QRectF r(QPointF(0, 0), QSizeF(kIconeBouton, kIconeBouton));
                 roue(p, r.translated(QRectF(b->rect).center() - r.center()), c.texte,
