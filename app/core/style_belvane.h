@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QProxyStyle>
+
+// The application's widget style: Fusion underneath, with the standard widgets drawn from the
+// design tokens of the theme of the widget being drawn (buttons, fields, check boxes, menus,
+// tooltips, scroll bars, progress bars, tabs, item views).
+//
+// Dynamic properties read while drawing:
+// - "variante" (QString) on a QPushButton: "plein", "tonal", "contour", "texte" or "destructif";
+//   without it a default button is "plein", a flat one "texte", any other "contour". On a
+//   QToolButton, "contour" draws the outlined icon button.
+// - "glyphe" (uint, a Phosphor code point) on a button: the icon is that glyph in the label colour.
+// - "occupe" (bool) on a QPushButton: a small circular progress indicator replaces the label.
+// - "erreur" (bool) on a QLineEdit, QTextEdit, QPlainTextEdit or QComboBox: the error border.
+class StyleBelvane : public QProxyStyle {
+    Q_OBJECT
+public:
+    StyleBelvane();
+
+    void polish(QWidget *widget) override;
+    void polish(QPalette &palette) override;
+    void unpolish(QWidget *widget) override;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+        const QWidget *widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+        const QWidget *widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+        const QWidget *widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+        const QWidget *widget) const override;
+    QRect subElementRect(
+        SubElement element, const QStyleOption *option, const QWidget *widget) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl sub,
+        const QWidget *widget) const override;
+    SubControl hitTestComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+        const QPoint &pos, const QWidget *widget = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
+        const QWidget *widget = nullptr) const override;
+    int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
+        QStyleHintReturn *returnData = nullptr) const override;
+};

@@ -1,0 +1,400 @@
+#include "core/ui/surcouche_modale.h"
+
+#include "core/animation.h"
+#include "core/theme.h"
+#include "core/ui/ombre.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QInputMethod>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kRayon = 28;
+constexpr int kPoignee = 40; // height of the sheet's drag-handle strip
+constexpr int kMargeDialogue = 24;
+
+bool contenuDans(const QWidget *conteneur, const QObject *objet)
+{
+    for (const QObject *o = objet; o; o = o->parent())
+        if (o == conteneur)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The surface of the dialog or the sheet.
+class CarteModale : public QWidget {
+public:
+    CarteModale(SurcoucheModale *surcouche)
+        : QWidget(surcouche)
+        , m_surcouche(surcouche)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_NoMousePropagation);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const CouleursBelvane &k = couleurs(this);
+        QPainterPath forme;
+        const QRectF r = rect();
+        if (m_surcouche->forme() == SurcoucheModale::Forme::feuille) {
+            // Rounded top corners, square bottom ones.
+            forme.addRoundedRect(r.adjusted(0, 0, 0, kRayon), kRayon, kRayon);
+            forme = forme.intersected([&] {
+                QPainterPath c;
+                c.addRect(r);
+                return c;
+            }());
+        } else {
+            forme.addRoundedRect(r, kRayon, kRayon);
+        }
+        p.fillPath(forme, k.surface);
+        if (m_surcouche->forme() == SurcoucheModale::Forme::feuille) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(k.bordureForte);
+            p.drawRoundedRect(QRectF(r.center().x() - 16, 18, 32, 4), 2, 2);
+        }
+    }
+
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (m_surcouche->forme() == SurcoucheModale::Forme::feuille && e->button() == Qt::LeftButton
+            && e->position().y() < kPoignee) {
+            m_depart = e->globalPosition().y();
+            m_glisse = true;
+        }
+        e->accept();
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        if (m_glisse)
+            m_surcouche->glisser(std::max(0.0, e->globalPosition().y() - m_depart));
+    }
+    void mouseReleaseEvent(QMouseEvent *) override
+    {
+        if (m_glisse) {
+            m_glisse = false;
+            m_surcouche->finGlisser();
+        }
+    }
+
+private:
+    SurcoucheModale *m_surcouche;
+    double m_depart = 0;
+    bool m_glisse = false;
+};
+
+SurcoucheModale::SurcoucheModale(QWidget *contexte, Forme forme)
+    : QWidget(contexte->window())
+    , m_forme(forme)
+    , m_carte(new CarteModale(this))
+{
+    setObjectName(QStringLiteral("surcouche_modale"));
+    if (Theme *theme = Theme::de(contexte))
+        theme->installer(this);
+    setAttribute(Qt::WA_NoMousePropagation);
+    m_carte->setObjectName(
+        forme == Forme::dialogue ? QStringLiteral("panneau_dialogue") : QStringLiteral("panneau_feuille"));
+    auto *disposition = new QVBoxLayout(m_carte);
+    disposition->setSpacing(0);
+    disposition->setSizeConstraint(QLayout::SetNoConstraint);
+    if (forme == Forme::dialogue)
+        disposition->setContentsMargins(24, 24, 24, 24);
+    else
+        disposition->setContentsMargins(24, kPoignee, 24, 24);
+    hide();
+}
+
+SurcoucheModale::~SurcoucheModale()
+{
+    qApp->removeEventFilter(this);
+    // Destroyed with its window: whoever awaits it gets "dismissed" on a later turn.
+    if (!m_etat->termine) {
+        m_etat->termine = true;
+        if (m_etat->suite)
+            QMetaObject::invokeMethod(
+                qApp,
+                [etat = m_etat] {
+                    if (auto suite = std::exchange(etat->suite, {}))
+                        suite.resume();
+                },
+                Qt::QueuedConnection);
+    }
+}
+
+QVBoxLayout *SurcoucheModale::disposition() const
+{
+    return static_cast<QVBoxLayout *>(m_carte->layout());
+}
+
+void SurcoucheModale::setLargeur(int largeur)
+{
+    m_largeur = largeur;
+    placer();
+}
+
+SurcoucheModale *SurcoucheModale::de(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget())
+        if (auto *s = qobject_cast<const SurcoucheModale *>(w))
+            return const_cast<SurcoucheModale *>(s);
+    return nullptr;
+}
+
+void SurcoucheModale::ouvrir()
+{
+    QWidget *fenetre = parentWidget();
+    m_focusAvant = QApplication::focusWidget();
+    setGeometry(fenetre->rect());
+    fenetre->installEventFilter(this);
+    qApp->installEventFilter(this);
+    placer();
+    show();
+    raise();
+    // The first control that takes the keyboard, else the surface itself.
+    QWidget *cible = m_carte;
+    for (QWidget *w = m_carte->nextInFocusChain(); w && w != m_carte; w = w->nextInFocusChain()) {
+        if (contenuDans(m_carte, w) && w->isVisibleTo(m_carte) && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QAbstractButton *>(w)) {
+            cible = w;
+            break;
+        }
+    }
+    cible->setFocus(Qt::PopupFocusReason);
+
+    QPointer<SurcoucheModale> moi(this);
+    auto *effet = m_forme == Forme::dialogue ? new QGraphicsOpacityEffect(m_carte) : nullptr;
+    if (effet && Animation::actives())
+        m_carte->setGraphicsEffect(effet);
+    else
+        delete effet;
+    Animation::lancer(
+        this, std::chrono::milliseconds(220), QEasingCurve::OutCubic,
+        [moi](double t) {
+            if (!moi)
+                return;
+            moi->m_progression = t;
+            if (auto *e = qobject_cast<QGraphicsOpacityEffect *>(moi->m_carte->graphicsEffect()))
+                e->setOpacity(t);
+            moi->placer();
+            moi->update();
+        },
+        [moi] {
+            if (moi && !moi->m_ferme)
+                moi->m_carte->setGraphicsEffect(nullptr);
+        });
+}
+
+void SurcoucheModale::fermer(std::any valeur)
+{
+    terminer(std::move(valeur));
+}
+
+void SurcoucheModale::rejeter()
+{
+    terminer(std::nullopt);
+}
+
+void SurcoucheModale::terminer(std::optional<std::any> valeur)
+{
+    if (!m_etat->termine) {
+        m_etat->termine = true;
+        m_etat->valeur = std::move(valeur);
+        // The awaiting code resumes on a later turn: never inside the click that closed the
+        // surface, nor inside its destructor.
+        if (m_etat->suite) {
+            QMetaObject::invokeMethod(
+                qApp,
+                [etat = m_etat] {
+                    if (auto suite = std::exchange(etat->suite, {}))
+                        suite.resume();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    if (m_ferme)
+        return;
+    m_ferme = true;
+    qApp->removeEventFilter(this);
+    if (parentWidget())
+        parentWidget()->removeEventFilter(this);
+    // The window is usable again at once, while the surface fades out.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (m_focusAvant && m_focusAvant->isVisible())
+        m_focusAvant->setFocus(Qt::PopupFocusReason);
+    else if (m_carte->hasFocus() || m_carte->isAncestorOf(QApplication::focusWidget()))
+        m_carte->clearFocus();
+    emit fermee();
+    if (!isVisible()) {
+        deleteLater();
+        return;
+    }
+    QPointer<SurcoucheModale> moi(this);
+    const double depart = m_progression;
+    if (m_forme == Forme::dialogue && Animation::actives() && !m_carte->graphicsEffect())
+        m_carte->setGraphicsEffect(new QGraphicsOpacityEffect(m_carte));
+    Animation::lancer(
+        this, std::chrono::milliseconds(160), QEasingCurve::InCubic,
+        [moi, depart](double t) {
+            if (!moi)
+                return;
+            moi->m_progression = depart * (1 - t);
+            if (auto *e = qobject_cast<QGraphicsOpacityEffect *>(moi->m_carte->graphicsEffect()))
+                e->setOpacity(moi->m_progression);
+            moi->placer();
+            moi->update();
+        },
+        [moi] {
+            if (moi) {
+                moi->hide();
+                moi->deleteLater();
+            }
+        });
+}
+
+QRect SurcoucheModale::geometrieCarte() const
+{
+    return m_carte->geometry();
+}
+
+void SurcoucheModale::placer()
+{
+    const QRect zone = rect();
+    QLayout *l = m_carte->layout();
+    if (m_forme == Forme::dialogue) {
+        const int largeur
+            = std::clamp(m_largeur, std::min(280, zone.width()), std::max(0, zone.width() - 2 * 40));
+        int hauteur = l->hasHeightForWidth() ? l->totalHeightForWidth(largeur) : l->totalSizeHint().height();
+        hauteur = std::min(hauteur, std::max(0, zone.height() - 2 * kMargeDialogue));
+        const int glissement = int(std::lround((1 - m_progression) * 12));
+        m_carte->setGeometry(
+            (zone.width() - largeur) / 2, (zone.height() - hauteur) / 2 + glissement, largeur, hauteur);
+    } else {
+        // The keyboard's height (zero on a desktop) keeps fields above an on-screen keyboard.
+        const int clavier = int(QGuiApplication::inputMethod()->keyboardRectangle().height());
+        const QMargins m = l->contentsMargins();
+        if (m.bottom() != 24 + clavier)
+            l->setContentsMargins(m.left(), m.top(), m.right(), 24 + clavier);
+        const int largeur = zone.width();
+        int hauteur = l->hasHeightForWidth() ? l->totalHeightForWidth(largeur) : l->totalSizeHint().height();
+        hauteur = std::min(hauteur, zone.height() * 9 / 16 + clavier);
+        const int decalage = int(std::lround((1 - m_progression) * hauteur + m_glisse));
+        m_carte->setGeometry(0, zone.height() - hauteur + decalage, largeur, hauteur);
+    }
+}
+
+void SurcoucheModale::glisser(double decalage)
+{
+    if (!m_fermable || m_ferme)
+        return;
+    m_glisse = decalage;
+    placer();
+}
+
+void SurcoucheModale::finGlisser()
+{
+    if (m_ferme)
+        return;
+    if (m_fermable && m_glisse > m_carte->height() * 0.3) {
+        rejeter();
+        return;
+    }
+    m_glisse = 0;
+    placer();
+}
+
+void SurcoucheModale::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const CouleursBelvane &k = couleurs(this);
+    QColor voile = k.voile;
+    voile.setAlphaF(float(voile.alphaF() * m_progression));
+    p.fillRect(rect(), voile);
+    if (m_forme == Forme::dialogue) {
+        p.setOpacity(m_progression);
+        ombre::dessiner(p, m_carte->geometry(), kRayon, 6, Theme::de(this) && Theme::de(this)->sombre());
+    }
+}
+
+void SurcoucheModale::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton && m_fermable
+        && !m_carte->geometry().contains(event->position().toPoint()))
+        rejeter();
+}
+
+void SurcoucheModale::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (m_fermable)
+            rejeter();
+        event->accept();
+        return;
+    }
+    // Keys never reach the page under the surface.
+    event->accept();
+}
+
+bool SurcoucheModale::focusNextPrevChild(bool next)
+{
+    // Tab cycles through the surface's controls only.
+    QWidget *courant = QApplication::focusWidget();
+    if (!courant || !m_carte->isAncestorOf(courant))
+        courant = m_carte;
+    QWidget *w = courant;
+    for (int garde = 0; garde < 1000; ++garde) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == courant)
+            break;
+        if (m_carte->isAncestorOf(w) && w->isVisibleTo(m_carte) && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
+}
+
+bool SurcoucheModale::eventFilter(QObject *objet, QEvent *event)
+{
+    if (objet == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        placer();
+    } else if (event->type() == QEvent::Shortcut) {
+        // The page's shortcuts sleep while the surface is open; those of this surface and of
+        // surfaces opened above it still work.
+        QList<QObject *> porteurs;
+        if (auto *raccourci = qobject_cast<QShortcut *>(objet))
+            porteurs.append(raccourci->parent());
+        else if (auto *action = qobject_cast<QAction *>(objet))
+            porteurs = action->associatedObjects();
+        for (QObject *porteur : std::as_const(porteurs)) {
+            auto *w = qobject_cast<QWidget *>(porteur);
+            if (!w || w->window() != window() || contenuDans(this, w))
+                continue;
+            bool dansUneAutre = false;
+            for (QObject *o = w; o; o = o->parent())
+                if (qobject_cast<SurcoucheModale *>(o))
+                    dansUneAutre = true;
+            if (!dansUneAutre)
+                return true;
+        }
+    }
+    return QWidget::eventFilter(objet, event);
+}

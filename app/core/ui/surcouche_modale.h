@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <any>
+#include <coroutine>
+#include <memory>
+#include <optional>
+
+class QVBoxLayout;
+
+// A modal surface drawn inside the window, over a scrim of the `voile` colour: a centred dialog
+// or a bottom sheet. It keeps the focus and the window's shortcuts to itself while it is open.
+// The caller awaits `resultat()`, which completes, on a later turn of the event loop, with the
+// value given to fermer(), or with none when the surface is dismissed (a click on the scrim, the
+// Escape key, dragging the sheet down) or destroyed with its window.
+class SurcoucheModale : public QWidget {
+    Q_OBJECT
+public:
+    enum class Forme { dialogue, feuille };
+
+    SurcoucheModale(QWidget *contexte, Forme forme);
+    ~SurcoucheModale() override;
+
+    Forme forme() const { return m_forme; }
+    // The surface; its layout carries the padding of the form (24, and for the sheet the drag
+    // handle above and the keyboard's height below).
+    QWidget *carte() const { return m_carte; }
+    QVBoxLayout *disposition() const;
+
+    // Preferred width of a dialog (the window may make it narrower).
+    void setLargeur(int largeur);
+    // Whether the user may dismiss it (false while a write runs).
+    void setFermable(bool fermable) { m_fermable = fermable; }
+    bool fermable() const { return m_fermable; }
+
+    void ouvrir();
+    void fermer(std::any valeur);
+    // Closes without a value, whatever fermable() says.
+    void rejeter();
+
+    // The open surface holding `widget`, if any.
+    static SurcoucheModale *de(const QWidget *widget);
+
+    struct Etat {
+        bool termine = false;
+        std::optional<std::any> valeur;
+        std::coroutine_handle<> suite;
+    };
+    class Attente {
+    public:
+        explicit Attente(std::shared_ptr<Etat> etat)
+            : m_etat(std::move(etat))
+        { }
+        bool await_ready() const noexcept { return m_etat->termine; }
+        void await_suspend(std::coroutine_handle<> suite) noexcept { m_etat->suite = suite; }
+        std::optional<std::any> await_resume() { return std::move(m_etat->valeur); }
+
+    private:
+        std::shared_ptr<Etat> m_etat;
+    };
+    Attente resultat() const { return Attente(m_etat); }
+
+    // Where the surface stands now (for tests and the drag of the sheet).
+    QRect geometrieCarte() const;
+
+signals:
+    void fermee();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *objet, QEvent *event) override;
+
+private:
+    friend class CarteModale;
+    void placer();
+    void terminer(std::optional<std::any> valeur);
+    void glisser(double decalage);
+    void finGlisser();
+
+    Forme m_forme;
+    QWidget *m_carte;
+    QPointer<QWidget> m_focusAvant;
+    std::shared_ptr<Etat> m_etat = std::make_shared<Etat>();
+    int m_largeur = 480;
+    bool m_fermable = true;
+    bool m_ferme = false;
+    double m_progression = 0;
+    double m_glisse = 0;
+};

@@ -1,0 +1,54 @@
+#include "core/ui/zone_defilement.h"
+
+#include <QEvent>
+#include <QScrollBar>
+
+ZoneDefilement::ZoneDefilement(QWidget *contenu, QWidget *parent)
+    : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    viewport()->setAutoFillBackground(false);
+    if (contenu) {
+        setWidget(contenu);
+        contenu->setAutoFillBackground(false);
+        contenu->installEventFilter(this);
+    }
+}
+
+bool ZoneDefilement::eventFilter(QObject *objet, QEvent *event)
+{
+    if (objet == widget() && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::eventFilter(objet, event);
+}
+
+QSize ZoneDefilement::sizeHint() const
+{
+    if (!widget())
+        return QScrollArea::sizeHint();
+    const QSize t = widget()->sizeHint();
+    return QSize(t.width(), heightForWidth(t.width()));
+}
+
+QSize ZoneDefilement::minimumSizeHint() const
+{
+    const int largeur = widget() ? widget()->minimumSizeHint().width() : 0;
+    return QSize(largeur, 0);
+}
+
+bool ZoneDefilement::hasHeightForWidth() const
+{
+    return widget() != nullptr;
+}
+
+int ZoneDefilement::heightForWidth(int largeur) const
+{
+    QWidget *w = widget();
+    if (!w)
+        return 0;
+    const int h = w->hasHeightForWidth() ? w->heightForWidth(largeur) : w->sizeHint().height();
+    return std::max(0, h);
+}

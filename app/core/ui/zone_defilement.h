@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QScrollArea>
+
+// A vertical scroll area as tall as its content and no taller: it asks for the content's height
+// and scrolls only when it is given less.
+class ZoneDefilement : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit ZoneDefilement(QWidget *contenu = nullptr, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int largeur) const override;
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *event) override;
+};

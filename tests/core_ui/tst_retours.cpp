@@ -1,0 +1,399 @@
+#include "core/glyphes.h"
+#include "core/ui/icone_glyphe.h"
+#include "core/ui/surcouche_modale.h"
+#include "core/widgets/afficher_panneau.h"
+#include "core/widgets/annoncer.h"
+#include "core/widgets/bandeau_message.h"
+#include "core/widgets/barre_annonce.h"
+#include "core/widgets/confirmer.h"
+#include "core/widgets/hote_annonces.h"
+#include "core/widgets/message_erreur.h"
+#include "core/widgets/panneau_choix.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// A shown top-level window of the given logical width.
+std::unique_ptr<QWidget> fenetre(int largeur, int hauteur = 640)
+{
+    auto f = std::make_unique<QWidget>();
+    f->resize(largeur, hauteur);
+    f->show();
+    if (!QTest::qWaitForWindowExposed(f.get()))
+        qWarning("fenêtre non exposée");
+    return f;
+}
+
+QList<BarreAnnonce *> barresVisibles(QWidget *f)
+{
+    QList<BarreAnnonce *> r;
+    for (BarreAnnonce *b : f->findChildren<BarreAnnonce *>())
+        if (b->isVisible() && !b->sortante())
+            r.append(b);
+    return r;
+}
+
+int largeurSurface(BarreAnnonce *b)
+{
+    // The widget carries its shadow's margins around the surface.
+    return b->width() - b->layout()->contentsMargins().left() - b->layout()->contentsMargins().right() + 12
+        + (b->findChild<QPushButton *>(QStringLiteral("annonce_action")) ? 8 : 16);
+}
+
+} // namespace
+
+class TstRetours : public QObject {
+    Q_OBJECT
+private slots:
+    void annonceSeFermeApresSonDelai();
+    void annonceAvecAnnulerReste();
+    void largeurAnnonce_data();
+    void largeurAnnonce();
+    void nouvelleAnnonceRemplaceLAncienne();
+    void annonceEnTexteBrut();
+    void confirmer_data();
+    void confirmer();
+    void confirmerDestructifEtCle();
+    void panneauSelonLaLargeur_data();
+    void panneauSelonLaLargeur();
+    void panneauRenvoieSaValeur();
+    void panneauNonFermablePendantUneEcriture();
+    void raccourcisDeLaPageEndormisSousLePanneau();
+    void panneauDetruitAvecSaFenetre();
+    void tonDuBandeau_data();
+    void tonDuBandeau();
+    void panneauChoixSansActions();
+    void messageErreurReessaie();
+};
+
+void TstRetours::annonceSeFermeApresSonDelai()
+{
+    auto f = fenetre(800);
+    annoncer(f.get(), QStringLiteral("Client enregistré"));
+    BarreAnnonce *barre = HoteAnnonces::pour(f.get())->courante();
+    QVERIFY(barre && barre->isVisible());
+    // The default tone is info, with the slate glyph.
+    QCOMPARE(barre->property("ton").toString(), QStringLiteral("info"));
+    QCOMPARE(barre->findChild<IconeGlyphe *>(QStringLiteral("annonce_icone"))->code(), glyphes::information);
+    QVERIFY(!barre->findChild<QPushButton *>(QStringLiteral("annonce_action")));
+
+    QTimer *minuterie = barre->minuterie();
+    QVERIFY(minuterie && minuterie->isActive());
+    QCOMPARE(minuterie->interval(), 4000);
+    // Run the 4 s out at once.
+    minuterie->start(0);
+    QTRY_VERIFY(f->findChildren<BarreAnnonce *>().isEmpty());
+}
+
+void TstRetours::annonceAvecAnnulerReste()
+{
+    auto f = fenetre(800);
+    int annulations = 0;
+    annoncer(f.get(), QStringLiteral("Rendez-vous annulé"),
+        {.ton = TonAnnonce::succes, .action = [&annulations] { ++annulations; }});
+    BarreAnnonce *barre = HoteAnnonces::pour(f.get())->courante();
+    QVERIFY(barre);
+    QVERIFY(barre->persistante());
+    QVERIFY(!barre->findChild<QTimer *>());
+    QCOMPARE(barre->property("ton").toString(), QStringLiteral("succes"));
+    QTest::qWait(20);
+    QVERIFY(barre->isVisible());
+
+    auto *annuler = barre->findChild<QPushButton *>(QStringLiteral("annonce_action"));
+    QVERIFY(annuler);
+    QCOMPARE(annuler->text(), QStringLiteral("Annuler"));
+    QTest::mouseClick(annuler, Qt::LeftButton);
+    QCOMPARE(annulations, 1);
+    QTRY_VERIFY(f->findChildren<BarreAnnonce *>().isEmpty());
+    QCOMPARE(annulations, 1);
+}
+
+void TstRetours::largeurAnnonce_data()
+{
+    QTest::addColumn<int>("fenetre");
+    QTest::addColumn<int>("surface");
+    QTest::newRow("800") << 800 << 480;
+    QTest::newRow("720") << 720 << 480;
+    QTest::newRow("719") << 719 << 719 - 32;
+    QTest::newRow("400") << 400 << 400 - 32;
+}
+
+void TstRetours::largeurAnnonce()
+{
+    QFETCH(int, fenetre);
+    QFETCH(int, surface);
+    auto f = ::fenetre(fenetre);
+    annoncer(f.get(), QStringLiteral("Texte"), {.action = [] {}});
+    BarreAnnonce *barre = HoteAnnonces::pour(f.get())->courante();
+    QVERIFY(barre);
+    QCOMPARE(largeurSurface(barre), surface);
+    // Centred, 16 px above the bottom edge (shadow margins aside).
+    const int marge = barre->layout()->contentsMargins().bottom() - 10;
+    QCOMPARE(QRectF(barre->geometry()).center().x(), f->width() / 2.0);
+    QCOMPARE(barre->geometry().bottom() + 1 - marge, f->height() - 16);
+
+    // It follows the window across the breakpoint.
+    f->resize(fenetre >= 720 ? 700 : 900, 640);
+    QTRY_COMPARE(largeurSurface(barre), fenetre >= 720 ? 700 - 32 : 480);
+}
+
+void TstRetours::nouvelleAnnonceRemplaceLAncienne()
+{
+    auto f = fenetre(800);
+    bool premiereAnnulee = false;
+    annoncer(f.get(), QStringLiteral("Première"), {.action = [&] { premiereAnnulee = true; }});
+    QPointer<BarreAnnonce> premiere = HoteAnnonces::pour(f.get())->courante();
+    annoncer(f.get(), QStringLiteral("Deuxième"), {.ton = TonAnnonce::erreur});
+    QCOMPARE(barresVisibles(f.get()).size(), 1);
+    QCOMPARE(barresVisibles(f.get()).constFirst()->message(), QStringLiteral("Deuxième"));
+    QCOMPARE(barresVisibles(f.get()).constFirst()->property("ton").toString(), QStringLiteral("erreur"));
+    annoncer(f.get(), QStringLiteral("Troisième"));
+    QCOMPARE(barresVisibles(f.get()).size(), 1);
+    QTRY_VERIFY(!premiere);
+    QCOMPARE(f->findChildren<BarreAnnonce *>().size(), 1);
+    QCOMPARE(HoteAnnonces::pour(f.get())->courante()->message(), QStringLiteral("Troisième"));
+    // Being replaced is not pressing "Annuler".
+    QVERIFY(!premiereAnnulee);
+}
+
+void TstRetours::annonceEnTexteBrut()
+{
+    auto f = fenetre(800);
+    const QString message = QStringLiteral("<b>Dupont & fils</b>");
+    annoncer(f.get(), message);
+    auto *texte
+        = HoteAnnonces::pour(f.get())->courante()->findChild<QLabel *>(QStringLiteral("annonce_message"));
+    QCOMPARE(texte->textFormat(), Qt::PlainText);
+    QCOMPARE(texte->text(), message);
+}
+
+void TstRetours::confirmer_data()
+{
+    QTest::addColumn<QString>("geste");
+    QTest::addColumn<bool>("reponse");
+    QTest::newRow("bouton de confirmation") << "valider" << true;
+    QTest::newRow("retour") << "retour" << false;
+    QTest::newRow("clic hors du dialogue") << "dehors" << false;
+    QTest::newRow("echap") << "echap" << false;
+}
+
+void TstRetours::confirmer()
+{
+    QFETCH(QString, geste);
+    QFETCH(bool, reponse);
+    auto f = fenetre(800);
+    auto tache = ::confirmer(f.get(), QStringLiteral("Supprimer"), QStringLiteral("Supprimer ce client ?"),
+        {.message = QStringLiteral("Cette action est définitive.")});
+    auto *dialogue = f->findChild<QWidget *>(QStringLiteral("confirmer_dialogue"));
+    QVERIFY(dialogue && dialogue->isVisible());
+    QCOMPARE(f->findChild<QLabel *>(QStringLiteral("confirmer_titre"))->text(),
+        QStringLiteral("Supprimer ce client ?"));
+    QVERIFY(f->findChild<QLabel *>(QStringLiteral("confirmer_message"))->maximumWidth() <= 400);
+    auto *retour = f->findChild<QPushButton *>(QStringLiteral("confirmer_retour"));
+    QCOMPARE(retour->text(), QStringLiteral("Retour"));
+    QVERIFY(!tache.isReady());
+
+    auto *surcouche = SurcoucheModale::de(dialogue);
+    if (geste == QLatin1String("valider"))
+        QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("confirmer_valider")), Qt::LeftButton);
+    else if (geste == QLatin1String("retour"))
+        QTest::mouseClick(retour, Qt::LeftButton);
+    else if (geste == QLatin1String("dehors"))
+        QTest::mouseClick(surcouche, Qt::LeftButton, {}, QPoint(4, 4));
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    // The answer arrives on a later turn of the event loop, never inside the click.
+    QVERIFY(!tache.isReady());
+    QTRY_VERIFY(tache.isReady());
+    QCOMPARE(QCoro::waitFor(tache), reponse);
+    QTRY_VERIFY(!f->findChild<QWidget *>(QStringLiteral("confirmer_dialogue")));
+}
+
+void TstRetours::confirmerDestructifEtCle()
+{
+    auto f = fenetre(800);
+    auto tache = ::confirmer(f.get(), QStringLiteral("Supprimer"), QStringLiteral("Supprimer ?"),
+        {.libelleRetour = QStringLiteral("Garder"),
+            .destructif = true,
+            .cle = QStringLiteral("client_supprimer_confirmer")});
+    QVERIFY(!f->findChild<QLabel *>(QStringLiteral("confirmer_message")));
+    QCOMPARE(
+        f->findChild<QPushButton *>(QStringLiteral("confirmer_retour"))->text(), QStringLiteral("Garder"));
+    auto *valider = f->findChild<QPushButton *>(QStringLiteral("client_supprimer_confirmer"));
+    QVERIFY(valider);
+    QCOMPARE(valider->property("variante").toString(), QStringLiteral("destructif"));
+    QTest::mouseClick(valider, Qt::LeftButton);
+    QTRY_VERIFY(tache.isReady());
+    QVERIFY(QCoro::waitFor(tache));
+}
+
+void TstRetours::panneauSelonLaLargeur_data()
+{
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<QString>("cle");
+    QTest::newRow("720: dialogue") << 720 << "panneau_dialogue";
+    QTest::newRow("1200: dialogue") << 1200 << "panneau_dialogue";
+    QTest::newRow("719: feuille") << 719 << "panneau_feuille";
+    QTest::newRow("360: feuille") << 360 << "panneau_feuille";
+}
+
+void TstRetours::panneauSelonLaLargeur()
+{
+    QFETCH(int, largeur);
+    QFETCH(QString, cle);
+    auto f = fenetre(largeur, 800);
+    auto tache = afficherPanneau<int>(f.get(), [](QWidget *contexte) {
+        auto *contenu = new QLabel(QStringLiteral("Contenu"));
+        return new PanneauChoix(QStringLiteral("Choisir"), contenu, {}, contexte);
+    });
+    auto *carte = f->findChild<QWidget *>(cle);
+    QVERIFY(carte && carte->isVisible());
+    if (cle == QLatin1String("panneau_dialogue")) {
+        QVERIFY(!f->findChild<QWidget *>(QStringLiteral("panneau_feuille")));
+        QVERIFY(carte->width() <= 480);
+        QCOMPARE(QRectF(carte->geometry()).center().x(), f->width() / 2.0);
+        QCOMPARE(carte->layout()->contentsMargins(), QMargins(24, 24, 24, 24));
+    } else {
+        QVERIFY(!f->findChild<QWidget *>(QStringLiteral("panneau_dialogue")));
+        QCOMPARE(carte->width(), largeur);
+        QCOMPARE(carte->geometry().bottom(), f->height() - 1);
+        QCOMPARE(carte->layout()->contentsMargins().left(), 24);
+        QCOMPARE(carte->layout()->contentsMargins().bottom(), 24);
+    }
+    rejeterPanneau(carte);
+    QTRY_VERIFY(tache.isReady());
+    QCOMPARE(QCoro::waitFor(tache), std::nullopt);
+}
+
+void TstRetours::panneauRenvoieSaValeur()
+{
+    auto f = fenetre(900);
+    auto tache = afficherPanneau<int>(f.get(), [](QWidget *contexte) {
+        auto *choisir = new QPushButton(QStringLiteral("42"));
+        choisir->setObjectName(QStringLiteral("choisir_42"));
+        QObject::connect(choisir, &QPushButton::clicked, choisir, [choisir] { fermerPanneau(choisir, 42); });
+        return new PanneauChoix(QStringLiteral("Choisir"), new QWidget, {choisir}, contexte);
+    });
+    QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("choisir_42")), Qt::LeftButton);
+    QTRY_VERIFY(tache.isReady());
+    QCOMPARE(QCoro::waitFor(tache), std::optional<int>(42));
+}
+
+void TstRetours::panneauNonFermablePendantUneEcriture()
+{
+    auto f = fenetre(900);
+    QPointer<QWidget> contenu;
+    auto tache = afficherPanneau<bool>(f.get(), [&contenu](QWidget *contexte) {
+        contenu = new QLabel(QStringLiteral("Enregistrement…"), contexte);
+        definirPanneauFermable(contenu, false);
+        return contenu.data();
+    });
+    // The write runs: neither the scrim nor Escape closes the panel.
+    auto *surcouche = SurcoucheModale::de(contenu);
+    QTest::mouseClick(surcouche, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::qWait(0);
+    QVERIFY(!tache.isReady());
+    definirPanneauFermable(contenu, true);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(tache.isReady());
+}
+
+void TstRetours::raccourcisDeLaPageEndormisSousLePanneau()
+{
+    auto f = fenetre(900);
+    auto *page = new QPushButton(QStringLiteral("Page"), f.get());
+    page->show();
+    page->setFocus();
+    int declenche = 0;
+    auto *raccourci = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), page);
+    connect(raccourci, &QShortcut::activated, this, [&declenche] { ++declenche; });
+    QTest::keyClick(page, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(declenche, 1);
+
+    auto tache = ::confirmer(f.get(), QStringLiteral("OK"), QStringLiteral("Titre"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(declenche, 1);
+    // Tab stays inside the dialog.
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(f->findChild<QWidget *>(QStringLiteral("confirmer_dialogue"))
+                    ->isAncestorOf(QApplication::focusWidget()));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(tache.isReady());
+    QTRY_VERIFY(!f->findChild<SurcoucheModale *>());
+    QTest::keyClick(page, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(declenche, 2);
+}
+
+void TstRetours::panneauDetruitAvecSaFenetre()
+{
+    auto f = fenetre(900);
+    auto tache = afficherPanneau<int>(
+        f.get(), [](QWidget *contexte) { return new QLabel(QStringLiteral("x"), contexte); });
+    f.reset();
+    QTRY_VERIFY(tache.isReady());
+    QCOMPARE(QCoro::waitFor(tache), std::nullopt);
+}
+
+void TstRetours::tonDuBandeau_data()
+{
+    QTest::addColumn<bool>("erreur");
+    QTest::addColumn<int>("ton"); // -1: none
+    QTest::addColumn<QString>("attendu");
+    QTest::addColumn<uint>("glyphe");
+    QTest::newRow("par defaut") << false << -1 << "info" << uint(0xE2CE);
+    QTest::newRow("erreur") << true << -1 << "erreur" << uint(0xE4E2);
+    QTest::newRow("le ton gagne sur erreur") << true << int(TonBandeau::sante) << "sante" << uint(0xE4E0);
+    QTest::newRow("succes") << false << int(TonBandeau::succes) << "succes" << uint(0xE184);
+}
+
+void TstRetours::tonDuBandeau()
+{
+    QFETCH(bool, erreur);
+    QFETCH(int, ton);
+    QFETCH(QString, attendu);
+    QFETCH(uint, glyphe);
+    OptionsBandeau options{.erreur = erreur};
+    if (ton >= 0)
+        options.ton = TonBandeau(ton);
+    BandeauMessage bandeau(QStringLiteral("<i>Message</i>"), options);
+    QCOMPARE(bandeau.property("ton").toString(), attendu);
+    QCOMPARE(uint(bandeau.findChild<IconeGlyphe *>()->code()), glyphe);
+    auto *texte = bandeau.findChild<QLabel *>(QStringLiteral("bandeau_texte"));
+    QCOMPARE(texte->textFormat(), Qt::PlainText);
+    QVERIFY(!bandeau.findChild<QLabel *>(QStringLiteral("bandeau_titre")));
+}
+
+void TstRetours::panneauChoixSansActions()
+{
+    PanneauChoix sans(QStringLiteral("Titre"), new QLabel(QStringLiteral("x")));
+    QVERIFY(!sans.findChild<QWidget *>(QStringLiteral("panneau_actions")));
+    PanneauChoix avec(
+        QStringLiteral("Titre"), new QLabel(QStringLiteral("x")), {new QPushButton(QStringLiteral("OK"))});
+    QVERIFY(avec.findChild<QWidget *>(QStringLiteral("panneau_actions")));
+    // The gap and the action row make the difference in height.
+    QVERIFY(avec.sizeHint().height() > sans.sizeHint().height() + 24);
+}
+
+void TstRetours::messageErreurReessaie()
+{
+    int essais = 0;
+    MessageErreur erreur(QStringLiteral("Impossible de charger."), [&essais] { ++essais; });
+    auto *bouton = erreur.findChild<QPushButton *>(QStringLiteral("message_erreur_reessayer"));
+    QCOMPARE(bouton->text(), QStringLiteral("Réessayer"));
+    QTest::mouseClick(bouton, Qt::LeftButton);
+    QCOMPARE(essais, 1);
+}
+
+QTEST_MAIN(TstRetours)
+#include "tst_retours.moc"
