@@ -160,7 +160,11 @@ void PusherClient::onEstablished(const bj::value &data)
             std::chrono::milliseconds(std::chrono::seconds(std::min<qint64>(seconds, 86400))));
     m_activityTimer.start(m_activityTimeout);
 
+    // A repeated notice also gives a new socket id: authorisations still running are for the old one.
+    ++m_generation;
     m_socketId = socketId;
+    for (Channel &channel : m_channels)
+        channel.subscribed = false;
     const quint64 generation = m_generation;
     const QPointer<PusherClient> self(this);
     setState(State::Connected);

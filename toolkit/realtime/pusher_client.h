@@ -22,7 +22,7 @@ namespace toolkit::realtime {
 // - eventReceived: the events of the subscribed channels, in the order of arrival. The protocol's own
 //   events (pusher:*, pusher_internal:*) never come this way.
 // - connectionEstablished: at the first connection and at every reconnection, with the new socket id.
-//   The declared channels are subscribed again by then, each with a new authorisation.
+//   Right after it, every declared channel is subscribed again with a new authorisation.
 // - subscriptionSucceeded / errorOccurred / stateChanged.
 //
 // A failure of the connection (socket error, close by the server, a server that stays silent past

@@ -8,7 +8,7 @@ namespace toolkit::realtime {
 struct PusherError {
     enum class Kind {
         // The connection is gone; the client reconnects after its delay.
-        Socket, // the socket failed (refused, unreachable, TLS)
+        Socket, // the socket failed (refused, unreachable, TLS); `code` is the QAbstractSocket::SocketError
         Closed, // the server closed the connection; `code` is the close code
         Timeout, // the server stayed silent, ping included
         Protocol, // the server broke the handshake, or the address is no WebSocket address
