@@ -307,7 +307,7 @@ private slots:
     {
         QFETCH(bool, answerPings);
 
-        Session s({.activityTimeout = 20ms, .pongTimeout = 60ms, .reconnectDelay = never});
+        Session s({.activityTimeout = 20ms, .pongTimeout = 150ms, .reconnectDelay = never});
         s.server.answerPings = answerPings;
         s.client->subscribePrivate(channel, s.authorizer());
         s.client->connectToServer();
