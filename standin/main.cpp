@@ -1,9 +1,11 @@
 // The stand-in back end: a loopback server that speaks the REST API and the realtime protocol of the
 // institute's back end, with sample data in memory.
 
+#include "api/agenda_endpoints.h"
 #include "api/api.h"
 #include "api/auth_endpoints.h"
 #include "api/controle_endpoints.h"
+#include "api/indisponibilites_endpoints.h"
 #include "api/notifications_endpoints.h"
 #include "http/http_server.h"
 #include "realtime/serveur_temps_reel.h"
@@ -68,6 +70,8 @@ int main(int argc, char **argv)
     Api api(store);
     api.setJournal(!options.isSet("quiet"));
     AuthEndpoints::installer(api);
+    AgendaEndpoints::installer(api);
+    IndisponibilitesEndpoints::installer(api);
     NotificationsEndpoints::installer(api);
     ControleEndpoints::installer(api);
 
