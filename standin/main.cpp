@@ -4,9 +4,12 @@
 #include "api/agenda_endpoints.h"
 #include "api/api.h"
 #include "api/auth_endpoints.h"
+#include "api/catalogue_endpoints.h"
+#include "api/clients_endpoints.h"
 #include "api/controle_endpoints.h"
 #include "api/indisponibilites_endpoints.h"
 #include "api/notifications_endpoints.h"
+#include "api/personnel_endpoints.h"
 #include "http/http_server.h"
 #include "realtime/serveur_temps_reel.h"
 #include "store/donnees_exemple.h"
@@ -72,6 +75,9 @@ int main(int argc, char **argv)
     AuthEndpoints::installer(api);
     AgendaEndpoints::installer(api);
     IndisponibilitesEndpoints::installer(api);
+    ClientsEndpoints::installer(api);
+    CatalogueEndpoints::installer(api);
+    PersonnelEndpoints::installer(api);
     NotificationsEndpoints::installer(api);
     ControleEndpoints::installer(api);
 
