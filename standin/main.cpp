@@ -4,11 +4,14 @@
 #include "api/agenda_endpoints.h"
 #include "api/api.h"
 #include "api/auth_endpoints.h"
+#include "api/campagnes_endpoints.h"
 #include "api/catalogue_endpoints.h"
 #include "api/clients_endpoints.h"
 #include "api/controle_endpoints.h"
 #include "api/indisponibilites_endpoints.h"
+#include "api/messages_endpoints.h"
 #include "api/notifications_endpoints.h"
+#include "api/passerelles_endpoints.h"
 #include "api/personnel_endpoints.h"
 #include "http/http_server.h"
 #include "realtime/serveur_temps_reel.h"
@@ -78,6 +81,9 @@ int main(int argc, char **argv)
     ClientsEndpoints::installer(api);
     CatalogueEndpoints::installer(api);
     PersonnelEndpoints::installer(api);
+    MessagesEndpoints::installer(api);
+    PasserellesEndpoints::installer(api);
+    CampagnesEndpoints::installer(api);
     NotificationsEndpoints::installer(api);
     ControleEndpoints::installer(api);
 
@@ -94,6 +100,10 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    QTimer envois;
+    QObject::connect(
+        &envois, &QTimer::timeout, &store, [&store] { CampagnesEndpoints::avancerEnvois(store); });
+    envois.start(5000);
 
     std::printf("belvane-standin: http=%u ws=%u\n", unsigned(http.port()), unsigned(tempsReel.port()));
     std::fflush(stdout);
