@@ -6,9 +6,11 @@
 #include "api/auth_endpoints.h"
 #include "api/campagnes_endpoints.h"
 #include "api/catalogue_endpoints.h"
+#include "api/chiffre_affaires_endpoints.h"
 #include "api/clients_endpoints.h"
 #include "api/controle_endpoints.h"
 #include "api/indisponibilites_endpoints.h"
+#include "api/institut_endpoints.h"
 #include "api/messages_endpoints.h"
 #include "api/notifications_endpoints.h"
 #include "api/passerelles_endpoints.h"
@@ -84,6 +86,8 @@ int main(int argc, char **argv)
     MessagesEndpoints::installer(api);
     PasserellesEndpoints::installer(api);
     CampagnesEndpoints::installer(api);
+    InstitutEndpoints::installer(api);
+    ChiffreAffairesEndpoints::installer(api);
     NotificationsEndpoints::installer(api);
     ControleEndpoints::installer(api);
 
