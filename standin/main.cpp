@@ -12,6 +12,7 @@
 #include "api/indisponibilites_endpoints.h"
 #include "api/institut_endpoints.h"
 #include "api/messages_endpoints.h"
+#include "api/mise_a_jour_endpoints.h"
 #include "api/notifications_endpoints.h"
 #include "api/passerelles_endpoints.h"
 #include "api/personnel_endpoints.h"
@@ -74,6 +75,9 @@ int main(int argc, char **argv)
     Store store([] { return QDateTime::currentDateTimeUtc(); });
     DonneesExemple::remplir(store, quint32(graine));
 
+    auto offre = std::make_shared<MiseAJourEndpoints::Offre>();
+    offre->build = int(build);
+    offre->obligatoire = options.isSet("offer-mandatory");
 
     Api api(store);
     api.setJournal(!options.isSet("quiet"));
@@ -89,6 +93,7 @@ int main(int argc, char **argv)
     InstitutEndpoints::installer(api);
     ChiffreAffairesEndpoints::installer(api);
     NotificationsEndpoints::installer(api);
+    MiseAJourEndpoints::installer(api, offre);
     ControleEndpoints::installer(api);
 
     HttpServer http([&api](const HttpRequest &requete) { return api.traiter(requete); });
@@ -103,6 +108,7 @@ int main(int argc, char **argv)
             static_cast<long long>(portTempsReel), qPrintable(tempsReel.errorString()));
         return 1;
     }
+    offre->adresseBase = QStringLiteral("http://127.0.0.1:") + QString::number(http.port());
 
     QTimer envois;
     QObject::connect(
