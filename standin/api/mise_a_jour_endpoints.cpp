@@ -47,7 +47,7 @@ void MiseAJourEndpoints::installer(Api &api, std::shared_ptr<Offre> offre)
     if (offre->build > 0)
         offre->archive = archiveApplication(offre->build);
 
-    api.route("GET", "/application/mise-a-jour", Acces::Public, [offre](Contexte &c) {
+    api.route("GET", "/application/mise-a-jour", Acces::Personnel, [offre](Contexte &c) {
         Validateur v{QJsonObject{}};
         const QString plateforme = c.requete.queryValue("plateforme");
         if (plateforme.isEmpty())

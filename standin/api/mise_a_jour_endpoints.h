@@ -13,7 +13,8 @@ class Api;
 class Contexte;
 
 // The update offer of the application and the archive it points to: a small zip holding
-// "Belvane.app" at its top level, made at start.
+// "Belvane.app" at its top level, made at start. The archive is served without a token, as a file
+// host would serve it.
 class MiseAJourEndpoints {
 public:
     struct Offre {

@@ -538,7 +538,7 @@ private:
         rendezVous(demain, m_ines, local(demain, 18), m_massage, m_camille);
     }
 
-    void issue(MessageClient &message)
+    void conclureMessage(MessageClient &message)
     {
         static const QStringList echecsSms{"Le téléphone passerelle ne répond pas.",
             "Numéro invalide ou non attribué.", "SMS refusé par l'opérateur."};
@@ -568,7 +568,7 @@ private:
                 message.envoyeLe.reset();
                 message.creeLe = m_maintenant;
             } else {
-                issue(message);
+                conclureMessage(message);
             }
         }
     }
