@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+namespace toolkit {
+class ProviderContainer;
+}
+class BandeauMessage;
+class ChampAuth;
+class QPushButton;
+
+// The page at "/mot-de-passe-oublie": the user gives an address and the back end sends a link to
+// choose a new password. The server's confirmation stays shown; the link may be sent again.
+class MotDePasseOubliePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit MotDePasseOubliePage(toolkit::ProviderContainer &conteneur, QWidget *parent = nullptr);
+
+    bool occupee() const { return m_occupee; }
+
+private:
+    void envoyer();
+    void actualiser();
+
+    toolkit::ProviderContainer &m_conteneur;
+    ChampAuth *m_email;
+    BandeauMessage *m_bandeauErreur;
+    BandeauMessage *m_bandeauConfirmation;
+    QPushButton *m_valider;
+    QPushButton *m_retour;
+    bool m_occupee = false;
+    std::optional<QString> m_erreur;
+    std::optional<QString> m_confirmation;
+};

@@ -1,0 +1,177 @@
+#include "features/auth/presentation/panneau_suppression.h"
+
+#include "core/api/api_exception.h"
+#include "core/ui/boutons.h"
+#include "core/ui/libelle.h"
+#include "core/widgets/afficher_panneau.h"
+#include "core/widgets/bandeau_message.h"
+#include "core/widgets/panneau_choix.h"
+#include "features/auth/data/auth_repository.h"
+#include "features/auth/presentation/champ_auth.h"
+#include "features/auth/session_controleur.h"
+
+#include "toolkit/async/launch.h"
+#include "toolkit/providers/provider_container.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString titreCompte = QStringLiteral("Supprimer mon compte");
+const QString titreInstitut = QStringLiteral("Supprimer l’institut");
+
+} // namespace
+
+PanneauSuppression::PanneauSuppression(toolkit::ProviderContainer &conteneur, QWidget *parent)
+    : QWidget(parent)
+    , m_conteneur(conteneur)
+{
+    setObjectName(QStringLiteral("panneau_suppression"));
+    auto *contenu = new QWidget;
+    auto *colonne = new QVBoxLayout(contenu);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(16);
+
+    m_texteCompte = new Libelle(
+        QStringLiteral(
+            "Votre nom, votre email et votre téléphone sont effacés, et vous êtes déconnecté de tous vos "
+            "appareils. Les rendez-vous et encaissements que vous avez réalisés restent à l’institut. "
+            "Cette action est définitive."),
+        StyleTexte::bodyLarge, &CouleursBelvane::texteDoux, contenu);
+    m_texteCompte->setObjectName(QStringLiteral("suppression_texte_compte"));
+    m_texteCompte->setWordWrap(true);
+    colonne->addWidget(m_texteCompte);
+
+    m_bandeauDernierAdmin = new BandeauMessage(
+        {}, {.erreur = true, .titre = QStringLiteral("Vous êtes le dernier administrateur")}, contenu);
+    m_bandeauDernierAdmin->setObjectName(QStringLiteral("suppression_dernier_admin"));
+    colonne->addWidget(m_bandeauDernierAdmin);
+    m_texteInstitut
+        = new Libelle(QStringLiteral("Plus personne ne pourra se connecter à l’institut. Clients, "
+                                     "rendez-vous, forfaits, paiements et comptes de l’équipe sont "
+                                     "effacés définitivement au bout de 30 jours."),
+            StyleTexte::bodyLarge, &CouleursBelvane::texteDoux, contenu);
+    m_texteInstitut->setObjectName(QStringLiteral("suppression_texte_institut"));
+    m_texteInstitut->setWordWrap(true);
+    colonne->addWidget(m_texteInstitut);
+    m_nomInstitut = new ChampAuth(QStringLiteral("suppression_nom_institut"),
+        QStringLiteral("Nom de l’institut, pour confirmer"), contenu);
+    colonne->addWidget(m_nomInstitut);
+
+    m_motDePasse = new ChampAuth(
+        QStringLiteral("suppression_mot_de_passe"), QStringLiteral("Votre mot de passe"), contenu);
+    m_motDePasse->setMasque(true);
+    colonne->addWidget(m_motDePasse);
+
+    m_erreur = new Libelle({}, StyleTexte::bodyMedium, &CouleursBelvane::erreur, contenu);
+    m_erreur->setObjectName(QStringLiteral("suppression_erreur"));
+    m_erreur->setWordWrap(true);
+    colonne->addWidget(m_erreur);
+
+    for (ChampAuth *champ : {m_nomInstitut, m_motDePasse}) {
+        connect(champ->saisie(), &QLineEdit::textChanged, this, &PanneauSuppression::actualiser);
+        connect(champ, &ChampAuth::actionClavier, this, &PanneauSuppression::supprimer);
+    }
+
+    m_retour = boutons::texte(QStringLiteral("Retour"));
+    m_retour->setObjectName(QStringLiteral("suppression_retour"));
+    connect(m_retour, &QPushButton::clicked, this, [this] { fermerPanneau(this, false); });
+    m_confirmer = boutons::creer(boutons::Variante::destructif, titreCompte);
+    m_confirmer->setObjectName(QStringLiteral("suppression_confirmer"));
+    connect(m_confirmer, &QPushButton::clicked, this, &PanneauSuppression::supprimer);
+
+    m_panneau = new PanneauChoix(titreCompte, contenu, {m_retour, m_confirmer}, this);
+    auto *racine = new QVBoxLayout(this);
+    racine->setContentsMargins(0, 0, 0, 0);
+    racine->addWidget(m_panneau);
+
+    m_session = conteneur.watch(
+        sessionProvider, this, [this](const toolkit::AsyncValue<std::optional<Utilisateur>> &session) {
+            const std::optional<Utilisateur> *utilisateur = session.valueOrNull();
+            m_nomInstitutSession = utilisateur && *utilisateur && (*utilisateur)->institut
+                ? std::optional<QString>((*utilisateur)->institut->nom)
+                : std::nullopt;
+            actualiser();
+        });
+    actualiser();
+}
+
+bool PanneauSuppression::confirmable() const
+{
+    return !m_occupe && !m_motDePasse->texte().isEmpty()
+        && (!modeInstitut() || !m_nomInstitut->texte().trimmed().isEmpty());
+}
+
+void PanneauSuppression::supprimer()
+{
+    if (!confirmable())
+        return;
+    m_occupe = true;
+    m_texteErreur.reset();
+    definirPanneauFermable(this, false);
+    actualiser();
+
+    std::shared_ptr<AuthRepository> auth = m_conteneur.read(authRepositoryProvider);
+    std::shared_ptr<SessionControleur> session = m_conteneur.notifier(sessionProvider);
+    const QString motDePasse = m_motDePasse->texte();
+    const std::optional<QString> nomInstitut
+        = modeInstitut() ? std::optional<QString>(m_nomInstitut->texte()) : std::nullopt;
+    QPointer<PanneauSuppression> panneau(this);
+    // Not tied to the panel: after "Retour" the deletion still completes and ends the session.
+    toolkit::launch([auth, session, motDePasse, nomInstitut, panneau]() -> QCoro::Task<> {
+        std::optional<ApiException> refus;
+        bool panne = false;
+        try {
+            co_await auth->supprimerCompte(motDePasse, nomInstitut);
+        } catch (const ApiException &erreur) {
+            refus = erreur;
+        } catch (...) {
+            qWarning(
+                "Account deletion failed: %s", qPrintable(toolkit::describeError(std::current_exception())));
+            panne = true;
+        }
+        if (!refus && !panne) {
+            if (panneau) {
+                panneau->m_occupe = false;
+                fermerPanneau(panneau.data(), true);
+            }
+            co_await session->expirer();
+            co_return;
+        }
+        if (!panneau)
+            co_return;
+        panneau->m_occupe = false;
+        definirPanneauFermable(panneau, true);
+        if (refus && refus->code() == QStringLiteral("dernier_admin")) {
+            panneau->m_messageDernierAdmin = refus->message();
+        } else if (refus) {
+            panneau->m_texteErreur
+                = refus->erreurs().isEmpty() ? refus->message() : refus->erreurs().constFirst().second;
+        } else {
+            panneau->m_texteErreur = QStringLiteral("Une erreur est survenue.");
+        }
+        panneau->actualiser();
+    });
+}
+
+void PanneauSuppression::actualiser()
+{
+    const bool institut = modeInstitut();
+    if (auto *titre = m_panneau->findChild<QLabel *>(QStringLiteral("panneau_titre")))
+        titre->setText(institut ? titreInstitut : titreCompte);
+    m_confirmer->setText(institut ? titreInstitut : titreCompte);
+    m_texteCompte->setVisible(!institut);
+    m_bandeauDernierAdmin->setMessage(m_messageDernierAdmin.value_or(QString()));
+    m_bandeauDernierAdmin->setVisible(institut);
+    m_texteInstitut->setVisible(institut);
+    m_nomInstitut->setVisible(institut);
+    m_nomInstitut->setAide(
+        m_nomInstitutSession ? QStringLiteral("Tapez : ") + *m_nomInstitutSession : QString());
+    m_erreur->setText(m_texteErreur.value_or(QString()));
+    m_erreur->setVisible(m_texteErreur.has_value());
+    m_confirmer->setEnabled(confirmable());
+    boutons::definirOccupe(m_confirmer, m_occupe);
+}

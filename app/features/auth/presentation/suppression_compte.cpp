@@ -1,0 +1,20 @@
+#include "features/auth/presentation/suppression_compte.h"
+
+#include "core/widgets/afficher_panneau.h"
+#include "core/widgets/annoncer.h"
+#include "features/auth/presentation/panneau_suppression.h"
+
+#include <QPointer>
+#include <QWidget>
+
+QCoro::Task<> ouvrirSuppressionCompte(QWidget *contexte, toolkit::ProviderContainer &conteneur)
+{
+    if (!contexte)
+        co_return;
+    QPointer<QWidget> fenetre = contexte->window();
+    toolkit::ProviderContainer *c = &conteneur;
+    const std::optional<bool> supprime = co_await afficherPanneau<bool>(
+        contexte, [c](QWidget *parent) -> QWidget * { return new PanneauSuppression(*c, parent); });
+    if (supprime.value_or(false) && fenetre)
+        annoncer(fenetre, QStringLiteral("Votre compte a été supprimé."), {.ton = TonAnnonce::info});
+}
