@@ -6,7 +6,7 @@ packages=(
   qcoro-qt6-dev libboost-json1.81-dev libqrencode-dev pkg-config
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   cmake ninja-build g++ ccache libbenchmark-dev
-  xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools imagemagick unzip zip
+  xvfb xauth dbus dbus-bin dbus-x11 gnome-keyring libsecret-tools imagemagick unzip zip
 )
 missing=()
 for p in "${packages[@]}"; do

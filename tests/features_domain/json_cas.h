@@ -41,6 +41,14 @@ inline QString texte(const bj::value &v)
     return QString::fromStdString(bj::serialize(v));
 }
 
+inline QStringList cles(const bj::object &o)
+{
+    QStringList out;
+    for (const auto &entree : o)
+        out << QString::fromUtf8(entree.key().data(), qsizetype(entree.key().size()));
+    return out;
+}
+
 inline QString attendu(const char *json)
 {
     return texte(toolkit::json::parse(std::string_view(json)));

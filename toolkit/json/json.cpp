@@ -100,8 +100,10 @@ template <> QDateTime as<QDateTime>(const bj::value &value, std::string_view whe
 template <> QDate as<QDate>(const bj::value &value, std::string_view where)
 {
     const QString s = as<QString>(value, where);
+    // A day, or the day of an ISO date-time; nothing else may follow the day.
     const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
-    if (!d.isValid() || (s.size() != 10 && s.size() < 11))
+    const bool suiteValide = s.size() == 10 || (s.size() > 10 && s.at(10) == QLatin1Char('T'));
+    if (!d.isValid() || !suiteValide)
         wrongType(where, "a date yyyy-MM-dd");
     return d;
 }
@@ -128,6 +130,44 @@ template <> bj::value as<bj::value>(const bj::value &value, std::string_view)
 const bj::value *find(const bj::object &object, std::string_view key)
 {
     return object.if_contains(bj::string_view(key.data(), key.size()));
+}
+
+const bj::object &objectRef(const bj::value &value, std::string_view where)
+{
+    if (!value.is_object())
+        wrongType(where, "an object");
+    return value.get_object();
+}
+
+const bj::array &arrayRef(const bj::value &value, std::string_view where)
+{
+    if (!value.is_array())
+        wrongType(where, "a list");
+    return value.get_array();
+}
+
+const bj::object &requiredObject(const bj::object &object, std::string_view key)
+{
+    const bj::value *v = find(object, key);
+    if (v == nullptr)
+        throw MalformedAnswer("missing key \"" + std::string(key) + "\"");
+    return objectRef(*v, key);
+}
+
+const bj::array &requiredArray(const bj::object &object, std::string_view key)
+{
+    const bj::value *v = find(object, key);
+    if (v == nullptr)
+        throw MalformedAnswer("missing key \"" + std::string(key) + "\"");
+    return arrayRef(*v, key);
+}
+
+const bj::object *optionalObject(const bj::object &object, std::string_view key)
+{
+    const bj::value *v = find(object, key);
+    if (v == nullptr || v->is_null())
+        return nullptr;
+    return &objectRef(*v, key);
 }
 
 bj::string_view view(const QByteArray &utf8)

@@ -17,6 +17,7 @@
 #include <boost/json/value.hpp>
 
 #include <functional>
+#include <type_traits>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -55,6 +56,14 @@ template <> bj::value as<bj::value>(const bj::value &value, std::string_view whe
 // The value under `key`, or nullptr when absent.
 const bj::value *find(const bj::object &object, std::string_view key);
 
+// Views of nested objects and lists, without copying them.
+const bj::object &objectRef(const bj::value &value, std::string_view where = {});
+const bj::array &arrayRef(const bj::value &value, std::string_view where = {});
+const bj::object &requiredObject(const bj::object &object, std::string_view key);
+const bj::array &requiredArray(const bj::object &object, std::string_view key);
+// Absent or null gives nullptr; any other value must be an object.
+const bj::object *optionalObject(const bj::object &object, std::string_view key);
+
 template <class T> T required(const bj::object &object, std::string_view key)
 {
     const bj::value *v = find(object, key);
@@ -92,19 +101,18 @@ template <class T> std::optional<T> lenient(const bj::object &object, std::strin
 }
 
 // Reads every element of a list as an object with `read`, in the list's order.
-template <class R>
-std::vector<R> list(const bj::array &array, const std::function<R(const bj::object &)> &read)
+template <class R, class F> std::vector<R> list(const bj::array &array, F &&read)
 {
     std::vector<R> out;
     out.reserve(array.size());
     for (const bj::value &element : array)
-        out.push_back(read(as<bj::object>(element, "element")));
+        out.push_back(read(objectRef(element, "element")));
     return out;
 }
 
 template <class R, class F> std::vector<R> list(const bj::value &value, F &&read)
 {
-    return list<R>(as<bj::array>(value, "list"), std::function<R(const bj::object &)>(read));
+    return list<R>(arrayRef(value, "list"), std::forward<F>(read));
 }
 
 // Texts as Boost.JSON strings.

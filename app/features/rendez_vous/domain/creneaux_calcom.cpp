@@ -13,7 +13,7 @@ CreneauxCalcom CreneauxCalcom::fromJson(const bj::object &json)
         return Creneau{
             tj::required<QDateTime>(o, "debut").toUTC(), tj::required<QDateTime>(o, "fin").toUTC()};
     };
-    c.creneaux = tj::list<Creneau>(tj::required<bj::array>(json, "creneaux"), lire);
+    c.creneaux = tj::list<Creneau>(tj::requiredArray(json, "creneaux"), lire);
     c.erreur = tj::optional<QString>(json, "erreur");
     return c;
 }

@@ -1,0 +1,308 @@
+#include "core/api/client_http.h"
+
+#include "core/api/erreur_http.h"
+#include "core/api/surveillance_delais.h"
+#include "core/configuration.h"
+#include "toolkit/json/json.h"
+
+#include <QCoroNetworkReply>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSaveFile>
+
+#include <boost/json/parse.hpp>
+
+#include <exception>
+#include <stdexcept>
+
+namespace bj = boost::json;
+
+namespace {
+
+Q_LOGGING_CATEGORY(journal, "belvane.http")
+
+constexpr int redirectionsMax = 5;
+
+// Owns one reply for one hop. The handlers connected to it point into the coroutine's frame: they
+// are cut before the frame goes. The reply may already be gone with the client's network manager.
+class ReponseEnCours {
+public:
+    explicit ReponseEnCours(QNetworkReply *reponse)
+        : m_reponse(reponse)
+    { }
+    ReponseEnCours(const ReponseEnCours &) = delete;
+    ReponseEnCours &operator=(const ReponseEnCours &) = delete;
+    ~ReponseEnCours()
+    {
+        if (m_reponse) {
+            QObject::disconnect(m_reponse, nullptr, nullptr, nullptr);
+            m_reponse->deleteLater();
+        }
+    }
+    QNetworkReply *get() const { return m_reponse; }
+
+private:
+    QPointer<QNetworkReply> m_reponse;
+};
+
+int portEffectif(const QUrl &adresse)
+{
+    const QString schema = adresse.scheme().toLower();
+    return adresse.port(schema == QLatin1String("https") ? 443 : schema == QLatin1String("http") ? 80 : -1);
+}
+
+bool memeOrigine(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && portEffectif(a) == portEffectif(b);
+}
+
+bool succes(int statut)
+{
+    return statut >= 200 && statut <= 299;
+}
+
+bool redirection(int statut)
+{
+    return statut == 301 || statut == 302 || statut == 303 || statut == 307 || statut == 308;
+}
+
+// Errors below the content range mean the exchange itself failed, even when headers came first.
+bool sansReponse(QNetworkReply::NetworkError erreur)
+{
+    return erreur != QNetworkReply::NoError && erreur < QNetworkReply::ContentAccessDenied;
+}
+
+bj::value decoder(const QByteArray &brut)
+{
+    if (brut.trimmed().isEmpty())
+        return nullptr;
+    boost::system::error_code ec;
+    bj::value valeur = bj::parse(toolkit::json::view(brut), ec);
+    if (!ec && (valeur.is_object() || valeur.is_array()))
+        return valeur;
+    return bj::string(toolkit::json::view(brut));
+}
+
+QString encoder(const QString &texte)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(texte));
+}
+
+} // namespace
+
+ClientHttp::ClientHttp(
+    QUrl urlBase, SourceJeton sourceJeton, SurExpiration surExpiration, DelaisHttp delais, QObject *parent)
+    : QObject(parent)
+    , m_urlBase(std::move(urlBase))
+    , m_sourceJeton(std::move(sourceJeton))
+    , m_surExpiration(std::move(surExpiration))
+    , m_delais(delais)
+    , m_reseau(new QNetworkAccessManager(this))
+{
+    m_reseau->setAutoDeleteReplies(false);
+}
+
+ClientHttp::~ClientHttp() = default;
+
+QUrl ClientHttp::adresse(const QString &chemin, const ParametresRequete &parametres) const
+{
+    QUrl url = m_urlBase;
+    url.setPath(m_urlBase.path() + chemin, QUrl::DecodedMode);
+    QStringList paires;
+    paires.reserve(parametres.size());
+    for (const auto &[cle, valeur] : parametres)
+        paires.append(encoder(cle) + QLatin1Char('=') + encoder(valeur));
+    url.setQuery(paires.isEmpty() ? QString() : paires.join(QLatin1Char('&')), QUrl::StrictMode);
+    return url;
+}
+
+QCoro::Task<ReponseHttp> ClientHttp::envoyer(RequeteHttp requete)
+{
+    Echange echange;
+    echange.methode = requete.methode;
+    echange.adresse = adresse(requete.chemin, requete.parametres);
+    if (requete.corps)
+        echange.corps = toolkit::json::serialize(*requete.corps);
+    echange.delais = m_delais;
+    if (requete.delaiReception)
+        echange.delais.reception = *requete.delaiReception;
+    co_return co_await executer(std::move(echange));
+}
+
+QCoro::Task<ReponseHttp> ClientHttp::get(QString chemin, ParametresRequete parametres)
+{
+    return envoyer(RequeteHttp{"GET", std::move(chemin), std::move(parametres)});
+}
+
+QCoro::Task<ReponseHttp> ClientHttp::post(QString chemin, std::optional<bj::value> corps)
+{
+    return envoyer(RequeteHttp{"POST", std::move(chemin), {}, std::move(corps)});
+}
+
+QCoro::Task<ReponseHttp> ClientHttp::put(QString chemin, std::optional<bj::value> corps)
+{
+    return envoyer(RequeteHttp{"PUT", std::move(chemin), {}, std::move(corps)});
+}
+
+QCoro::Task<ReponseHttp> ClientHttp::patch(QString chemin, std::optional<bj::value> corps)
+{
+    return envoyer(RequeteHttp{"PATCH", std::move(chemin), {}, std::move(corps)});
+}
+
+QCoro::Task<ReponseHttp> ClientHttp::supprimer(QString chemin, std::optional<bj::value> corps)
+{
+    return envoyer(RequeteHttp{"DELETE", std::move(chemin), {}, std::move(corps)});
+}
+
+QCoro::Task<void> ClientHttp::telecharger(QUrl adresse, QString destination, Progression progression,
+    std::optional<std::chrono::milliseconds> delaiReception)
+{
+    if (!configuration::adresseSure(adresse))
+        throw std::invalid_argument("download address refused: https required");
+    QSaveFile fichier(destination);
+    if (!fichier.open(QIODevice::WriteOnly))
+        throw std::runtime_error(
+            "cannot write " + destination.toStdString() + ": " + fichier.errorString().toStdString());
+
+    Echange echange;
+    echange.methode = "GET";
+    echange.adresse = std::move(adresse);
+    echange.delais = m_delais;
+    if (delaiReception)
+        echange.delais.reception = *delaiReception;
+    echange.fichier = &fichier;
+    echange.progression = std::move(progression);
+    co_await executer(std::move(echange));
+
+    if (!fichier.commit())
+        throw std::runtime_error(
+            "cannot write " + destination.toStdString() + ": " + fichier.errorString().toStdString());
+}
+
+bool ClientHttp::origineApi(const QUrl &adresse) const
+{
+    return memeOrigine(adresse, m_urlBase);
+}
+
+QCoro::Task<ReponseHttp> ClientHttp::executer(Echange echange)
+{
+    const bool suivreRedirections = echange.methode == "GET";
+    for (int saut = 0;; ++saut) {
+        std::optional<QString> jeton;
+        if (m_sourceJeton && origineApi(echange.adresse)) {
+            jeton = co_await m_sourceJeton();
+            if (jeton && jeton->isEmpty())
+                jeton.reset();
+        }
+
+        QNetworkRequest requete(echange.adresse);
+        requete.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        // HTTP/1.1 only: the time-outs rely on the reply telling when its request went out.
+        requete.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+        requete.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        requete.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+        requete.setRawHeader("Accept", "application/json");
+        if (jeton)
+            requete.setRawHeader("Authorization", "Bearer " + jeton->toUtf8());
+        if (echange.corps)
+            requete.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+
+        const QPointer<ClientHttp> client(this);
+        const ReponseEnCours reponse(echange.corps
+                ? m_reseau->sendCustomRequest(requete, echange.methode, *echange.corps)
+                : m_reseau->sendCustomRequest(requete, echange.methode));
+        QNetworkReply *r = reponse.get();
+        const auto *surveillance = new SurveillanceDelais(r, echange.delais);
+
+        // An error met inside a handler is kept for the caller: nothing may leave a handler.
+        std::exception_ptr echecFichier;
+        if (echange.fichier) {
+            const auto statutSucces
+                = [r] { return succes(r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()); };
+            // The body of a success goes to the file as it comes; an error's body stays in the reply.
+            connect(r, &QNetworkReply::readyRead, r, [r, statutSucces, &echecFichier, &echange] {
+                if (echecFichier || !statutSucces())
+                    return;
+                if (echange.fichier->write(r->readAll()) < 0) {
+                    echecFichier = std::make_exception_ptr(std::runtime_error(
+                        "cannot write the downloaded file: " + echange.fichier->errorString().toStdString()));
+                    r->abort();
+                }
+            });
+            if (echange.progression) {
+                connect(r, &QNetworkReply::downloadProgress, r,
+                    [r, statutSucces, &echecFichier, &echange](qint64 recus, qint64 annonces) {
+                        if (echecFichier || !statutSucces())
+                            return;
+                        try {
+                            echange.progression(recus, annonces);
+                        } catch (...) {
+                            echecFichier = std::current_exception();
+                            r->abort();
+                        }
+                    });
+            }
+        }
+
+        co_await qCoro(r).waitForFinished();
+
+        if (!client || !reponse.get())
+            throw ErreurHttp::sansReponse(ErreurHttp::Cause::injoignable, QStringLiteral("client destroyed"));
+        if (echecFichier)
+            std::rethrow_exception(echecFichier);
+        if (const auto delai = surveillance->expiration())
+            throw ErreurHttp::sansReponse(*delai);
+        const QVariant statutBrut = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!statutBrut.isValid() || sansReponse(r->error())) {
+            qCDebug(journal) << "no answer:" << r->error();
+            throw ErreurHttp::sansReponse(
+                ErreurHttp::Cause::injoignable, QStringLiteral("network error %1").arg(int(r->error())));
+        }
+
+        const int statut = statutBrut.toInt();
+        if (suivreRedirections && redirection(statut) && saut < redirectionsMax) {
+            const QUrl location = r->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+            const QUrl cible = echange.adresse.resolved(location);
+            const bool retrait = echange.adresse.scheme() == QLatin1String("https")
+                && cible.scheme() != QLatin1String("https");
+            if (!location.isEmpty() && cible.isValid() && !retrait && configuration::adresseSure(cible)) {
+                echange.adresse = cible;
+                continue;
+            }
+        }
+
+        ReponseHttp resultat;
+        resultat.statut = statut;
+        if (echange.fichier && succes(statut)) {
+            if (echange.fichier->write(r->readAll()) < 0)
+                throw std::runtime_error(
+                    "cannot write the downloaded file: " + echange.fichier->errorString().toStdString());
+        } else {
+            resultat.corps = decoder(r->readAll());
+        }
+        if (succes(statut))
+            co_return resultat;
+
+        ErreurHttp erreur(std::move(resultat));
+        if (statut == 401 && jeton)
+            co_await expirerSiJetonCourant(*jeton);
+        throw erreur;
+    }
+}
+
+QCoro::Task<void> ClientHttp::expirerSiJetonCourant(QString jetonEnvoye)
+{
+    // A token replaced meanwhile (a new sign-in) must not be ended by an old request's 401.
+    const std::optional<QString> courant = co_await m_sourceJeton();
+    if (!courant || *courant != jetonEnvoye || !m_surExpiration)
+        co_return;
+    try {
+        co_await m_surExpiration();
+    } catch (const std::exception &e) {
+        // The caller still gets its 401; the session reports its own failures.
+        qCWarning(journal) << "session expiry failed:" << e.what();
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/api/delais_http.h"
+#include "core/api/reponse_http.h"
+#include "core/api/requete_http.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class QSaveFile;
+
+// The one HTTP client of the application, shared by every repository.
+//
+// Requests go to the API base URL (paths appended after "/api/v1") with "Accept: application/json"
+// and JSON bodies. An answer with a status in 200..299 is returned; any other status throws
+// ErreurHttp keeping the answer; no answer (refused, cut, timed out) throws ErreurHttp without one.
+// Answers are decoded as JSON when they are an object or a list, and kept as text otherwise.
+//
+// Before each request to the API's own origin (scheme, host and port) the token source is read and
+// its token sent as "Authorization: Bearer ..."; no other origin ever receives it. When a request
+// that carried the token gets a 401 and that token is still the stored one, the expiry hook is
+// awaited before the caller sees the error. GET requests follow up to five redirects, deciding the
+// token anew for each hop; other methods see a redirect as an error status. No retry, no cache, no
+// cookies. A token source that fails makes the request fail with its error.
+//
+// All of it runs on the thread that owns the client. The client must outlive its requests, and the
+// two hooks must stay callable for as long as the client lives.
+class ClientHttp : public QObject {
+    Q_OBJECT
+public:
+    // The stored token, if any (empty counts as none).
+    using SourceJeton = std::function<QCoro::Task<std::optional<QString>>()>;
+    // Ends the session; awaited before a 401 reaches its caller.
+    using SurExpiration = std::function<QCoro::Task<void>()>;
+    // Bytes received so far and the total the server announced (-1 when it announced none).
+    using Progression = std::function<void(qint64 recus, qint64 annonces)>;
+
+    explicit ClientHttp(QUrl urlBase, SourceJeton sourceJeton = {}, SurExpiration surExpiration = {},
+        DelaisHttp delais = {}, QObject *parent = nullptr);
+    ~ClientHttp() override;
+
+    const QUrl &urlBase() const { return m_urlBase; }
+    const DelaisHttp &delais() const { return m_delais; }
+    // The absolute address of a request path with its query.
+    QUrl adresse(const QString &chemin, const ParametresRequete &parametres = {}) const;
+
+    QCoro::Task<ReponseHttp> envoyer(RequeteHttp requete);
+
+    QCoro::Task<ReponseHttp> get(QString chemin, ParametresRequete parametres = {});
+    QCoro::Task<ReponseHttp> post(QString chemin, std::optional<boost::json::value> corps = std::nullopt);
+    QCoro::Task<ReponseHttp> put(QString chemin, std::optional<boost::json::value> corps = std::nullopt);
+    QCoro::Task<ReponseHttp> patch(QString chemin, std::optional<boost::json::value> corps = std::nullopt);
+    QCoro::Task<ReponseHttp> supprimer(
+        QString chemin, std::optional<boost::json::value> corps = std::nullopt);
+
+    // Downloads an absolute address (https, or http to loopback when the build allows it; anything
+    // else throws std::invalid_argument) into the file at `destination`, which is replaced only once
+    // the whole answer has arrived. A status outside 200..299 throws ErreurHttp like any request; a
+    // file that cannot be written throws std::runtime_error.
+    QCoro::Task<void> telecharger(QUrl adresse, QString destination, Progression progression = {},
+        std::optional<std::chrono::milliseconds> delaiReception = std::nullopt);
+
+private:
+    struct Echange {
+        QByteArray methode;
+        QUrl adresse;
+        std::optional<QByteArray> corps;
+        DelaisHttp delais;
+        QSaveFile *fichier = nullptr;
+        Progression progression;
+    };
+
+    QCoro::Task<ReponseHttp> executer(Echange echange);
+    QCoro::Task<void> expirerSiJetonCourant(QString jetonEnvoye);
+    bool origineApi(const QUrl &adresse) const;
+
+    QUrl m_urlBase;
+    SourceJeton m_sourceJeton;
+    SurExpiration m_surExpiration;
+    DelaisHttp m_delais;
+    QNetworkAccessManager *m_reseau;
+};

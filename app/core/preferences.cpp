@@ -1,0 +1,3 @@
+#include "core/preferences.h"
+
+const toolkit::NotifierProvider<PreferenceModeTheme> modeThemeProvider(toolkit::KeepForRun);

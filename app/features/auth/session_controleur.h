@@ -1,0 +1,34 @@
+#pragma once
+
+#include "features/auth/domain/resultat_connexion.h"
+
+#include "toolkit/providers/async_notifier.h"
+#include "toolkit/providers/provider.h"
+
+#include <optional>
+
+// The session: loading, failed to load, signed out (no user) or signed in as a user.
+class SessionControleur : public toolkit::AsyncNotifier<std::optional<Utilisateur>> {
+public:
+    QCoro::Task<std::optional<Utilisateur>> build(toolkit::Ref &ref) override;
+
+    // Reads the session again, from the loading state (the loading page's retry).
+    QCoro::Task<> reessayer();
+    // Signs in; errors reach the caller and change nothing.
+    QCoro::Task<> connexion(QString email, QString motDePasse);
+    // Opens a session from a sign-in or institute-creation answer.
+    QCoro::Task<> ouvrir(ResultatConnexion resultat);
+    // Tells the server when it can be reached, then ends the session locally in any case.
+    QCoro::Task<> deconnexion();
+    // Ends the session locally: the token is erased and the user signed out.
+    QCoro::Task<> expirer();
+
+private:
+    QCoro::Task<std::optional<Utilisateur>> charger();
+};
+
+extern const toolkit::AsyncNotifierProvider<SessionControleur> sessionProvider;
+
+// The id of the signed-in user, none otherwise. Every provider of business data depends on it,
+// so that one user never sees what was cached for another.
+extern const toolkit::Provider<std::optional<int>> utilisateurIdProvider;

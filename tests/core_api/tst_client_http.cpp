@@ -1,0 +1,502 @@
+#include "core/api/api_exception.h"
+#include "core/api/appel_api.h"
+#include "core/api/client_http.h"
+#include "core/api/enveloppe.h"
+#include "core/api/erreur_http.h"
+#include "support/attente.h"
+#include "support/json_test.h"
+#include "support/serveur_http_test.h"
+
+#include <QCoroTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+namespace bj = boost::json;
+using Champs = QList<std::pair<QString, QString>>;
+
+Q_DECLARE_METATYPE(Champs)
+Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(std::optional<int>)
+
+namespace {
+
+// The session as the client sees it: the stored token (successive reads; the last one stays) and
+// the expiry, which takes a while so that a client that does not wait for it is caught.
+struct SessionFactice {
+    QList<std::optional<QString>> jetons{std::nullopt};
+    int expirations = 0;
+    bool expirationFinie = false;
+
+    ClientHttp::SourceJeton source()
+    {
+        return [this]() -> QCoro::Task<std::optional<QString>> {
+            co_return jetons.size() > 1 ? jetons.takeFirst() : jetons.first();
+        };
+    }
+    ClientHttp::SurExpiration expiration()
+    {
+        return [this]() -> QCoro::Task<void> {
+            ++expirations;
+            co_await QCoro::sleepFor(30ms);
+            jetons = {std::nullopt};
+            expirationFinie = true;
+        };
+    }
+};
+
+// Accepts connections and never says a word: a TLS handshake against it never completes.
+class ServeurMuet : public QTcpServer {
+public:
+    ServeurMuet()
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = nextPendingConnection())
+                s->setParent(this);
+        });
+    }
+};
+
+// What a repository does: one exchange through the call convention, then the payload.
+QCoro::Task<std::vector<int>> lireIds(ClientHttp *client)
+{
+    const ReponseHttp reponse = co_await appelApi(client->get(QStringLiteral("/clients")));
+    co_return enveloppe::lireListeData<int>(
+        reponse, [](const bj::object &o) { return toolkit::json::required<int>(o, "id"); });
+}
+
+QCoro::Task<int> lireId(ClientHttp *client)
+{
+    const ReponseHttp reponse = co_await appelApi(client->get(QStringLiteral("/clients")));
+    co_return enveloppe::lireData<int>(
+        reponse, [](const bj::object &o) { return toolkit::json::required<int>(o, "id"); });
+}
+
+QCoro::Task<int> lireTotal(ClientHttp *client)
+{
+    const ReponseHttp reponse = co_await appelApi(client->get(QStringLiteral("/clients")));
+    co_return enveloppe::meta(reponse).total;
+}
+
+enum class Silence { refusee, fermee, delaiConnexion, delaiReception, delaiReceptionDeLaRequete };
+
+const QString injoignable
+    = QStringLiteral("Impossible de joindre le serveur. Vérifiez votre connexion internet.");
+
+} // namespace
+
+class TestClientHttp : public QObject {
+    Q_OBJECT
+private slots:
+    void requestsReachTheServerAsWritten()
+    {
+        ServeurHttpTest serveur;
+        SessionFactice session;
+        session.jetons = {QStringLiteral("jeton-1")};
+        ClientHttp client(serveur.urlApi(), session.source(), session.expiration());
+        serveur.repondre("GET", "/api/v1/clients", 200, R"({"data": []})");
+        serveur.repondre("POST", "/api/v1/clients", 201, R"({"data": {"id": 4}})");
+        serveur.repondre("PUT", "/api/v1/clients/4", 200, "{}");
+        serveur.repondre("PATCH", "/api/v1/clients/4", 200, "{}");
+        serveur.repondre("DELETE", "/api/v1/clients/4", 204);
+        serveur.repondre("GET", "/api/v1/a?b", 200, "{}");
+
+        const ParametresRequete parametres{{"recherche", "+33 6 & é=%"}, {"page", "2"}};
+        QVERIFY(attendre(client.get("/clients", parametres)).valeur);
+        QVERIFY(attendre(client.post("/clients", bj::object{{"nom", "Zoë"}, {"remarque", nullptr}})).valeur);
+        QVERIFY(attendre(client.put("/clients/4", bj::object{{"nom", "Zoé"}})).valeur);
+        QVERIFY(attendre(client.patch("/clients/4", bj::object{})).valeur);
+        QVERIFY(attendre(client.supprimer("/clients/4")).valeur);
+        QVERIFY(attendre(client.get("/a?b")).valeur);
+
+        const auto requetes = serveur.requetes();
+        QCOMPARE(requetes.size(), 6);
+        const auto &get = requetes.at(0);
+        QCOMPARE(get.parametres,
+            (QList<std::pair<QString, QString>>{{"recherche", "+33 6 & é=%"}, {"page", "2"}}));
+        QVERIFY(get.requeteBrute.startsWith("recherche=%2B33%206%20%26%20%C3%A9%3D%25&"));
+        QVERIFY(!get.aEntete("Content-Type"));
+        QCOMPARE(requetes.at(1).methode, QByteArray("POST"));
+        QCOMPARE(requetes.at(1).entete("Content-Type"), QByteArray("application/json"));
+        QCOMPARE_JSON(requetes.at(1).json, R"({"nom": "Zoë", "remarque": null})");
+        QCOMPARE_JSON(requetes.at(2).json, R"({"nom": "Zoé"})");
+        QCOMPARE(requetes.at(3).methode, QByteArray("PATCH"));
+        QCOMPARE(requetes.at(4).methode, QByteArray("DELETE"));
+        QVERIFY(requetes.at(4).corps.isEmpty());
+        QVERIFY(requetes.at(5).parametres.isEmpty());
+        for (const auto &requete : requetes) {
+            QCOMPARE(requete.entete("Accept"), QByteArray("application/json"));
+            QCOMPARE(requete.entete("Authorization"), QByteArray("Bearer jeton-1"));
+        }
+    }
+
+    void answersAreDecoded_data()
+    {
+        QTest::addColumn<int>("statut");
+        QTest::addColumn<QByteArray>("corps");
+        QTest::addColumn<QByteArray>("attendu"); // serialised JSON of ReponseHttp::corps
+        QTest::newRow("object") << 200 << QByteArray(R"({"data": {"id": 1}})")
+                                << QByteArray(R"({"data":{"id":1}})");
+        QTest::newRow("list") << 201 << QByteArray("[1, 2]") << QByteArray("[1,2]");
+        QTest::newRow("not JSON stays text")
+            << 200 << QByteArray("<p>ok</p>") << QByteArray(R"("<p>ok</p>")");
+        QTest::newRow("JSON scalar stays text") << 200 << QByteArray("42") << QByteArray(R"("42")");
+        QTest::newRow("no body") << 204 << QByteArray() << QByteArray("null");
+        QTest::newRow("last success status") << 299 << QByteArray("{}") << QByteArray("{}");
+    }
+    void answersAreDecoded()
+    {
+        QFETCH(int, statut);
+        QFETCH(QByteArray, corps);
+        QFETCH(QByteArray, attendu);
+        ServeurHttpTest serveur;
+        ClientHttp client(serveur.urlApi());
+        serveur.repondre("GET", "/api/v1/x", statut, corps);
+        const auto resultat = attendre(client.get("/x"));
+        QVERIFY2(resultat.valeur, qPrintable(resultat.description()));
+        QCOMPARE(resultat.valeur->statut, statut);
+        QCOMPARE(toolkit::json::serialize(resultat.valeur->corps), attendu);
+    }
+
+    void errorAnswersBecomeApiException_data()
+    {
+        QTest::addColumn<int>("statut");
+        QTest::addColumn<QByteArray>("corps");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<std::optional<QString>>("code");
+        QTest::addColumn<Champs>("erreurs");
+
+        QTest::newRow("422 field messages")
+            << 422
+            << QByteArray(
+                   R"({"message": "Certains champs sont invalides.", "errors": {"email": ["Déjà pris.", "Trop long."], "nom": []}})")
+            << "Certains champs sont invalides." << std::optional<QString>()
+            << Champs{{"email", "Déjà pris."}};
+        QTest::newRow("422 fields in the body's order")
+            << 422
+            << QByteArray(
+                   R"({"errors": {"zeta": ["z"], "alpha": ["a"], "tel": "pas une liste", "age": [18], "vide": []}})")
+            << "Une erreur est survenue (code 422). Réessayez." << std::optional<QString>()
+            << Champs{{"zeta", "z"}, {"alpha", "a"}, {"age", "18"}};
+        QTest::newRow("429 fixed message, code kept")
+            << 429
+            << QByteArray(
+                   R"({"message": "Slow down", "error": "trop_de_tentatives", "errors": {"email": ["x"]}})")
+            << "Trop de tentatives. Patientez une minute avant de réessayer."
+            << std::optional<QString>("trop_de_tentatives") << Champs{{"email", "x"}};
+        QTest::newRow("429 without body")
+            << 429 << QByteArray() << "Trop de tentatives. Patientez une minute avant de réessayer."
+            << std::optional<QString>() << Champs{};
+        QTest::newRow("500 not JSON")
+            << 500 << QByteArray("<html><body>Bad gateway</body></html>")
+            << "Une erreur est survenue (code 500). Réessayez." << std::optional<QString>() << Champs{};
+        QTest::newRow("numeric message and error")
+            << 400 << QByteArray(R"({"message": 42, "error": 7})")
+            << "Une erreur est survenue (code 400). Réessayez." << std::optional<QString>() << Champs{};
+        QTest::newRow("text code") << 409
+                                   << QByteArray(R"({"message": "Créneau pris.", "error": "indisponible"})")
+                                   << "Créneau pris." << std::optional<QString>("indisponible") << Champs{};
+        QTest::newRow("body is a list")
+            << 409 << QByteArray(R"([{"message": "non"}])")
+            << "Une erreur est survenue (code 409). Réessayez." << std::optional<QString>() << Champs{};
+        QTest::newRow("401 without token")
+            << 401 << QByteArray(R"({"message": "Identifiants incorrects."})") << "Identifiants incorrects."
+            << std::optional<QString>() << Champs{};
+        QTest::newRow("redirect of a write")
+            << 302 << QByteArray() << "Une erreur est survenue (code 302). Réessayez."
+            << std::optional<QString>() << Champs{};
+    }
+    void errorAnswersBecomeApiException()
+    {
+        QFETCH(int, statut);
+        QFETCH(QByteArray, corps);
+        QFETCH(QString, message);
+        QFETCH(std::optional<QString>, code);
+        QFETCH(Champs, erreurs);
+        ServeurHttpTest serveur;
+        SessionFactice session;
+        ClientHttp client(serveur.urlApi(), session.source(), session.expiration());
+        ServeurHttpTest::Reponse reponse{.statut = statut, .corps = corps};
+        if (statut == 302)
+            reponse.entetes = {{"Location", "/api/v1/ailleurs"}};
+        serveur.repondre("POST", "/api/v1/x", reponse);
+
+        const auto resultat = attendre(appelApi(client.post("/x", bj::object{{"a", 1}})));
+        const auto e = resultat.erreur<ApiException>();
+        QVERIFY2(e, qPrintable(resultat.description()));
+        QCOMPARE(e->statut(), std::optional<int>(statut));
+        QCOMPARE(e->message(), message);
+        QCOMPARE(e->code(), code);
+        QCOMPARE(e->erreurs(), erreurs);
+        QCOMPARE(serveur.requetes().size(), 1);
+        QCOMPARE(session.expirations, 0);
+    }
+
+    void textForm()
+    {
+        QCOMPARE(
+            ApiException("Non.", 422, std::nullopt, {{"nom", "x"}}).texte(), "ApiException(422, null): Non.");
+        QCOMPARE(
+            QString::fromUtf8(ApiException("Lent.", 429, "trop").what()), "ApiException(429, trop): Lent.");
+        const ApiException sansReponse
+            = ApiException::depuisHttp(ErreurHttp::sansReponse(ErreurHttp::Cause::injoignable));
+        QCOMPARE(sansReponse.texte(), "ApiException(null, null): " + injoignable);
+        QCOMPARE(sansReponse.erreur("nom"), std::nullopt);
+    }
+
+    void noAnswerIsOneMessageWithoutStatus_data()
+    {
+        QTest::addColumn<int>("silence");
+        QTest::addColumn<int>("cause");
+        QTest::newRow("refused") << int(Silence::refusee) << int(ErreurHttp::Cause::injoignable);
+        QTest::newRow("closed without answer") << int(Silence::fermee) << int(ErreurHttp::Cause::injoignable);
+        QTest::newRow("connect time-out")
+            << int(Silence::delaiConnexion) << int(ErreurHttp::Cause::delaiConnexion);
+        QTest::newRow("receive time-out")
+            << int(Silence::delaiReception) << int(ErreurHttp::Cause::delaiReception);
+        QTest::newRow("request's own receive time-out")
+            << int(Silence::delaiReceptionDeLaRequete) << int(ErreurHttp::Cause::delaiReception);
+    }
+    void noAnswerIsOneMessageWithoutStatus()
+    {
+        QFETCH(int, silence);
+        QFETCH(int, cause);
+        ServeurHttpTest serveur;
+        ServeurMuet muet;
+        QUrl base = serveur.urlApi();
+        // The time-out that must not fire is far beyond the wait, so a mix-up shows as a hang.
+        DelaisHttp delais{.connexion = 60s, .reception = 60s};
+        RequeteHttp requete{.chemin = "/x"};
+        switch (Silence(silence)) {
+        case Silence::refusee:
+            serveur.fermer();
+            break;
+        case Silence::fermee:
+            serveur.repondre("GET", "/api/v1/x", {.fermer = true});
+            break;
+        case Silence::delaiConnexion:
+            base = QUrl(QStringLiteral("https://127.0.0.1:%1/api/v1").arg(muet.serverPort()));
+            delais.connexion = 100ms;
+            break;
+        case Silence::delaiReception:
+            serveur.repondre("GET", "/api/v1/x", {.silence = true});
+            delais.reception = 100ms;
+            break;
+        case Silence::delaiReceptionDeLaRequete:
+            serveur.repondre("GET", "/api/v1/x", {.silence = true});
+            requete.delaiReception = 100ms;
+            break;
+        }
+        ClientHttp client(base, {}, {}, delais);
+
+        const auto resultat = attendre(client.envoyer(requete), 5s);
+        const auto erreur = resultat.erreur<ErreurHttp>();
+        QVERIFY2(erreur, qPrintable(resultat.description()));
+        QCOMPARE(int(erreur->cause()), cause);
+        QVERIFY(!erreur->reponse());
+
+        const ApiException e = ApiException::depuisHttp(*erreur);
+        QCOMPARE(e.message(), injoignable);
+        QCOMPARE(e.statut(), std::nullopt);
+        QCOMPARE(e.code(), std::nullopt);
+        QVERIFY(e.erreurs().isEmpty());
+    }
+
+    void receiveTimeOutCountsSilenceNotTheWholeAnswer()
+    {
+        ServeurHttpTest serveur;
+        // Ten pieces 30 ms apart: 300 ms in all, never 150 ms of silence.
+        serveur.repondre("GET", "/api/v1/long",
+            {.corps = R"({"data": "0123456789abcdefghij"})", .morceaux = 10, .intervalle = 30ms});
+        ClientHttp client(serveur.urlApi(), {}, {}, DelaisHttp{.connexion = 150ms, .reception = 150ms});
+        const auto resultat = attendre(client.get("/long"));
+        QVERIFY2(resultat.valeur, qPrintable(resultat.description()));
+        QCOMPARE(toolkit::json::serialize(resultat.valeur->corps),
+            QByteArray(R"({"data":"0123456789abcdefghij"})"));
+    }
+
+    void defaultTimeOuts()
+    {
+        const ClientHttp client(QUrl("https://api.exemple.fr/api/v1"));
+        QCOMPARE(client.delais().connexion, 10s);
+        QCOMPARE(client.delais().reception, 20s);
+    }
+
+    void tokenOnlyForTheApiOrigin()
+    {
+        ServeurHttpTest api;
+        ServeurHttpTest ailleurs;
+        SessionFactice session;
+        session.jetons = {QStringLiteral("secret")};
+        ClientHttp client(api.urlApi(), session.source(), session.expiration());
+        QTemporaryDir dossier;
+
+        // A redirect inside the API keeps the token; one to another origin loses it.
+        api.repondre("GET", "/api/v1/interne", {.statut = 302, .entetes = {{"Location", "/api/v1/cible"}}});
+        api.repondre("GET", "/api/v1/cible", 200, "{}");
+        QUrl dehors = ailleurs.url();
+        dehors.setPath("/archive.zip");
+        api.repondre(
+            "GET", "/api/v1/externe", {.statut = 307, .entetes = {{"Location", dehors.toEncoded()}}});
+        ailleurs.repondre("GET", "/archive.zip", 200, "zip");
+        // Same host name and port spelled otherwise is another origin.
+        QUrl autreNom = api.url();
+        autreNom.setHost("localhost");
+        autreNom.setPath("/fichier");
+        api.repondre("GET", "/fichier", 200, "x");
+
+        QVERIFY(attendre(client.get("/interne")).valeur);
+        QVERIFY(attendre(client.get("/externe")).valeur);
+        QVERIFY(attendre(client.telecharger(dehors, dossier.filePath("a.zip"))).valeur);
+        const auto local = attendre(client.telecharger(autreNom, dossier.filePath("b")));
+        QVERIFY2(local.valeur, qPrintable(local.description()));
+
+        QCOMPARE(api.requetes("GET", "/api/v1/cible").value(0).entete("Authorization"),
+            QByteArray("Bearer secret"));
+        QCOMPARE(ailleurs.requetes().size(), 2);
+        QCOMPARE(api.requetes("GET", "/fichier").size(), 1);
+        for (const auto &requete : ailleurs.requetes() + api.requetes("GET", "/fichier"))
+            QVERIFY(!requete.aEntete("Authorization"));
+    }
+
+    void unauthorisedEndsTheSessionOnlyForTheStoredToken_data()
+    {
+        QTest::addColumn<QList<std::optional<QString>>>("jetons");
+        QTest::addColumn<int>("statut");
+        QTest::addColumn<bool>("autreOrigine");
+        QTest::addColumn<int>("expirations");
+        QTest::newRow("stored token refused") << QList<std::optional<QString>>{"t1"} << 401 << false << 1;
+        QTest::newRow("no token") << QList<std::optional<QString>>{std::nullopt} << 401 << false << 0;
+        QTest::newRow("empty token is none") << QList<std::optional<QString>>{""} << 401 << false << 0;
+        QTest::newRow("token replaced meanwhile")
+            << QList<std::optional<QString>>{"t1", "t2"} << 401 << false << 0;
+        QTest::newRow("another origin") << QList<std::optional<QString>>{"t1"} << 401 << true << 0;
+        QTest::newRow("forbidden is not expiry") << QList<std::optional<QString>>{"t1"} << 403 << false << 0;
+    }
+    void unauthorisedEndsTheSessionOnlyForTheStoredToken()
+    {
+        QFETCH(QList<std::optional<QString>>, jetons);
+        QFETCH(int, statut);
+        QFETCH(bool, autreOrigine);
+        QFETCH(int, expirations);
+        ServeurHttpTest api;
+        ServeurHttpTest ailleurs;
+        SessionFactice session;
+        session.jetons = jetons;
+        ClientHttp client(api.urlApi(), session.source(), session.expiration());
+        api.repondre("GET", "/api/v1/moi",
+            {.statut = statut,
+                .corps = R"({"message": "Non authentifié."})",
+                .entetes = {{"WWW-Authenticate", "Bearer"}}});
+        ailleurs.repondre("GET", "/archive.zip", statut);
+        QTemporaryDir dossier;
+
+        const auto resultat = autreOrigine
+            ? attendre(appelApi(
+                client.telecharger(ailleurs.url().resolved(QUrl("/archive.zip")), dossier.filePath("a.zip"))))
+            : attendre(appelApi([&]() -> QCoro::Task<void> { co_await client.get("/moi"); }()));
+        const auto e = resultat.erreur<ApiException>();
+        QVERIFY2(e, qPrintable(resultat.description()));
+        QCOMPARE(e->statut(), std::optional<int>(statut));
+        QCOMPARE(session.expirations, expirations);
+        // The caller sees the error only once the session has ended.
+        QCOMPARE(session.expirationFinie, expirations > 0);
+    }
+
+    void successThatCannotBeReadIsNotAnApiError_data()
+    {
+        QTest::addColumn<QByteArray>("corps");
+        QTest::addColumn<QString>("lecture");
+        QTest::newRow("no body") << QByteArray() << "objet";
+        QTest::newRow("body not JSON") << QByteArray("<html>") << "objet";
+        QTest::newRow("body a list") << QByteArray(R"([{"id": 1}])") << "liste";
+        QTest::newRow("no data") << QByteArray(R"({"message": "ok"})") << "objet";
+        QTest::newRow("data a list, object wanted") << QByteArray(R"({"data": [{"id": 1}]})") << "objet";
+        QTest::newRow("data an object, list wanted") << QByteArray(R"({"data": {"id": 1}})") << "liste";
+        QTest::newRow("data null") << QByteArray(R"({"data": null})") << "liste";
+        QTest::newRow("element not an object") << QByteArray(R"({"data": [{"id": 1}, 2]})") << "liste";
+        QTest::newRow("record missing a key") << QByteArray(R"({"data": {"nom": "x"}})") << "objet";
+        QTest::newRow("meta absent") << QByteArray(R"({"data": []})") << "meta";
+        QTest::newRow("meta not an object") << QByteArray(R"({"data": [], "meta": [1, 2, 3]})") << "meta";
+        QTest::newRow("meta total missing")
+            << QByteArray(R"({"data": [], "meta": {"current_page": 1, "last_page": 1}})") << "meta";
+    }
+    void successThatCannotBeReadIsNotAnApiError()
+    {
+        QFETCH(QByteArray, corps);
+        QFETCH(QString, lecture);
+        ServeurHttpTest serveur;
+        ClientHttp client(serveur.urlApi());
+        serveur.repondre("GET", "/api/v1/clients", 200, corps);
+        const auto erreur = lecture == "objet" ? attendre(lireId(&client)).exception
+            : lecture == "liste"               ? attendre(lireIds(&client)).exception
+                                               : attendre(lireTotal(&client)).exception;
+        QVERIFY(erreur);
+        try {
+            std::rethrow_exception(erreur);
+        } catch (const toolkit::json::MalformedAnswer &) {
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+    }
+
+    void envelopeReadsInOrder()
+    {
+        ServeurHttpTest serveur;
+        ClientHttp client(serveur.urlApi());
+        serveur.repondre("GET", "/api/v1/clients", 200,
+            R"({"data": [{"id": 3}, {"id": 1}, {"id": 2}], "meta": {"current_page": 2, "last_page": 5, "total": 41}})");
+        const auto ids = attendre(lireIds(&client));
+        QVERIFY2(ids.valeur, qPrintable(ids.description()));
+        QCOMPARE(*ids.valeur, (std::vector<int>{3, 1, 2}));
+        const auto total = attendre(lireTotal(&client));
+        QCOMPARE(total.valeur, 41);
+    }
+
+    void downloadWritesTheWholeFileOnly()
+    {
+        ServeurHttpTest serveur;
+        ClientHttp client(serveur.urlApi());
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath("belvane-12.zip");
+        const QByteArray contenu(64 * 1024, 'z');
+        serveur.repondre(
+            "GET", "/bundle.zip", {.corps = contenu, .entetes = {{"Content-Type", "application/zip"}}});
+        serveur.repondre("GET", "/absent.zip", 404, "not found");
+        serveur.repondre("GET", "/coupe.zip", {.corps = contenu, .morceaux = 4, .intervalle = 400ms});
+        const auto adresse = [&](const char *fichier) { return serveur.url().resolved(QUrl(fichier)); };
+
+        QList<std::pair<qint64, qint64>> progression;
+        const auto ok
+            = attendre(client.telecharger(adresse("/bundle.zip"), chemin, [&](qint64 recus, qint64 total) {
+                  progression.append({recus, total});
+              }));
+        QVERIFY2(ok.valeur, qPrintable(ok.description()));
+        QFile fichier(chemin);
+        QVERIFY(fichier.open(QIODevice::ReadOnly));
+        QCOMPARE(fichier.readAll(), contenu);
+        fichier.close();
+        QVERIFY(!progression.isEmpty());
+        QCOMPARE(progression.last(), (std::pair<qint64, qint64>(contenu.size(), contenu.size())));
+
+        // A refused download and one cut by the time-out leave the earlier file as it was.
+        const auto absent = attendre(client.telecharger(adresse("/absent.zip"), chemin));
+        QCOMPARE(absent.erreur<ErreurHttp>().value().statut(), 404);
+        const auto coupe = attendre(client.telecharger(adresse("/coupe.zip"), chemin, {}, 100ms));
+        QCOMPARE(coupe.erreur<ErreurHttp>().value().cause(), ErreurHttp::Cause::delaiReception);
+        QVERIFY(fichier.open(QIODevice::ReadOnly));
+        QCOMPARE(fichier.readAll(), contenu);
+        QCOMPARE(QDir(dossier.path()).entryList(QDir::Files), QStringList{"belvane-12.zip"});
+
+        // Plain http goes nowhere but to loopback.
+        const auto http = attendre(client.telecharger(QUrl("http://exemple.fr/bundle.zip"), chemin));
+        QVERIFY(http.erreur<std::invalid_argument>());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestClientHttp)
+#include "tst_client_http.moc"

@@ -1,0 +1,211 @@
+// The notifications bridge against a fake org.freedesktop.Notifications server that this test puts
+// on a private session bus (run inside scripts/private-session.sh), reached as the application
+// reaches it.
+
+#include "tests/host_support/await_task.h"
+
+#include "core/plateforme/canal_notifications.h"
+#include "host/bridges/linux/freedesktop_notification_service.h"
+#include "host/bridges/notifications_bridge.h"
+#include "toolkit/channels/channel_registry.h"
+#include "toolkit/channels/platform_channels.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QSignalSpy>
+#include <QTest>
+
+using test_support::await;
+
+namespace {
+
+const QString serviceName = QStringLiteral("org.freedesktop.Notifications");
+const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
+
+} // namespace
+
+class FakeNotificationServer : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Notification {
+        QString appName;
+        uint replacesId;
+        QString summary;
+        QString body;
+        QStringList actions;
+        uint id;
+    };
+
+    QStringList capabilities;
+    QList<Notification> received;
+
+public slots:
+    QStringList GetCapabilities() { return capabilities; }
+
+    uint Notify(const QString &appName, uint replacesId, const QString &, const QString &summary,
+        const QString &body, const QStringList &actions, const QVariantMap &, int)
+    {
+        const uint id = replacesId ? replacesId : m_nextId++;
+        received << Notification{appName, replacesId, summary, body, actions, id};
+        return id;
+    }
+
+    void CloseNotification(uint) { }
+
+private:
+    uint m_nextId = 17;
+};
+
+class TestHostNotifications : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void notificationReachesTheServerAndItsClickComesBack_data();
+    void notificationReachesTheServerAndItsClickComesBack();
+    void clicksAreMatchedToTheirNotification();
+    void launchDetailsAreEmpty();
+    void withoutServerInitialisationFails();
+
+private:
+    void emitSignal(QDBusConnection &from, const QString &name, const QList<QVariant> &arguments);
+
+    QDBusConnection m_serverBus{QString()};
+    FakeNotificationServer m_server;
+    toolkit::ChannelRegistry *m_registry = nullptr;
+    CanalNotifications *m_canal = nullptr;
+};
+
+void TestHostNotifications::initTestCase()
+{
+    QVERIFY2(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"), "run through scripts/private-session.sh");
+    QCoreApplication::setApplicationName(QStringLiteral("Belvane"));
+    m_serverBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-server"));
+    QVERIFY(m_serverBus.isConnected());
+    QVERIFY(m_serverBus.registerObject(objectPath, &m_server, QDBusConnection::ExportAllSlots));
+}
+
+void TestHostNotifications::init()
+{
+    QVERIFY(m_serverBus.registerService(serviceName));
+    m_server.received.clear();
+    m_server.capabilities = {QStringLiteral("actions"), QStringLiteral("body")};
+    m_registry = new toolkit::ChannelRegistry;
+    (new NotificationsBridge(new FreedesktopNotificationService(), m_registry))->attach(*m_registry);
+    m_canal = new CanalNotifications(*m_registry);
+}
+
+void TestHostNotifications::cleanup()
+{
+    delete m_canal;
+    delete m_registry;
+    m_serverBus.unregisterService(serviceName);
+}
+
+void TestHostNotifications::emitSignal(
+    QDBusConnection &from, const QString &name, const QList<QVariant> &arguments)
+{
+    QDBusMessage signal = QDBusMessage::createSignal(objectPath, serviceName, name);
+    signal.setArguments(arguments);
+    QVERIFY(from.send(signal));
+    // A round trip on the same connection: the bus has routed the signal once its answer is back.
+    QVERIFY(from.interface()->isServiceRegistered(serviceName).isValid());
+}
+
+void TestHostNotifications::notificationReachesTheServerAndItsClickComesBack_data()
+{
+    QTest::addColumn<bool>("markup");
+    QTest::addColumn<QString>("expectedBody");
+    QTest::newRow("server renders markup") << true << "Léa &lt;b&gt;Martin&lt;/b&gt; &amp; fils, 14:30";
+    QTest::newRow("plain-text server") << false << "Léa <b>Martin</b> & fils, 14:30";
+}
+
+void TestHostNotifications::notificationReachesTheServerAndItsClickComesBack()
+{
+    QFETCH(bool, markup);
+    QFETCH(QString, expectedBody);
+    if (markup)
+        m_server.capabilities << QStringLiteral("body-markup");
+
+    const auto ready = await(m_canal->initialiser());
+    QVERIFY2(ready.value, ready.error ? ready.error->what() : "");
+    QCOMPARE(*ready.value, true);
+
+    const auto shown = await(m_canal->afficher(0, QStringLiteral("Nouveau rendez-vous <i>demain</i>"),
+        QStringLiteral("Léa <b>Martin</b> & fils, 14:30"), QStringLiteral("12")));
+    QVERIFY2(shown.value, shown.error ? shown.error->what() : "");
+    QCOMPARE(m_server.received.size(), 1);
+    const auto &n = m_server.received.first();
+    QCOMPARE(n.appName, QStringLiteral("Belvane"));
+    // The summary is plain text by the protocol: it goes as it is.
+    QCOMPARE(n.summary, QStringLiteral("Nouveau rendez-vous <i>demain</i>"));
+    QCOMPARE(n.body, expectedBody);
+    QVERIFY(n.actions.contains(QStringLiteral("default")));
+
+    QSignalSpy clicked(m_canal, &CanalNotifications::notificationCliquee);
+    emitSignal(m_serverBus, QStringLiteral("ActionInvoked"), {n.id, QStringLiteral("default")});
+    QVERIFY(clicked.wait());
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.at(0).at(0).toString(), QStringLiteral("12"));
+}
+
+void TestHostNotifications::clicksAreMatchedToTheirNotification()
+{
+    QVERIFY(await(m_canal->initialiser()).value);
+    QVERIFY(
+        await(m_canal->afficher(0, QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("12"))).value);
+    QVERIFY(await(m_canal->afficher(1, QStringLiteral("B"), QStringLiteral("b"), std::nullopt)).value);
+    // Shown again under the same number: it replaces the first one on the server.
+    QVERIFY(
+        await(m_canal->afficher(0, QStringLiteral("A2"), QStringLiteral("a2"), QStringLiteral("13"))).value);
+    QCOMPARE(m_server.received.size(), 3);
+    const uint first = m_server.received.at(0).id;
+    const uint second = m_server.received.at(1).id;
+    QCOMPARE(m_server.received.at(1).replacesId, 0u);
+    QCOMPARE(m_server.received.at(2).replacesId, first);
+
+    QSignalSpy clicked(m_canal, &CanalNotifications::notificationCliquee);
+    // Not believed: another action, another application's notification, and a sender that does
+    // not own the notification service.
+    QDBusConnection impostor
+        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("impostor"));
+    emitSignal(impostor, QStringLiteral("ActionInvoked"), {first, QStringLiteral("default")});
+    QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
+    emitSignal(m_serverBus, QStringLiteral("ActionInvoked"), {first, QStringLiteral("other")});
+    emitSignal(m_serverBus, QStringLiteral("ActionInvoked"), {second + 1000, QStringLiteral("default")});
+    // Believed: the two real clicks, in order; a notification without payload gives an empty one.
+    emitSignal(m_serverBus, QStringLiteral("ActionInvoked"), {second, QStringLiteral("default")});
+    emitSignal(m_serverBus, QStringLiteral("ActionInvoked"), {first, QStringLiteral("default")});
+    QTRY_COMPARE(clicked.size(), 2);
+    QCOMPARE(clicked.at(0).at(0).toString(), QString());
+    QCOMPARE(clicked.at(1).at(0).toString(), QStringLiteral("13"));
+
+    // Once the server closed a notification, its number no longer stands for it.
+    emitSignal(m_serverBus, QStringLiteral("NotificationClosed"), {first, 2u});
+    QVERIFY(
+        await(m_canal->afficher(0, QStringLiteral("A3"), QStringLiteral("a3"), QStringLiteral("14"))).value);
+    QCOMPARE(m_server.received.last().replacesId, 0u);
+}
+
+void TestHostNotifications::launchDetailsAreEmpty()
+{
+    const auto details = await(m_canal->detailsLancement());
+    QVERIFY(details.value);
+    QVERIFY(!details.value->has_value());
+}
+
+void TestHostNotifications::withoutServerInitialisationFails()
+{
+    m_serverBus.unregisterService(serviceName);
+    const auto ready = await(m_canal->initialiser());
+    QVERIFY(ready.error);
+    QCOMPARE(ready.error->code(), QString::fromLatin1(toolkit::platform_channels::error::unavailable));
+    const auto shown = await(m_canal->afficher(0, QStringLiteral("A"), QStringLiteral("a"), std::nullopt));
+    QVERIFY(shown.error);
+}
+
+QTEST_GUILESS_MAIN(TestHostNotifications)
+#include "tst_host_notifications.moc"

@@ -1,0 +1,91 @@
+#pragma once
+
+// Internal: one entry of a container (a provider, or one key of a family) and its life: builds,
+// subscribers, invalidation and disposal. The typed layers sit on top (StateEntry and the kinds).
+
+#include "toolkit/providers/lifetime.h"
+
+#include <QtGlobal>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace toolkit::detail {
+
+class BuildContext;
+class ContainerCore;
+
+struct DefBase {
+    explicit DefBase(Lifetime lifetime)
+        : lifetime(lifetime)
+    { }
+    virtual ~DefBase() = default;
+    const Lifetime lifetime;
+};
+
+// Called with a pointer to the entry's new state, of the entry's state type.
+using Listener = std::function<void(const void *state)>;
+
+class EntryBase : public std::enable_shared_from_this<EntryBase> {
+public:
+    EntryBase(ContainerCore &core, std::shared_ptr<const DefBase> def);
+    EntryBase(const EntryBase &) = delete;
+    EntryBase &operator=(const EntryBase &) = delete;
+    virtual ~EntryBase();
+
+    ContainerCore &core() const { return core_; }
+    bool isDisposed() const { return disposed_; }
+    bool isDirty() const { return dirty_; }
+    bool autoDisposes() const { return def_->lifetime == Lifetime::AutoDispose; }
+
+    // Subscribers are notified in the order they subscribed. The entry lives while it has any.
+    quint64 subscribe(Listener listener);
+    void unsubscribe(quint64 id);
+    bool hasSubscribers() const { return !listeners_.empty(); }
+
+    // Builds when never built or invalidated since.
+    void ensureBuilt();
+    // Drops the running build and its result, then rebuilds at once when something listens
+    // (at the end of the outermost container call), else on the next read.
+    void invalidate(bool dependencyChanged);
+    // Rebuilds now, keeping the retry count (used by the automatic retry).
+    void rebuildNow();
+    // Called by the container for queued rebuilds.
+    void rebuildIfDirty();
+    void dispose();
+
+    void setDetach(std::function<void()> detach) { detach_ = std::move(detach); }
+    BuildContext *context() const { return ctx_.get(); }
+    quint64 generation() const { return generation_; }
+
+protected:
+    // Kind-specific build; starts with beginBuild().
+    virtual void build(bool dependencyChanged) = 0;
+    // Stops pending work (a retry) and makes the running build's result obsolete.
+    virtual void stopWork() { }
+    virtual void unmount() { }
+
+    std::shared_ptr<BuildContext> beginBuild();
+    void bumpGeneration() { ++generation_; }
+    void notify(const std::shared_ptr<const void> &state);
+
+private:
+    void rebuild();
+    void endBuild();
+
+    ContainerCore &core_;
+    std::shared_ptr<const DefBase> def_;
+    std::function<void()> detach_;
+    std::shared_ptr<BuildContext> ctx_;
+    std::map<quint64, std::shared_ptr<const Listener>> listeners_;
+    quint64 nextListenerId_ = 0;
+    quint64 generation_ = 0;
+    quint64 notifySeq_ = 0;
+    bool built_ = false;
+    bool dirty_ = false;
+    bool dependencyChanged_ = false;
+    bool disposed_ = false;
+};
+
+} // namespace toolkit::detail
