@@ -1,7 +1,11 @@
 #pragma once
 
+#include "toolkit/providers/provider.h"
+
 #include <QCoroTask>
 #include <QString>
+
+#include <memory>
 
 // Installs a downloaded update in place of the running application.
 class Installateur {
@@ -17,3 +21,5 @@ public:
     // the application cannot be replaced where it is.
     virtual QCoro::Task<void> installer(QString chemin) = 0;
 };
+
+extern const toolkit::Provider<std::shared_ptr<Installateur>> installateurProvider;

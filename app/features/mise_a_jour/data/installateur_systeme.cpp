@@ -1,6 +1,7 @@
 #include "features/mise_a_jour/data/installateur_systeme.h"
 
 #include "core/plateforme/canal_informations_application.h"
+#include "core/plateforme/canaux_provider.h"
 #include "features/mise_a_jour/domain/erreur_systeme_fichiers.h"
 
 #include <QCoreApplication>
@@ -192,3 +193,9 @@ QString InstallateurSysteme::messageHorsPaquet()
                           "Téléchargez la nouvelle version sur ")
         + QLatin1String(BELVANE_SITE_WEB);
 }
+
+const toolkit::Provider<std::shared_ptr<Installateur>> installateurProvider(
+    [](toolkit::Ref &ref) -> std::shared_ptr<Installateur> {
+        return std::make_shared<InstallateurSysteme>(*ref.watch(canauxProvider));
+    },
+    toolkit::KeepForRun);
