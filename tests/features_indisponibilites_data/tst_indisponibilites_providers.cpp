@@ -51,8 +51,12 @@ private slots:
         toolkit::ProviderContainer conteneur({&horloge});
         conteneur.overrideWith(sessionProvider, [session] { return session; });
         conteneur.overrideWithValue(httpProvider, std::make_shared<ClientHttp>(serveur.urlApi()));
-        for (int id = 1; id <= 4; ++id)
-            serveur.repondre("GET", "/api/v1/indisponibilites", 200, reponse(id));
+        QVERIFY(conteneur.read(sessionProvider).hasValue());
+        // Every answer carries the version of the back end's data that the test has set.
+        int version = 1;
+        serveur.repondreAvec("GET", "/api/v1/indisponibilites", [&version](const ServeurHttpTest::Requete &) {
+            return ServeurHttpTest::Reponse{.statut = 200, .corps = reponse(version)};
+        });
         const Periode mars{QDate(2025, 2, 24), QDate(2025, 4, 6)};
         const Periode avril{QDate(2025, 3, 31), QDate(2025, 5, 4)};
         auto etat = [&](const Periode &p) { return conteneur.read(indisponibilitesProvider(p)); };
@@ -62,19 +66,23 @@ private slots:
         QCOMPARE(serveur.derniere().parametres,
             (QList<std::pair<QString, QString>>{{"du", "2025-02-24"}, {"au", "2025-04-06"}}));
         auto ecouteAvril = conteneur.listen(indisponibilitesProvider(avril), [](const Etat &) {});
-        QTRY_COMPARE(ids(etat(avril)), QList<int>{2});
+        QTRY_COMPARE(ids(etat(avril)), QList<int>{1});
 
+        version = 2;
         conteneur.invalidate(indisponibilitesProvider);
         QVERIFY(etat(mars).isRefreshing());
         QCOMPARE(etat(mars).show(), Etat::Show::Data);
         QCOMPARE(ids(etat(mars)), QList<int>{1});
-        QTRY_VERIFY(!etat(mars).isLoading() && !etat(avril).isLoading());
+        QTRY_COMPARE(ids(etat(mars)), QList<int>{2});
+        QTRY_COMPARE(ids(etat(avril)), QList<int>{2});
         QCOMPARE(serveur.requetes().size(), 4);
 
-        serveur.repondre("GET", "/api/v1/indisponibilites", 200, reponse(5));
+        version = 3;
         session->connecter(2);
         QCOMPARE(etat(mars).show(), Etat::Show::Loading);
-        QTRY_COMPARE(ids(etat(mars)), QList<int>{5});
+        QCOMPARE(etat(avril).show(), Etat::Show::Loading);
+        QTRY_COMPARE(ids(etat(mars)), QList<int>{3});
+        QTRY_COMPARE(ids(etat(avril)), QList<int>{3});
         QCOMPARE(serveur.requetes().size(), 6);
 
         ecouteMars.close();
