@@ -61,3 +61,19 @@ QVariantAnimation *Animation::lancer(QObject *proprietaire, std::chrono::millise
     animation->start(QAbstractAnimation::DeleteWhenStopped);
     return animation;
 }
+
+QVariantAnimation *Animation::boucle(
+    QObject *proprietaire, std::chrono::milliseconds periode, std::function<void(double)> pas)
+{
+    if (!actives() || periode.count() <= 0)
+        return nullptr;
+    auto *animation = new QVariantAnimation(proprietaire);
+    animation->setDuration(int(periode.count()));
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setLoopCount(-1);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, animation,
+        [pas](const QVariant &v) { pas(v.toDouble()); });
+    animation->start();
+    return animation;
+}

@@ -28,6 +28,12 @@ public:
     static QVariantAnimation *lancer(QObject *proprietaire, std::chrono::milliseconds duree,
         QEasingCurve courbe, std::function<void(double)> pas, std::function<void()> fin = {});
 
+    // A repeating animation (progress 0 to 1, linear, over `periode`) for components that pulse.
+    // Nothing runs, and nothing is returned, when animations are off: the caller keeps its rest
+    // state. It follows no later change of the setting; components listen to `change`.
+    static QVariantAnimation *boucle(
+        QObject *proprietaire, std::chrono::milliseconds periode, std::function<void(double)> pas);
+
 signals:
     void change();
 
