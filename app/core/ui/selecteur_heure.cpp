@@ -9,14 +9,38 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace {
+
+// Two digits at most, never above the maximum: "24" cannot be typed in the hours.
+class ValidateurNombre : public QValidator {
+public:
+    ValidateurNombre(int maximum, QObject *parent)
+        : QValidator(parent)
+        , m_maximum(maximum)
+    { }
+
+    State validate(QString &texte, int &) const override
+    {
+        if (texte.isEmpty())
+            return Intermediate;
+        if (texte.size() > 2)
+            return Invalid;
+        for (QChar c : texte)
+            if (!c.isDigit())
+                return Invalid;
+        return texte.toInt() <= m_maximum ? Acceptable : Invalid;
+    }
+
+private:
+    int m_maximum;
+};
 
 // A box of the time picker: two big digits, tinted with the accent when it is the one the dial
 // sets.
@@ -28,7 +52,7 @@ public:
         setFrame(false);
         setAlignment(Qt::AlignCenter);
         setMaxLength(2);
-        setValidator(new QIntValidator(0, maximum, this));
+        setValidator(new ValidateurNombre(maximum, this));
         setFont(typographie::police(FamillePolice::inter, 44, 400));
         setFixedSize(96, 80);
         setAttribute(Qt::WA_MacShowFocusRect, false);
