@@ -523,17 +523,14 @@ void StyleBelvane::drawControl(
             }
             const QColor texte = on ? k.textePrincipal : alpha(k.textePrincipal, 0.38);
             const QColor doux = on ? k.texteDoux : alpha(k.textePrincipal, 0.38);
+            // One leading column for the check mark or the icon, when the menu has either.
             int x = m->rect.left() + 12;
-            if (m->checkType != QStyleOptionMenuItem::NotCheckable) {
-                if (m->checked)
-                    coche(p, QRectF(x, m->rect.center().y() - 9, 18, 18), k.accent, 2);
-                x += 18 + 10;
-            }
-            if (!m->icon.isNull()) {
-                m->icon.paint(p, QRect(x, m->rect.center().y() - 10, 20, 20), Qt::AlignCenter,
-                    on ? QIcon::Normal : QIcon::Disabled);
-                x += 20 + 12;
-            } else if (m->maxIconWidth > 0) {
+            if (m->menuHasCheckableItems || m->maxIconWidth > 0) {
+                const QRect colonne(x, m->rect.center().y() - 10, 20, 20);
+                if (m->checkType != QStyleOptionMenuItem::NotCheckable && m->checked)
+                    coche(p, colonne, on ? k.accent : doux, 2);
+                else if (!m->icon.isNull())
+                    m->icon.paint(p, colonne, Qt::AlignCenter, on ? QIcon::Normal : QIcon::Disabled);
                 x += 20 + 12;
             }
             QString texteItem = m->text;
@@ -815,9 +812,7 @@ QSize StyleBelvane::sizeFromContents(
             if (m->menuItemType == QStyleOptionMenuItem::Separator)
                 return QSize(taille.width(), 9);
             int l = taille.width() + 24 + 24;
-            if (m->checkType != QStyleOptionMenuItem::NotCheckable)
-                l += 28;
-            if (m->maxIconWidth > 0)
+            if (m->menuHasCheckableItems || m->maxIconWidth > 0)
                 l += 32;
             if (m->text.contains(QLatin1Char('\t')))
                 l += 24;

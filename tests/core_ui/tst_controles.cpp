@@ -275,8 +275,12 @@ void TstControles::puces()
     QCOMPARE(change.count(), clics.size() - (obligatoire ? 1 : 0));
     QCOMPARE(change.constLast().constFirst().toStringList(),
         valeurs.isEmpty() && obligatoire ? QStringList{"sms"} : valeurs);
-    // A chip shows its label as written.
     QCOMPARE(cle<Puce>(&groupe, QStringLiteral("filtre_sms"))->filtre(), multiple);
+    // An outside label keeps its "&" as a character: no mnemonic, shown as written.
+    Puce *puce = groupe.ajouter(QStringLiteral("x"), QStringLiteral("Dupont & fils"));
+    QCOMPARE(puce->libelle(), QStringLiteral("Dupont & fils"));
+    QCOMPARE(puce->text(), QStringLiteral("Dupont && fils"));
+    QVERIFY(puce->sizeHint().width() > puce->fontMetrics().horizontalAdvance(puce->libelle()));
 }
 
 void TstControles::segments()

@@ -18,6 +18,7 @@ constexpr int kOmbre = 8; // room for the shadow of the highest elevation
 BoutonFlottant::BoutonFlottant(char32_t glyphe, const QString &libelle, QWidget *parent)
     : QAbstractButton(parent)
     , m_glyphe(glyphe)
+    , m_libelle(libelle)
 {
     setText(texte_brut::pourBouton(libelle));
     setAccessibleName(libelle);
@@ -32,8 +33,8 @@ BoutonFlottant::BoutonFlottant(char32_t glyphe, const QString &libelle, QWidget 
 QSize BoutonFlottant::sizeHint() const
 {
     int l = kHauteur;
-    if (!text().isEmpty())
-        l = 16 + kIcone + 12 + fontMetrics().horizontalAdvance(text()) + 20;
+    if (!m_libelle.isEmpty())
+        l = 16 + kIcone + 12 + fontMetrics().horizontalAdvance(m_libelle) + 20;
     return QSize(l + 2 * kOmbre, kHauteur + 2 * kOmbre);
 }
 
@@ -102,7 +103,7 @@ void BoutonFlottant::paintEvent(QPaintEvent *)
     QColor avant = isEnabled() ? k.surAccent : k.textePrincipal;
     if (!isEnabled())
         avant.setAlphaF(0.38f);
-    if (text().isEmpty()) {
+    if (m_libelle.isEmpty()) {
         icones::dessiner(p, surface, kIcone, m_glyphe, avant);
         return;
     }
@@ -110,5 +111,5 @@ void BoutonFlottant::paintEvent(QPaintEvent *)
         kIcone, m_glyphe, avant);
     p.setPen(avant);
     p.setFont(font());
-    p.drawText(surface.adjusted(16 + kIcone + 12, 0, -20, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+    p.drawText(surface.adjusted(16 + kIcone + 12, 0, -20, 0), Qt::AlignVCenter | Qt::AlignLeft, m_libelle);
 }

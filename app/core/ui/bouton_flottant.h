@@ -24,6 +24,7 @@ private:
     void placer();
 
     char32_t m_glyphe;
+    QString m_libelle;
     QPointer<QWidget> m_zone;
     int m_marge = 16;
 };

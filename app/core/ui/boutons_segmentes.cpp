@@ -30,11 +30,15 @@ void cocheSegment(QPainter &p, const QRectF &r, const QColor &c)
 // One segment; it knows whether it is first or last, to round its outer ends.
 class Segment : public QAbstractButton {
 public:
-    Segment(BoutonsSegmentes *groupe, char32_t glyphe)
+    Segment(BoutonsSegmentes *groupe, const QString &libelle, char32_t glyphe)
         : QAbstractButton(groupe)
         , m_groupe(groupe)
+        , m_libelle(libelle)
         , m_glyphe(glyphe)
     {
+        // text() holds the label escaped for mnemonics; the painting uses it as given.
+        setText(texte_brut::pourBouton(libelle));
+        setAccessibleName(libelle);
         setCheckable(true);
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::PointingHandCursor);
@@ -48,7 +52,7 @@ public:
 
     QSize sizeHint() const override
     {
-        int l = fontMetrics().horizontalAdvance(text()) + 2 * 14;
+        int l = fontMetrics().horizontalAdvance(m_libelle) + 2 * 14;
         if (m_glyphe || m_groupe->coches())
             l += 18 + 8;
         return QSize(std::max(48, l), kHauteur);
@@ -84,7 +88,7 @@ protected:
             texte.setAlphaF(0.38f);
         const bool coche = choisi && m_groupe->coches();
         const bool icone = coche || m_glyphe;
-        const int largeurTexte = fontMetrics().horizontalAdvance(text());
+        const int largeurTexte = fontMetrics().horizontalAdvance(m_libelle);
         const double total = largeurTexte + (icone ? 18 + 8 : 0);
         double x = r.center().x() - std::min(total, r.width() - 16) / 2;
         if (icone) {
@@ -99,7 +103,7 @@ protected:
         p.setFont(font());
         const QRectF zoneTexte(x, r.top(), r.right() - x - 8, r.height());
         p.drawText(zoneTexte, Qt::AlignVCenter | Qt::AlignLeft,
-            fontMetrics().elidedText(text(), Qt::ElideRight, int(zoneTexte.width())));
+            fontMetrics().elidedText(m_libelle, Qt::ElideRight, int(zoneTexte.width())));
     }
 
     void focusInEvent(QFocusEvent *e) override
@@ -113,6 +117,7 @@ protected:
 
 private:
     BoutonsSegmentes *m_groupe;
+    QString m_libelle;
     char32_t m_glyphe;
     bool m_focusClavier = false;
 };
@@ -133,9 +138,7 @@ BoutonsSegmentes::BoutonsSegmentes(bool multiple, bool coches, QWidget *parent)
 QAbstractButton *BoutonsSegmentes::ajouter(
     const QString &valeur, const QString &libelle, const QString &cle, char32_t glyphe)
 {
-    auto *s = new Segment(this, glyphe);
-    s->setText(texte_brut::pourBouton(libelle));
-    s->setAccessibleName(libelle);
+    auto *s = new Segment(this, libelle, glyphe);
     s->setObjectName(cle.isEmpty() ? valeur : cle);
     if (!m_segments.isEmpty())
         static_cast<Segment *>(m_segments.last())->dernier = false;

@@ -16,6 +16,7 @@ constexpr int kIcone = 18;
 
 Puce::Puce(const QString &libelle, bool filtre, char32_t glyphe, QWidget *parent)
     : QAbstractButton(parent)
+    , m_libelle(libelle)
     , m_filtre(filtre)
     , m_glyphe(glyphe)
 {
@@ -32,7 +33,7 @@ Puce::Puce(const QString &libelle, bool filtre, char32_t glyphe, QWidget *parent
 QSize Puce::sizeHint() const
 {
     // 6 px of padding and 8 px inside the label's own space on each side, as chips are drawn.
-    int l = fontMetrics().horizontalAdvance(text()) + 2 * (6 + 8);
+    int l = fontMetrics().horizontalAdvance(m_libelle) + 2 * (6 + 8);
     if (m_glyphe || m_filtre)
         l += kIcone + 4;
     return QSize(l, kHauteur);
@@ -99,5 +100,5 @@ void Puce::paintEvent(QPaintEvent *)
     p.setPen(texte);
     p.setFont(font());
     p.drawText(QRectF(x - 4, r.top(), r.right() - x - 6 - 4, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
-        fontMetrics().elidedText(text(), Qt::ElideRight, int(r.right() - x - 6)));
+        fontMetrics().elidedText(m_libelle, Qt::ElideRight, int(r.right() - x - 6)));
 }

@@ -11,6 +11,8 @@ public:
         const QString &libelle, bool filtre = false, char32_t glyphe = 0, QWidget *parent = nullptr);
 
     bool filtre() const { return m_filtre; }
+    // The label as given (text() holds it escaped for the button's mnemonic rules).
+    QString libelle() const { return m_libelle; }
     // False when a group decides the state: a click then only emits clicked().
     void setBasculeAutomatique(bool automatique) { m_automatique = automatique; }
     QSize sizeHint() const override;
@@ -21,6 +23,7 @@ protected:
     void nextCheckState() override;
 
 private:
+    QString m_libelle;
     bool m_automatique = true;
     bool m_filtre;
     char32_t m_glyphe;

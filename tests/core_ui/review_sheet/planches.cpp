@@ -38,11 +38,13 @@
 #include "core/widgets/transition_periode.h"
 #include "core/widgets/tuile_indicateur.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -50,6 +52,7 @@
 #include <QTabBar>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -367,7 +370,7 @@ QWidget *controles(Theme &)
     auto *filtres = new GroupePuces(GroupePuces::Mode::multiple);
     filtres->ajouter(QStringLiteral("sms"), QStringLiteral("SMS"));
     filtres->ajouter(QStringLiteral("email"), QStringLiteral("E-mail"));
-    filtres->ajouter(QStringLiteral("fidele"), QStringLiteral("Fidèles"), {}, glyphes::coche);
+    filtres->ajouter(QStringLiteral("fidele"), QStringLiteral("Fidèles"), {}, glyphes::horloge);
     filtres->setValeurs({QStringLiteral("sms"), QStringLiteral("email")});
     c->addWidget(section(QStringLiteral("Puces de choix et de filtre"), rangee({choix, filtres}, 32)));
 
@@ -599,6 +602,44 @@ QWidget *panneauDemo(QWidget *contexte)
         {boutons::texte(QStringLiteral("Annuler")), boutons::plein(QStringLiteral("Enregistrer"))}, contexte);
 }
 
+// Menus and tooltips are top-level windows: their pictures are put on a page.
+QWidget *menus(Theme &theme)
+{
+    auto *page = new Page(QStringLiteral("Menu et infobulle"), 700);
+    QMenu menu;
+    theme.installer(&menu);
+    menu.addAction(
+        icones::icone(glyphes::horloge, &CouleursBelvane::texteDoux, &menu), QStringLiteral("Déplacer"));
+    auto *honore = menu.addAction(QStringLiteral("Marquer honoré"));
+    honore->setCheckable(true);
+    honore->setChecked(true);
+    menu.addAction(QStringLiteral("Encaisser\tCtrl+E"));
+    menu.addSeparator();
+    auto *off = menu.addAction(QStringLiteral("Envoyer un rappel"));
+    off->setEnabled(false);
+    menu.addAction(QStringLiteral("Annuler le rendez-vous"));
+    menu.popup(QPoint(0, 0));
+    menu.setActiveAction(honore);
+    auto *imageMenu = new QLabel;
+    imageMenu->setPixmap(menu.grab());
+    menu.hide();
+
+    auto *ancre = new QWidget(page);
+    ancre->resize(10, 10);
+    // Tooltips take the application's tooltip palette; the sheet borrows it for this theme.
+    const QPalette avant = QToolTip::palette();
+    QToolTip::setPalette(theme.donnees().palette);
+    QToolTip::showText(QPoint(10, 10), QStringLiteral("Période précédente"), ancre);
+    auto *imageBulle = new QLabel;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible())
+            imageBulle->setPixmap(w->grab());
+    QToolTip::hideText();
+    QToolTip::setPalette(avant);
+    page->colonne()->addLayout(rangee({imageMenu, imageBulle}, 48));
+    return page;
+}
+
 } // namespace
 
 std::vector<Planche> planches()
@@ -657,6 +698,7 @@ std::vector<Planche> planches()
                     choisirDate(f, aujourdhui.addDays(3), aujourdhui.addDays(-5), aujourdhui.addDays(20));
                 });
             }},
+        {QStringLiteral("17-menu"), menus},
         {QStringLiteral("16-heure"),
             [](Theme &t) {
                 return fenetreAvec(t, 800, 720, [](QWidget *f) { choisirHeure(f, QTime(14, 30)); });
