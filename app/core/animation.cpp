@@ -1,5 +1,7 @@
 #include "core/animation.h"
 
+#include "core/apparence_systeme.h"
+
 #include <QGuiApplication>
 #include <QVariantAnimation>
 
@@ -36,6 +38,15 @@ void Animation::setDesactivees(bool desactivees)
         return;
     a.m_desactivees = desactivees;
     emit a.change();
+}
+
+void Animation::suivre(const ApparenceSysteme *apparence)
+{
+    if (!apparence)
+        return;
+    setReduireMouvement(apparence->reduireMouvement());
+    connect(apparence, &ApparenceSysteme::changee, &reglage(),
+        [apparence] { setReduireMouvement(apparence->reduireMouvement()); });
 }
 
 QVariantAnimation *Animation::lancer(QObject *proprietaire, std::chrono::milliseconds duree,

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 
+class ApparenceSysteme;
 class QVariantAnimation;
 
 // The one animation helper. Every animation of the shared components runs through it, so that the
@@ -21,6 +22,8 @@ public:
     static bool actives();
     static void setReduireMouvement(bool reduire);
     static void setDesactivees(bool desactivees);
+    // Takes the reduce-motion setting from the desktop now and whenever it changes.
+    static void suivre(const ApparenceSysteme *apparence);
 
     // Calls `pas` with the eased progress (0 to 1) on every frame for `duree`, then `fin`. When
     // animations are off, `pas(1)` and `fin()` run at once and nothing is returned. The animation

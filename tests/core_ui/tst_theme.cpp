@@ -1,3 +1,4 @@
+#include "core/animation.h"
 #include "core/apparence_portail.h"
 #include "core/construire_theme.h"
 #include "core/couleurs_belvane.h"
@@ -34,6 +35,7 @@ private slots:
     void bordureDesChamps_data();
     void bordureDesChamps();
     void boutonDestructifEtDesactive();
+    void mouvementReduitSuitLeBureau();
 };
 
 void TstTheme::agendaDansLesDeuxJeux_data()
@@ -296,6 +298,23 @@ void TstTheme::boutonDestructifEtDesactive()
     QCOMPARE(fond.alpha(), qRound(255 * 0.10));
     delete destructif;
     delete plein;
+}
+
+void TstTheme::mouvementReduitSuitLeBureau()
+{
+    Animation::setDesactivees(false);
+    ApparenceFixe bureau(false, true);
+    Animation::suivre(&bureau);
+    QVERIFY(!Animation::actives());
+    bureau.definir(false, false);
+    QVERIFY(Animation::actives());
+    // Off in tests whatever the desktop says.
+    Animation::setDesactivees(true);
+    QVERIFY(!Animation::actives());
+    bool appele = false;
+    QVERIFY(!Animation::lancer(this, std::chrono::milliseconds(300), QEasingCurve::OutCubic,
+        [&appele](double t) { appele = t == 1.0; }));
+    QVERIFY(appele);
 }
 
 QTEST_MAIN(TstTheme)
