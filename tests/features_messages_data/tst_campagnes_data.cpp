@@ -1,6 +1,7 @@
 #include "features/campagnes/data/http_campagnes_repository.h"
 
 #include "cas_repository.h"
+#include "reponses_exemple.h"
 
 #include <QTimeZone>
 
@@ -9,34 +10,6 @@ Q_DECLARE_METATYPE(Cas)
 Q_DECLARE_METATYPE(Echec)
 
 namespace {
-
-QByteArray campagne(int id, const char *statut)
-{
-    return QStringLiteral(R"({"id": %1, "nom": "Printemps", "email": true, "sms": false, "sujet": "Offre",
-      "email_texte": "Bonjour {prenom}", "sms_texte": null, "ciblage": {"prestations": [3]},
-      "statut": "%2", "statut_libelle": "-", "envoyer_le": null, "lancee_le": null, "terminee_le": null,
-      "cree_le": "2025-03-20T10:00:00Z", "bilan": {"destinataires": 1, "emails": 1, "sms": 0, "en_attente": 1,
-      "envoyes": 0, "recus": 0, "echecs": 0, "non_envoyes": 0}})")
-        .arg(id)
-        .arg(QLatin1String(statut))
-        .toUtf8();
-}
-
-QByteArray data(const QByteArray &json)
-{
-    return "{\"data\": " + json + "}";
-}
-
-QByteArray destinataire(int id)
-{
-    return QStringLiteral(R"({"id": %1, "client": null, "canal": "sms", "destinataire": "+33612345678",
-      "statut": "echec", "statut_libelle": "Échec", "erreur": "Numéro invalide", "envoye_le": null})")
-        .arg(id)
-        .toUtf8();
-}
-
-const QByteArray kConfiguration = R"({"data": {"variables": [], "mention_stop": "STOP au 36111",
-  "email_configure": true, "sms_configure": true, "rythme_sms": "25 SMS toutes les 30 minutes"}})";
 
 DonneesCampagne donnees()
 {
@@ -62,18 +35,20 @@ std::vector<Cas> cas()
 {
     return {
         {"lister", "GET", "/campagnes", "", "",
-            data("[" + campagne(5, "terminee") + "," + campagne(2, "brouillon") + "]"),
+            exemple::data(
+                "[" + exemple::campagne(5, "terminee") + "," + exemple::campagne(2, "brouillon") + "]"),
             [](CampagnesRepository &r) -> QCoro::Task<QString> { co_return ids(co_await r.lister()); },
             "5,2"},
-        {"obtenir", "GET", "/campagnes/4", "", "", data(campagne(4, "en_cours")),
+        {"obtenir", "GET", "/campagnes/4", "", "", exemple::data(exemple::campagne(4, "en_cours")),
             [](CampagnesRepository &r) -> QCoro::Task<QString> { co_return statut(co_await r.obtenir(4)); },
             "4 en_cours"},
-        {"creer", "POST", "/campagnes", "", kCorpsDonnees, data(campagne(9, "brouillon")),
+        {"creer", "POST", "/campagnes", "", kCorpsDonnees, exemple::data(exemple::campagne(9, "brouillon")),
             [](CampagnesRepository &r) -> QCoro::Task<QString> {
                 co_return statut(co_await r.creer(donnees()));
             },
             "9 brouillon"},
-        {"modifier", "PUT", "/campagnes/4", "", kCorpsDonnees, data(campagne(4, "brouillon")),
+        {"modifier", "PUT", "/campagnes/4", "", kCorpsDonnees,
+            exemple::data(exemple::campagne(4, "brouillon")),
             [](CampagnesRepository &r) -> QCoro::Task<QString> {
                 co_return statut(co_await r.modifier(4, donnees()));
             },
@@ -98,14 +73,15 @@ std::vector<Cas> cas()
                 co_return co_await r.tester(4, std::nullopt, std::nullopt);
             },
             "Rien."},
-        {"envoyer maintenant", "POST", "/campagnes/4/envoyer", "", "{}", data(campagne(4, "en_cours")),
+        {"envoyer maintenant", "POST", "/campagnes/4/envoyer", "", "{}",
+            exemple::data(exemple::campagne(4, "en_cours")),
             [](CampagnesRepository &r) -> QCoro::Task<QString> {
                 co_return statut(co_await r.envoyer(4, std::nullopt));
             },
             "4 en_cours"},
         // The morning the clocks go forward: 10:30 in Paris is already 08:30 UTC.
         {"planifier", "POST", "/campagnes/4/envoyer", "", R"({"envoyer_le": "2026-03-29T08:30:00.000Z"})",
-            data(campagne(4, "planifiee")),
+            exemple::data(exemple::campagne(4, "planifiee")),
             [](CampagnesRepository &r) -> QCoro::Task<QString> {
                 const QDateTime heureLocale(QDate(2026, 3, 29), QTime(10, 30), QTimeZone("Europe/Paris"));
                 co_return statut(co_await r.envoyer(4, heureLocale));
@@ -113,7 +89,7 @@ std::vector<Cas> cas()
             "4 planifiee"},
         {"estimer", "POST", "/campagnes/estimation", "",
             R"({"ciblage": {"prestations": [3, 1], "inactifs_jours": 90}, "email": true, "sms": false})",
-            R"({"data": {"duree_sms": null, "email": 41, "sms": 0}})",
+            exemple::estimation,
             [](CampagnesRepository &r) -> QCoro::Task<QString> {
                 const CiblageCampagne ciblage(std::vector<int>{3, 1, 3}, std::nullopt, 90);
                 const EstimationCampagne e = co_await r.estimer(ciblage, true, false);
@@ -123,27 +99,28 @@ std::vector<Cas> cas()
                     .arg(e.dureeSms.value_or(QStringLiteral("-")));
             },
             "41 0 -"},
-        {"dupliquer", "POST", "/campagnes/4/dupliquer", "", "", data(campagne(10, "brouillon")),
+        {"dupliquer", "POST", "/campagnes/4/dupliquer", "", "",
+            exemple::data(exemple::campagne(10, "brouillon")),
             [](CampagnesRepository &r) -> QCoro::Task<QString> { co_return statut(co_await r.dupliquer(4)); },
             "10 brouillon"},
-        {"annuler", "POST", "/campagnes/4/annuler", "", "", data(campagne(4, "annulee")),
+        {"annuler", "POST", "/campagnes/4/annuler", "", "", exemple::data(exemple::campagne(4, "annulee")),
             [](CampagnesRepository &r) -> QCoro::Task<QString> { co_return statut(co_await r.annuler(4)); },
             "4 annulee"},
         {"destinataires", "GET", "/campagnes/4/destinataires", "", "",
-            data("[" + destinataire(8) + "," + destinataire(6) + "]"),
+            exemple::data("[" + exemple::destinataire(8) + "," + exemple::destinataire(6) + "]"),
             [](CampagnesRepository &r) -> QCoro::Task<QString> {
                 const auto messages = co_await r.messages(4, std::nullopt);
                 co_return ids(messages) + QLatin1Char(' ') + messages.front().nomClient;
             },
             "8,6 Client supprimé"},
         {"destinataires en echec", "GET", "/campagnes/4/destinataires", "statut=echec", "",
-            data("[" + destinataire(8) + "]"),
+            exemple::data("[" + exemple::destinataire(8) + "]"),
             [](CampagnesRepository &r) -> QCoro::Task<QString> {
                 const std::optional<QString> echec = QStringLiteral("echec");
                 co_return ids(co_await r.messages(4, echec));
             },
             "8"},
-        {"configuration", "GET", "/campagnes/configuration", "", "", kConfiguration,
+        {"configuration", "GET", "/campagnes/configuration", "", "", exemple::configurationCampagnes,
             [](CampagnesRepository &r) -> QCoro::Task<QString> {
                 co_return (co_await r.configuration()).mentionStop;
             },

@@ -2,6 +2,7 @@
 #include "features/sms/data/http_sms_repository.h"
 
 #include "cas_repository.h"
+#include "reponses_exemple.h"
 
 using CasSms = CasOperation<SmsRepository>;
 using CasEmail = CasOperation<EmailRepository>;
@@ -11,19 +12,7 @@ Q_DECLARE_METATYPE(Echec)
 
 namespace {
 
-const QByteArray kPasserelle
-    = R"({"data": {"configuree": true, "url": "http://100.64.0.7:8080", )"
-      R"("client_id": "belvane", "secret_configure": true, "sim_slot": null, "webhook_configure": false, )"
-      R"("url_webhook": "https://api.example.test/webhooks/sms", "simulation": true, "version": "1.4.0"}})";
-
-const QByteArray kEtat
-    = R"({"data": {"joignable": true, "batterie": 64, "operateurs": [{"operateur": "Orange"}]}})";
-
 const QByteArray kMessage = R"({"data": {"message": "SMS de test envoyé."}})";
-
-const QByteArray kEmail = R"({"data": {"configure": true, "mot_de_passe_configure": true,
-  "hote": "smtp.example.test", "port": 587, "securite": "starttls", "utilisateur": "salon",
-  "expediteur": "salon@example.test", "nom_expediteur": "Salon", "verifie_le": null}})";
 
 const QByteArray kEmailSupprime = R"({"data": {"configure": false}})";
 
@@ -36,14 +25,14 @@ QString application(const OffreApplicationPasserelle &offre)
 std::vector<CasSms> casSms()
 {
     return {
-        {"configuration", "GET", "/sms", "", "", kPasserelle,
+        {"configuration", "GET", "/sms", "", "", exemple::passerelle,
             [](SmsRepository &r) -> QCoro::Task<QString> {
                 co_return (co_await r.configuration()).urlWebhook;
             },
             "https://api.example.test/webhooks/sms"},
         {"enregistrer avec secret", "PUT", "/sms", "",
             R"({"url": " http://100.64.0.7:8080 ", "client_id": "belvane", "client_secret": "s3cret", "sim_slot": 2})",
-            kPasserelle,
+            exemple::passerelle,
             [](SmsRepository &r) -> QCoro::Task<QString> {
                 ConnexionPasserelle connexion{QStringLiteral(" http://100.64.0.7:8080 "),
                     QStringLiteral("belvane"), QStringLiteral("s3cret"), 2};
@@ -51,19 +40,20 @@ std::vector<CasSms> casSms()
             },
             "belvane"},
         {"enregistrer sans secret", "PUT", "/sms", "",
-            R"({"url": "http://100.64.0.7:8080", "client_id": "belvane", "sim_slot": null})", kPasserelle,
+            R"({"url": "http://100.64.0.7:8080", "client_id": "belvane", "sim_slot": null})",
+            exemple::passerelle,
             [](SmsRepository &r) -> QCoro::Task<QString> {
                 ConnexionPasserelle connexion{QStringLiteral("http://100.64.0.7:8080"),
                     QStringLiteral("belvane"), QString(), std::nullopt};
                 co_return *(co_await r.enregistrer(std::move(connexion))).clientId;
             },
             "belvane"},
-        {"activer le webhook", "POST", "/sms/webhook", "", "", kPasserelle,
+        {"activer le webhook", "POST", "/sms/webhook", "", "", exemple::passerelle,
             [](SmsRepository &r) -> QCoro::Task<QString> {
                 co_return *(co_await r.activerWebhook()).version;
             },
             "1.4.0"},
-        {"etat", "GET", "/sms/etat", "", "", kEtat,
+        {"etat", "GET", "/sms/etat", "", "", exemple::etat,
             [](SmsRepository &r) -> QCoro::Task<QString> {
                 const EtatPasserelle etat = co_await r.etat();
                 co_return QString::number(*etat.batterie) + QLatin1Char(' ') + etat.operateurs.join(',');
@@ -75,8 +65,7 @@ std::vector<CasSms> casSms()
                 co_return co_await r.tester(telephone);
             },
             "SMS de test envoyé."},
-        {"application proposee", "GET", "/sms/application", "", "",
-            R"({"data": {"version": "1.5.0", "url": "https://example.test/app.apk"}})",
+        {"application proposee", "GET", "/sms/application", "", "", exemple::application,
             [](SmsRepository &r) -> QCoro::Task<QString> { co_return application(co_await r.application()); },
             "1.5.0|-"},
         {"application indisponible", "GET", "/sms/application", "", "",
@@ -98,13 +87,13 @@ ServeurSmtp serveur(QString motDePasse, std::optional<QString> utilisateur)
 std::vector<CasEmail> casEmail()
 {
     return {
-        {"configuration", "GET", "/email", "", "", kEmail,
+        {"configuration", "GET", "/email", "", "", exemple::email,
             [](EmailRepository &r) -> QCoro::Task<QString> { co_return *(co_await r.configuration()).hote; },
             "smtp.example.test"},
         {"enregistrer avec mot de passe", "PUT", "/email", "",
             R"({"hote": "smtp.example.test", "port": 587, "securite": "starttls", "utilisateur": "salon",
                 "mot_de_passe": "p4ss", "expediteur": "salon@example.test", "nom_expediteur": null})",
-            kEmail,
+            exemple::email,
             [](EmailRepository &r) -> QCoro::Task<QString> {
                 co_return *(co_await r.enregistrer(serveur(QStringLiteral("p4ss"), QStringLiteral("salon"))))
                     .hote;
@@ -113,7 +102,7 @@ std::vector<CasEmail> casEmail()
         {"enregistrer sans mot de passe ni identifiant", "PUT", "/email", "",
             R"({"hote": "smtp.example.test", "port": 587, "securite": "starttls", "utilisateur": null,
                 "expediteur": "salon@example.test", "nom_expediteur": null})",
-            kEmail,
+            exemple::email,
             [](EmailRepository &r) -> QCoro::Task<QString> {
                 co_return *(co_await r.enregistrer(serveur(QString(), std::nullopt))).hote;
             },

@@ -1,6 +1,7 @@
 #include "features/institut/data/http_institut_repository.h"
 
 #include "cas_repository.h"
+#include "reponses_exemple.h"
 
 using Cas = CasOperation<InstitutRepository>;
 Q_DECLARE_METATYPE(Cas)
@@ -8,31 +9,14 @@ Q_DECLARE_METATYPE(Echec)
 
 namespace {
 
-const QByteArray kInstitut = R"({"data": {"id": 1, "code": "K7P2QX", "nom": "Belle Époque", "email": null,
-  "telephone": "02 99 00 11 22", "site_web": null, "adresse": null, "code_postal": null, "ville": "Rennes",
-  "siret": null, "numero_tva": null}})";
-
-const QByteArray kCalcom
-    = R"({"data": {"cle_api_configuree": true, "secret_webhook_configure": false, )"
-      R"("url_webhook": "https://api.example.test/webhooks/calcom", "synchronise_le": null, )"
-      R"("erreur_synchronisation": "Clé refusée", "evenements_a_activer": ["BOOKING_CREATED"]}})";
-
-const QByteArray kTypes = R"({"data": [
-  {"id": 55, "titre": "Massage", "slug": "massage", "duree_minutes": 60, "masque": null, "prestation_id": 3},
-  {"id": 54, "titre": "Soin", "slug": "soin", "duree_minutes": null, "masque": true, "prestation_id": null}]})";
-
-const QByteArray kEvenements = R"({"data": [
-  {"id": 9, "declencheur": "BOOKING_CREATED", "statut": "traite", "message": null, "rendez_vous_id": 12,
-   "recu_le": "2025-03-09T16:00:00Z", "source": "synchro"}]})";
-
 std::vector<Cas> cas()
 {
     return {
-        {"informations", "GET", "/institut", "", "", kInstitut,
+        {"informations", "GET", "/institut", "", "", exemple::institut,
             [](InstitutRepository &r) -> QCoro::Task<QString> { co_return (co_await r.informations()).nom; },
             "Belle Époque"},
         {"modifier les informations", "PATCH", "/institut", "",
-            R"({"nom": "Belle Époque", "site_web": null, "ville": "Rennes"})", kInstitut,
+            R"({"nom": "Belle Époque", "site_web": null, "ville": "Rennes"})", exemple::institut,
             [](InstitutRepository &r) -> QCoro::Task<QString> {
                 InstitutRepository::Champs champs{{QStringLiteral("nom"), QStringLiteral("Belle Époque")},
                     {QStringLiteral("site_web"), std::nullopt},
@@ -40,7 +24,7 @@ std::vector<Cas> cas()
                 co_return *(co_await r.modifierInformations(std::move(champs))).ville;
             },
             "Rennes"},
-        {"calcom", "GET", "/calcom", "", "", kCalcom,
+        {"calcom", "GET", "/calcom", "", "", exemple::calcom,
             [](InstitutRepository &r) -> QCoro::Task<QString> {
                 co_return *(co_await r.calcom()).erreurSynchronisation;
             },
@@ -52,7 +36,7 @@ std::vector<Cas> cas()
                 co_return QString::number(co_await r.enregistrerCleApi(cle));
             },
             "4"},
-        {"types d'evenements", "GET", "/calcom/types-evenements", "", "", kTypes,
+        {"types d'evenements", "GET", "/calcom/types-evenements", "", "", exemple::typesEvenements,
             [](InstitutRepository &r) -> QCoro::Task<QString> {
                 co_return ids(co_await r.typesEvenements());
             },
@@ -81,7 +65,7 @@ std::vector<Cas> cas()
                 co_return QStringLiteral("%1/%2").arg(s.erreurs).arg(s.traites);
             },
             "1/6"},
-        {"evenements", "GET", "/calcom/evenements", "", "", kEvenements,
+        {"evenements", "GET", "/calcom/evenements", "", "", exemple::evenementsCalcom,
             [](InstitutRepository &r) -> QCoro::Task<QString> {
                 co_return ids(co_await r.evenementsCalcom());
             },
