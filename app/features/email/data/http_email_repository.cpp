@@ -3,7 +3,7 @@
 #include "core/api/appel_api.h"
 #include "core/api/client_http.h"
 #include "core/api/enveloppe.h"
-#include "features/sms/data/sans_secret.h"
+#include "core/api/sans_secret.h"
 
 namespace bj = boost::json;
 namespace tj = toolkit::json;

@@ -1,4 +1,4 @@
-#include "features/sms/data/sans_secret.h"
+#include "core/api/sans_secret.h"
 
 namespace {
 
