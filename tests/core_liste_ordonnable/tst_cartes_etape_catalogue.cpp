@@ -2,6 +2,7 @@
 #include "core/ui/texte_brut.h"
 #include "core/widgets/carte_catalogue_mobile.h"
 #include "core/widgets/carte_etape.h"
+#include "core/widgets/pastille.h"
 #include "core/widgets/poignee_ordonnable.h"
 
 #include <QAbstractButton>
@@ -97,8 +98,8 @@ void TstCartesEtapeCatalogue::etatInitial()
     QCOMPARE(banc.visible("etape_resume"), repliee);
     QCOMPARE(banc.visible("etape_fait"), fait);
     if (fait)
-        QCOMPARE(
-            banc.carte->findChild<QLabel *>(QStringLiteral("etape_fait"))->text(), QStringLiteral("Fait"));
+        QCOMPARE(banc.carte->findChild<Pastille *>(QStringLiteral("etape_fait"))->libelle(),
+            QStringLiteral("Fait"));
     // A step that may not fold ignores taps.
     if (!bouton) {
         banc.carte->basculer();
@@ -175,7 +176,7 @@ void TstCartesEtapeCatalogue::carteCatalogue()
     int suppressions = 0;
     auto *vignette = new QWidget;
     vignette->setFixedSize(40, 40);
-    auto *pastille = new QLabel(QStringLiteral("Archivée"));
+    auto *pastille = new Pastille(QStringLiteral("Archivée"), TonPastille::neutre);
     pastille->setObjectName(QStringLiteral("pastille"));
     auto *poignee = new QLabel(QStringLiteral("::"));
     poignee->setObjectName(QStringLiteral("poignee"));

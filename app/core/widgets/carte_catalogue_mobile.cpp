@@ -5,6 +5,7 @@
 #include "core/typographie.h"
 #include "core/ui/boutons.h"
 #include "core/ui/libelle.h"
+#include "core/widgets/pastille.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

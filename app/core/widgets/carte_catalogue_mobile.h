@@ -7,6 +7,7 @@
 #include <functional>
 
 class Libelle;
+class Pastille;
 
 // The fields of a CarteCatalogueMobile, in the order the card shows them.
 struct ChampsCarteCatalogue {
@@ -23,7 +24,7 @@ struct ChampsCarteCatalogue {
     // Placed first, such as the drag handle of a ListeOrdonnable.
     QWidget *poignee = nullptr;
     // A pill on the last row, before the delete button.
-    QWidget *pastille = nullptr;
+    Pastille *pastille = nullptr;
 };
 
 // The row of a service or a package in the catalogue lists on narrow windows: a card whose whole

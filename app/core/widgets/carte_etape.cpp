@@ -8,6 +8,7 @@
 #include "core/typographie.h"
 #include "core/ui/libelle.h"
 #include "core/ui/texte_brut.h"
+#include "core/widgets/pastille.h"
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
@@ -142,32 +143,6 @@ private:
     bool m_faite = false;
 };
 
-// The pill "Fait", in the success tone.
-class PastilleFait : public Libelle {
-public:
-    explicit PastilleFait(QWidget *parent)
-        : Libelle(QStringLiteral("Fait"), StyleTexte::labelMedium, &CouleursBelvane::saugeTexte, parent)
-    {
-        setFixedHeight(24);
-        setContentsMargins(10, 0, 10, 0);
-        setAlignment(Qt::AlignCenter);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        {
-            QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(Qt::NoPen);
-            p.setBrush(couleurs(this).saugeFond);
-            p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        }
-        Libelle::paintEvent(event);
-    }
-};
-
 // The chevron, drawn turned by `tour` (a fraction of a full turn).
 class ChevronEtape : public QWidget {
 public:
@@ -230,7 +205,7 @@ CarteEtape::CarteEtape(int numero, const QString &titre, QWidget *parent)
     m_libelleResume->setAttribute(Qt::WA_TransparentForMouseEvents);
     textes->addWidget(m_libelleResume);
     ligne->addLayout(textes, 1);
-    m_pastille = new PastilleFait(m_entete);
+    m_pastille = new Pastille(QStringLiteral("Fait"), TonPastille::succes, 0, false, m_entete);
     m_pastille->setObjectName(QStringLiteral("etape_fait"));
     m_pastille->setAttribute(Qt::WA_TransparentForMouseEvents);
     ligne->addWidget(m_pastille, 0, Qt::AlignVCenter);
