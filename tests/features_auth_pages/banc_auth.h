@@ -7,6 +7,7 @@
 #include "core/api/client_http.h"
 #include "core/api/http_provider.h"
 #include "core/plateforme/canaux_provider.h"
+#include "core/stockage/jeton_stockage.h"
 #include "features/auth/presentation/inscription_page.h"
 #include "features/auth/presentation/mot_de_passe_oublie_page.h"
 #include "features/auth/session_controleur.h"
@@ -26,6 +27,12 @@
 #include <memory>
 
 class BancAuth {
+    static QCoro::Task<std::optional<QString>> jetonStocke(toolkit::ProviderContainer *conteneur)
+    {
+        std::shared_ptr<JetonStockage> stockage = conteneur->read(jetonStockageProvider);
+        co_return co_await stockage->lire();
+    }
+
 public:
     ServeurHttpTest serveur;
     toolkit::ChannelRegistry canaux;
@@ -35,10 +42,13 @@ public:
     std::unique_ptr<toolkit::router::RouterView> vue;
     toolkit::Subscription ecouteSession;
 
-    BancAuth()
+    // Against the scripted server, or against another back end at `urlApi`.
+    explicit BancAuth(std::optional<QUrl> urlApi = std::nullopt)
     {
         conteneur.overrideWithValue(canauxProvider, &canaux);
-        conteneur.overrideWithValue(httpProvider, std::make_shared<ClientHttp>(serveur.urlApi()));
+        toolkit::ProviderContainer *c = &conteneur;
+        conteneur.overrideWithValue(httpProvider,
+            std::make_shared<ClientHttp>(urlApi.value_or(serveur.urlApi()), [c] { return jetonStocke(c); }));
     }
 
     ~BancAuth()
