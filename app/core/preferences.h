@@ -75,9 +75,8 @@ struct ChoixModeTheme {
     static constexpr ModeTheme defaut = ModeTheme::system;
     static QList<std::pair<ModeTheme, QString>> valeurs()
     {
-        return {{ModeTheme::system, QStringLiteral("system")},
-                {ModeTheme::light, QStringLiteral("light")},
-                {ModeTheme::dark, QStringLiteral("dark")}};
+        return {{ModeTheme::system, QStringLiteral("system")}, {ModeTheme::light, QStringLiteral("light")},
+            {ModeTheme::dark, QStringLiteral("dark")}};
     }
 };
 
