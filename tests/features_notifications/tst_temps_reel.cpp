@@ -78,6 +78,8 @@ QString texte(const bj::object &objet)
 class TestTempsReel : public QObject {
     Q_OBJECT
 private slots:
+    void delaiDeReconnexionParDefaut() { QCOMPARE(PusherTempsReel::delaiReconnexionParDefaut, 5s); }
+
     void adresse_data()
     {
         QTest::addColumn<QString>("urlApi");

@@ -227,8 +227,14 @@ const toolkit::Provider<std::shared_ptr<NotificationsControleur>> notificationsP
             });
         if (!utilisateur)
             return nullptr;
-        auto run = std::make_shared<NotificationsControleur>(ref, utilisateur->id, utilisateur->role);
-        ref.onDispose([run] { run->liberer(); });
-        run->demarrer();
-        return run;
+        try {
+            auto run = std::make_shared<NotificationsControleur>(ref, utilisateur->id, utilisateur->role);
+            ref.onDispose([run] { run->liberer(); });
+            run->demarrer();
+            return run;
+        } catch (const std::exception &erreur) {
+            // The frame that watches this opens without the live side rather than failing.
+            qCWarning(journal) << "live events not started:" << erreur.what();
+            return nullptr;
+        }
     });
