@@ -13,10 +13,6 @@
 
 #include <stdexcept>
 
-// The product's web site, where a user who cannot update in place gets the new version.
-#ifndef BELVANE_SITE_WEB
-#define BELVANE_SITE_WEB "belvane.fr"
-#endif
 
 namespace {
 
