@@ -6,12 +6,14 @@
 #include "core/api/http_provider.h"
 #include "core/plateforme/canaux_provider.h"
 #include "features/auth/session_controleur.h"
+#include "features/indisponibilites/data/indisponibilites_repository.h"
 #include "features/notifications/data/adresse_temps_reel.h"
 #include "features/notifications/data/notifications_repository.h"
 #include "features/notifications/data/pusher_temps_reel.h"
 #include "features/notifications/presentation/cycle_de_vie.h"
 #include "features/notifications/presentation/liens_notifications.h"
 #include "features/notifications/presentation/notifications_controleur.h"
+#include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "host_support/fake_platform.h"
 #include "support/serveur_http_test.h"
 #include "toolkit/async/delay.h"
@@ -23,6 +25,8 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace std::chrono_literals;
 namespace bj = boost::json;
@@ -48,6 +52,26 @@ bj::object objet(const char *texte)
 {
     return toolkit::json::as<bj::object>(toolkit::json::parse(std::string_view(texte)));
 }
+
+QCoro::Task<QList<RendezVous>> aucunRendezVous()
+{
+    co_return QList<RendezVous>{};
+}
+
+QCoro::Task<QList<Indisponibilite>> aucuneIndisponibilite()
+{
+    co_return QList<Indisponibilite>{};
+}
+
+QCoro::Task<RendezVous> unRendezVous(int id)
+{
+    RendezVous r;
+    r.id = id;
+    co_return r;
+}
+
+const Periode semaine{QDate(2024, 1, 15), QDate(2024, 1, 21)};
+const Periode semaineSuivante{QDate(2024, 1, 22), QDate(2024, 1, 28)};
 
 // The session, set by the test.
 class SessionFactice : public SessionControleur {
@@ -161,10 +185,40 @@ struct Banc {
         container.overrideWithValue(horlogeNotificationsProvider, &horloge);
         container.overrideWithValue(
             navigationNotificationsProvider, Navigation([this](const QString &e) { navigations << e; }));
-        container.overrideWithValue(invalidationAgendaProvider,
-            InvalidationAgenda([this](toolkit::Ref &, std::optional<int> id) { invalidations << id; }));
         container.overrideWith(
             sessionProvider, [initial] { return std::make_shared<SessionFactice>(initial); });
+        container.overrideWith(agendaProvider, [this](toolkit::Ref &, const Periode &p) {
+            constructions << QStringLiteral("agenda ") + p.du.toString(Qt::ISODate);
+            return aucunRendezVous();
+        });
+        container.overrideWith(indisponibilitesProvider, [this](toolkit::Ref &, const Periode &p) {
+            constructions << QStringLiteral("indisponibilites ") + p.du.toString(Qt::ISODate);
+            return aucuneIndisponibilite();
+        });
+        container.overrideWith(rendezVousProvider, [this](toolkit::Ref &, const int &id) {
+            constructions << QStringLiteral("rendez-vous %1").arg(id);
+            return unRendezVous(id);
+        });
+    }
+
+    // Screens of the agenda, open on two weeks and two appointments; what they read is built anew
+    // from here on.
+    void afficherAgenda()
+    {
+        const auto rien = [](const auto &) {};
+        ecrans.push_back(container.listen(agendaProvider(semaine), rien));
+        ecrans.push_back(container.listen(agendaProvider(semaineSuivante), rien));
+        ecrans.push_back(container.listen(indisponibilitesProvider(semaine), rien));
+        ecrans.push_back(container.listen(rendezVousProvider(7), rien));
+        ecrans.push_back(container.listen(rendezVousProvider(8), rien));
+        constructions.clear();
+    }
+
+    QStringList reconstruits()
+    {
+        QStringList tries = std::exchange(constructions, {});
+        tries.sort();
+        return tries;
     }
 
     // What the navigation frame does while it is shown.
@@ -193,9 +247,10 @@ struct Banc {
     std::shared_ptr<TempsReelFactice> tempsReel = std::make_shared<TempsReelFactice>();
     std::shared_ptr<CycleDeVie> cycleDeVie = std::make_shared<CycleDeVie>();
     QStringList navigations;
-    QList<std::optional<int>> invalidations;
+    QStringList constructions;
     toolkit::ProviderContainer container{toolkit::ProviderContainer::Options{.clock = &horloge}};
     toolkit::Subscription cadre;
+    std::vector<toolkit::Subscription> ecrans;
 };
 
 } // namespace
@@ -304,23 +359,31 @@ private slots:
     void agendaModifie_data()
     {
         QTest::addColumn<QByteArray>("donnees");
-        QTest::addColumn<std::optional<int>>("rendezVous");
-        QTest::newRow("id entier") << QByteArray(R"({"rendez_vous_id": 7})") << std::optional<int>(7);
-        QTest::newRow("id en texte") << QByteArray(R"({"rendez_vous_id": "7"})") << std::optional<int>();
-        QTest::newRow("sans id") << QByteArray("{}") << std::optional<int>();
+        QTest::addColumn<bool>("rendezVous7");
+        QTest::newRow("id entier") << QByteArray(R"({"rendez_vous_id": 7})") << true;
+        QTest::newRow("id en texte") << QByteArray(R"({"rendez_vous_id": "7"})") << false;
+        QTest::newRow("sans id") << QByteArray("{}") << false;
     }
 
+    // Every period of the agenda and of the unavailabilities reloads, and the appointment named by
+    // its integer id; other events change nothing.
     void agendaModifie()
     {
         QFETCH(QByteArray, donnees);
-        QFETCH(std::optional<int>, rendezVous);
+        QFETCH(bool, rendezVous7);
         Banc banc;
         banc.repository->reponse = avecCanal();
         banc.ouvrirCadre();
         ATTENDRE(banc.run()->connecte());
-        banc.tempsReel->emettre(QStringLiteral("agenda.modifie"), donnees.constData());
+        banc.afficherAgenda();
+
         banc.tempsReel->emettre(QStringLiteral("rendez_vous.autre"), donnees.constData());
-        QCOMPARE(banc.invalidations, QList<std::optional<int>>{rendezVous});
+        QVERIFY(banc.reconstruits().isEmpty());
+        banc.tempsReel->emettre(QStringLiteral("agenda.modifie"), donnees.constData());
+        QStringList attendus{"agenda 2024-01-15", "agenda 2024-01-22", "indisponibilites 2024-01-15"};
+        if (rendezVous7)
+            attendus << "rendez-vous 7";
+        QCOMPARE(banc.reconstruits(), attendus);
         QVERIFY(banc.plateforme.notifications.isEmpty());
     }
 
@@ -392,6 +455,7 @@ private slots:
         banc.repository->reponse = avecCanal();
         banc.ouvrirCadre();
         ATTENDRE(banc.run()->connecte());
+        banc.afficherAgenda();
         banc.tempsReel->emettre(QStringLiteral("notification"), R"({"titre": "A", "texte": "a"})");
         banc.tempsReel->emettre(QStringLiteral("notification"), R"({"titre": "B", "texte": "b"})");
         banc.tempsReel->emettre(QStringLiteral("notification"), R"({"titre": 3})");
@@ -399,7 +463,7 @@ private slots:
         laisserTourner(50);
         QCOMPARE(banc.plateforme.initializeCalls, 1);
         QVERIFY(banc.plateforme.notifications.isEmpty());
-        QCOMPARE(banc.invalidations, QList<std::optional<int>>{4});
+        QVERIFY(banc.reconstruits().contains("agenda 2024-01-15"));
     }
 
     // The real road: configuration and channel authorisation from the back end, the Pusher
@@ -422,7 +486,7 @@ private slots:
         toolkit::ChannelRegistry canaux;
         test_support::FakePlatform plateforme(canaux);
         QStringList navigations;
-        QList<std::optional<int>> invalidations;
+        QList<int> rendezVousRelus;
         toolkit::ProviderContainer container({.clock = &horloge});
         container.overrideWithValue(canauxProvider, &canaux);
         container.overrideWithValue(httpProvider, std::make_shared<ClientHttp>(api.urlApi()));
@@ -442,19 +506,22 @@ private slots:
         container.overrideWithValue(horlogeNotificationsProvider, &horloge);
         container.overrideWithValue(
             navigationNotificationsProvider, Navigation([&](const QString &e) { navigations << e; }));
-        container.overrideWithValue(invalidationAgendaProvider,
-            InvalidationAgenda([&](toolkit::Ref &, std::optional<int> id) { invalidations << id; }));
+        container.overrideWith(rendezVousProvider, [&](toolkit::Ref &, const int &id) {
+            rendezVousRelus << id;
+            return unRendezVous(id);
+        });
         container.overrideWith(
             sessionProvider, [] { return std::make_shared<SessionFactice>(utilisateur(1, Role::admin)); });
 
         toolkit::Subscription cadre = container.listen(notificationsProvider, [](const auto &) {});
+        toolkit::Subscription page = container.listen(rendezVousProvider(9), [](const auto &) {});
         ATTENDRE(pusher.abonnementsAcceptes() == 1);
         pusher.publier(QStringLiteral("agenda.modifie"), canal, QJsonValue(R"({"rendez_vous_id": 9})"));
         pusher.publier(QStringLiteral("notification"), canal,
             QJsonValue(
                 R"({"titre": "Nouveau", "texte": "Rendez-vous à 10 h", "donnees": {"rendez_vous_id": 9}})"));
         ATTENDRE(plateforme.notifications.size() == 1);
-        QCOMPARE(invalidations, QList<std::optional<int>>{9});
+        QCOMPARE(rendezVousRelus, (QList<int>{9, 9}));
         QCOMPARE(plateforme.notifications[0].title, QStringLiteral("Nouveau"));
 
         plateforme.click(plateforme.notifications[0].id, plateforme.notifications[0].payload);

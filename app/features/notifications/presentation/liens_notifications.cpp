@@ -17,13 +17,5 @@ const toolkit::Provider<Navigation> navigationNotificationsProvider(
     },
     toolkit::KeepForRun);
 
-const toolkit::Provider<InvalidationAgenda> invalidationAgendaProvider(
-    [](toolkit::Ref &) -> InvalidationAgenda {
-        // TODO: invalidate agendaProvider, indisponibilitesProvider and rendezVousProvider(id) once
-        // the agenda's providers are in the application.
-        return [](toolkit::Ref &, std::optional<int>) {};
-    },
-    toolkit::KeepForRun);
-
 const toolkit::Provider<toolkit::Clock *> horlogeNotificationsProvider(
     [](toolkit::Ref &) { return &toolkit::Clock::system(); }, toolkit::KeepForRun);

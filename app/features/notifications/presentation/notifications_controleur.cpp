@@ -2,6 +2,7 @@
 
 #include "core/api/api_exception.h"
 #include "features/auth/session_controleur.h"
+#include "features/indisponibilites/data/indisponibilites_repository.h"
 #include "features/notifications/data/afficheur_notifications.h"
 #include "features/notifications/data/notifications_repository.h"
 #include "features/notifications/data/push.h"
@@ -9,6 +10,7 @@
 #include "features/notifications/domain/notification_personnel.h"
 #include "features/notifications/presentation/cycle_de_vie.h"
 #include "features/notifications/presentation/liens_notifications.h"
+#include "features/rendez_vous/data/rendez_vous_repository.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/async/unhandled_error.h"
@@ -43,6 +45,17 @@ std::optional<int> idRendezVous(const boost::json::object &donnees)
         naturel && *naturel <= std::uint64_t(std::numeric_limits<int>::max()))
         return int(*naturel);
     return std::nullopt;
+}
+
+// What a change of an appointment on the server may have made stale: every period of the agenda
+// and of the unavailabilities (the screens keep their lists while they reload), and the
+// appointment itself when the event names it.
+void invaliderAgenda(toolkit::Ref &ref, std::optional<int> rendezVousId)
+{
+    ref.invalidate(agendaProvider);
+    ref.invalidate(indisponibilitesProvider);
+    if (rendezVousId)
+        ref.invalidate(rendezVousProvider(*rendezVousId));
 }
 
 } // namespace
@@ -182,7 +195,7 @@ void NotificationsControleur::recevoir(const EvenementTempsReel &evenement)
     if (m_libere)
         return;
     if (evenement.nom == QLatin1String("agenda.modifie")) {
-        m_ref->read(invalidationAgendaProvider)(*m_ref, idRendezVous(evenement.donnees));
+        invaliderAgenda(*m_ref, idRendezVous(evenement.donnees));
         return;
     }
     if (evenement.nom != QLatin1String("notification"))
