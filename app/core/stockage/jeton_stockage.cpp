@@ -33,7 +33,9 @@ QCoro::Task<std::optional<QString>> JetonStockageSecurise::lire()
         }
         m_lu = true;
     }
-    co_return m_memoire;
+    // A copy: QCoro's co_return moves from an lvalue it is given, and the memory copy must stay.
+    std::optional<QString> jeton = m_memoire;
+    co_return jeton;
 }
 
 QCoro::Task<> JetonStockageSecurise::ecrire(QString jeton)
