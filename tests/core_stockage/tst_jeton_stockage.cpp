@@ -65,6 +65,41 @@ private slots:
                 std::optional<QString>(QStringLiteral("nouveau")));
         QVERIFY(banc.lectures.isEmpty());
     }
+
+    // A sign-in or a sign-out made while the first read of the store runs is newer than what that
+    // read gives back: the old token must not come back.
+    void ecritureOuEffacementPendantLaLecture_data()
+    {
+        QTest::addColumn<bool>("effacer");
+        QTest::newRow("write") << false;
+        QTest::newRow("erase") << true;
+    }
+    void ecritureOuEffacementPendantLaLecture()
+    {
+        QFETCH(bool, effacer);
+        Banc banc;
+        banc.magasin.insert(JetonStockageSecurise::cle, QStringLiteral("ancien"));
+
+        test_support::Outcome<std::optional<QString>> premiere;
+        auto lecture = [&]() -> QCoro::Task<> { premiere.value = co_await banc.stockage.lire(); };
+        auto tache = lecture();
+        QTRY_COMPARE(banc.lectures.size(), 1);
+
+        const std::optional<QString> attendu
+            = effacer ? std::nullopt : std::optional<QString>(QStringLiteral("nouveau"));
+        if (effacer)
+            QVERIFY(test_support::await(banc.stockage.effacer()).finished);
+        else
+            QVERIFY(test_support::await(banc.stockage.ecrire(QStringLiteral("nouveau"))).finished);
+
+        banc.lectures.takeFirst().success(QStringLiteral("ancien"));
+        QTRY_VERIFY(tache.isReady());
+        QCOMPARE(*premiere.value, attendu);
+        const auto ensuite = test_support::await(banc.stockage.lire());
+        QVERIFY(ensuite.finished);
+        QCOMPARE(*ensuite.value, attendu);
+        QVERIFY(banc.lectures.isEmpty());
+    }
 };
 
 QTEST_MAIN(TestJetonStockage)
