@@ -237,6 +237,10 @@ QCoro::Task<ReponseHttp> ClientHttp::executer(Echange echange)
                     [r, statutSucces, &echecFichier, &echange](qint64 recus, qint64 annonces) {
                         if (echecFichier || !statutSucces())
                             return;
+                        // Qt's last notice reports the bytes received as the total when the
+                        // server announced no length: keep saying "unknown" then.
+                        if (!r->header(QNetworkRequest::ContentLengthHeader).isValid())
+                            annonces = -1;
                         try {
                             echange.progression(recus, annonces);
                         } catch (...) {

@@ -17,7 +17,9 @@ QString messageDe(const ReponseHttp &reponse)
 
 } // namespace
 
-HttpAuthRepository::HttpAuthRepository(std::shared_ptr<ClientHttp> http) : m_http(std::move(http)) { }
+HttpAuthRepository::HttpAuthRepository(std::shared_ptr<ClientHttp> http)
+    : m_http(std::move(http))
+{ }
 
 template <class T> QCoro::Task<T> HttpAuthRepository::_appeler(QCoro::Task<T> requete)
 {

@@ -7,8 +7,8 @@ namespace tj = toolkit::json;
 
 namespace {
 
-void ajouterIdentite(boost::json::object &corps, const QString &nom, const QString &prenom, const QString &email,
-                     const QString &telephone, const QString &motDePasse)
+void ajouterIdentite(boost::json::object &corps, const QString &nom, const QString &prenom,
+    const QString &email, const QString &telephone, const QString &motDePasse)
 {
     corps["nom"] = tj::text(nom);
     corps["prenom"] = tj::text(prenom);
@@ -40,5 +40,6 @@ boost::json::object DonneesCreationInstitut::toJson() const
 
 ResultatConnexion ResultatConnexion::fromJson(const boost::json::object &json)
 {
-    return {tj::required<QString>(json, "token"), Utilisateur::fromJson(tj::requiredObject(json, "utilisateur"))};
+    return {
+        tj::required<QString>(json, "token"), Utilisateur::fromJson(tj::requiredObject(json, "utilisateur"))};
 }

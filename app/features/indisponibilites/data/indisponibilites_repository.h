@@ -1,0 +1,58 @@
+#pragma once
+
+#include "features/indisponibilites/domain/donnees_indisponibilite.h"
+#include "features/indisponibilites/domain/indisponibilite.h"
+#include "features/indisponibilites/domain/indisponibilite_enregistree.h"
+#include "features/rendez_vous/domain/periode.h"
+
+#include "toolkit/providers/async_provider.h"
+#include "toolkit/providers/provider.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QList>
+
+#include <memory>
+
+class ClientHttp;
+
+// Closings and absences as the back end keeps them, and their mirroring into Cal.com. A failed
+// exchange ends as ApiException (a Cal.com that cannot be reached gives the code
+// "calcom_injoignable"); an answer of another shape as toolkit::json::MalformedAnswer.
+class IndisponibilitesRepository {
+public:
+    virtual ~IndisponibilitesRepository() = default;
+
+    // Those that meet the days from `du` to `au`, both included, in the order received.
+    virtual QCoro::Task<QList<Indisponibilite>> lister(QDate du, QDate au) = 0;
+    // The saved record with the appointments that fall inside it.
+    virtual QCoro::Task<IndisponibiliteEnregistree> creer(DonneesIndisponibilite donnees) = 0;
+    virtual QCoro::Task<IndisponibiliteEnregistree> modifier(int id, DonneesIndisponibilite donnees) = 0;
+    virtual QCoro::Task<> supprimer(int id) = 0;
+    // Asks the back end to mirror it into Cal.com again; answers its new Cal.com state.
+    virtual QCoro::Task<Indisponibilite> synchroniser(int id) = 0;
+};
+
+class HttpIndisponibilitesRepository final : public IndisponibilitesRepository {
+public:
+    explicit HttpIndisponibilitesRepository(std::shared_ptr<ClientHttp> http);
+
+    QCoro::Task<QList<Indisponibilite>> lister(QDate du, QDate au) override;
+    QCoro::Task<IndisponibiliteEnregistree> creer(DonneesIndisponibilite donnees) override;
+    QCoro::Task<IndisponibiliteEnregistree> modifier(int id, DonneesIndisponibilite donnees) override;
+    QCoro::Task<> supprimer(int id) override;
+    QCoro::Task<Indisponibilite> synchroniser(int id) override;
+
+private:
+    template <class T> static QCoro::Task<T> _appel(QCoro::Task<T> requete);
+
+    std::shared_ptr<ClientHttp> m_http;
+};
+
+// Kept for the run; built again when the HTTP client or the signed-in user changes, which drops
+// every value read through it.
+extern const toolkit::Provider<std::shared_ptr<IndisponibilitesRepository>>
+    indisponibilitesRepositoryProvider;
+
+// The unavailabilities of a period. Invalidate the whole family after a write.
+extern const toolkit::AsyncFamily<QList<Indisponibilite>, Periode> indisponibilitesProvider;

@@ -1,0 +1,301 @@
+#include "core/api/api_exception.h"
+#include "core/api/client_http.h"
+#include "core/api/http_provider.h"
+#include "features/auth/session_controleur.h"
+#include "features/chiffre_affaires/data/chiffre_affaires_repository.h"
+#include "features/chiffre_affaires/data/encaissements_controleur.h"
+#include "features/chiffre_affaires/domain/vue_chiffre_affaires.h"
+#include "support/attente.h"
+#include "support/serveur_http_test.h"
+#include "toolkit/clock/fake_clock.h"
+#include "toolkit/json/json.h"
+#include "toolkit/providers/providers.h"
+
+#include <QTest>
+
+using namespace std::chrono_literals;
+using Parametres = QList<std::pair<QString, QString>>;
+
+namespace {
+
+// A year of a large institute: its total is beyond what 32 bits hold.
+const QByteArray bilanJson = R"({"data": {"du": "2025-01-01", "au": "2025-12-31", "total": 3000000123,
+    "nombre_paiements": 41000, "prestations": {"montant": 2500000000, "nombre": 40000},
+    "forfaits": {"montant": 500000123, "nombre": 1000}, "periode_precedente": {"total": 2900000000},
+    "regroupement": "mois", "evolution": [{"date": "2025-03-01", "montant": 2147483648}],
+    "par_mode": [], "par_article": [], "par_praticien": []}})";
+
+QByteArray encaissementJson(int id)
+{
+    return QStringLiteral(R"({"id": %1, "montant": 6500, "mode_libelle": "Espèces",
+        "paye_le": "2025-03-30T08:15:00+02:00", "type": "rendez_vous", "libelle": "Soin visage",
+        "rendez_vous_id": %1, "client": null})")
+        .arg(id)
+        .toUtf8();
+}
+
+QByteArray pageJson(int page, int derniere, int total, const QList<int> &ids)
+{
+    QByteArrayList lignes;
+    for (int id : ids)
+        lignes.append(encaissementJson(id));
+    return QStringLiteral(R"({"data": [%1], "meta": {"current_page": %2, "last_page": %3, "total": %4}})")
+        .arg(QString::fromUtf8(lignes.join(", ")))
+        .arg(page)
+        .arg(derniere)
+        .arg(total)
+        .toUtf8();
+}
+
+QString resume(const PageEncaissements &p)
+{
+    QStringList ids;
+    for (const Encaissement &e : p.encaissements)
+        ids.append(QString::number(e.id));
+    return QStringLiteral("p%1/%2 t%3: %4")
+        .arg(p.currentPage)
+        .arg(p.lastPage)
+        .arg(p.total)
+        .arg(ids.join(','));
+}
+
+// The value is not needed, only how the call ended.
+template <class T> QCoro::Task<> seulementLaFin(QCoro::Task<T> tache)
+{
+    co_await std::move(tache);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Periode)
+Q_DECLARE_METATYPE(ServeurHttpTest::Reponse)
+
+class TestChiffreAffairesData : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ServeurHttpTest> serveur;
+    std::shared_ptr<ClientHttp> http;
+    QList<int> pagesEnEchec;
+    std::chrono::milliseconds delaiSuite{0};
+    int version = 0;
+
+    QList<int> pagesDemandees(const Periode &periode) const
+    {
+        QList<int> pages;
+        for (const auto &r : serveur->requetes("GET", QStringLiteral("/api/v1/chiffre-affaires/paiements"))) {
+            if (r.parametre("du") == toolkit::json::isoDay(periode.du)
+                && r.parametre("au") == toolkit::json::isoDay(periode.au))
+                pages.append(r.parametre(QStringLiteral("page")).value_or(QString()).toInt());
+        }
+        return pages;
+    }
+
+private slots:
+    void init()
+    {
+        serveur = std::make_unique<ServeurHttpTest>();
+        http = std::make_shared<ClientHttp>(serveur->urlApi());
+        pagesEnEchec.clear();
+        delaiSuite = 0ms;
+        version = 0;
+        // Three pages of two payments, numbered from the page.
+        serveur->repondreAvec(
+            "GET", "/api/v1/chiffre-affaires/paiements", [this](const ServeurHttpTest::Requete &r) {
+                const int page = r.parametre(QStringLiteral("page")).value_or(QString()).toInt();
+                if (pagesEnEchec.contains(page))
+                    return ServeurHttpTest::Reponse{.statut = 503, .corps = R"({"message": "Indisponible"})"};
+                const int base = version * 1000 + page * 10;
+                return ServeurHttpTest::Reponse{.corps = pageJson(page, 3, 45, {base + 1, base + 2}),
+                    .delai = page > 1 ? delaiSuite : 0ms};
+            });
+    }
+
+    void cleanup()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        http.reset();
+        serveur.reset();
+    }
+
+    // Days are sent from the local calendar, whatever the change of time inside the period.
+    void bilan_data()
+    {
+        QTest::addColumn<Periode>("periode");
+        QTest::addColumn<QString>("du");
+        QTest::addColumn<QString>("au");
+
+        QTest::newRow("mois du passage à l'heure d'été")
+            << periodeChiffreAffaires(VueChiffreAffaires::mois, QDate(2025, 3, 30)) << "2025-03-01"
+            << "2025-03-31";
+        QTest::newRow("semaine du passage à l'heure d'hiver")
+            << periodeChiffreAffaires(VueChiffreAffaires::semaine, QDate(2025, 10, 26)) << "2025-10-20"
+            << "2025-10-26";
+        QTest::newRow("semaine à cheval sur deux années")
+            << periodeChiffreAffaires(VueChiffreAffaires::semaine, QDate(2026, 1, 1)) << "2025-12-29"
+            << "2026-01-04";
+        QTest::newRow("année bissextile")
+            << periodeChiffreAffaires(VueChiffreAffaires::annee, QDate(2024, 2, 29)) << "2024-01-01"
+            << "2024-12-31";
+        QTest::newRow("jour") << periodeChiffreAffaires(VueChiffreAffaires::jour, QDate(2025, 3, 30))
+                              << "2025-03-30"
+                              << "2025-03-30";
+    }
+
+    void bilan()
+    {
+        QFETCH(Periode, periode);
+        QFETCH(QString, du);
+        QFETCH(QString, au);
+
+        serveur->repondre("GET", "/api/v1/chiffre-affaires", 200, bilanJson);
+        HttpChiffreAffairesRepository depot(http);
+        const auto obtenu = attendre(depot.bilan(periode));
+        QVERIFY2(obtenu.valeur, qPrintable(obtenu.description()));
+        QCOMPARE(obtenu.valeur->total, Q_INT64_C(3000000123));
+        QCOMPARE(obtenu.valeur->totalPrecedent, Q_INT64_C(2900000000));
+        QCOMPARE(obtenu.valeur->montantDu(QDate(2025, 3, 14)), Q_INT64_C(2147483648));
+
+        const auto requete = serveur->derniere();
+        QCOMPARE(requete.chemin, QString("/api/v1/chiffre-affaires"));
+        QCOMPARE(requete.parametres, (Parametres{{"du", du}, {"au", au}}));
+        QVERIFY(requete.corps.isEmpty());
+    }
+
+    void encaissements()
+    {
+        HttpChiffreAffairesRepository depot(http);
+        const Periode mars{QDate(2025, 3, 1), QDate(2025, 3, 31)};
+        auto obtenu = attendre(depot.encaissements(mars));
+        QVERIFY2(obtenu.valeur, qPrintable(obtenu.description()));
+        QCOMPARE(resume(*obtenu.valeur), QString("p1/3 t45: 11,12"));
+        QCOMPARE(serveur->derniere().parametres,
+            (Parametres{{"du", "2025-03-01"}, {"au", "2025-03-31"}, {"page", "1"}}));
+
+        obtenu = attendre(depot.encaissements(mars, 3));
+        QVERIFY2(obtenu.valeur, qPrintable(obtenu.description()));
+        QCOMPARE(resume(*obtenu.valeur), QString("p3/3 t45: 31,32"));
+        QCOMPARE(serveur->derniere().parametres,
+            (Parametres{{"du", "2025-03-01"}, {"au", "2025-03-31"}, {"page", "3"}}));
+    }
+
+    void erreurs_data()
+    {
+        QTest::addColumn<QString>("chemin");
+        QTest::addColumn<ServeurHttpTest::Reponse>("reponse");
+        QTest::addColumn<int>("statut"); // -1: no status; 0: not an ApiException
+
+        QTest::newRow("500 sans JSON") << "/api/v1/chiffre-affaires"
+                                       << ServeurHttpTest::Reponse{.statut = 500,
+                                              .corps = "<html></html>",
+                                              .entetes = {{"Content-Type", "text/html"}}}
+                                       << 500;
+        QTest::newRow("aucune réponse")
+            << "/api/v1/chiffre-affaires/paiements" << ServeurHttpTest::Reponse{.fermer = true} << -1;
+        QTest::newRow("bilan sans ses bornes")
+            << "/api/v1/chiffre-affaires" << ServeurHttpTest::Reponse{.corps = R"({"data": {"total": 1}})"}
+            << 0;
+        QTest::newRow("meta qui n'est pas un objet")
+            << "/api/v1/chiffre-affaires/paiements"
+            << ServeurHttpTest::Reponse{.corps = R"({"data": [], "meta": "1/1"})"} << 0;
+    }
+
+    void erreurs()
+    {
+        QFETCH(QString, chemin);
+        QFETCH(ServeurHttpTest::Reponse, reponse);
+        QFETCH(int, statut);
+
+        serveur->repondre("GET", chemin, reponse);
+        HttpChiffreAffairesRepository depot(http);
+        const Periode periode{QDate(2025, 3, 1), QDate(2025, 3, 31)};
+        const auto obtenu = attendre(chemin.endsWith(QLatin1String("paiements"))
+                ? seulementLaFin(depot.encaissements(periode))
+                : seulementLaFin(depot.bilan(periode)));
+        QVERIFY(obtenu.termine && !obtenu.valeur);
+        if (statut == 0) {
+            QVERIFY2(obtenu.erreur<toolkit::json::MalformedAnswer>(), qPrintable(obtenu.description()));
+            return;
+        }
+        const auto api = obtenu.erreur<ApiException>();
+        QVERIFY2(api, qPrintable(obtenu.description()));
+        QCOMPARE(api->statut(), statut < 0 ? std::nullopt : std::optional<int>(statut));
+    }
+
+    // The payments of a period, page after page; another period starts from its first page.
+    void encaissementsPagines()
+    {
+        toolkit::FakeClock horloge;
+        toolkit::ProviderContainer conteneur({.clock = &horloge});
+        conteneur.overrideWithValue(httpProvider, http);
+        conteneur.overrideWithValue(utilisateurIdProvider, 1);
+        const Periode mars = periodeChiffreAffaires(VueChiffreAffaires::mois, QDate(2025, 3, 12));
+        const Periode avril = periodeChiffreAffaires(VueChiffreAffaires::mois, QDate(2025, 4, 1));
+        const auto etat = [&](const Periode &p) {
+            const auto v = conteneur.read(encaissementsProvider(p));
+            return v.isLoading() ? QStringLiteral("chargement")
+                                 : (v.hasError() ? QStringLiteral("erreur") : resume(v.value()));
+        };
+
+        auto abonnement = conteneur.listen(encaissementsProvider(mars), [](const auto &) {});
+        QTRY_COMPARE(etat(mars), QString("p1/3 t45: 11,12"));
+        auto controleur = conteneur.notifier(encaissementsProvider(mars));
+
+        // Pressed twice while page 2 loads: one request.
+        auto premier = controleur->chargerSuite();
+        QVERIFY(attendre(controleur->chargerSuite()).valeur);
+        QVERIFY(attendre(std::move(premier)).valeur);
+        QCOMPARE(etat(mars), QString("p2/3 t45: 11,12,21,22"));
+
+        // A failed page leaves the rows and is asked again at the next press only.
+        pagesEnEchec = {3};
+        const auto echec = attendre(controleur->chargerSuite());
+        QVERIFY2(echec.erreur<ApiException>(), qPrintable(echec.description()));
+        QCOMPARE(etat(mars), QString("p2/3 t45: 11,12,21,22"));
+        horloge.advance(1min);
+        QVERIFY(!serveur->attendreRequetes(4, 100ms));
+        pagesEnEchec.clear();
+        QVERIFY(attendre(controleur->chargerSuite()).valeur);
+        QCOMPARE(etat(mars), QString("p3/3 t45: 11,12,21,22,31,32"));
+
+        // The last page: nothing more is asked.
+        QVERIFY(attendre(controleur->chargerSuite()).valeur);
+        QCOMPARE(pagesDemandees(mars), (QList<int>{1, 2, 3, 3}));
+
+        auto autre = conteneur.listen(encaissementsProvider(avril), [](const auto &) {});
+        QTRY_COMPARE(etat(avril), QString("p1/3 t45: 11,12"));
+        QCOMPARE(pagesDemandees(avril), QList<int>{1});
+        QCOMPARE(etat(mars), QString("p3/3 t45: 11,12,21,22,31,32"));
+    }
+
+    // Reloaded while a further page loads (a refresh of the page): the late page is not appended
+    // to the new first page.
+    void pageTardiveApresRechargement()
+    {
+        toolkit::FakeClock horloge;
+        toolkit::ProviderContainer conteneur({.clock = &horloge});
+        conteneur.overrideWithValue(httpProvider, http);
+        conteneur.overrideWithValue(utilisateurIdProvider, 1);
+        const Periode mars = periodeChiffreAffaires(VueChiffreAffaires::mois, QDate(2025, 3, 12));
+        auto abonnement = conteneur.listen(encaissementsProvider(mars), [](const auto &) {});
+        QTRY_VERIFY(conteneur.read(encaissementsProvider(mars)).hasValue());
+        auto controleur = conteneur.notifier(encaissementsProvider(mars));
+
+        delaiSuite = 300ms;
+        auto enVol = controleur->chargerSuite();
+        QVERIFY(serveur->attendreRequetes(2));
+        version = 1;
+        const auto rechargee = attendre(conteneur.refresh(encaissementsProvider(mars)));
+        QVERIFY2(rechargee.valeur, qPrintable(rechargee.description()));
+        QVERIFY(attendre(std::move(enVol)).valeur);
+        QCOMPARE(resume(conteneur.read(encaissementsProvider(mars)).value()), QString("p1/3 t45: 1011,1012"));
+
+        delaiSuite = 0ms;
+        QVERIFY(attendre(controleur->chargerSuite()).valeur);
+        QCOMPARE(resume(conteneur.read(encaissementsProvider(mars)).value()),
+            QString("p2/3 t45: 1011,1012,1021,1022"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestChiffreAffairesData)
+#include "tst_chiffre_affaires_data.moc"
