@@ -1,5 +1,7 @@
 #include "core/animation.h"
 
+#include "core/apparence_systeme.h"
+
 #include <QGuiApplication>
 #include <QVariantAnimation>
 
@@ -38,6 +40,15 @@ void Animation::setDesactivees(bool desactivees)
     emit a.change();
 }
 
+void Animation::suivre(const ApparenceSysteme *apparence)
+{
+    if (!apparence)
+        return;
+    setReduireMouvement(apparence->reduireMouvement());
+    connect(apparence, &ApparenceSysteme::changee, &reglage(),
+        [apparence] { setReduireMouvement(apparence->reduireMouvement()); });
+}
+
 QVariantAnimation *Animation::lancer(QObject *proprietaire, std::chrono::milliseconds duree,
     QEasingCurve courbe, std::function<void(double)> pas, std::function<void()> fin)
 {
@@ -59,5 +70,21 @@ QVariantAnimation *Animation::lancer(QObject *proprietaire, std::chrono::millise
     if (fin)
         QObject::connect(animation, &QVariantAnimation::finished, animation, fin);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+    return animation;
+}
+
+QVariantAnimation *Animation::boucle(
+    QObject *proprietaire, std::chrono::milliseconds periode, std::function<void(double)> pas)
+{
+    if (!actives() || periode.count() <= 0)
+        return nullptr;
+    auto *animation = new QVariantAnimation(proprietaire);
+    animation->setDuration(int(periode.count()));
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setLoopCount(-1);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, animation,
+        [pas](const QVariant &v) { pas(v.toDouble()); });
+    animation->start();
     return animation;
 }

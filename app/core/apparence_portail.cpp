@@ -70,7 +70,8 @@ void ApparencePortail::ecouter(const QString &adresseBus)
 {
     const QDBusConnection bus = adresseBus.isEmpty()
         ? QDBusConnection::sessionBus()
-        : QDBusConnection::connectToBus(adresseBus, QStringLiteral("belvane-apparence"));
+        // One connection per address: a failed one must not stand for another bus.
+        : QDBusConnection::connectToBus(adresseBus, QStringLiteral("belvane-apparence:") + adresseBus);
     if (!bus.isConnected())
         return;
     m_connexion = bus.name();

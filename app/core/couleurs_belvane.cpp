@@ -178,6 +178,49 @@ constexpr RoleCouleur kRoles[] = {
 };
 static_assert(std::size(kRoles) == 38);
 
+// Same order as kRoles.
+constexpr const char *kNoms[] = {
+    "fondPage",
+    "surface",
+    "surfaceVariante",
+    "bordure",
+    "bordureForte",
+    "textePrincipal",
+    "texteDoux",
+    "texteFaible",
+    "accent",
+    "surAccent",
+    "accentFond",
+    "accentTexte",
+    "sauge",
+    "surSauge",
+    "saugeFond",
+    "saugeTexte",
+    "ambre",
+    "surAmbre",
+    "ambreFond",
+    "ambreTexte",
+    "erreur",
+    "surErreur",
+    "erreurFond",
+    "erreurTexte",
+    "ardoise",
+    "surArdoise",
+    "ardoiseFond",
+    "ardoiseTexte",
+    "prune",
+    "pruneFond",
+    "pruneTexte",
+    "neutreFond",
+    "neutreTexte",
+    "voile",
+    "aubeDebut",
+    "aubeMilieu",
+    "aubeFin",
+    "surAube",
+};
+static_assert(std::size(kNoms) == std::size(kRoles));
+
 } // namespace
 
 QLinearGradient CouleursBelvane::degradeAube(const QRectF &zone) const
@@ -206,6 +249,14 @@ CouleursBelvane CouleursBelvane::interpoler(const CouleursBelvane &a, const Coul
         r.agenda[i].texte = melanger(a.agenda[i].texte, b.agenda[i].texte, t);
     }
     return r;
+}
+
+RoleCouleur CouleursBelvane::role(QStringView nom)
+{
+    for (size_t i = 0; i < std::size(kNoms); ++i)
+        if (nom == QLatin1String(kNoms[i]))
+            return kRoles[i];
+    return nullptr;
 }
 
 const CouleursBelvane &CouleursBelvane::clair()

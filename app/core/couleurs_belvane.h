@@ -72,6 +72,9 @@ struct CouleursBelvane {
     // A set between two others, for a theme switch that animates; t = 0 gives a, t = 1 gives b.
     static CouleursBelvane interpoler(const CouleursBelvane &a, const CouleursBelvane &b, double t);
 
+    // The role of a token by its name ("texteDoux"); none for an unknown name.
+    static QColor CouleursBelvane::*role(QStringView nom);
+
     static const CouleursBelvane &clair();
     static const CouleursBelvane &sombre();
 };

@@ -206,7 +206,11 @@ CouleursBouton couleursBoutonPour(const QWidget *w, const QStyleOption *o, const
     CouleursBouton c = couleursBouton(variante(w), o, k);
     const QVariant impose = w ? w->property("couleur_texte") : QVariant();
     if (impose.isValid() && active(o)) {
-        c.texte = impose.value<QColor>();
+        // A token's name follows theme switches; a colour stays as given.
+        const RoleCouleur role = impose.metaType() == QMetaType::fromType<QString>()
+            ? CouleursBelvane::role(impose.toString())
+            : nullptr;
+        c.texte = role ? k.*role : impose.value<QColor>();
         c.voile = voileEtat(c.texte, presse(o), survole(o), focusClavier(o));
     }
     return c;
@@ -235,16 +239,8 @@ bool estChampTexte(const QWidget *w)
 
 RoleCouleur roleGlyphe(const QWidget *w, RoleCouleur defaut)
 {
-    const QString nom = w ? w->property("couleur_glyphe").toString() : QString();
-    if (nom == QLatin1String("textePrincipal"))
-        return &CouleursBelvane::textePrincipal;
-    if (nom == QLatin1String("accent"))
-        return &CouleursBelvane::accent;
-    if (nom == QLatin1String("erreur"))
-        return &CouleursBelvane::erreur;
-    if (nom == QLatin1String("surAube"))
-        return &CouleursBelvane::surAube;
-    return defaut;
+    const RoleCouleur role = w ? CouleursBelvane::role(w->property("couleur_glyphe").toString()) : nullptr;
+    return role ? role : defaut;
 }
 
 } // namespace
@@ -283,8 +279,14 @@ void StyleBelvane::polish(QWidget *w)
     }
     if (w->inherits("QTipLabel"))
         w->setContentsMargins(3, 0, 3, 0);
-    if (auto *zone = qobject_cast<QAbstractScrollArea *>(w); zone && estChampTexte(w))
+    if (auto *zone = qobject_cast<QAbstractScrollArea *>(w); zone && estChampTexte(w)) {
         zone->viewport()->setAutoFillBackground(false);
+        // The text keeps clear of the rounded edge.
+        if (auto *texte = qobject_cast<QTextEdit *>(w))
+            texte->document()->setDocumentMargin(12);
+        else if (auto *brut = qobject_cast<QPlainTextEdit *>(w))
+            brut->document()->setDocumentMargin(12);
+    }
     if (auto *ligne = qobject_cast<QLineEdit *>(w); ligne && !qobject_cast<QComboBox *>(w->parentWidget()))
         ligne->setAttribute(Qt::WA_MacShowFocusRect, false);
 }
@@ -304,6 +306,9 @@ void StyleBelvane::drawPrimitive(
         if (w
             && (qobject_cast<const QComboBox *>(w->parentWidget())
                 || qobject_cast<const QAbstractSpinBox *>(w->parentWidget())))
+            return;
+        // A frameless line edit paints its own background.
+        if (auto *f = qstyleoption_cast<const QStyleOptionFrame *>(o); f && f->lineWidth == 0)
             return;
         dessinerChamp(p, o->rect, o, w);
         return;
@@ -449,7 +454,7 @@ void StyleBelvane::drawControl(
             if (c.fond.isValid() || c.bord.isValid())
                 stade(p, r, c.fond.isValid() ? QBrush(c.fond) : Qt::NoBrush,
                     c.bord.isValid() ? QPen(c.bord, 1) : Qt::NoPen);
-            if (c.voile.alpha() > 0)
+            if (c.voile.isValid() && c.voile.alpha() > 0)
                 stade(p, r, c.voile);
             if (focusClavier(b))
                 stade(p, r.adjusted(1, 1, -1, -1), Qt::NoBrush, QPen(k.accent, 2));
@@ -518,17 +523,14 @@ void StyleBelvane::drawControl(
             }
             const QColor texte = on ? k.textePrincipal : alpha(k.textePrincipal, 0.38);
             const QColor doux = on ? k.texteDoux : alpha(k.textePrincipal, 0.38);
+            // One leading column for the check mark or the icon, when the menu has either.
             int x = m->rect.left() + 12;
-            if (m->checkType != QStyleOptionMenuItem::NotCheckable) {
-                if (m->checked)
-                    coche(p, QRectF(x, m->rect.center().y() - 9, 18, 18), k.accent, 2);
-                x += 18 + 10;
-            }
-            if (!m->icon.isNull()) {
-                m->icon.paint(p, QRect(x, m->rect.center().y() - 10, 20, 20), Qt::AlignCenter,
-                    on ? QIcon::Normal : QIcon::Disabled);
-                x += 20 + 12;
-            } else if (m->maxIconWidth > 0) {
+            if (m->menuHasCheckableItems || m->maxIconWidth > 0) {
+                const QRect colonne(x, m->rect.center().y() - 10, 20, 20);
+                if (m->checkType != QStyleOptionMenuItem::NotCheckable && m->checked)
+                    coche(p, colonne, on ? k.accent : doux, 2);
+                else if (!m->icon.isNull())
+                    m->icon.paint(p, colonne, Qt::AlignCenter, on ? QIcon::Normal : QIcon::Disabled);
                 x += 20 + 12;
             }
             QString texteItem = m->text;
@@ -810,9 +812,7 @@ QSize StyleBelvane::sizeFromContents(
             if (m->menuItemType == QStyleOptionMenuItem::Separator)
                 return QSize(taille.width(), 9);
             int l = taille.width() + 24 + 24;
-            if (m->checkType != QStyleOptionMenuItem::NotCheckable)
-                l += 28;
-            if (m->maxIconWidth > 0)
+            if (m->menuHasCheckableItems || m->maxIconWidth > 0)
                 l += 32;
             if (m->text.contains(QLatin1Char('\t')))
                 l += 24;
@@ -826,8 +826,11 @@ QSize StyleBelvane::sizeFromContents(
             return pb->state & State_Horizontal ? QSize(taille.width(), 4) : QSize(4, taille.height());
         break;
     case CT_CheckBox:
-    case CT_RadioButton:
-        return QSize(taille.width(), std::max(taille.height(), 24));
+    case CT_RadioButton: {
+        QSize t = QProxyStyle::sizeFromContents(type, o, taille, w);
+        t.setHeight(std::max(t.height(), 24));
+        return t;
+    }
     default:
         break;
     }
@@ -841,6 +844,8 @@ QRect StyleBelvane::subElementRect(SubElement element, const QStyleOption *o, co
         if (w
             && (qobject_cast<const QComboBox *>(w->parentWidget())
                 || qobject_cast<const QAbstractSpinBox *>(w->parentWidget())))
+            return o->rect;
+        if (auto *f = qstyleoption_cast<const QStyleOptionFrame *>(o); f && f->lineWidth == 0)
             return o->rect;
         return o->rect.adjusted(16, 0, -16, 0);
     case SE_PushButtonFocusRect:

@@ -11,6 +11,9 @@
 //   without it a default button is "plein", a flat one "texte", any other "contour". On a
 //   QToolButton, "contour" draws the outlined icon button.
 // - "glyphe" (uint, a Phosphor code point) on a button: the icon is that glyph in the label colour.
+// - "couleur_texte" on a QPushButton: the label colour, a token name ("ambreTexte") or a QColor.
+// - "couleur_glyphe" (token name) on a QToolButton: the glyph colour instead of texteDoux.
+// - "compact" (bool) on a QPushButton: 36 px high, 12 px padding, for dense rows.
 // - "occupe" (bool) on a QPushButton: a small circular progress indicator replaces the label.
 // - "erreur" (bool) on a QLineEdit, QTextEdit, QPlainTextEdit or QComboBox: the error border.
 class StyleBelvane : public QProxyStyle {

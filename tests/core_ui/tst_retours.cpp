@@ -1,4 +1,5 @@
 #include "core/glyphes.h"
+#include "core/theme.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/surcouche_modale.h"
 #include "core/widgets/afficher_panneau.h"
@@ -22,9 +23,17 @@
 namespace {
 
 // A shown top-level window of the given logical width.
+// Windows carry the theme as in the application: what opens over them takes it from there.
+Theme &theme()
+{
+    static Theme t(Luminosite::sombre);
+    return t;
+}
+
 std::unique_ptr<QWidget> fenetre(int largeur, int hauteur = 640)
 {
     auto f = std::make_unique<QWidget>();
+    theme().installer(f.get());
     f->resize(largeur, hauteur);
     f->show();
     if (!QTest::qWaitForWindowExposed(f.get()))
@@ -139,6 +148,9 @@ void TstRetours::largeurAnnonce()
     const int marge = barre->layout()->contentsMargins().bottom() - 10;
     QCOMPARE(QRectF(barre->geometry()).center().x(), f->width() / 2.0);
     QCOMPARE(barre->geometry().bottom() + 1 - marge, f->height() - 16);
+    // The 32 px circle and 10 px above and below at least.
+    QVERIFY(barre->height() - 2 * marge >= 52);
+    QCOMPARE(&couleurs(barre), &CouleursBelvane::sombre());
 
     // It follows the window across the breakpoint.
     f->resize(fenetre >= 720 ? 700 : 900, 640);

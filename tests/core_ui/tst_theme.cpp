@@ -1,13 +1,19 @@
+#include "core/animation.h"
 #include "core/apparence_portail.h"
 #include "core/construire_theme.h"
 #include "core/couleurs_belvane.h"
 #include "core/polices.h"
+#include "core/style_belvane.h"
 #include "core/theme.h"
+#include "core/ui/boutons.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <set>
 
@@ -26,6 +32,10 @@ private slots:
     void famillesDesPolices();
     void portail_data();
     void portail();
+    void bordureDesChamps_data();
+    void bordureDesChamps();
+    void boutonDestructifEtDesactive();
+    void mouvementReduitSuitLeBureau();
 };
 
 void TstTheme::agendaDansLesDeuxJeux_data()
@@ -212,6 +222,99 @@ void TstTheme::portail()
     QCOMPARE(apparence.sombre(), sombre);
     QCOMPARE(apparence.reduireMouvement(), reduire);
     QCOMPARE(changee.count(), (sombre || reduire) ? 1 : 0);
+}
+
+namespace {
+
+// The colour at a point of a widget drawn alone, without its window's background.
+QColor pixel(QWidget &w, QPoint p)
+{
+    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    w.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return QColor::fromRgba(image.pixel(p));
+}
+
+} // namespace
+
+void TstTheme::bordureDesChamps_data()
+{
+    QTest::addColumn<bool>("erreur");
+    QTest::addColumn<bool>("focus");
+    QTest::addColumn<bool>("actif");
+    QTest::addColumn<QString>("bord");
+    QTest::newRow("repos") << false << false << true << "bordureForte";
+    QTest::newRow("focus") << false << true << true << "accent";
+    QTest::newRow("erreur") << true << false << true << "erreur";
+    QTest::newRow("erreur avec le focus: erreur, pas accent") << true << true << true << "erreur";
+    QTest::newRow("desactive") << false << false << false << "bordure";
+}
+
+void TstTheme::bordureDesChamps()
+{
+    QFETCH(bool, erreur);
+    QFETCH(bool, focus);
+    QFETCH(bool, actif);
+    QFETCH(QString, bord);
+    QApplication::setStyle(new StyleBelvane);
+    Theme theme(Luminosite::claire);
+    QWidget fenetre;
+    theme.installer(&fenetre);
+    auto *colonne = new QVBoxLayout(&fenetre);
+    auto *champ = new QLineEdit(QStringLiteral("camille@"));
+    auto *autre = new QLineEdit;
+    colonne->addWidget(champ);
+    colonne->addWidget(autre);
+    champ->setProperty("erreur", erreur);
+    champ->setEnabled(actif);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    fenetre.activateWindow();
+    (focus ? champ : autre)->setFocus();
+    QTRY_COMPARE(champ->hasFocus(), focus);
+    QCOMPARE(champ->height(), 52);
+    const QColor attendu = CouleursBelvane::clair().*CouleursBelvane::role(bord);
+    // The left edge at mid-height: 2 px wide for focus and errors, 1 px otherwise.
+    const QColor c = pixel(*champ, QPoint(0, champ->height() / 2));
+    QCOMPARE(c.rgb(), attendu.rgb());
+    const QColor dedans = pixel(*champ, QPoint(1, champ->height() / 2));
+    QCOMPARE(dedans.rgb() == attendu.rgb(), erreur || focus);
+}
+
+void TstTheme::boutonDestructifEtDesactive()
+{
+    QApplication::setStyle(new StyleBelvane);
+    const CouleursBelvane &k = CouleursBelvane::clair();
+    QPushButton *destructif = boutons::creer(boutons::Variante::destructif, QStringLiteral("Supprimer"));
+    destructif->resize(destructif->sizeHint());
+    QVERIFY(destructif->height() >= 48);
+    QCOMPARE(pixel(*destructif, QPoint(destructif->width() / 2, 3)).rgb(), k.erreur.rgb());
+
+    // Disabled filled buttons: the text colour at 10 %, never an opaque block.
+    QPushButton *plein = boutons::plein(QStringLiteral("Enregistrer"));
+    plein->setEnabled(false);
+    plein->resize(plein->sizeHint());
+    const QColor fond = pixel(*plein, QPoint(plein->width() / 2, 3));
+    QCOMPARE(fond.alpha(), qRound(255 * 0.10));
+    delete destructif;
+    delete plein;
+}
+
+void TstTheme::mouvementReduitSuitLeBureau()
+{
+    Animation::setDesactivees(false);
+    ApparenceFixe bureau(false, true);
+    Animation::suivre(&bureau);
+    QVERIFY(!Animation::actives());
+    bureau.definir(false, false);
+    QVERIFY(Animation::actives());
+    // Off in tests whatever the desktop says.
+    Animation::setDesactivees(true);
+    QVERIFY(!Animation::actives());
+    bool appele = false;
+    QVERIFY(!Animation::lancer(this, std::chrono::milliseconds(300), QEasingCurve::OutCubic,
+        [&appele](double t) { appele = t == 1.0; }));
+    QVERIFY(appele);
 }
 
 QTEST_MAIN(TstTheme)

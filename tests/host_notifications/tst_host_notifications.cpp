@@ -162,10 +162,17 @@ void TestHostNotifications::clicksAreMatchedToTheirNotification()
     QVERIFY(
         await(m_canal->afficher(0, QStringLiteral("A2"), QStringLiteral("a2"), QStringLiteral("13"))).value);
     QCOMPARE(m_server.received.size(), 3);
-    const uint first = m_server.received.at(0).id;
-    const uint second = m_server.received.at(1).id;
-    QCOMPARE(m_server.received.at(1).replacesId, 0u);
-    QCOMPARE(m_server.received.at(2).replacesId, first);
+    // Calls for different numbers may reach the server in either order: find each by its title.
+    const auto shown = [this](const QString &summary) {
+        for (const auto &r : m_server.received)
+            if (r.summary == summary)
+                return r;
+        return m_server.received.first();
+    };
+    const uint first = shown(QStringLiteral("A")).id;
+    const uint second = shown(QStringLiteral("B")).id;
+    QCOMPARE(shown(QStringLiteral("B")).replacesId, 0u);
+    QCOMPARE(shown(QStringLiteral("A2")).replacesId, first);
 
     QSignalSpy clicked(m_canal, &CanalNotifications::notificationCliquee);
     // Not believed: another action, another application's notification, and a sender that does

@@ -11,6 +11,8 @@ Libelle::Libelle(const QString &texte, StyleTexte style, RoleCouleur couleur, QW
 {
     setTextFormat(Qt::PlainText);
     setTextInteractionFlags(Qt::NoTextInteraction);
+    // Inside a button the inherited role would be the button's text colour, not this one.
+    setForegroundRole(QPalette::WindowText);
     setText(texte);
     setFont(typographie::police(style));
     appliquerCouleur();

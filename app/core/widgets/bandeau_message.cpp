@@ -19,22 +19,26 @@ struct Teinte {
     RoleCouleur texte;
     char32_t code;
     const char *nom;
+    const char *nomTexte;
 };
 
 Teinte teinte(TonBandeau ton)
 {
     switch (ton) {
     case TonBandeau::erreur:
-        return {
-            &CouleursBelvane::erreurFond, &CouleursBelvane::erreurTexte, glyphes::attentionCercle, "erreur"};
+        return {&CouleursBelvane::erreurFond, &CouleursBelvane::erreurTexte, glyphes::attentionCercle,
+            "erreur", "erreurTexte"};
     case TonBandeau::succes:
-        return {&CouleursBelvane::saugeFond, &CouleursBelvane::saugeTexte, glyphes::cocheCercle, "succes"};
+        return {&CouleursBelvane::saugeFond, &CouleursBelvane::saugeTexte, glyphes::cocheCercle, "succes",
+            "saugeTexte"};
     case TonBandeau::sante:
-        return {&CouleursBelvane::ambreFond, &CouleursBelvane::ambreTexte, glyphes::attention, "sante"};
+        return {&CouleursBelvane::ambreFond, &CouleursBelvane::ambreTexte, glyphes::attention, "sante",
+            "ambreTexte"};
     case TonBandeau::info:
         break;
     }
-    return {&CouleursBelvane::ardoiseFond, &CouleursBelvane::ardoiseTexte, glyphes::information, "info"};
+    return {&CouleursBelvane::ardoiseFond, &CouleursBelvane::ardoiseTexte, glyphes::information, "info",
+        "ardoiseTexte"};
 }
 
 } // namespace
@@ -103,7 +107,7 @@ void BandeauMessage::appliquerTon()
 {
     // The action's text and icon take the tone's text colour.
     if (auto *bouton = qobject_cast<QAbstractButton *>(m_options.action)) {
-        bouton->setProperty("couleur_texte", couleurs(this).*teinte(ton()).texte);
+        bouton->setProperty("couleur_texte", QString::fromLatin1(teinte(ton()).nomTexte));
         bouton->update();
     }
 }
@@ -123,13 +127,6 @@ void BandeauMessage::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(couleurs(this).*teinte(ton()).fond);
     p.drawRoundedRect(QRectF(rect()), 16, 16);
-}
-
-void BandeauMessage::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
-        appliquerTon();
 }
 
 void BandeauMessage::showEvent(QShowEvent *event)

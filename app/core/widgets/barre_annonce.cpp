@@ -76,8 +76,11 @@ BarreAnnonce::BarreAnnonce(QWidget *fenetre, const QString &message, OptionsAnno
     auto *texte = new Libelle(message, StyleTexte::bodyMedium, &CouleursBelvane::textePrincipal, this);
     texte->setObjectName(QStringLiteral("annonce_message"));
     texte->setStyleTexte(StyleTexte::bodyMedium, 14, 500);
+    QSizePolicy politique = texte->sizePolicy();
+    politique.setHorizontalPolicy(QSizePolicy::Expanding);
+    texte->setSizePolicy(politique);
+    // After the policy: wrapping marks the height as depending on the width.
     texte->setWordWrap(true);
-    texte->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     rangee->addWidget(texte, 1, Qt::AlignVCenter);
 
     if (options.action) {

@@ -2,6 +2,7 @@
 
 #include "core/glyphes.h"
 #include "core/ui/boutons.h"
+#include "core/ui/centrage.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle.h"
 
@@ -26,8 +27,7 @@ MessageErreur::MessageErreur(const QString &message, std::function<void()> onRee
     texte->setObjectName(QStringLiteral("message_erreur_texte"));
     texte->setWordWrap(true);
     texte->setAlignment(Qt::AlignHCenter);
-    texte->setMaximumWidth(360);
-    colonne->addWidget(texte, 0, Qt::AlignHCenter);
+    colonne->addLayout(centrer(texte, 360));
     colonne->addSpacing(16);
 
     auto *reessayer = boutons::contour(QStringLiteral("Réessayer"), this, glyphes::recharger);

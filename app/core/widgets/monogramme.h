@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+class QPainter;
+
+// The brand monogram, drawn from the image asset in a square of side `taille`.
+class Monogramme : public QWidget {
+    Q_OBJECT
+public:
+    explicit Monogramme(double taille, QWidget *parent = nullptr);
+
+    // The drawing the asset was rendered from; also used when the asset is missing.
+    static void dessiner(QPainter &p, const QRectF &carre);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    double m_taille;
+};

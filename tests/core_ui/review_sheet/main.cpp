@@ -1,0 +1,87 @@
+// The review sheet: renders every building block, control and feedback helper in the light and the
+// dark theme to PNG files under the build tree (build/review_sheet), for a person to look at.
+//
+//   belvane_review_sheet [--polices DIR] [--sortie DIR] [--echelle 2]
+//
+// --polices loads the font files of a folder first (when the bundled ones are not in the
+// resources yet).
+
+#include "planches.h"
+
+#include "core/animation.h"
+#include "core/theme.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+QString argument(const QStringList &args, const QString &nom, const QString &defaut = {})
+{
+    const qsizetype i = args.indexOf(nom);
+    return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : defaut;
+}
+
+void attendre(int ms)
+{
+    QEventLoop boucle;
+    QTimer::singleShot(ms, &boucle, &QEventLoop::quit);
+    boucle.exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStringList brut;
+    for (int i = 0; i < argc; ++i)
+        brut.append(QString::fromLocal8Bit(argv[i]));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_SCALE_FACTOR", argument(brut, QStringLiteral("--echelle"), QStringLiteral("2")).toLatin1());
+    QApplication app(argc, argv);
+    Animation::setDesactivees(true);
+
+    const QString polices = argument(brut, QStringLiteral("--polices"));
+    if (!polices.isEmpty())
+        for (const QFileInfo &f :
+            QDir(polices).entryInfoList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}))
+            QFontDatabase::addApplicationFont(f.absoluteFilePath());
+
+    const QString sortie = argument(brut, QStringLiteral("--sortie"), QStringLiteral(BELVANE_REVIEW_DIR));
+    QDir().mkpath(sortie);
+
+    Theme clair(Luminosite::claire);
+    clair.installerApplication();
+    Theme sombre(Luminosite::sombre);
+
+    int ecrites = 0;
+    for (const Planche &planche : planches()) {
+        for (Theme *theme : {&clair, &sombre}) {
+            QWidget *page = planche.construire(*theme);
+            theme->installer(page);
+            page->show();
+            attendre(30);
+            page->adjustSize();
+            attendre(30);
+            const QString fichier
+                = QStringLiteral("%1/%2-%3.png")
+                      .arg(sortie, planche.nom,
+                          theme->sombre() ? QStringLiteral("sombre") : QStringLiteral("clair"));
+            if (page->grab().save(fichier))
+                ++ecrites;
+            else
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(fichier));
+            delete page;
+            attendre(10);
+        }
+    }
+    std::printf("%d images in %s\n", ecrites, qPrintable(sortie));
+    return 0;
+}

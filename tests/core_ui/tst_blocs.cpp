@@ -1,0 +1,418 @@
+#include "core/animation.h"
+#include "core/theme.h"
+#include "core/typographie.h"
+#include "core/ui/boutons_segmentes.h"
+#include "core/widgets/avatar_initiales.h"
+#include "core/widgets/barre_periode.h"
+#include "core/widgets/etat_vide.h"
+#include "core/widgets/montant_anime.h"
+#include "core/widgets/pastille.h"
+#include "core/widgets/progression_seances.h"
+#include "core/widgets/squelette.h"
+#include "core/widgets/touche.h"
+#include "core/widgets/transition_periode.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Renders a widget alone on a transparent image, without any window background.
+QImage rendu(QWidget &w)
+{
+    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    w.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+enum class Vue { liste, jour, semaine, mois };
+
+// Animations on for one test, off again after it.
+struct AvecAnimations {
+    AvecAnimations() { Animation::setDesactivees(false); }
+    ~AvecAnimations()
+    {
+        Animation::setDesactivees(true);
+        Animation::setReduireMouvement(false);
+    }
+};
+
+} // namespace
+
+class TstBlocs : public QObject {
+    Q_OBJECT
+private slots:
+    void avatarTeinte_data();
+    void avatarTeinte();
+    void avatarPolice();
+    void progression_data();
+    void progression();
+    void touches();
+    void pastilleContour();
+    void montantSansAnimation();
+    void montantAnime();
+    void barrePeriode_data();
+    void barrePeriode();
+    void barrePeriodeRappels();
+    void etatVideDansUneListe();
+    void squeletteImmobileSansMouvement();
+    void squeletteSansLargeur();
+    void transitionPeriode();
+};
+
+void TstBlocs::avatarTeinte_data()
+{
+    QTest::addColumn<QString>("graine");
+    QTest::addColumn<QString>("fond");
+    QTest::newRow("vide") << QString() << "accentFond";
+    QTest::newRow("A: 65 mod 6 = 5") << "A"
+                                     << "neutreFond";
+    QTest::newRow("B: 66 mod 6 = 0") << "B"
+                                     << "accentFond";
+    QTest::newRow("C: 67 mod 6 = 1") << "C"
+                                     << "saugeFond";
+    QTest::newRow("é: 233 mod 6 = 5") << QStringLiteral("é") << "neutreFond";
+    QTest::newRow("AB: 131 mod 6 = 5") << "AB"
+                                       << "neutreFond";
+    QTest::newRow("ID: 141 mod 6 = 3") << "ID"
+                                       << "ambreFond";
+}
+
+void TstBlocs::avatarTeinte()
+{
+    QFETCH(QString, graine);
+    QFETCH(QString, fond);
+    const auto [f, t] = AvatarInitiales::teinte(graine);
+    QCOMPARE(f, CouleursBelvane::role(fond));
+    QString texte = fond;
+    texte.replace(QStringLiteral("Fond"), QStringLiteral("Texte"));
+    QCOMPARE(t, CouleursBelvane::role(texte));
+    // The same seed, the same tint.
+    QCOMPARE(AvatarInitiales::teinte(graine).first, f);
+}
+
+void TstBlocs::avatarPolice()
+{
+    QCOMPARE(AvatarInitiales::police(64).family(), QStringLiteral("Fraunces"));
+    QCOMPARE(AvatarInitiales::police(64).weight(), QFont::Medium);
+    QCOMPARE(AvatarInitiales::police(64).pixelSize(), 23); // 0.36 x 64
+    QCOMPARE(AvatarInitiales::police(63).family(), QStringLiteral("Inter"));
+    QCOMPARE(AvatarInitiales::police(63).weight(), QFont::DemiBold);
+    QCOMPARE(AvatarInitiales::police(40).pixelSize(), 14); // 0.35 x 40
+}
+
+void TstBlocs::progression_data()
+{
+    QTest::addColumn<int>("restantes");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("couleurTexte");
+    QTest::addColumn<QString>("couleurBarre"); // empty: only the track
+    QTest::newRow("0 / 10") << 0 << 10 << "0 / 10 restante"
+                            << "texteDoux" << QString();
+    QTest::newRow("1 / 10") << 1 << 10 << "1 / 10 restante"
+                            << "ambre"
+                            << "ambre";
+    QTest::newRow("2 / 10") << 2 << 10 << "2 / 10 restantes"
+                            << "ambre"
+                            << "ambre";
+    QTest::newRow("3 / 10") << 3 << 10 << "3 / 10 restantes"
+                            << "texteDoux"
+                            << "sauge";
+    QTest::newRow("total nul") << 0 << 0 << "0 / 0 restante"
+                               << "texteDoux" << QString();
+    QTest::newRow("plus que le total") << 12 << 10 << "12 / 10 restantes"
+                                       << "texteDoux"
+                                       << "sauge";
+}
+
+void TstBlocs::progression()
+{
+    QFETCH(int, restantes);
+    QFETCH(int, total);
+    QFETCH(QString, texte);
+    QFETCH(QString, couleurTexte);
+    QFETCH(QString, couleurBarre);
+    const CouleursBelvane &k = CouleursBelvane::clair();
+    ProgressionSeances p(QStringLiteral("Forfait"), restantes, total);
+    p.resize(400, p.sizeHint().height());
+    auto *compte = p.findChild<QLabel *>(QStringLiteral("progression_compte"));
+    QCOMPARE(compte->text(), texte);
+    QCOMPARE(compte->palette().color(QPalette::WindowText), k.*CouleursBelvane::role(couleurTexte));
+    QVERIFY(p.part() >= 0 && p.part() <= 1);
+    const QImage image = rendu(p);
+    const int y = p.height() - 4;
+    QCOMPARE(QColor(image.pixel(20, y)),
+        couleurBarre.isEmpty() ? k.surfaceVariante : k.*CouleursBelvane::role(couleurBarre));
+    // Past the filled part, the track.
+    if (restantes < total)
+        QCOMPARE(QColor(image.pixel(p.width() - 20, y)), k.surfaceVariante);
+}
+
+void TstBlocs::touches()
+{
+    Touche une({QStringLiteral("K")});
+    une.resize(une.sizeHint());
+    QCOMPARE(une.capuchons().size(), 1);
+    QCOMPARE(une.capuchons().constFirst().left(), 0);
+    QCOMPARE(une.sizeHint().width(), une.capuchons().constFirst().width());
+
+    Touche trois({QStringLiteral("Ctrl"), QStringLiteral("Maj"), QStringLiteral("N")});
+    trois.resize(trois.sizeHint());
+    const QList<QRect> caps = trois.capuchons();
+    QCOMPARE(caps.size(), 3);
+    for (int i = 0; i < caps.size(); ++i) {
+        QCOMPARE(caps[i].height(), 20);
+        QVERIFY(caps[i].width() >= 20);
+        if (i)
+            QCOMPARE(caps[i].left() - caps[i - 1].right() - 1, 3);
+    }
+    QCOMPARE(caps.constLast().right() + 1, trois.sizeHint().width());
+}
+
+void TstBlocs::pastilleContour()
+{
+    const CouleursBelvane &k = CouleursBelvane::clair();
+    Pastille contour(QStringLiteral("Archivé"), TonPastille::contour);
+    contour.resize(contour.sizeHint());
+    QCOMPARE(contour.height(), 24);
+    QImage image = rendu(contour);
+    // Transparent inside, the hairline edge at the top.
+    QCOMPARE(qAlpha(image.pixel(4, 12)), 0);
+    QCOMPARE(QColor(image.pixel(contour.width() / 2, 0)).rgb(), k.bordure.rgb());
+
+    Pastille pleine(QStringLiteral("Honoré"), TonPastille::succes);
+    pleine.resize(pleine.sizeHint());
+    image = rendu(pleine);
+    QCOMPARE(QColor(image.pixel(pleine.width() / 2, 1)), k.saugeFond);
+    QCOMPARE(QColor(image.pixel(6, 12)), k.saugeFond);
+}
+
+void TstBlocs::montantSansAnimation()
+{
+    AvecAnimations animations;
+    Animation::setReduireMouvement(true);
+    QList<qint64> vus;
+    MontantAnime m(
+        12345,
+        [&vus](qint64 c) {
+            vus.append(c);
+            return QString::number(c);
+        },
+        typographie::police(StyleTexte::titleLarge));
+    QCOMPARE(m.text(), QStringLiteral("12345"));
+    QCOMPARE(m.affiche(), 12345);
+    m.setMontant(500);
+    QCOMPARE(m.text(), QStringLiteral("500"));
+    QCOMPARE(vus.constLast(), 500);
+}
+
+void TstBlocs::montantAnime()
+{
+    AvecAnimations animations;
+    MontantAnime m(
+        10000, [](qint64 c) { return QString::number(c); }, typographie::police(StyleTexte::titleLarge));
+    // It starts from zero and counts up.
+    QCOMPARE(m.affiche(), 0);
+    QCOMPARE(m.montant(), 10000);
+    QTRY_VERIFY(m.affiche() > 0);
+    QVERIFY(m.affiche() <= 10000);
+}
+
+void TstBlocs::barrePeriode_data()
+{
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<bool>("uneLigne");
+    QTest::newRow("719") << 719 << false;
+    QTest::newRow("720") << 720 << true;
+}
+
+void TstBlocs::barrePeriode()
+{
+    QFETCH(int, largeur);
+    QFETCH(bool, uneLigne);
+    QWidget fenetre;
+    fenetre.resize(largeur, 400);
+    auto *colonne = new QVBoxLayout(&fenetre);
+    auto *barre = new BarrePeriode(BarrePeriode::Options<Vue>{
+        .vues = {Vue::liste, Vue::jour, Vue::semaine, Vue::mois},
+        .vue = Vue::jour,
+        .libelleVue =
+            [](Vue v) {
+                return QStringList{"Liste", "Jour", "Semaine", "Mois"}.at(int(v));
+            },
+        .titre = QStringLiteral("Mardi 12 mars 2024"),
+        .cleVues = QStringLiteral("agenda_vues"),
+        .cleSegment =
+            [](Vue v) {
+                return QStringLiteral("agenda_vue_")
+                    + QStringList{"liste", "jour", "semaine", "mois"}.at(int(v));
+            },
+        .cleTitre = QStringLiteral("agenda_periode"),
+    });
+    colonne->addWidget(barre);
+    colonne->addStretch(1);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    QCOMPARE(barre->surUneLigne(), uneLigne);
+    auto *vues = fenetre.findChild<BoutonsSegmentes *>(QStringLiteral("agenda_vues"));
+    auto *titre = fenetre.findChild<QPushButton *>(QStringLiteral("agenda_periode"));
+    QVERIFY(vues && titre);
+    const QRect rv = vues->geometry(), rt = titre->parentWidget()->geometry();
+    if (uneLigne) {
+        QVERIFY(rt.right() < rv.left());
+        QVERIFY(rv.top() < rt.bottom() && rt.top() < rv.bottom());
+    } else {
+        QVERIFY(rv.bottom() < rt.top());
+        // The selector takes the full line.
+        QCOMPARE(rv.width(), barre->width() - 24);
+    }
+    QVERIFY(fenetre.findChild<QAbstractButton *>(QStringLiteral("agenda_vue_jour"))->isChecked());
+    // Crossing the breakpoint rearranges it.
+    fenetre.resize(uneLigne ? 700 : 900, 400);
+    QTRY_COMPARE(barre->surUneLigne(), !uneLigne);
+}
+
+void TstBlocs::barrePeriodeRappels()
+{
+    QList<Vue> choisies;
+    int precedentes = 0, suivantes = 0, titres = 0;
+    BarrePeriode barre(BarrePeriode::Options<Vue>{
+        .vues = {Vue::jour, Vue::semaine, Vue::mois},
+        .vue = Vue::semaine,
+        .libelleVue = [](Vue v) { return QString::number(int(v)); },
+        .onVue = [&](Vue v) { choisies.append(v); },
+        .titre = QStringLiteral("<i>Semaine</i>"),
+        .onPrecedente = [&] { ++precedentes; },
+        .onSuivante = [&] { ++suivantes; },
+        .onTitre = [&] { ++titres; },
+        .cleVues = QStringLiteral("ca_vues"),
+        .cleSegment = [](Vue v) { return QStringLiteral("ca_vue_%1").arg(int(v)); },
+        .cleTitre = QStringLiteral("ca_periode"),
+    });
+    barre.resize(800, 120);
+    barre.show();
+    QTest::mouseClick(barre.findChild<QAbstractButton *>(QStringLiteral("ca_vue_3")), Qt::LeftButton);
+    QCOMPARE(choisies, QList<Vue>{Vue::mois});
+    auto *precedente = barre.findChild<QToolButton *>(QStringLiteral("periode_precedente"));
+    auto *suivante = barre.findChild<QToolButton *>(QStringLiteral("periode_suivante"));
+    QCOMPARE(precedente->toolTip(), QStringLiteral("<p>Période précédente</p>"));
+    QCOMPARE(suivante->toolTip(), QStringLiteral("<p>Période suivante</p>"));
+    QTest::mouseClick(precedente, Qt::LeftButton);
+    QTest::mouseClick(suivante, Qt::LeftButton);
+    auto *titre = barre.findChild<QPushButton *>(QStringLiteral("ca_periode"));
+    QTest::mouseClick(titre, Qt::LeftButton);
+    QCOMPARE(precedentes, 1);
+    QCOMPARE(suivantes, 1);
+    QCOMPARE(titres, 1);
+    QCOMPARE(barre.titre(), QStringLiteral("<i>Semaine</i>"));
+    barre.setVue(Vue::jour);
+    QVERIFY(barre.findChild<QAbstractButton *>(QStringLiteral("ca_vue_1"))->isChecked());
+    QVERIFY(!barre.findChild<QAbstractButton *>(QStringLiteral("ca_vue_3"))->isChecked());
+}
+
+void TstBlocs::etatVideDansUneListe()
+{
+    QScrollArea liste;
+    auto *contenu = new QWidget;
+    auto *colonne = new QVBoxLayout(contenu);
+    auto *dedans = new EtatVide(
+        IconeDuotone::depuisTrait(0xE157), QStringLiteral("Aucun client"), QStringLiteral("Ajoutez-en un."));
+    colonne->addWidget(dedans);
+    liste.setWidget(contenu);
+    liste.show();
+    QVERIFY(dedans->dansUnDefilement());
+    QVERIFY(!dedans->findChild<QScrollArea *>());
+
+    EtatVide seul(
+        IconeDuotone::depuisTrait(0xE157), QStringLiteral("Aucun client"), QStringLiteral("Ajoutez-en un."));
+    seul.resize(400, 200);
+    seul.show();
+    QVERIFY(!seul.dansUnDefilement());
+    QVERIFY(seul.findChild<QScrollArea *>());
+    // The title and the text keep all their lines at 360 px at most.
+    auto *texte = seul.findChild<QLabel *>(QStringLiteral("etat_vide_texte"));
+    QVERIFY(texte->width() <= 360);
+    QVERIFY(texte->height() >= texte->heightForWidth(texte->width()));
+}
+
+void TstBlocs::squeletteImmobileSansMouvement()
+{
+    AvecAnimations animations;
+    Squelette s(100, 16, 8);
+    s.show();
+    QVERIFY(s.anime());
+    Animation::setReduireMouvement(true);
+    QVERIFY(!s.anime());
+    QCOMPARE(s.opacite(), 1.0);
+    Animation::setReduireMouvement(false);
+    QVERIFY(s.anime());
+    s.hide();
+    QVERIFY(!s.anime());
+}
+
+void TstBlocs::squeletteSansLargeur()
+{
+    QWidget parent;
+    auto *colonne = new QVBoxLayout(&parent);
+    colonne->setContentsMargins(10, 10, 10, 10);
+    auto *large = new Squelette(std::nullopt, 16, 8);
+    auto *fixe = new Squelette(120, 16, 8);
+    colonne->addWidget(large);
+    colonne->addWidget(fixe);
+    parent.resize(300, 100);
+    parent.show();
+    QCOMPARE(large->width(), 280);
+    QCOMPARE(fixe->width(), 120);
+    QCOMPARE(large->height(), 16);
+}
+
+void TstBlocs::transitionPeriode()
+{
+    TransitionPeriode t;
+    t.resize(300, 200);
+    t.show();
+    QPointer<QWidget> a = new QLabel(QStringLiteral("A"));
+    t.afficher(QStringLiteral("mars"), a);
+    QCOMPARE(t.enfant(), a.data());
+    // Same key: updated in place, no transition.
+    QPointer<QWidget> a2 = new QLabel(QStringLiteral("A2"));
+    t.afficher(QStringLiteral("mars"), a2);
+    QVERIFY(!a);
+    QVERIFY(!t.enTransition());
+    QCOMPARE(a2->geometry(), t.rect());
+
+    {
+        AvecAnimations animations;
+        QPointer<QWidget> b = new QLabel(QStringLiteral("B"));
+        QPointer<QWidget> c = new QLabel(QStringLiteral("C"));
+        t.afficher(QStringLiteral("avril"), b);
+        QVERIFY(t.enTransition());
+        QVERIFY(a2);
+        // A second change during the transition: the oldest content goes at once.
+        t.afficher(QStringLiteral("mai"), c);
+        QVERIFY(!a2);
+        QVERIFY(b);
+        QCOMPARE(t.enfant(), c.data());
+        QTRY_VERIFY(!b);
+        QVERIFY(!t.enTransition());
+        QCOMPARE(c->geometry(), t.rect());
+    }
+    // Without animations the switch is instant.
+    QPointer<QWidget> d = new QLabel(QStringLiteral("D"));
+    QPointer<QWidget> ancien = t.enfant();
+    t.afficher(QStringLiteral("juin"), d);
+    QVERIFY(!ancien);
+    QVERIFY(!t.enTransition());
+    QCOMPARE(t.findChildren<QLabel *>().size(), 1);
+}
+
+QTEST_MAIN(TstBlocs)
+#include "tst_blocs.moc"
