@@ -1,19 +1,17 @@
 #include "features/notifications/presentation/liens_notifications.h"
 
+#include "core/routeur.h"
+
 #include "toolkit/clock/clock.h"
-
-#include <QLoggingCategory>
-
-namespace {
-
-Q_LOGGING_CATEGORY(journal, "belvane.notifications")
-
-} // namespace
+#include "toolkit/router/router.h"
 
 const toolkit::Provider<Navigation> navigationNotificationsProvider(
-    [](toolkit::Ref &) -> Navigation {
-        // TODO: go through routerProvider once the router is in the application.
-        return [](const QString &emplacement) { qCWarning(journal) << "no router to open" << emplacement; };
+    [](toolkit::Ref &ref) -> Navigation {
+        std::weak_ptr<toolkit::router::Router> routeur = ref.watch(routerProvider);
+        return [routeur](const QString &emplacement) {
+            if (auto r = routeur.lock())
+                r->go(emplacement);
+        };
     },
     toolkit::KeepForRun);
 
