@@ -1,46 +1,69 @@
-// Provisional start-up: a placeholder page whose colours follow the stored theme mode.
+// Start-up of the application inside the engine.
 
 #include "main.h"
 
-#include "core/plateforme/canal_preferences.h"
+#include "app.h"
+#include "core/licences_polices.h"
+#include "core/plateforme/canaux_provider.h"
+#include "core/routeur.h"
+#include "core/widgets/annoncer.h"
 
+#include "toolkit/async/unhandled_error.h"
 #include "toolkit/engine/engine.h"
+#include "toolkit/providers/provider_container.h"
 
-#include <QLabel>
+#include <QLocale>
+#include <QLoggingCategory>
 #include <QPointer>
+
+#include <memory>
 
 namespace {
 
-void colorer(QWidget *page, bool sombre)
-{
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, sombre ? QColor(0x1c, 0x1b, 0x1f) : QColor(0xfa, 0xf8, 0xf5));
-    palette.setColor(QPalette::WindowText, sombre ? QColor(0xe6, 0xe1, 0xe5) : QColor(0x1c, 0x1b, 0x1f));
-    page->setPalette(palette);
-}
+Q_LOGGING_CATEGORY(lcApplication, "belvane.application")
 
-QCoro::Task<> appliquerModeTheme(CanalPreferences *preferences, QPointer<QWidget> page)
-{
-    std::optional<QString> mode;
-    try {
-        mode = co_await preferences->lire(QStringLiteral("mode_theme"));
-    } catch (...) {
-        // The page keeps the default mode when the store cannot be read.
+// Owns the run's provider container. It goes with the engine, after the root widget, whose pages
+// still hold their subscriptions.
+class Execution : public QObject {
+public:
+    explicit Execution(toolkit::Engine &engine)
+        : QObject(&engine)
+        , conteneur(std::make_unique<toolkit::ProviderContainer>())
+    { }
+    ~Execution() override
+    {
+        toolkit::setUnhandledErrorHandler({});
+        delete racine.data();
+        conteneur.reset();
     }
-    delete preferences;
-    if (page && mode)
-        colorer(page, *mode == QLatin1String("dark"));
-}
+
+    std::unique_ptr<toolkit::ProviderContainer> conteneur;
+    QPointer<QWidget> racine;
+};
 
 } // namespace
 
 void lancerApplication(toolkit::Engine &engine)
 {
-    auto *page = new QLabel(QStringLiteral("Belvane"));
-    page->setObjectName(QStringLiteral("page_provisoire"));
-    page->setAlignment(Qt::AlignCenter);
-    page->setAutoFillBackground(true);
-    colorer(page, false);
-    engine.setContent(page);
-    appliquerModeTheme(new CanalPreferences(engine.channels()), page);
+    // Dates and numbers read and written in French, whatever the system's language.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    enregistrerLicencesPolices();
+
+    auto *execution = new Execution(engine);
+    toolkit::ProviderContainer &conteneur = *execution->conteneur;
+    conteneur.overrideWithValue(canauxProvider, &engine.channels());
+    conteneur.overrideWithValue(conteneurProvider, &conteneur);
+
+    // An error that no screen caught is told, never a crash and never silent.
+    QPointer<Execution> garde(execution);
+    toolkit::setUnhandledErrorHandler([garde](std::exception_ptr erreur) {
+        qCWarning(lcApplication).noquote() << "unexpected error:" << toolkit::describeError(erreur);
+        if (garde && garde->racine)
+            annoncer(garde->racine, QStringLiteral("Une erreur inattendue est survenue. Réessayez."),
+                {.ton = TonAnnonce::erreur});
+    });
+
+    auto *racine = new TavrineApp(conteneur);
+    execution->racine = racine;
+    engine.setContent(racine);
 }

@@ -22,7 +22,7 @@ public:
     Membre build(toolkit::Ref &ref) override
     {
         m_canaux = ref.read(canauxProvider);
-        toolkit::launch([base = this->shared_from_this()] { return charger(base); });
+        toolkit::launch([base = this->shared_from_this(), choix = m_choix] { return charger(base, choix); });
         return Choix::defaut;
     }
 
@@ -30,6 +30,7 @@ public:
     QCoro::Task<> choisir(Membre membre)
     {
         auto self = this->shared_from_this();
+        ++m_choix;
         this->setState(membre);
         try {
             co_await CanalPreferences(*m_canaux).ecrire(Choix::cle, nom(membre));
@@ -47,12 +48,14 @@ public:
     }
 
 private:
-    static QCoro::Task<> charger(std::shared_ptr<toolkit::detail::NotifierBase> base)
+    // `choix`: the count of choices when the read started; a choice made since is newer than what
+    // the store gives back.
+    static QCoro::Task<> charger(std::shared_ptr<toolkit::detail::NotifierBase> base, quint64 choix)
     {
         auto *self = static_cast<PreferenceChoix *>(base.get());
         try {
             const std::optional<QString> lu = co_await CanalPreferences(*self->m_canaux).lire(Choix::cle);
-            if (!lu || !self->mounted())
+            if (!lu || !self->mounted() || self->m_choix != choix)
                 co_return;
             for (const auto &[m, n] : Choix::valeurs())
                 if (n == *lu) {
@@ -65,6 +68,7 @@ private:
     }
 
     toolkit::ChannelRegistry *m_canaux = nullptr;
+    quint64 m_choix = 0;
 };
 
 enum class ModeTheme { system, light, dark };

@@ -82,16 +82,15 @@ void lectureDesRendezVous(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * int64_t(t.size()));
 }
 
-// The same through the generic list reader, which copies the list and each element before reading.
+// The same through the strict reader of the toolkit, as the repository reads an answer.
 void lectureParLecteurDeListe(benchmark::State &state)
 {
     namespace tj = toolkit::json;
     const std::string &t = texte();
-    const std::function<RendezVous(const bj::object &)> lire = &RendezVous::fromJson;
     for (auto _ : state) {
         const bj::value v = tj::parse(t);
         std::vector<RendezVous> rendezVous
-            = tj::list<RendezVous>(tj::required<bj::array>(tj::as<bj::object>(v), "data"), lire);
+            = tj::list<RendezVous>(tj::requiredArray(tj::objectRef(v), "data"), &RendezVous::fromJson);
         benchmark::DoNotOptimize(rendezVous);
     }
     state.SetBytesProcessed(state.iterations() * int64_t(t.size()));

@@ -73,6 +73,17 @@ private slots:
         QCOMPARE(banc.conteneur.read(modeThemeProvider), ModeTheme::dark);
     }
 
+    void unChoixFaitPendantLaLectureLEmporte()
+    {
+        Banc banc;
+        banc.plateforme.preferences.insert(QStringLiteral("mode_theme"), QStringLiteral("dark"));
+        // The stored value is being read in the background when the user chooses.
+        auto preference = banc.conteneur.notifier(modeThemeProvider);
+        QVERIFY(test_support::await(preference->choisir(ModeTheme::light)).finished);
+        QCOMPARE(banc.plateforme.preferences.value(QStringLiteral("mode_theme")), QStringLiteral("light"));
+        QCOMPARE(banc.conteneur.read(modeThemeProvider), ModeTheme::light);
+    }
+
     void ouvrirLienRefuseLesAutresSchemas_data()
     {
         QTest::addColumn<QString>("url");

@@ -56,6 +56,8 @@
 // g++ 12 pitfalls in coroutines: never `co_await Type{...}` on an aggregate-initialised temporary
 // (its members are destroyed twice: give the awaiter a constructor or name it), and never put a
 // co_await inside a braced initialiser (assign it to a local first).
+// QCoro 0.8 moves out of any non-const lvalue given to `co_return`: never `co_return` a member or
+// anything else that must stay intact; copy it into a local and return the local.
 //
 // Tests:
 //   toolkit::FakeClock clock;

@@ -21,19 +21,25 @@ JetonStockageSecurise::JetonStockageSecurise(std::shared_ptr<CanalStockageSecuri
 QCoro::Task<std::optional<QString>> JetonStockageSecurise::lire()
 {
     if (!m_lu) {
+        std::optional<QString> lu;
         try {
-            m_memoire = co_await m_store->lire(cle);
+            lu = co_await m_store->lire(cle);
         } catch (const toolkit::ChannelError &erreur) {
             // Without any secure store the session must not stay stuck on the loading error:
             // the user starts signed out and the token is kept for this run only.
             if (!estIndisponible(erreur))
                 throw;
             m_indisponible = true;
-            m_memoire.reset();
         }
-        m_lu = true;
+        // A write or an erase made while the store was being read is newer than what it gave.
+        if (!m_lu) {
+            m_memoire = std::move(lu);
+            m_lu = true;
+        }
     }
-    co_return m_memoire;
+    // A copy: QCoro's co_return moves from an lvalue it is given, and the memory copy must stay.
+    std::optional<QString> jeton = m_memoire;
+    co_return jeton;
 }
 
 QCoro::Task<> JetonStockageSecurise::ecrire(QString jeton)

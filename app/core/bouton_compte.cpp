@@ -1,0 +1,338 @@
+#include "core/bouton_compte.h"
+
+#include "core/configuration.h"
+#include "core/construire_theme.h"
+#include "core/glyphes.h"
+#include "core/icones.h"
+#include "core/ouvrir_lien.h"
+#include "core/preferences.h"
+#include "core/raccourcis/aide_raccourcis.h"
+#include "core/raccourcis/rangee_touches.h"
+#include "core/theme.h"
+#include "core/typographie.h"
+#include "core/ui/largeur_fenetre.h"
+#include "core/ui/texte_brut.h"
+#include "features/auth/session_controleur.h"
+
+#include "toolkit/async/launch.h"
+#include "toolkit/providers/provider_container.h"
+
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QWidgetAction>
+
+namespace {
+
+constexpr double kAvatar = 36;
+
+// The tint pair of an initials avatar, chosen by the seed's UTF-16 code units.
+std::pair<QColor, QColor> teinte(const CouleursBelvane &k, const QString &graine)
+{
+    const std::pair<QColor, QColor> paires[]
+        = {{k.accentFond, k.accentTexte}, {k.saugeFond, k.saugeTexte}, {k.ardoiseFond, k.ardoiseTexte},
+            {k.ambreFond, k.ambreTexte}, {k.pruneFond, k.pruneTexte}, {k.neutreFond, k.neutreTexte}};
+    quint64 somme = 0;
+    for (const QChar c : graine)
+        somme += c.unicode();
+    return paires[somme % 6];
+}
+
+void dessinerAvatar(QPainter &p, const QRectF &zone, const QString &initiales, const QString &graine,
+    const CouleursBelvane &k)
+{
+    const auto [fond, texte] = teinte(k, graine);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fond);
+    p.drawEllipse(zone);
+    const double d = zone.width();
+    p.setFont(d >= 64 ? typographie::police(FamillePolice::fraunces, d * 0.36, 500)
+                      : typographie::police(FamillePolice::inter, d * 0.35, 600));
+    p.setPen(texte);
+    p.drawText(zone, Qt::AlignCenter, initiales);
+}
+
+QString premier(const QString &texte)
+{
+    if (texte.isEmpty())
+        return {};
+    return texte.left(texte.at(0).isHighSurrogate() && texte.size() > 1 ? 2 : 1);
+}
+
+// One row of the account menu, drawn over the menu's own item so that the menu keeps its mouse
+// and keyboard handling: a glyph, the text and what stands at its end.
+class EntreeMenu : public QWidget {
+public:
+    EntreeMenu(QMenu *menu, QWidgetAction *action, char32_t glyphe, const QString &texte, RoleCouleur couleur)
+        : QWidget(menu)
+        , m_menu(menu)
+        , m_action(action)
+        , m_glyphe(glyphe)
+        , m_texte(texte)
+        , m_couleur(couleur)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedHeight(48);
+        setMinimumWidth(248);
+        auto *rangee = new QHBoxLayout(this);
+        rangee->setContentsMargins(0, 0, 16, 0);
+        rangee->addStretch(1);
+        m_fin = rangee;
+        connect(menu, &QMenu::hovered, this, [this] { update(); });
+    }
+
+    void ajouterFin(QWidget *widget) { m_fin->addWidget(widget); }
+    void setCoche(bool coche)
+    {
+        m_coche = coche;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const CouleursBelvane &k = couleurs(this);
+        if (m_menu->activeAction() == m_action) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(voileEtat(k.textePrincipal, false, true, false));
+            p.drawRoundedRect(QRectF(rect()).adjusted(4, 1, -4, -1), 10, 10);
+        }
+        const QColor couleur = k.*m_couleur;
+        icones::dessiner(p, QRectF(16, (height() - 18) / 2.0, 18, 18), 18, m_glyphe, couleur);
+        const QFont police = typographie::police(StyleTexte::bodyLarge, 14, 500);
+        p.setFont(police);
+        p.setPen(couleur);
+        p.drawText(QRectF(46, 0, width() - 46 - 48, height()), Qt::AlignVCenter | Qt::AlignLeft, m_texte);
+        if (m_coche)
+            icones::dessiner(
+                p, QRectF(width() - 16 - 18, (height() - 18) / 2.0, 18, 18), 18, glyphes::coche, k.accent);
+    }
+
+private:
+    QMenu *m_menu;
+    QWidgetAction *m_action;
+    char32_t m_glyphe;
+    QString m_texte;
+    RoleCouleur m_couleur;
+    QHBoxLayout *m_fin;
+    bool m_coche = false;
+};
+
+// The menu's head: who is signed in. It cannot be chosen.
+class EnTeteMenu : public QWidget {
+public:
+    EnTeteMenu(QWidget *parent, const QString &nom, const QString &role)
+        : QWidget(parent)
+        , m_nom(nom)
+        , m_role(role)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedHeight(60);
+        setMinimumWidth(248);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const CouleursBelvane &k = couleurs(this);
+        const QFont fNom = typographie::police(StyleTexte::titleSmall);
+        const QFont fRole = typographie::police(StyleTexte::bodySmall);
+        const QRectF zone(16, 0, width() - 32, height());
+        p.setFont(fNom);
+        p.setPen(k.textePrincipal);
+        p.drawText(zone.adjusted(0, 10, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+            QFontMetrics(fNom).elidedText(m_nom, Qt::ElideRight, int(zone.width())));
+        p.setFont(fRole);
+        p.setPen(k.texteDoux);
+        p.drawText(zone.adjusted(0, 0, 0, -10), Qt::AlignLeft | Qt::AlignBottom,
+            QFontMetrics(fRole).elidedText(m_role, Qt::ElideRight, int(zone.width())));
+    }
+
+private:
+    QString m_nom;
+    QString m_role;
+};
+
+} // namespace
+
+BoutonCompte::BoutonCompte(toolkit::ProviderContainer &conteneur, bool etendu, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_conteneur(conteneur)
+    , m_etendu(etendu)
+{
+    setObjectName(QStringLiteral("bouton_compte"));
+    setAccessibleName(QStringLiteral("Mon compte"));
+    texte_brut::definirInfobulle(this, QStringLiteral("Mon compte"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    connect(this, &QAbstractButton::clicked, this, &BoutonCompte::ouvrirMenu);
+    m_session = conteneur.watch(sessionProvider, this, [this](const auto &session) {
+        const auto *utilisateur = session.valueOrNull();
+        if (utilisateur && *utilisateur) {
+            m_prenom = (*utilisateur)->prenom;
+            m_nom = (*utilisateur)->nom;
+            m_nomComplet = (*utilisateur)->nomComplet();
+            m_role = (*utilisateur)->roleLibelle;
+        } else {
+            m_prenom.clear();
+            m_nom.clear();
+            m_nomComplet.clear();
+            m_role.clear();
+        }
+        setVisible(utilisateur && *utilisateur);
+        updateGeometry();
+        update();
+    });
+}
+
+QString BoutonCompte::initiales(const QString &prenom, const QString &nom)
+{
+    return (premier(prenom) + premier(nom)).toUpper();
+}
+
+QSize BoutonCompte::sizeHint() const
+{
+    return m_etendu ? QSize(224, 52) : QSize(48, 48);
+}
+
+void BoutonCompte::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const CouleursBelvane &k = couleurs(this);
+    const QRectF cadre = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const double rayon = m_etendu ? 14 : cadre.height() / 2;
+    if (const QColor v = voileEtat(k.textePrincipal, isDown(), m_survole, false); v.alpha() > 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(v);
+        p.drawRoundedRect(cadre, rayon, rayon);
+    }
+    if (hasFocus()) {
+        p.setPen(QPen(k.accent, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(cadre, rayon, rayon);
+    }
+    const double gauche = m_etendu ? 8 : (width() - kAvatar) / 2;
+    const QRectF avatar(gauche, (height() - kAvatar) / 2, kAvatar, kAvatar);
+    dessinerAvatar(p, avatar, initiales(m_prenom, m_nom), m_prenom + QLatin1Char(' ') + m_nom, k);
+    if (!m_etendu)
+        return;
+    const double x = avatar.right() + 12;
+    const double largeur = width() - x - 8 - 16 - 4;
+    const QFont fNom = typographie::police(StyleTexte::labelLarge);
+    const QFont fRole = typographie::police(StyleTexte::bodySmall);
+    p.setFont(fNom);
+    p.setPen(k.textePrincipal);
+    p.drawText(QRectF(x, avatar.top() - 1, largeur, 20), Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(fNom).elidedText(m_nomComplet, Qt::ElideRight, int(largeur)));
+    p.setFont(fRole);
+    p.setPen(k.texteDoux);
+    p.drawText(QRectF(x, avatar.top() + 18, largeur, 18), Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(fRole).elidedText(m_role, Qt::ElideRight, int(largeur)));
+    icones::dessiner(
+        p, QRectF(width() - 8 - 16, (height() - 16) / 2.0, 16, 16), 16, glyphes::chevronBas, k.texteDoux);
+}
+
+void BoutonCompte::enterEvent(QEnterEvent *event)
+{
+    m_survole = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void BoutonCompte::leaveEvent(QEvent *event)
+{
+    m_survole = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void BoutonCompte::ouvrirMenu()
+{
+    if (m_menu)
+        m_menu->deleteLater();
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("menu_compte"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    m_menu = menu;
+
+    auto *entete = new QWidgetAction(menu);
+    entete->setObjectName(QStringLiteral("compte_entete"));
+    entete->setDefaultWidget(new EnTeteMenu(menu, m_nomComplet, m_role));
+    entete->setEnabled(false);
+    menu->addAction(entete);
+    menu->addSeparator();
+
+    const auto entree = [this, menu](const QString &cle, char32_t glyphe, const QString &texte, Choix choix,
+                            RoleCouleur couleur = &CouleursBelvane::textePrincipal) {
+        auto *action = new QWidgetAction(menu);
+        action->setObjectName(cle);
+        action->setText(texte);
+        auto *ligne = new EntreeMenu(menu, action, glyphe, texte, couleur);
+        action->setDefaultWidget(ligne);
+        connect(action, &QAction::triggered, this, [this, choix] { choisir(choix); });
+        menu->addAction(action);
+        return ligne;
+    };
+
+    const ModeTheme mode = m_conteneur.read(modeThemeProvider);
+    entree(QStringLiteral("compte_theme_systeme"), 0xE1E0, QStringLiteral("Thème du système"), Choix::systeme)
+        ->setCoche(mode == ModeTheme::system);
+    entree(QStringLiteral("compte_theme_clair"), 0xE472, QStringLiteral("Thème clair"), Choix::clair)
+        ->setCoche(mode == ModeTheme::light);
+    entree(QStringLiteral("compte_theme_sombre"), 0xE330, QStringLiteral("Thème sombre"), Choix::sombre)
+        ->setCoche(mode == ModeTheme::dark);
+    menu->addSeparator();
+    if (LargeurFenetre::de(this) >= 720) {
+        EntreeMenu *ligne = entree(QStringLiteral("compte_raccourcis"), 0xE2D8,
+            QStringLiteral("Raccourcis clavier"), Choix::raccourcis);
+        ligne->ajouterFin(new RangeeTouches({QStringLiteral("?")}, false, ligne));
+    }
+    entree(QStringLiteral("compte_confidentialite"), 0xE606, QStringLiteral("Confidentialité"),
+        Choix::confidentialite);
+    menu->addSeparator();
+    entree(QStringLiteral("compte_deconnexion"), 0xE42A, QStringLiteral("Se déconnecter"), Choix::deconnexion,
+        &CouleursBelvane::erreur);
+
+    menu->popup(mapToGlobal(QPoint(0, height() + 4)));
+}
+
+void BoutonCompte::choisir(Choix choix)
+{
+    toolkit::ProviderContainer *c = &m_conteneur;
+    switch (choix) {
+    case Choix::systeme:
+    case Choix::clair:
+    case Choix::sombre: {
+        const ModeTheme mode = choix == Choix::systeme ? ModeTheme::system
+            : choix == Choix::clair                    ? ModeTheme::light
+                                                       : ModeTheme::dark;
+        auto preference = c->notifier(modeThemeProvider);
+        toolkit::launch([preference, mode] { return preference->choisir(mode); });
+        return;
+    }
+    case Choix::raccourcis:
+        toolkit::launch(this,
+            [](QPointer<BoutonCompte> moi) { return afficherAideRaccourcis(moi ? moi->window() : nullptr); });
+        return;
+    case Choix::confidentialite: {
+        // A refused opening changes nothing on screen.
+        OuvrirLien ouvrir = c->read(ouvrirLienProvider);
+        const QUrl page = configuration::pageWeb();
+        toolkit::launch([ouvrir, page]() -> QCoro::Task<> { co_await ouvrir(page); });
+        return;
+    }
+    case Choix::suppression:
+        // The account-deletion panel brings its menu entry and its opening with it.
+        return;
+    case Choix::deconnexion: {
+        auto session = c->notifier(sessionProvider);
+        toolkit::launch([session] { return session->deconnexion(); });
+        return;
+    }
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "toolkit/providers/subscription.h"
+
+#include <QAbstractButton>
+#include <QMenu>
+#include <QPointer>
+
+class QMenu;
+
+namespace toolkit {
+class ProviderContainer;
+}
+
+// The account button: the signed-in user's initials avatar (extended: with the full name, the role
+// label and a caret) opening the account menu: the theme mode with a check mark on the current one,
+// the shortcut help on wide windows, the privacy page and the sign-out. Without a user it shows
+// nothing.
+class BoutonCompte : public QAbstractButton {
+    Q_OBJECT
+public:
+    enum class Choix { systeme, clair, sombre, raccourcis, confidentialite, suppression, deconnexion };
+
+    BoutonCompte(toolkit::ProviderContainer &conteneur, bool etendu, QWidget *parent = nullptr);
+
+    bool etendu() const { return m_etendu; }
+    // Builds the menu for the current user, theme mode and width and shows it under the button.
+    void ouvrirMenu();
+    // The menu last opened, while it exists.
+    QMenu *menu() const { return m_menu; }
+    // What a choice of the menu does.
+    void choisir(Choix choix);
+
+    QSize sizeHint() const override;
+
+    // The avatar's initials: the first character of the first name and of the last name, upper case.
+    static QString initiales(const QString &prenom, const QString &nom);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    toolkit::ProviderContainer &m_conteneur;
+    bool m_etendu;
+    bool m_survole = false;
+    QString m_prenom;
+    QString m_nom;
+    QString m_nomComplet;
+    QString m_role;
+    QPointer<QMenu> m_menu;
+    toolkit::Subscription m_session;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/raccourcis/activateur.h"
+
+#include <QList>
+
+#include <functional>
+
+class QKeyEvent;
+
+// One entry of a shortcut map.
+struct Raccourci {
+    Activateur activateur;
+    std::function<void()> action;
+};
+
+// An ordered shortcut map: the first activator that accepts a key event wins.
+using CarteRaccourcis = QList<Raccourci>;
+
+// The first entry whose activator accepts the event, or none.
+const Raccourci *correspondance(const CarteRaccourcis &carte, const QKeyEvent &event);
+
+// Runs the action of the first matching entry and answers true (handled). Answers false (ignored)
+// without running anything when nothing matches, or when the match needs none of Ctrl, Alt and
+// Cmd while the user types in a text field: the key then goes on to that field.
+bool declencher(const CarteRaccourcis &carte, const QKeyEvent &event);
+
+// Whether the keyboard focus is in an editable text field (or inside one).
+bool saisieEnCours();

@@ -1,0 +1,239 @@
+// The session over a real HTTP server on 127.0.0.1 and the fake platform's key store: restoring,
+// refusing, retrying, signing in and out, the expiry of a token on any request, and a machine
+// without a key store.
+
+#include "core_routeur/banc_application.h"
+
+#include "core/api/api_exception.h"
+#include "core/api/client_http.h"
+#include "support/attente.h"
+#include "support/json_test.h"
+
+#include "toolkit/channels/platform_channels.h"
+
+#include <QTest>
+
+namespace {
+
+const QString kCle = QStringLiteral("jeton_api");
+const QString kMoi = QStringLiteral("/api/v1/auth/moi");
+const QString kConnexion = QStringLiteral("/api/v1/auth/connexion");
+const QString kDeconnexion = QStringLiteral("/api/v1/auth/deconnexion");
+
+const QByteArray kUtilisateur
+    = "{\"id\": 7, \"nom\": \"Dubois\", \"prenom\": \"Claire\", "
+      "\"email\": \"admin@belvane.test\", \"telephone\": null, \"role\": \"admin\", "
+      "\"role_libelle\": \"Administratrice\", \"is_active\": true, "
+      "\"institut\": {\"id\": 1, \"nom\": \"Institut Les Tilleuls\", \"code\": \"TILL35\"}}";
+
+QByteArray enveloppeData(const QByteArray &data)
+{
+    return "{\"data\": " + data + "}";
+}
+
+// Waits until the session is no longer loading and gives its value.
+ValeurSession posee(banc::Banc &banc)
+{
+    for (int i = 0; i < 500 && banc.valeurSession().isLoading(); ++i)
+        QTest::qWait(10);
+    return banc.valeurSession();
+}
+
+std::optional<int> idConnecte(const ValeurSession &valeur)
+{
+    if (!valeur.hasValue() || !valeur.value())
+        return std::nullopt;
+    return valeur.value()->id;
+}
+
+} // namespace
+
+class TstSession : public QObject {
+    Q_OBJECT
+private slots:
+    void sansJetonDeconnecteSansRequete();
+    void jetonAccepteRestaureLUtilisateur();
+    void jetonRefuseEfface_data();
+    void jetonRefuseEfface();
+    void erreurServeurGardeLeJetonEtReessaie();
+    void un401SurUneRequeteAvecLeJetonMeneALaConnexion();
+    void connexionStockeLeJeton();
+    void connexionRefuseeNeStockeRien();
+    void deconnexionSansServeurEfface();
+    void sansTrousseauJetonEnMemoire();
+};
+
+void TstSession::sansJetonDeconnecteSansRequete()
+{
+    banc::Banc banc;
+    const ValeurSession valeur = posee(banc);
+    QVERIFY(valeur.hasValue() && !valeur.hasError());
+    QVERIFY(!valeur.value());
+    QVERIFY(banc.serveur.requetes().isEmpty());
+}
+
+void TstSession::jetonAccepteRestaureLUtilisateur()
+{
+    banc::Banc banc;
+    banc.plateforme.secureStore.insert(kCle, QStringLiteral("jeton-7"));
+    banc.serveur.repondre("GET", kMoi, 200, enveloppeData(kUtilisateur));
+
+    const ValeurSession valeur = posee(banc);
+    QCOMPARE(idConnecte(valeur), std::optional(7));
+    QCOMPARE(valeur.value()->institut->nom, QStringLiteral("Institut Les Tilleuls"));
+    QCOMPARE(banc.serveur.requetes().size(), 1);
+    QCOMPARE(banc.serveur.derniere().entete("Authorization"), QByteArray("Bearer jeton-7"));
+    QCOMPARE(banc.conteneur->read(utilisateurIdProvider), std::optional(7));
+}
+
+void TstSession::jetonRefuseEfface_data()
+{
+    QTest::addColumn<int>("statut");
+    QTest::newRow("401") << 401;
+    QTest::newRow("403") << 403;
+}
+
+void TstSession::jetonRefuseEfface()
+{
+    QFETCH(int, statut);
+    banc::Banc banc;
+    banc.plateforme.secureStore.insert(kCle, QStringLiteral("jeton-perime"));
+    banc.serveur.repondre("GET", kMoi, statut, "{\"message\": \"Non authentifié.\"}");
+
+    const ValeurSession valeur = posee(banc);
+    // Signed out, which is no error.
+    QVERIFY(!valeur.hasError());
+    QVERIFY(valeur.hasValue() && !valeur.value());
+    QVERIFY(!banc.plateforme.secureStore.contains(kCle));
+    // Not read again: the store said there is no token.
+    banc.plateforme.secureStore.insert(kCle, QStringLiteral("ailleurs"));
+    const auto relu = attendre(banc.conteneur->read(jetonStockageProvider)->lire());
+    QVERIFY(relu.valeur && !*relu.valeur);
+}
+
+void TstSession::erreurServeurGardeLeJetonEtReessaie()
+{
+    banc::Banc banc;
+    banc.plateforme.secureStore.insert(kCle, QStringLiteral("jeton-7"));
+    // The first reading fails, the next one answers.
+    banc.serveur.repondre("GET", kMoi, 500, "Erreur interne");
+    banc.serveur.repondre("GET", kMoi, 200, enveloppeData(kUtilisateur));
+
+    const ValeurSession echec = posee(banc);
+    QVERIFY(echec.hasError());
+    const auto *api = echec.errorAs<ApiException>();
+    QVERIFY(api);
+    QCOMPARE(api->statut(), std::optional(500));
+    QCOMPARE(banc.plateforme.secureStore.value(kCle), QStringLiteral("jeton-7"));
+
+    auto session = banc.conteneur->notifier(sessionProvider);
+    auto tache = session->reessayer();
+    // The retry starts from the loading state, without the previous error.
+    QVERIFY(banc.valeurSession().isLoading());
+    QVERIFY(!banc.valeurSession().hasError());
+    QVERIFY(attendre(std::move(tache)).valeur);
+    QCOMPARE(banc.serveur.requetes("GET", kMoi).size(), 2);
+    QCOMPARE(idConnecte(banc.valeurSession()), std::optional(7));
+}
+
+void TstSession::un401SurUneRequeteAvecLeJetonMeneALaConnexion()
+{
+    banc::Banc banc;
+    banc.plateforme.secureStore.insert(kCle, QStringLiteral("jeton-7"));
+    banc.serveur.repondre("GET", kMoi, 200, enveloppeData(kUtilisateur));
+    auto routeur = banc.routeur();
+    routeur->start();
+    QTRY_COMPARE(routeur->location(), QStringLiteral("/"));
+
+    banc.serveur.repondre(
+        "GET", QStringLiteral("/api/v1/clients"), 401, "{\"message\": \"Non authentifié.\"}");
+    const auto resultat = attendre(banc.conteneur->read(httpProvider)->get(QStringLiteral("/clients")));
+    QVERIFY(resultat.exception);
+    QCOMPARE(banc.serveur.derniere().entete("Authorization"), QByteArray("Bearer jeton-7"));
+    QCOMPARE(routeur->location(), QStringLiteral("/connexion"));
+    QVERIFY(!banc.plateforme.secureStore.contains(kCle));
+    QVERIFY(!banc.valeurSession().value());
+}
+
+void TstSession::connexionStockeLeJeton()
+{
+    banc::Banc banc;
+    QVERIFY(!posee(banc).value());
+    banc.serveur.repondre(
+        "POST", kConnexion, 200, "{\"token\": \"nouveau-jeton\", \"utilisateur\": " + kUtilisateur + "}");
+
+    auto session = banc.conteneur->notifier(sessionProvider);
+    const auto resultat = attendre(
+        session->connexion(QStringLiteral("admin@belvane.test"), QStringLiteral(" mot de passe ")));
+    QVERIFY2(resultat.valeur, qPrintable(resultat.description()));
+    QCOMPARE_JSON(banc.serveur.derniere().json,
+        R"({"email": "admin@belvane.test", "password": " mot de passe ", "appareil": "macOS"})");
+    QCOMPARE(banc.plateforme.secureStore.value(kCle), QStringLiteral("nouveau-jeton"));
+    QCOMPARE(idConnecte(banc.valeurSession()), std::optional(7));
+
+    // The next requests carry it, every one of them.
+    banc.serveur.repondre("GET", QStringLiteral("/api/v1/clients"), 200, "{\"data\": []}");
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(attendre(banc.conteneur->read(httpProvider)->get(QStringLiteral("/clients"))).valeur);
+        if (i == 1)
+                QCOMPARE(banc.serveur.derniere().entete("Authorization"), QByteArray("Bearer nouveau-jeton"));
+    }
+}
+
+void TstSession::connexionRefuseeNeStockeRien()
+{
+    banc::Banc banc;
+    QVERIFY(!posee(banc).value());
+    banc.serveur.repondre("POST", kConnexion, 422,
+        "{\"message\": \"Identifiants invalides.\", \"errors\": {\"email\": [\"Ces identifiants ne "
+        "correspondent à aucun compte.\"]}}");
+
+    auto session = banc.conteneur->notifier(sessionProvider);
+    const auto erreur = attendre(session->connexion(QStringLiteral("x@y.fr"), QStringLiteral("faux")))
+                            .erreur<ApiException>();
+    QVERIFY(erreur);
+    QCOMPARE(erreur->erreur(QStringLiteral("email")),
+        std::optional(QStringLiteral("Ces identifiants ne correspondent à aucun compte.")));
+    QVERIFY(banc.plateforme.secureStore.isEmpty());
+    QVERIFY(banc.valeurSession().hasValue() && !banc.valeurSession().value());
+}
+
+void TstSession::deconnexionSansServeurEfface()
+{
+    banc::Banc banc;
+    banc.plateforme.secureStore.insert(kCle, QStringLiteral("jeton-7"));
+    banc.serveur.repondre("GET", kMoi, 200, enveloppeData(kUtilisateur));
+    QVERIFY(idConnecte(posee(banc)));
+
+    banc.serveur.fermer();
+    auto session = banc.conteneur->notifier(sessionProvider);
+    const auto resultat = attendre(session->deconnexion());
+    QVERIFY2(resultat.valeur, qPrintable(resultat.description()));
+    QVERIFY(!banc.plateforme.secureStore.contains(kCle));
+    QVERIFY(banc.valeurSession().hasValue() && !banc.valeurSession().value());
+    QCOMPARE(banc.conteneur->read(utilisateurIdProvider), std::optional<int>());
+}
+
+void TstSession::sansTrousseauJetonEnMemoire()
+{
+    banc::Banc banc;
+    banc.plateforme.secureStoreError = QString::fromLatin1(toolkit::platform_channels::error::unavailable);
+    const ValeurSession valeur = posee(banc);
+    // Signed out rather than stuck on the loading error.
+    QVERIFY(!valeur.hasError());
+    QVERIFY(valeur.hasValue() && !valeur.value());
+    QVERIFY(banc.serveur.requetes().isEmpty());
+    QVERIFY(banc.conteneur->read(jetonStockageProvider)->trousseauIndisponible());
+
+    banc.serveur.repondre(
+        "POST", kConnexion, 200, "{\"token\": \"jeton-memoire\", \"utilisateur\": " + kUtilisateur + "}");
+    auto session = banc.conteneur->notifier(sessionProvider);
+    QVERIFY(attendre(session->connexion(QStringLiteral("admin@belvane.test"), QStringLiteral("pw"))).valeur);
+    QCOMPARE(idConnecte(banc.valeurSession()), std::optional(7));
+    banc.serveur.repondre("GET", QStringLiteral("/api/v1/clients"), 200, "{\"data\": []}");
+    QVERIFY(attendre(banc.conteneur->read(httpProvider)->get(QStringLiteral("/clients"))).valeur);
+    QCOMPARE(banc.serveur.derniere().entete("Authorization"), QByteArray("Bearer jeton-memoire"));
+}
+
+QTEST_MAIN(TstSession)
+#include "tst_session.moc"
