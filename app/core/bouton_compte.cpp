@@ -12,6 +12,7 @@
 #include "core/typographie.h"
 #include "core/ui/largeur_fenetre.h"
 #include "core/ui/texte_brut.h"
+#include "features/auth/presentation/suppression_compte.h"
 #include "features/auth/session_controleur.h"
 
 #include "toolkit/async/launch.h"
@@ -294,6 +295,8 @@ void BoutonCompte::ouvrirMenu()
     }
     entree(QStringLiteral("compte_confidentialite"), 0xE606, QStringLiteral("Confidentialité"),
         Choix::confidentialite);
+    entree(QStringLiteral("compte_supprimer"), 0xE4A6, QStringLiteral("Supprimer mon compte"),
+        Choix::suppression);
     menu->addSeparator();
     entree(QStringLiteral("compte_deconnexion"), 0xE42A, QStringLiteral("Se déconnecter"), Choix::deconnexion,
         &CouleursBelvane::erreur);
@@ -327,7 +330,10 @@ void BoutonCompte::choisir(Choix choix)
         return;
     }
     case Choix::suppression:
-        // The account-deletion panel brings its menu entry and its opening with it.
+        toolkit::launch(this, [c](QPointer<BoutonCompte> moi) -> QCoro::Task<> {
+            if (moi)
+                co_await ouvrirSuppressionCompte(moi, *c);
+        });
         return;
     case Choix::deconnexion: {
         auto session = c->notifier(sessionProvider);

@@ -7,6 +7,8 @@
 #include "core/ui/libelle.h"
 #include "features/auth/presentation/chargement_page.h"
 #include "features/auth/presentation/connexion_page.h"
+#include "features/auth/presentation/inscription_page.h"
+#include "features/auth/presentation/mot_de_passe_oublie_page.h"
 #include "features/auth/session_controleur.h"
 
 #include "toolkit/providers/provider_container.h"
@@ -168,14 +170,9 @@ RouteTable tableRoutes(
 
     table.add(Route::page(kChargement, [c](const RouteState &) { return new ChargementPage(*c); }));
     table.add(Route::page(kConnexion, [c](const RouteState &) { return new ConnexionPage(*c); }));
-    // The sign-up and password-reset screens bring their pages; until then these places show the
-    // router's page, outside the navigation frame that only signed-in users see.
-    for (const QString &chemin : {kInscription, kMotDePasseOublie}) {
-        table.add(Route::page(chemin, [c](const RouteState &etat) -> QWidget * {
-            return new PageIntrouvable(
-                *c, RouteState(etat.parsed(), etat.params(), RouteState::Error::NotFound));
-        }));
-    }
+    table.add(Route::page(kInscription, [c](const RouteState &) { return new InscriptionPage(*c); }));
+    table.add(
+        Route::page(kMotDePasseOublie, [c](const RouteState &) { return new MotDePasseOubliePage(*c); }));
 
     Route navigation = Route::frame(routes::cadreNavigation,
         [c](const RouteState &etat) -> FrameWidget * { return new CadreNavigation(*c, etat.path()); });

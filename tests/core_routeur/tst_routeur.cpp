@@ -149,10 +149,14 @@ void TstRouteur::ouLeLieuMene_data()
                                            << "";
     QTest::newRow("déconnecté /mot-de-passe-oublie") << "/mot-de-passe-oublie"
                                                      << "deconnecte"
-                                                     << "/mot-de-passe-oublie" << erreur << "";
+                                                     << "/mot-de-passe-oublie"
+                                                     << "mot_de_passe_oublie_page"
+                                                     << "";
     QTest::newRow("déconnecté /inscription") << "/inscription"
                                              << "deconnecte"
-                                             << "/inscription" << erreur << "";
+                                             << "/inscription"
+                                             << "inscription_page"
+                                             << "";
     QTest::newRow("déconnecté lieu inconnu") << "/nulle-part"
                                              << "deconnecte"
                                              << "/connexion"

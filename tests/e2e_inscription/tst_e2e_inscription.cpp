@@ -4,11 +4,10 @@
 
 #include "features_auth_pages/banc_auth.h"
 
-#include "core/plateforme/canal_stockage_securise.h"
+#include "core/bouton_compte.h"
 #include "core/widgets/bandeau_message.h"
-#include "features/auth/presentation/suppression_compte.h"
-
-#include "support/attente.h"
+#include "core/widgets/barre_annonce.h"
+#include "core/widgets/hote_annonces.h"
 
 #include "toolkit/async/launch.h"
 
@@ -34,19 +33,6 @@ void cliquer(BancAuth &banc, const char *cle)
     auto *b = banc.trouver<QAbstractButton>(QLatin1String(cle));
     QVERIFY2(b, cle);
     QTest::mouseClick(b, Qt::LeftButton);
-}
-
-// Whether the token store still gives its token after a first read. Requests after the first one
-// depend on it.
-bool jetonRelisible()
-{
-    toolkit::ChannelRegistry canaux;
-    test_support::FakePlatform plateforme(canaux);
-    JetonStockageSecurise stockage(std::make_shared<CanalStockageSecurise>(canaux));
-    attendre(stockage.ecrire(QStringLiteral("t")));
-    attendre(stockage.lire());
-    const auto second = attendre(stockage.lire());
-    return second.valeur && *second.valeur == QStringLiteral("t");
 }
 
 } // namespace
@@ -116,6 +102,7 @@ void TstE2eInscription::creerUnInstitutEtEntrer()
 
     cliquer(banc, "inscription_acceder");
     QTRY_COMPARE(banc.location(), QStringLiteral("/"));
+    QVERIFY(banc.trouver(QStringLiteral("cadre_navigation")));
     QCOMPARE(banc.utilisateur()->email, emailAdmin);
     QCOMPARE(banc.utilisateur()->role, Role::admin);
     QVERIFY(!banc.plateforme.secureStore.value(QStringLiteral("jeton_api")).isEmpty());
@@ -175,24 +162,26 @@ void TstE2eInscription::motDePasseOublie()
 
 void TstE2eInscription::supprimerLInstitutEnDernierAdministrateur()
 {
-    if (!jetonRelisible())
-        QSKIP("the token store gives an empty token after its first read, so no second request is "
-              "signed: the deletion needs it");
     BancAuth banc(m_urlApi);
     banc.demarrer(QStringLiteral("/"));
     QTRY_VERIFY(banc.sessionChargee());
-    auto session = banc.conteneur.notifier(sessionProvider);
+    auto session = banc.conteneur->notifier(sessionProvider);
     toolkit::launch([session]() -> QCoro::Task<> {
         const QString email = emailAdmin;
         co_await session->connexion(email, motDePasse);
     });
     QTRY_VERIFY_WITH_TIMEOUT(banc.utilisateur().has_value(), 10000);
+    QTRY_COMPARE(banc.location(), QStringLiteral("/"));
 
-    auto fini = std::make_shared<bool>(false);
-    toolkit::launch([contexte = banc.vue.get(), conteneur = &banc.conteneur, fini]() -> QCoro::Task<> {
-        co_await ouvrirSuppressionCompte(contexte, *conteneur);
-        *fini = true;
-    });
+    // From the account menu of the frame.
+    auto *compte = banc.trouver<BoutonCompte>(QStringLiteral("bouton_compte"));
+    QVERIFY(compte);
+    compte->ouvrirMenu();
+    QTRY_VERIFY(compte->menu());
+    auto *supprimer = compte->menu()->findChild<QAction *>(QStringLiteral("compte_supprimer"));
+    QVERIFY(supprimer);
+    QCOMPARE(supprimer->text(), QStringLiteral("Supprimer mon compte"));
+    supprimer->trigger();
     QTRY_VERIFY(banc.bouton(QStringLiteral("suppression_confirmer")));
     // A wrong password is a refusal under the fields, and the session goes on.
     saisir(banc, "suppression_mot_de_passe", QStringLiteral("pas-le-bon-1"));
@@ -206,9 +195,14 @@ void TstE2eInscription::supprimerLInstitutEnDernierAdministrateur()
     QTRY_VERIFY_WITH_TIMEOUT(banc.trouver(QStringLiteral("suppression_nom_institut")), 10000);
     saisir(banc, "suppression_nom_institut", QStringLiteral("Institut des Essais"));
     cliquer(banc, "suppression_confirmer");
-    QTRY_VERIFY_WITH_TIMEOUT(*fini, 10000);
-    QTRY_VERIFY(banc.sessionChargee() && !banc.utilisateur());
+    QTRY_COMPARE_WITH_TIMEOUT(banc.location(), QStringLiteral("/connexion"), 10000);
+    QVERIFY(!banc.utilisateur());
     QVERIFY(!banc.plateforme.secureStore.contains(QStringLiteral("jeton_api")));
+    QVERIFY(!banc.bouton(QStringLiteral("suppression_confirmer")));
+    // The frame that opened the panel is gone; the window says what happened.
+    QTRY_VERIFY(HoteAnnonces::pour(banc.vue.get())->courante());
+    QCOMPARE(HoteAnnonces::pour(banc.vue.get())->courante()->message(),
+        QStringLiteral("Votre compte a été supprimé."));
 }
 
 QTEST_MAIN(TstE2eInscription)

@@ -1,15 +1,14 @@
 #pragma once
 
-// The authentication pages as they run: a provider container whose HTTP client talks to a scripted
-// server on 127.0.0.1 and whose platform channels are answered from memory, and a router that
-// shows the pages at their locations and leaves them for "/" once the session holds a user.
+// The authentication pages as the application shows them: a provider container as start-up makes
+// it, over platform channels answered from memory and an HTTP client pointed at a scripted server
+// on 127.0.0.1 (or at another back end), and the application's router with its session redirect.
 
 #include "core/api/client_http.h"
 #include "core/api/http_provider.h"
 #include "core/plateforme/canaux_provider.h"
+#include "core/routeur.h"
 #include "core/stockage/jeton_stockage.h"
-#include "features/auth/presentation/inscription_page.h"
-#include "features/auth/presentation/mot_de_passe_oublie_page.h"
 #include "features/auth/session_controleur.h"
 
 #include "host_support/fake_platform.h"
@@ -27,69 +26,61 @@
 #include <memory>
 
 class BancAuth {
-    static QCoro::Task<std::optional<QString>> jetonStocke(toolkit::ProviderContainer *conteneur)
+    static QCoro::Task<std::optional<QString>> jetonStocke(std::shared_ptr<JetonStockage> stockage)
     {
-        std::shared_ptr<JetonStockage> stockage = conteneur->read(jetonStockageProvider);
         co_return co_await stockage->lire();
+    }
+    static QCoro::Task<> expirer(std::shared_ptr<RelaisExpiration> relais)
+    {
+        if (relais->expirer)
+            co_await relais->expirer();
     }
 
 public:
     ServeurHttpTest serveur;
     toolkit::ChannelRegistry canaux;
     test_support::FakePlatform plateforme{canaux};
-    toolkit::ProviderContainer conteneur;
-    std::unique_ptr<toolkit::router::Router> routeur;
+    std::unique_ptr<toolkit::ProviderContainer> conteneur = std::make_unique<toolkit::ProviderContainer>();
+    std::shared_ptr<toolkit::router::Router> routeur;
     std::unique_ptr<toolkit::router::RouterView> vue;
-    toolkit::Subscription ecouteSession;
 
     // Against the scripted server, or against another back end at `urlApi`.
     explicit BancAuth(std::optional<QUrl> urlApi = std::nullopt)
     {
-        conteneur.overrideWithValue(canauxProvider, &canaux);
-        toolkit::ProviderContainer *c = &conteneur;
-        conteneur.overrideWithValue(httpProvider,
-            std::make_shared<ClientHttp>(urlApi.value_or(serveur.urlApi()), [c] { return jetonStocke(c); }));
+        conteneur->overrideWithValue(canauxProvider, &canaux);
+        conteneur->overrideWithValue(conteneurProvider, conteneur.get());
+        conteneur->overrideWithValue(modulesRoutesProvider, {});
+        const QUrl url = urlApi.value_or(serveur.urlApi());
+        conteneur->overrideWith(httpProvider, [url](toolkit::Ref &ref) {
+            std::shared_ptr<JetonStockage> stockage = ref.watch(jetonStockageProvider);
+            std::shared_ptr<RelaisExpiration> relais = ref.watch(relaisExpirationProvider);
+            return std::make_shared<ClientHttp>(
+                url, [stockage] { return jetonStocke(stockage); }, [relais] { return expirer(relais); });
+        });
     }
 
     ~BancAuth()
     {
-        ecouteSession.close();
+        // The view and the pages go before the container whose providers they watch.
         vue.reset();
         routeur.reset();
+        conteneur.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Shows the application's router in a window and, once the session has loaded, goes to
+    // `location`.
     void demarrer(const QString &location, int largeur = 1000)
     {
-        using toolkit::router::Route;
-        toolkit::router::RouteTable table;
-        const auto etiquette = [](const char *cle) {
-            return [cle](const toolkit::router::RouteState &) -> QWidget * {
-                auto *l = new QLabel(QString::fromLatin1(cle));
-                l->setObjectName(QString::fromLatin1(cle));
-                return l;
-            };
-        };
-        table.add(Route::page(QStringLiteral("/"), etiquette("page_accueil")));
-        table.add(Route::page(QStringLiteral("/connexion"), etiquette("page_connexion")));
-        table.add(Route::page(QStringLiteral("/inscription"),
-            [this](const toolkit::router::RouteState &) { return new InscriptionPage(conteneur); }));
-        table.add(Route::page(QStringLiteral("/mot-de-passe-oublie"),
-            [this](const toolkit::router::RouteState &) { return new MotDePasseOubliePage(conteneur); }));
-        table.setRedirect([this](const toolkit::router::RouteState &etat) -> std::optional<QString> {
-            const auto session = conteneur.read(sessionProvider);
-            const std::optional<Utilisateur> *u = session.valueOrNull();
-            if (u && *u && etat.path() != QLatin1String("/"))
-                return QStringLiteral("/");
-            return std::nullopt;
-        });
-        routeur = std::make_unique<toolkit::router::Router>(std::move(table), location);
-        ecouteSession = conteneur.listen(sessionProvider, [this](const auto &) { routeur->refresh(); });
+        routeur = conteneur->read(routerProvider);
         vue = std::make_unique<toolkit::router::RouterView>(routeur.get());
         vue->resize(largeur, 900);
         vue->show();
         if (!QTest::qWaitForWindowExposed(vue.get()))
             qWarning("window not exposed");
+        if (!QTest::qWaitFor([this] { return sessionChargee(); }))
+            qWarning("the session did not load");
+        routeur->go(location);
     }
 
     QString location() const { return routeur->location(); }
@@ -141,13 +132,14 @@ public:
 
     std::optional<Utilisateur> utilisateur()
     {
-        const auto session = conteneur.read(sessionProvider);
+        const auto session = conteneur->read(sessionProvider);
         const std::optional<Utilisateur> *u = session.valueOrNull();
         return u ? *u : std::nullopt;
     }
+    // Loaded: signed in or signed out, not loading nor failed.
     bool sessionChargee()
     {
-        const auto session = conteneur.read(sessionProvider);
+        const auto session = conteneur->read(sessionProvider);
         return !session.isLoading() && session.hasValue();
     }
 };

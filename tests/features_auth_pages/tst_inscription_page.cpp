@@ -232,6 +232,7 @@ void TstInscriptionPage::creerUnInstitut()
 
     QTest::mouseClick(banc.bouton(QStringLiteral("inscription_acceder")), Qt::LeftButton);
     QTRY_COMPARE(banc.location(), QStringLiteral("/"));
+    QVERIFY(banc.trouver(QStringLiteral("cadre_navigation")));
     QVERIFY(banc.utilisateur());
     QCOMPARE(banc.utilisateur()->id, 7);
     QCOMPARE(banc.plateforme.secureStore.value(QStringLiteral("jeton_api")), QStringLiteral("jeton-cree"));

@@ -1,6 +1,7 @@
 #include "banc_auth.h"
 
 #include "core/widgets/bandeau_message.h"
+#include "features/auth/presentation/mot_de_passe_oublie_page.h"
 
 #include "support/json_test.h"
 

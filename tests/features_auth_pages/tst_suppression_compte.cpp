@@ -62,7 +62,7 @@ struct BancSuppression {
     explicit BancSuppression(bool enPanne = false)
     {
         if (enPanne)
-            banc.conteneur.overrideWithValue(authRepositoryProvider,
+            banc.conteneur->overrideWithValue(authRepositoryProvider,
                 std::make_shared<AuthEnPanne>(std::make_shared<ClientHttp>(banc.serveur.urlApi())));
         banc.plateforme.secureStore.insert(QStringLiteral("jeton_api"), QStringLiteral("jeton-admin"));
         banc.serveur.repondre("GET", QStringLiteral("/api/v1/auth/moi"), 200, moi);
@@ -77,10 +77,11 @@ struct BancSuppression {
     {
         if (!QTest::qWaitFor([this] { return banc.utilisateur().has_value(); }))
             return false;
-        toolkit::launch([contexte = contexte, conteneur = &banc.conteneur, fini = fini]() -> QCoro::Task<> {
-            co_await ouvrirSuppressionCompte(contexte, *conteneur);
-            *fini = true;
-        });
+        toolkit::launch(
+            [contexte = contexte, conteneur = banc.conteneur.get(), fini = fini]() -> QCoro::Task<> {
+                co_await ouvrirSuppressionCompte(contexte, *conteneur);
+                *fini = true;
+            });
         return confirmer() != nullptr;
     }
 

@@ -4,19 +4,21 @@
 #include "core/configuration.h"
 #include "core/glyphes.h"
 #include "core/ouvrir_lien.h"
+#include "core/routeur.h"
 #include "core/ui/boutons.h"
 #include "core/widgets/annoncer.h"
 #include "core/widgets/bandeau_message.h"
 #include "features/auth/data/auth_repository.h"
-#include "features/auth/presentation/cadre_auth_provisoire.h"
+#include "features/auth/presentation/cadre_auth.h"
 #include "features/auth/presentation/carte_choix.h"
 #include "features/auth/presentation/champ_auth.h"
 #include "features/auth/presentation/institut_cree.h"
-#include "features/auth/presentation/navigation_auth.h"
+#include "features/auth/presentation/valider_email.h"
 #include "features/auth/session_controleur.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/providers/provider_container.h"
+#include "toolkit/router/router.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -130,7 +132,7 @@ InscriptionPage::InscriptionPage(toolkit::ProviderContainer &conteneur, QWidget 
     serveur(m_codeInstitut, obligatoire);
     serveur(m_prenom, obligatoire);
     serveur(m_nom, obligatoire);
-    serveur(m_email, validerEmailProvisoire);
+    serveur(m_email, validerEmail);
     serveur(m_telephone, {});
     serveur(m_motDePasse, regleMotDePasse);
     m_confirmation->setVerification([this](const QString &valeur) -> std::optional<QString> {
@@ -384,10 +386,9 @@ QWidget *InscriptionPage::ecranChoix()
     colonne->addSpacing(8);
     QPushButton *deja = boutons::texte(QStringLiteral("J'ai déjà un compte"), contenu);
     deja->setObjectName(QStringLiteral("inscription_deja_compte"));
-    connect(deja, &QPushButton::clicked, this,
-        [this] { navigation_auth::remplacer(this, QStringLiteral("/connexion")); });
+    connect(deja, &QPushButton::clicked, this, [this] { allerALaConnexion(); });
     colonne->addWidget(deja);
-    return new CadreAuthProvisoire(
+    return new CadreAuth(
         QStringLiteral("Créer un compte"), QStringLiteral("Que souhaitez-vous faire ?"), contenu, this);
 }
 
@@ -424,8 +425,7 @@ QWidget *InscriptionPage::ecranFormulaire()
     liens->addWidget(m_changerChoix, 0, Qt::AlignHCenter);
     m_dejaCompte = boutons::texte(QStringLiteral("J'ai déjà un compte"), contenu);
     m_dejaCompte->setObjectName(QStringLiteral("inscription_deja_compte"));
-    connect(m_dejaCompte, &QPushButton::clicked, this,
-        [this] { navigation_auth::remplacer(this, QStringLiteral("/connexion")); });
+    connect(m_dejaCompte, &QPushButton::clicked, this, [this] { allerALaConnexion(); });
     liens->addWidget(m_dejaCompte, 0, Qt::AlignHCenter);
     QPushButton *confidentialite = boutons::texte(QStringLiteral("Politique de confidentialité"), contenu);
     confidentialite->setObjectName(QStringLiteral("inscription_confidentialite"));
@@ -440,7 +440,7 @@ QWidget *InscriptionPage::ecranFormulaire()
     colonne->addLayout(liens);
 
     actualiserFormulaire();
-    return new CadreAuthProvisoire(
+    return new CadreAuth(
         creer ? QStringLiteral("Créer mon institut") : QStringLiteral("Rejoindre un institut"),
         creer ? QStringLiteral("Vous en serez l'administrateur : vous pourrez ensuite inviter votre équipe.")
               : QStringLiteral(
@@ -459,10 +459,9 @@ QWidget *InscriptionPage::ecranConfirmation()
     colonne->addWidget(bandeau);
     QPushButton *retour = boutons::plein(QStringLiteral("Retour à la connexion"), contenu);
     retour->setObjectName(QStringLiteral("inscription_retour_connexion"));
-    connect(retour, &QPushButton::clicked, this,
-        [this] { navigation_auth::remplacer(this, QStringLiteral("/connexion")); });
+    connect(retour, &QPushButton::clicked, this, [this] { allerALaConnexion(); });
     colonne->addWidget(retour);
-    return new CadreAuthProvisoire(QStringLiteral("Compte créé"), std::nullopt, contenu, this);
+    return new CadreAuth(QStringLiteral("Compte créé"), std::nullopt, contenu, this);
 }
 
 void InscriptionPage::actualiserFormulaire()
@@ -479,4 +478,9 @@ void InscriptionPage::actualiserFormulaire()
         m_changerChoix->setEnabled(!m_occupee);
     if (m_dejaCompte)
         m_dejaCompte->setEnabled(!m_occupee);
+}
+
+void InscriptionPage::allerALaConnexion()
+{
+    m_conteneur.read(routerProvider)->replace(QStringLiteral("/connexion"));
 }

@@ -42,6 +42,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    void allerALaConnexion();
     void choisir(std::optional<Parcours> parcours);
     void creerCompte();
     void acceder();

@@ -4,7 +4,7 @@
 #include "core/ui/boutons.h"
 #include "core/ui/libelle.h"
 #include "core/widgets/annoncer.h"
-#include "features/auth/presentation/cadre_auth_provisoire.h"
+#include "features/auth/presentation/cadre_auth.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -101,8 +101,7 @@ InstitutCree::InstitutCree(const Utilisateur &utilisateur, std::function<void()>
 
     auto *racine = new QVBoxLayout(this);
     racine->setContentsMargins(0, 0, 0, 0);
-    racine->addWidget(
-        new CadreAuthProvisoire(QStringLiteral("Institut créé"), sousTitre(utilisateur), contenu, this));
+    racine->addWidget(new CadreAuth(QStringLiteral("Institut créé"), sousTitre(utilisateur), contenu, this));
 }
 
 void InstitutCree::setOccupe(bool occupe)

@@ -1,15 +1,17 @@
 #include "features/auth/presentation/mot_de_passe_oublie_page.h"
 
 #include "core/api/api_exception.h"
+#include "core/routeur.h"
 #include "core/ui/boutons.h"
 #include "core/widgets/bandeau_message.h"
 #include "features/auth/data/auth_repository.h"
-#include "features/auth/presentation/cadre_auth_provisoire.h"
+#include "features/auth/presentation/cadre_auth.h"
 #include "features/auth/presentation/champ_auth.h"
-#include "features/auth/presentation/navigation_auth.h"
+#include "features/auth/presentation/valider_email.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/providers/provider_container.h"
+#include "toolkit/router/router.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,7 +41,7 @@ MotDePasseOubliePage::MotDePasseOubliePage(toolkit::ProviderContainer &conteneur
     m_email = new ChampAuth(QStringLiteral("oubli_email"), QStringLiteral("Email"), contenu);
     m_email->setIcone(kEmail);
     m_email->saisie()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-    m_email->setVerification(validerEmailProvisoire);
+    m_email->setVerification(validerEmail);
     connect(m_email, &ChampAuth::actionClavier, this, &MotDePasseOubliePage::envoyer);
     colonne->addWidget(m_email);
 
@@ -50,13 +52,12 @@ MotDePasseOubliePage::MotDePasseOubliePage(toolkit::ProviderContainer &conteneur
     colonne->addWidget(m_valider);
     m_retour = boutons::texte(QStringLiteral("Retour à la connexion"), contenu);
     m_retour->setObjectName(QStringLiteral("oubli_retour"));
-    connect(m_retour, &QPushButton::clicked, this,
-        [this] { navigation_auth::remplacer(this, QStringLiteral("/connexion")); });
+    connect(m_retour, &QPushButton::clicked, this, [this] { allerALaConnexion(); });
     colonne->addWidget(m_retour, 0, Qt::AlignHCenter);
 
     auto *racine = new QVBoxLayout(this);
     racine->setContentsMargins(0, 0, 0, 0);
-    racine->addWidget(new CadreAuthProvisoire(QStringLiteral("Mot de passe oublié"),
+    racine->addWidget(new CadreAuth(QStringLiteral("Mot de passe oublié"),
         QStringLiteral("Saisissez votre email : vous recevrez un lien pour choisir un nouveau mot de passe."),
         contenu, this));
     actualiser();
@@ -107,4 +108,9 @@ void MotDePasseOubliePage::actualiser()
     m_valider->setEnabled(!m_occupee);
     boutons::definirOccupe(m_valider, m_occupee);
     m_retour->setEnabled(!m_occupee);
+}
+
+void MotDePasseOubliePage::allerALaConnexion()
+{
+    m_conteneur.read(routerProvider)->replace(QStringLiteral("/connexion"));
 }

@@ -22,6 +22,7 @@ public:
     bool occupee() const { return m_occupee; }
 
 private:
+    void allerALaConnexion();
     void envoyer();
     void actualiser();
 
