@@ -27,7 +27,10 @@ CarteCatalogueMobile::CarteCatalogueMobile(ChampsCarteCatalogue champs, QWidget 
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(champs.titre);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // As tall as its wrapped texts need at the width it is given.
+    QSizePolicy politique(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    politique.setHeightForWidth(true);
+    setSizePolicy(politique);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_onTap)
             m_onTap();

@@ -50,7 +50,10 @@ CarteChoix::CarteChoix(
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // As tall as its wrapped texts need at the width it is given.
+    QSizePolicy politique(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    politique.setHeightForWidth(true);
+    setSizePolicy(politique);
 
     auto *ligne = new QHBoxLayout(this);
     ligne->setContentsMargins(16, 16, 16, 16);

@@ -34,7 +34,7 @@ ChampAuth::ChampAuth(const QString &cle, const QString &libelle, QWidget *parent
     m_aide = new Libelle({}, StyleTexte::bodySmall, &CouleursBelvane::texteDoux, this);
     m_aide->setObjectName(QStringLiteral("champ_aide"));
     m_aide->setWordWrap(true);
-    m_aide->setContentsMargins(16, 0, 16, 0);
+    m_aide->setContentsMargins(12, 0, 12, 0);
     m_aide->hide();
     colonne->addWidget(m_aide);
 
@@ -43,7 +43,7 @@ ChampAuth::ChampAuth(const QString &cle, const QString &libelle, QWidget *parent
     m_messageErreur->setStyleTexte(
         StyleTexte::bodySmall, typographie::definition(StyleTexte::bodySmall).taille, 500);
     m_messageErreur->setWordWrap(true);
-    m_messageErreur->setContentsMargins(16, 0, 16, 0);
+    m_messageErreur->setContentsMargins(12, 0, 12, 0);
     m_messageErreur->hide();
     colonne->addWidget(m_messageErreur);
 }
