@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QTimer>
 
 #include <memory>
@@ -75,6 +76,7 @@ private slots:
     void panneauSelonLaLargeur();
     void panneauRenvoieSaValeur();
     void panneauNonFermablePendantUneEcriture();
+    void panneauSuitSonContenu();
     void raccourcisDeLaPageEndormisSousLePanneau();
     void panneauDetruitAvecSaFenetre();
     void tonDuBandeau_data();
@@ -297,6 +299,28 @@ void TstRetours::panneauRenvoieSaValeur()
     QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("choisir_42")), Qt::LeftButton);
     QTRY_VERIFY(tache.isReady());
     QCOMPARE(QCoro::waitFor(tache), std::optional<int>(42));
+}
+
+void TstRetours::panneauSuitSonContenu()
+{
+    auto f = fenetre(900, 800);
+    QPointer<QWidget> contenu;
+    auto tache = afficherPanneau<int>(f.get(), [&contenu](QWidget *contexte) {
+        contenu = new QWidget(contexte);
+        auto *disposition = new QVBoxLayout(contenu);
+        disposition->addWidget(new QLabel(QStringLiteral("Première section")));
+        return contenu.data();
+    });
+    auto *carte = f->findChild<QWidget *>(QStringLiteral("panneau_dialogue"));
+    QVERIFY(carte);
+    const int avant = carte->height();
+    // A section that appears while the panel is open makes the dialog taller.
+    auto *section = new QLabel(QStringLiteral("Seconde section"));
+    section->setMinimumHeight(200);
+    contenu->layout()->addWidget(section);
+    QTRY_VERIFY(carte->height() >= avant + 200);
+    rejeterPanneau(carte);
+    QTRY_VERIFY(tache.isReady());
 }
 
 void TstRetours::panneauNonFermablePendantUneEcriture()

@@ -376,6 +376,10 @@ bool SurcoucheModale::eventFilter(QObject *objet, QEvent *event)
     if (objet == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         placer();
+    } else if (objet == m_carte && event->type() == QEvent::LayoutRequest) {
+        // Content that grows or shrinks while the surface is open (a form that shows another
+        // section) resizes the surface instead of scrolling inside its first height.
+        placer();
     } else if (event->type() == QEvent::Shortcut) {
         // The page's shortcuts sleep while the surface is open; those of this surface and of
         // surfaces opened above it still work.
