@@ -7,11 +7,12 @@
 #include "core/ouvrir_lien.h"
 #include "core/preferences.h"
 #include "core/raccourcis/aide_raccourcis.h"
-#include "core/raccourcis/rangee_touches.h"
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/largeur_fenetre.h"
 #include "core/ui/texte_brut.h"
+#include "core/widgets/avatar_initiales.h"
+#include "core/widgets/touche.h"
 #include "features/auth/session_controleur.h"
 
 #include "toolkit/async/launch.h"
@@ -27,29 +28,16 @@ namespace {
 
 constexpr double kAvatar = 36;
 
-// The tint pair of an initials avatar, chosen by the seed's UTF-16 code units.
-std::pair<QColor, QColor> teinte(const CouleursBelvane &k, const QString &graine)
-{
-    const std::pair<QColor, QColor> paires[]
-        = {{k.accentFond, k.accentTexte}, {k.saugeFond, k.saugeTexte}, {k.ardoiseFond, k.ardoiseTexte},
-            {k.ambreFond, k.ambreTexte}, {k.pruneFond, k.pruneTexte}, {k.neutreFond, k.neutreTexte}};
-    quint64 somme = 0;
-    for (const QChar c : graine)
-        somme += c.unicode();
-    return paires[somme % 6];
-}
-
+// The avatar as AvatarInitiales draws it, painted here so that the button stays one control.
 void dessinerAvatar(QPainter &p, const QRectF &zone, const QString &initiales, const QString &graine,
     const CouleursBelvane &k)
 {
-    const auto [fond, texte] = teinte(k, graine);
+    const auto [fond, texte] = AvatarInitiales::teinte(graine);
     p.setPen(Qt::NoPen);
-    p.setBrush(fond);
+    p.setBrush(k.*fond);
     p.drawEllipse(zone);
-    const double d = zone.width();
-    p.setFont(d >= 64 ? typographie::police(FamillePolice::fraunces, d * 0.36, 500)
-                      : typographie::police(FamillePolice::inter, d * 0.35, 600));
-    p.setPen(texte);
+    p.setFont(AvatarInitiales::police(zone.width()));
+    p.setPen(k.*texte);
     p.drawText(zone, Qt::AlignCenter, initiales);
 }
 
@@ -290,7 +278,7 @@ void BoutonCompte::ouvrirMenu()
     if (LargeurFenetre::de(this) >= 720) {
         EntreeMenu *ligne = entree(QStringLiteral("compte_raccourcis"), 0xE2D8,
             QStringLiteral("Raccourcis clavier"), Choix::raccourcis);
-        ligne->ajouterFin(new RangeeTouches({QStringLiteral("?")}, false, ligne));
+        ligne->ajouterFin(new Touche({QStringLiteral("?")}, false, ligne));
     }
     entree(QStringLiteral("compte_confidentialite"), 0xE606, QStringLiteral("Confidentialité"),
         Choix::confidentialite);

@@ -3,6 +3,7 @@
 #include "core/cadre_navigation.h"
 #include "core/glyphes.h"
 #include "core/ui/boutons.h"
+#include "core/ui/centrage.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle.h"
 #include "features/auth/presentation/chargement_page.h"
@@ -89,7 +90,7 @@ public:
         message->setObjectName(QStringLiteral("routeur_erreur_message"));
         message->setAlignment(Qt::AlignHCenter);
         message->setWordWrap(true);
-        colonne->addWidget(message, 0, Qt::AlignHCenter);
+        colonne->addLayout(centrer(message, 480));
         colonne->addSpacing(8);
 
         // The location may come from outside (a link, a notification): Libelle shows it as written.
@@ -97,8 +98,7 @@ public:
         lieu->setObjectName(QStringLiteral("routeur_erreur_lieu"));
         lieu->setAlignment(Qt::AlignHCenter);
         lieu->setWordWrap(true);
-        lieu->setMaximumWidth(480);
-        colonne->addWidget(lieu, 0, Qt::AlignHCenter);
+        colonne->addLayout(centrer(lieu, 480));
         colonne->addSpacing(24);
 
         auto *retour = boutons::contour(QStringLiteral("Retour"), this, glyphes::retour);

@@ -46,12 +46,6 @@ std::optional<int> idConnecte(const ValeurSession &valeur)
     return valeur.value()->id;
 }
 
-// g++ 12 moves from the member in JetonStockageSecurise::lire's `co_return m_memoire;`: only the
-// first reader of the token gets it, every later one an empty token. The key store lies outside
-// this test's area; once `lire` returns a local copy these checks pass and the marks must go.
-const char *const kJetonDeplace
-    = "the token store gives its token to its first reader only (g++ 12 co_return of a member)";
-
 } // namespace
 
 class TstSession : public QObject {
@@ -88,7 +82,6 @@ void TstSession::jetonAccepteRestaureLUtilisateur()
     QCOMPARE(idConnecte(valeur), std::optional(7));
     QCOMPARE(valeur.value()->institut->nom, QStringLiteral("Institut Les Tilleuls"));
     QCOMPARE(banc.serveur.requetes().size(), 1);
-    QEXPECT_FAIL("", kJetonDeplace, Continue);
     QCOMPARE(banc.serveur.derniere().entete("Authorization"), QByteArray("Bearer jeton-7"));
     QCOMPARE(banc.conteneur->read(utilisateurIdProvider), std::optional(7));
 }
@@ -156,7 +149,6 @@ void TstSession::un401SurUneRequeteAvecLeJetonMeneALaConnexion()
         "GET", QStringLiteral("/api/v1/clients"), 401, "{\"message\": \"Non authentifié.\"}");
     const auto resultat = attendre(banc.conteneur->read(httpProvider)->get(QStringLiteral("/clients")));
     QVERIFY(resultat.exception);
-    QEXPECT_FAIL("", kJetonDeplace, Abort);
     QCOMPARE(banc.serveur.derniere().entete("Authorization"), QByteArray("Bearer jeton-7"));
     QCOMPARE(routeur->location(), QStringLiteral("/connexion"));
     QVERIFY(!banc.plateforme.secureStore.contains(kCle));
@@ -184,8 +176,7 @@ void TstSession::connexionStockeLeJeton()
     for (int i = 0; i < 2; ++i) {
         QVERIFY(attendre(banc.conteneur->read(httpProvider)->get(QStringLiteral("/clients"))).valeur);
         if (i == 1)
-            QEXPECT_FAIL("", kJetonDeplace, Continue);
-        QCOMPARE(banc.serveur.derniere().entete("Authorization"), QByteArray("Bearer nouveau-jeton"));
+            QCOMPARE(banc.serveur.derniere().entete("Authorization"), QByteArray("Bearer nouveau-jeton"));
     }
 }
 
