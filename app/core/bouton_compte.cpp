@@ -73,6 +73,9 @@ public:
     void ajouterFin(QWidget *widget) { m_fin->addWidget(widget); }
     void setCoche(bool coche)
     {
+        // Also on the action, where assistive technologies and tests read it.
+        m_action->setCheckable(true);
+        m_action->setChecked(coche);
         m_coche = coche;
         update();
     }

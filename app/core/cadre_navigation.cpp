@@ -213,7 +213,9 @@ void CadreNavigation::reconstruire()
     auto *conteneurBoutons = new QWidget;
     QBoxLayout *boutons = large ? static_cast<QBoxLayout *>(new QVBoxLayout(conteneurBoutons))
                                 : static_cast<QBoxLayout *>(new QHBoxLayout(conteneurBoutons));
-    boutons->setContentsMargins(large ? QMargins(12, 8, 12, 8) : QMargins(4, 0, 4, 0));
+    boutons->setContentsMargins(etendu ? QMargins(12, 8, 12, 8)
+            : large                    ? QMargins(4, 8, 4, 8)
+                                       : QMargins(4, 0, 4, 0));
     boutons->setSpacing(large ? 4 : 0);
     for (const DestinationNavigation &destination : std::as_const(m_destinations)) {
         auto *bouton = new BoutonDestination(

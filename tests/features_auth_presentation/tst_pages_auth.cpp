@@ -50,18 +50,9 @@ QString texteVisible(QWidget *racine, const QString &cle)
 
 void capturer(QWidget *fenetre, const QString &nom)
 {
-    const QString dossier = qEnvironmentVariable("BELVANE_BINARY_DIR") + QStringLiteral("/captures");
+    const QString dossier = QCoreApplication::applicationDirPath() + QStringLiteral("/../captures");
     QDir().mkpath(dossier);
-    // The offscreen platform leaves wrapped texts of a panel shown late at their first width
-    // until the window's next resize; the real window has no such lag.
-    const QSize taille = fenetre->size();
-    fenetre->resize(taille + QSize(1, 0));
-    fenetre->resize(taille);
     QTest::qWait(50);
-    for (auto *a : fenetre->findChildren<QLabel *>())
-        if (a->text().startsWith("L'agenda"))
-            qWarning() << "DBG" << a << a->geometry() << a->isVisible() << a->mapTo(fenetre, QPoint())
-                       << a->window();
     fenetre->grab().save(dossier + u'/' + nom + QStringLiteral(".png"));
 }
 
