@@ -12,10 +12,12 @@
 
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/frame_widget.h"
+#include "toolkit/router/location.h"
 #include "toolkit/router/query_readers.h"
 #include "toolkit/router/router.h"
 #include "toolkit/router/router_error_page.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,6 +30,10 @@ using toolkit::router::RouteState;
 using toolkit::router::RouteTable;
 
 namespace {
+
+// Off unless asked for (QT_LOGGING_RULES="belvane.navigation.debug=true"); paths only, never the
+// query, which may carry what a user typed.
+Q_LOGGING_CATEGORY(lcNavigation, "belvane.navigation", QtWarningMsg)
 
 const QString kChargement = QStringLiteral("/chargement");
 const QString kConnexion = QStringLiteral("/connexion");
@@ -132,6 +138,10 @@ const toolkit::Provider<std::shared_ptr<toolkit::router::Router>> routerProvider
         toolkit::ProviderContainer *conteneur = ref.read(conteneurProvider);
         auto routeur = std::make_shared<toolkit::router::Router>(
             tableRoutes(*conteneur, ref.read(modulesRoutesProvider)), kChargement);
+        QObject::connect(
+            routeur.get(), &toolkit::router::Router::locationChanged, routeur.get(), [](const QString &lieu) {
+                qCDebug(lcNavigation).noquote() << "lieu" << toolkit::router::Location::parse(lieu).path();
+            });
         // Reading the session starts it; every change of it moves the user where it allows.
         ref.listen(sessionProvider, [faible = std::weak_ptr(routeur)](const ValeurSession &) {
             if (auto r = faible.lock())
