@@ -7,7 +7,9 @@
 #include "core/bouton_compte.h"
 #include "core/cadre_navigation.h"
 #include "core/configuration.h"
+#include "core/navigation/bouton_recherche.h"
 #include "core/preferences.h"
+#include "core/raccourcis/outils_cadre.h"
 #include "core/theme.h"
 #include "core/ui/surcouche_modale.h"
 
@@ -70,6 +72,7 @@ private slots:
     void railOuBarreSelonLaLargeur_data();
     void railOuBarreSelonLaLargeur();
     void destinationOuvreSonLieu();
+    void boutonRechercheSelonLaLargeur();
     void menuDuCompte();
     void choixDuMenu();
     void deconnexionMeneALaConnexion();
@@ -177,6 +180,29 @@ void TstCadreNavigation::destinationOuvreSonLieu()
     c.fenetre->resize(600, 800);
     QTRY_VERIFY(c.visible(QStringLiteral("barre_navigation")));
     QVERIFY(c.fenetre->findChild<QAbstractButton *>(QStringLiteral("navigation_accueil"))->isChecked());
+}
+
+void TstCadreNavigation::boutonRechercheSelonLaLargeur()
+{
+    banc::Banc banc(banc::connecte(Role::admin));
+    int palettes = 0;
+    banc.conteneur->overrideWithValue(outilsCadreProvider,
+        OutilsCadre{.ouvrirPalette = [&palettes](QWidget *, bool) -> QCoro::Task<> {
+                        ++palettes;
+                        co_return;
+                    },
+            .verificationMiseAJour = [](QWidget *w) { return w; }});
+    auto fenetre = banc.fenetre(719);
+    auto *recherche = new BoutonRecherche(*banc.conteneur, fenetre.get());
+    recherche->show();
+    auto *bouton = recherche->findChild<QAbstractButton *>(QStringLiteral("bouton_rechercher"));
+    QVERIFY(bouton->isVisible());
+    QVERIFY(bouton->toolTip().contains(QStringLiteral("Rechercher")));
+    QTest::mouseClick(bouton, Qt::LeftButton);
+    QCOMPARE(palettes, 1);
+    // From 720 the rail's head carries the search.
+    fenetre->resize(720, 800);
+    QTRY_VERIFY(!bouton->isVisible());
 }
 
 void TstCadreNavigation::menuDuCompte()
