@@ -313,8 +313,10 @@ void BoutonCompte::choisir(Choix choix)
     case Choix::confidentialite: {
         // A refused opening changes nothing on screen.
         OuvrirLien ouvrir = c->read(ouvrirLienProvider);
-        const QUrl page = configuration::pageWeb();
-        toolkit::launch([ouvrir, page]() -> QCoro::Task<> { co_await ouvrir(page); });
+        toolkit::launch([ouvrir]() -> QCoro::Task<> {
+            const QUrl page = configuration::pageWeb();
+            co_await ouvrir(page);
+        });
         return;
     }
     case Choix::suppression:
