@@ -102,7 +102,10 @@ void TestE2eHost::applicationReadsThePreferenceThroughTheHost()
     while (!seen && waited.elapsed() < 30000 && belvane.state() == QProcess::Running) {
         QTest::qWait(100);
         shares = measure(QGuiApplication::primaryScreen()->grabWindow(0).toImage());
-        seen = dark ? shares.dark > 0.4 : shares.light > 0.4;
+        // The sign-in page gives part of the window to its brand panel: the theme shows in the
+        // share of the chosen kind of pixels, well above the other kind.
+        seen = dark ? shares.dark > 0.25 && shares.dark > 3 * shares.light
+                    : shares.light > 0.25 && shares.light > 3 * shares.dark;
     }
     const bool running = belvane.state() == QProcess::Running;
     belvane.terminate();
