@@ -13,6 +13,7 @@
 #include "core/theme.h"
 #include "core/ui/largeur_fenetre.h"
 #include "features/auth/session_controleur.h"
+#include "features/notifications/presentation/notifications_controleur.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/clock/clock.h"
@@ -122,6 +123,8 @@ CadreNavigation::CadreNavigation(
         m_admin = utilisateur && *utilisateur && (*utilisateur)->role == Role::admin;
         reconstruire();
     });
+    // Watching it keeps the live events and the system notifications running while the frame shows.
+    m_notifications = conteneur.watch(notificationsProvider, this, [](const auto &) {});
     connect(m_largeur, &LargeurFenetre::changee, this, [this] { reconstruire(); });
     qApp->installEventFilter(this);
 }

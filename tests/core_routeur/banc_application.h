@@ -123,6 +123,10 @@ struct Banc {
     {
         // The pages go before the container whose providers they watch.
         conteneur.reset();
+        // Work of the released providers still waiting for a platform answer ends while the fake
+        // channels are there to answer it.
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
     }
 
     std::shared_ptr<toolkit::router::Router> routeur() { return conteneur->read(routerProvider); }
