@@ -12,6 +12,7 @@
 #include "toolkit/engine/engine.h"
 #include "toolkit/providers/provider_container.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -50,6 +51,10 @@ void lancerApplication(toolkit::Engine &engine)
     enregistrerLicencesPolices();
 
     auto *execution = new Execution(engine);
+    // At the end of the run the application goes while the engine and its channels still stand:
+    // nothing of it may outlive the channels it speaks through.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
+        [garde = QPointer<Execution>(execution)] { delete garde.data(); });
     toolkit::ProviderContainer &conteneur = *execution->conteneur;
     conteneur.overrideWithValue(canauxProvider, &engine.channels());
     conteneur.overrideWithValue(conteneurProvider, &conteneur);

@@ -7,11 +7,12 @@
 #include "core/ouvrir_lien.h"
 #include "core/preferences.h"
 #include "core/raccourcis/aide_raccourcis.h"
-#include "core/raccourcis/rangee_touches.h"
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/largeur_fenetre.h"
 #include "core/ui/texte_brut.h"
+#include "core/widgets/avatar_initiales.h"
+#include "core/widgets/touche.h"
 #include "features/auth/presentation/suppression_compte.h"
 #include "features/auth/session_controleur.h"
 
@@ -28,29 +29,16 @@ namespace {
 
 constexpr double kAvatar = 36;
 
-// The tint pair of an initials avatar, chosen by the seed's UTF-16 code units.
-std::pair<QColor, QColor> teinte(const CouleursBelvane &k, const QString &graine)
-{
-    const std::pair<QColor, QColor> paires[]
-        = {{k.accentFond, k.accentTexte}, {k.saugeFond, k.saugeTexte}, {k.ardoiseFond, k.ardoiseTexte},
-            {k.ambreFond, k.ambreTexte}, {k.pruneFond, k.pruneTexte}, {k.neutreFond, k.neutreTexte}};
-    quint64 somme = 0;
-    for (const QChar c : graine)
-        somme += c.unicode();
-    return paires[somme % 6];
-}
-
+// The avatar as AvatarInitiales draws it, painted here so that the button stays one control.
 void dessinerAvatar(QPainter &p, const QRectF &zone, const QString &initiales, const QString &graine,
     const CouleursBelvane &k)
 {
-    const auto [fond, texte] = teinte(k, graine);
+    const auto [fond, texte] = AvatarInitiales::teinte(graine);
     p.setPen(Qt::NoPen);
-    p.setBrush(fond);
+    p.setBrush(k.*fond);
     p.drawEllipse(zone);
-    const double d = zone.width();
-    p.setFont(d >= 64 ? typographie::police(FamillePolice::fraunces, d * 0.36, 500)
-                      : typographie::police(FamillePolice::inter, d * 0.35, 600));
-    p.setPen(texte);
+    p.setFont(AvatarInitiales::police(zone.width()));
+    p.setPen(k.*texte);
     p.drawText(zone, Qt::AlignCenter, initiales);
 }
 
@@ -86,6 +74,9 @@ public:
     void ajouterFin(QWidget *widget) { m_fin->addWidget(widget); }
     void setCoche(bool coche)
     {
+        // Also on the action, where assistive technologies and tests read it.
+        m_action->setCheckable(true);
+        m_action->setChecked(coche);
         m_coche = coche;
         update();
     }
@@ -291,7 +282,7 @@ void BoutonCompte::ouvrirMenu()
     if (LargeurFenetre::de(this) >= 720) {
         EntreeMenu *ligne = entree(QStringLiteral("compte_raccourcis"), 0xE2D8,
             QStringLiteral("Raccourcis clavier"), Choix::raccourcis);
-        ligne->ajouterFin(new RangeeTouches({QStringLiteral("?")}, false, ligne));
+        ligne->ajouterFin(new Touche({QStringLiteral("?")}, false, ligne));
     }
     entree(QStringLiteral("compte_confidentialite"), 0xE606, QStringLiteral("Confidentialité"),
         Choix::confidentialite);
@@ -325,8 +316,10 @@ void BoutonCompte::choisir(Choix choix)
     case Choix::confidentialite: {
         // A refused opening changes nothing on screen.
         OuvrirLien ouvrir = c->read(ouvrirLienProvider);
-        const QUrl page = configuration::pageWeb();
-        toolkit::launch([ouvrir, page]() -> QCoro::Task<> { co_await ouvrir(page); });
+        toolkit::launch([ouvrir]() -> QCoro::Task<> {
+            const QUrl page = configuration::pageWeb();
+            co_await ouvrir(page);
+        });
         return;
     }
     case Choix::suppression:

@@ -13,6 +13,7 @@
 #include "core/theme.h"
 #include "core/ui/largeur_fenetre.h"
 #include "features/auth/session_controleur.h"
+#include "features/notifications/presentation/notifications_controleur.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/clock/clock.h"
@@ -122,6 +123,8 @@ CadreNavigation::CadreNavigation(
         m_admin = utilisateur && *utilisateur && (*utilisateur)->role == Role::admin;
         reconstruire();
     });
+    // Watching it keeps the live events and the system notifications running while the frame shows.
+    m_notifications = conteneur.watch(notificationsProvider, this, [](const auto &) {});
     connect(m_largeur, &LargeurFenetre::changee, this, [this] { reconstruire(); });
     qApp->installEventFilter(this);
 }
@@ -213,7 +216,9 @@ void CadreNavigation::reconstruire()
     auto *conteneurBoutons = new QWidget;
     QBoxLayout *boutons = large ? static_cast<QBoxLayout *>(new QVBoxLayout(conteneurBoutons))
                                 : static_cast<QBoxLayout *>(new QHBoxLayout(conteneurBoutons));
-    boutons->setContentsMargins(large ? QMargins(12, 8, 12, 8) : QMargins(4, 0, 4, 0));
+    boutons->setContentsMargins(etendu ? QMargins(12, 8, 12, 8)
+            : large                    ? QMargins(4, 8, 4, 8)
+                                       : QMargins(4, 0, 4, 0));
     boutons->setSpacing(large ? 4 : 0);
     for (const DestinationNavigation &destination : std::as_const(m_destinations)) {
         auto *bouton = new BoutonDestination(

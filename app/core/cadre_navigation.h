@@ -93,6 +93,7 @@ private:
     QList<DestinationNavigation> m_destinations;
     CarteRaccourcis m_globaux;
     toolkit::Subscription m_session;
+    toolkit::Subscription m_notifications;
     bool m_admin = false;
     bool m_large = false;
     bool m_etendu = false;

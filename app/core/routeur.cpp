@@ -3,6 +3,7 @@
 #include "core/cadre_navigation.h"
 #include "core/glyphes.h"
 #include "core/ui/boutons.h"
+#include "core/ui/centrage.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle.h"
 #include "features/auth/presentation/chargement_page.h"
@@ -13,10 +14,12 @@
 
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/frame_widget.h"
+#include "toolkit/router/location.h"
 #include "toolkit/router/query_readers.h"
 #include "toolkit/router/router.h"
 #include "toolkit/router/router_error_page.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,6 +32,10 @@ using toolkit::router::RouteState;
 using toolkit::router::RouteTable;
 
 namespace {
+
+// Off unless asked for (QT_LOGGING_RULES="belvane.navigation.debug=true"); paths only, never the
+// query, which may carry what a user typed.
+Q_LOGGING_CATEGORY(lcNavigation, "belvane.navigation", QtWarningMsg)
 
 const QString kChargement = QStringLiteral("/chargement");
 const QString kConnexion = QStringLiteral("/connexion");
@@ -91,7 +98,7 @@ public:
         message->setObjectName(QStringLiteral("routeur_erreur_message"));
         message->setAlignment(Qt::AlignHCenter);
         message->setWordWrap(true);
-        colonne->addWidget(message, 0, Qt::AlignHCenter);
+        colonne->addLayout(centrer(message, 480));
         colonne->addSpacing(8);
 
         // The location may come from outside (a link, a notification): Libelle shows it as written.
@@ -99,8 +106,7 @@ public:
         lieu->setObjectName(QStringLiteral("routeur_erreur_lieu"));
         lieu->setAlignment(Qt::AlignHCenter);
         lieu->setWordWrap(true);
-        lieu->setMaximumWidth(480);
-        colonne->addWidget(lieu, 0, Qt::AlignHCenter);
+        colonne->addLayout(centrer(lieu, 480));
         colonne->addSpacing(24);
 
         auto *retour = boutons::contour(QStringLiteral("Retour"), this, glyphes::retour);
@@ -134,6 +140,10 @@ const toolkit::Provider<std::shared_ptr<toolkit::router::Router>> routerProvider
         toolkit::ProviderContainer *conteneur = ref.read(conteneurProvider);
         auto routeur = std::make_shared<toolkit::router::Router>(
             tableRoutes(*conteneur, ref.read(modulesRoutesProvider)), kChargement);
+        QObject::connect(
+            routeur.get(), &toolkit::router::Router::locationChanged, routeur.get(), [](const QString &lieu) {
+                qCDebug(lcNavigation).noquote() << "lieu" << toolkit::router::Location::parse(lieu).path();
+            });
         // Reading the session starts it; every change of it moves the user where it allows.
         ref.listen(sessionProvider, [faible = std::weak_ptr(routeur)](const ValeurSession &) {
             if (auto r = faible.lock())

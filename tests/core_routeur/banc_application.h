@@ -5,6 +5,7 @@
 // pointed at a real server on 127.0.0.1. The session can be the real one or a fake whose value
 // the test sets.
 
+#include "app.h"
 #include "core/api/client_http.h"
 #include "core/api/http_provider.h"
 #include "core/plateforme/canaux_provider.h"
@@ -20,6 +21,8 @@
 #include "toolkit/router/router.h"
 
 #include <QCoroTask>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -120,9 +123,28 @@ struct Banc {
     {
         // The pages go before the container whose providers they watch.
         conteneur.reset();
+        // Work of the released providers still waiting for a platform answer ends while the fake
+        // channels are there to answer it.
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
     }
 
     std::shared_ptr<toolkit::router::Router> routeur() { return conteneur->read(routerProvider); }
+
+    // The root application in a shown and active window of that size, on a light desktop.
+    std::unique_ptr<QWidget> fenetre(int largeur, int hauteur = 800)
+    {
+        auto f = std::make_unique<QWidget>();
+        auto *disposition = new QVBoxLayout(f.get());
+        disposition->setContentsMargins(0, 0, 0, 0);
+        disposition->addWidget(new TavrineApp(*conteneur, std::make_unique<ApparenceFixe>(), f.get()));
+        f->resize(largeur, hauteur);
+        f->show();
+        f->activateWindow();
+        if (!QTest::qWaitForWindowActive(f.get()))
+            qWarning("window not active");
+        return f;
+    }
     ValeurSession valeurSession() { return conteneur->read(sessionProvider); }
 };
 

@@ -236,7 +236,8 @@ void TstInscriptionPage::creerUnInstitut()
     QVERIFY(banc.utilisateur());
     QCOMPARE(banc.utilisateur()->id, 7);
     QCOMPARE(banc.plateforme.secureStore.value(QStringLiteral("jeton_api")), QStringLiteral("jeton-cree"));
-    QCOMPARE(banc.serveur.requetes().size(), 1);
+    // The frame now reads its own data (the live events' configuration); the institute was created once.
+    QCOMPARE(banc.serveur.requetes("POST", QStringLiteral("/api/v1/auth/inscription-institut")).size(), 1);
 }
 
 void TstInscriptionPage::rejoindreUnInstitut()

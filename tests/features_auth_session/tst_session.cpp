@@ -175,8 +175,7 @@ void TstSession::connexionStockeLeJeton()
     banc.serveur.repondre("GET", QStringLiteral("/api/v1/clients"), 200, "{\"data\": []}");
     for (int i = 0; i < 2; ++i) {
         QVERIFY(attendre(banc.conteneur->read(httpProvider)->get(QStringLiteral("/clients"))).valeur);
-        if (i == 1)
-                QCOMPARE(banc.serveur.derniere().entete("Authorization"), QByteArray("Bearer nouveau-jeton"));
+        QCOMPARE(banc.serveur.derniere().entete("Authorization"), QByteArray("Bearer nouveau-jeton"));
     }
 }
 

@@ -17,6 +17,7 @@ BoutonDestination::BoutonDestination(
     , m_forme(forme)
 {
     setText(libelle);
+    m_deuxLignes = libelle.contains(u' ');
     setAccessibleName(libelle);
     setCheckable(true);
     setAutoExclusive(false);
@@ -43,7 +44,7 @@ QSize BoutonDestination::sizeHint() const
     case Forme::railEtendu:
         return QSize(224, 48);
     case Forme::rail:
-        return QSize(72, 64);
+        return QSize(72, m_deuxLignes ? 76 : 62);
     case Forme::barre:
         return QSize(64, 68);
     }
@@ -97,12 +98,18 @@ void BoutonDestination::paintEvent(QPaintEvent *)
             p.drawRoundedRect(pilule, 16, 16);
         }
         icones::dessiner(p, pilule, 24, m_glyphe, couleurIcone, style);
-        QFont police = typographie::police(StyleTexte::labelMedium, 12, choisi ? 700 : 500);
+        const QFont police = typographie::police(
+            StyleTexte::labelMedium, m_forme == Forme::rail ? 11 : 12, choisi ? 700 : 500);
         p.setFont(police);
         p.setPen(couleurTexte);
-        const QRectF zoneTexte(2, pilule.bottom() + 4, width() - 4, 18);
-        p.drawText(zoneTexte, Qt::AlignHCenter | Qt::AlignTop,
-            QFontMetrics(police).elidedText(text(), Qt::ElideRight, int(zoneTexte.width())));
+        const QFontMetrics mesure(police);
+        const QRectF zoneTexte(2, pilule.bottom() + 4, width() - 4, height() - pilule.bottom() - 4);
+        // The narrow rail wraps a long label on two lines; the bottom bar keeps one.
+        if (m_forme == Forme::rail && mesure.horizontalAdvance(text()) > zoneTexte.width())
+            p.drawText(zoneTexte, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text());
+        else
+            p.drawText(zoneTexte, Qt::AlignHCenter | Qt::AlignTop,
+                mesure.elidedText(text(), Qt::ElideRight, int(zoneTexte.width())));
     }
 
     if (hasFocus()) {

@@ -33,4 +33,6 @@ private:
     bool m_pleineSiChoisie;
     Forme m_forme;
     bool m_survole = false;
+    // A label of several words, which the narrow rail may set on two lines.
+    bool m_deuxLignes = false;
 };

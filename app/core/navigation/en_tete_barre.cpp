@@ -3,11 +3,11 @@
 #include "core/construire_theme.h"
 #include "core/glyphes.h"
 #include "core/icones.h"
-#include "core/raccourcis/rangee_touches.h"
 #include "core/theme.h"
 #include "core/ui/libelle.h"
 #include "core/ui/libelle_elide.h"
 #include "core/ui/texte_brut.h"
+#include "core/widgets/touche.h"
 #include "features/auth/session_controleur.h"
 
 #include "toolkit/providers/provider_container.h"
@@ -60,7 +60,7 @@ public:
             QStringLiteral("Rechercher…"), StyleTexte::bodyMedium, &CouleursBelvane::texteFaible, this);
         texte->setAttribute(Qt::WA_TransparentForMouseEvents);
         rangee->addWidget(texte, 1);
-        auto *touches = new RangeeTouches({QStringLiteral("Ctrl"), QStringLiteral("K")}, false, this);
+        auto *touches = new Touche({QStringLiteral("Ctrl"), QStringLiteral("K")}, false, this);
         touches->setAttribute(Qt::WA_TransparentForMouseEvents);
         rangee->addWidget(touches);
     }

@@ -1,11 +1,11 @@
 #include "core/raccourcis/aide_raccourcis.h"
 
 #include "core/animation.h"
-#include "core/raccourcis/rangee_touches.h"
 #include "core/ui/boutons.h"
 #include "core/ui/libelle.h"
 #include "core/ui/surcouche_modale.h"
 #include "core/ui/zone_defilement.h"
+#include "core/widgets/touche.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -106,7 +106,7 @@ QWidget *construireContenu(QWidget *parent)
             cellule->setFixedWidth(kLargeurTouches);
             auto *celluleDisposition = new QHBoxLayout(cellule);
             celluleDisposition->setContentsMargins(0, 0, 0, 0);
-            celluleDisposition->addWidget(new RangeeTouches(ligne.touches, false, cellule));
+            celluleDisposition->addWidget(new Touche(ligne.touches, false, cellule));
             celluleDisposition->addStretch(1);
             rangee->addWidget(cellule);
             auto *action = new Libelle(ligne.action, StyleTexte::bodyMedium, nullptr, contenu);

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "core/raccourcis/carte_raccourcis.h"
+#include "core/raccourcis/registre_raccourcis.h"
 
 #include <QPointer>
 #include <QWidget>
-
-class RegistreRaccourcis;
 
 // Wraps a page's content and registers its single-key shortcuts in the registry of the nearest
 // PorteeRaccourcis above it (the navigation frame's), from the moment it is first shown there

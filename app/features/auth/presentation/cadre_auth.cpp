@@ -3,7 +3,7 @@
 #include "core/theme.h"
 #include "core/ui/largeur_fenetre.h"
 #include "core/ui/libelle.h"
-#include "features/auth/presentation/marque_monogramme.h"
+#include "core/widgets/monogramme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -25,7 +25,7 @@ public:
         colonne->setContentsMargins(56, 56, 56, 56);
         colonne->setSpacing(0);
         colonne->addStretch(1);
-        colonne->addWidget(new MarqueMonogramme(112, this), 0, Qt::AlignLeft);
+        colonne->addWidget(new Monogramme(112, this), 0, Qt::AlignLeft);
         colonne->addSpacing(24);
         auto *accroche = new Libelle(
             QStringLiteral("L'agenda, les clients et les soins de l'institut, au même endroit."),
@@ -36,7 +36,8 @@ public:
         accroche->setCouleurFixe(blanc);
         accroche->setWordWrap(true);
         accroche->setMaximumWidth(440);
-        colonne->addWidget(accroche, 0, Qt::AlignLeft);
+        // No alignment: the layout then gives the wrapped text the height its width needs.
+        colonne->addWidget(accroche);
     }
 
 protected:
@@ -116,7 +117,7 @@ CadreAuth::CadreAuth(
     m_petitMonogramme = new QWidget(colonneWidget);
     auto *petit = new QVBoxLayout(m_petitMonogramme);
     petit->setContentsMargins(0, 0, 0, 32);
-    petit->addWidget(new MarqueMonogramme(64, m_petitMonogramme), 0, Qt::AlignHCenter);
+    petit->addWidget(new Monogramme(64, m_petitMonogramme), 0, Qt::AlignHCenter);
     colonne->addWidget(m_petitMonogramme);
 
     auto *libelleTitre = new Libelle(titre, StyleTexte::headlineSmall, nullptr, colonneWidget);

@@ -2,7 +2,7 @@
 
 #include "core/api/api_exception.h"
 #include "core/theme.h"
-#include "features/auth/presentation/marque_monogramme.h"
+#include "core/widgets/monogramme.h"
 #include "features/auth/presentation/message_erreur_lancement.h"
 #include "features/auth/session_controleur.h"
 
@@ -22,7 +22,7 @@ QWidget *vueChargement()
     auto *colonne = new QVBoxLayout(vue);
     colonne->setSpacing(0);
     colonne->addStretch(1);
-    colonne->addWidget(new MarqueMonogramme(96, vue), 0, Qt::AlignHCenter);
+    colonne->addWidget(new Monogramme(96, vue), 0, Qt::AlignHCenter);
     colonne->addSpacing(28);
     auto *barre = new QProgressBar(vue);
     barre->setObjectName(QStringLiteral("chargement_progression"));

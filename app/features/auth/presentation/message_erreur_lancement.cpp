@@ -1,6 +1,7 @@
 #include "features/auth/presentation/message_erreur_lancement.h"
 
 #include "core/ui/boutons.h"
+#include "core/ui/centrage.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle.h"
 
@@ -26,8 +27,7 @@ MessageErreurLancement::MessageErreurLancement(
     texte->setObjectName(QStringLiteral("chargement_message"));
     texte->setWordWrap(true);
     texte->setAlignment(Qt::AlignHCenter);
-    texte->setMaximumWidth(360);
-    colonne->addWidget(texte, 0, Qt::AlignHCenter);
+    colonne->addLayout(centrer(texte, 360));
     colonne->addSpacing(24);
 
     auto *bouton = boutons::plein(QStringLiteral("Réessayer"), this);

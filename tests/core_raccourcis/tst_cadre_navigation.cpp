@@ -1,0 +1,297 @@
+// The navigation frame: its destinations by role and width, the chosen one by location, the rail,
+// its extended form and the bottom bar, and the account menu. A capture of the frame goes to
+// <build>/captures.
+
+#include "core_routeur/banc_application.h"
+
+#include "core/bouton_compte.h"
+#include "core/cadre_navigation.h"
+#include "core/configuration.h"
+#include "core/navigation/bouton_recherche.h"
+#include "core/preferences.h"
+#include "core/raccourcis/outils_cadre.h"
+#include "core/theme.h"
+#include "core/ui/surcouche_modale.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QTest>
+#include <QWidgetAction>
+
+namespace {
+
+QStringList libelles(const QList<DestinationNavigation> &destinations)
+{
+    QStringList out;
+    for (const DestinationNavigation &d : destinations)
+        out << d.libelle;
+    return out;
+}
+
+struct Cadre {
+    banc::Banc banc;
+    std::unique_ptr<QWidget> fenetre;
+
+    explicit Cadre(Role role, int largeur)
+        : banc(banc::connecte(role))
+    {
+        fenetre = banc.fenetre(largeur);
+    }
+    CadreNavigation *cadre() { return fenetre->findChild<CadreNavigation *>(); }
+    bool visible(const QString &cle)
+    {
+        auto *w = fenetre->findChild<QWidget *>(cle);
+        return w && w->isVisible();
+    }
+    QMenu *menu()
+    {
+        auto *bouton = fenetre->findChild<BoutonCompte *>();
+        if (!bouton)
+            return nullptr;
+        QTest::mouseClick(bouton, Qt::LeftButton);
+        return bouton->menu();
+    }
+    static QWidgetAction *entree(QMenu *menu, const QString &cle)
+    {
+        for (QAction *a : menu->actions())
+            if (a->objectName() == cle)
+                return qobject_cast<QWidgetAction *>(a);
+        return nullptr;
+    }
+};
+
+} // namespace
+
+class TstCadreNavigation : public QObject {
+    Q_OBJECT
+private slots:
+    void destinations_data();
+    void destinations();
+    void destinationChoisie_data();
+    void destinationChoisie();
+    void railOuBarreSelonLaLargeur_data();
+    void railOuBarreSelonLaLargeur();
+    void destinationOuvreSonLieu();
+    void boutonRechercheSelonLaLargeur();
+    void menuDuCompte();
+    void choixDuMenu();
+    void deconnexionMeneALaConnexion();
+    void capture();
+};
+
+void TstCadreNavigation::destinations_data()
+{
+    QTest::addColumn<bool>("admin");
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<QStringList>("attendues");
+    const QStringList praticien = {"Accueil", "Agenda", "Clients"};
+    QTest::newRow("praticien, étroit") << false << false << praticien;
+    QTest::newRow("praticien, large") << false << true << praticien;
+    QTest::newRow("admin, étroit") << true << false
+                                   << QStringList{"Accueil", "Agenda", "Clients", "Catalogue", "Réglages"};
+    QTest::newRow("admin, large") << true << true
+                                  << QStringList{"Accueil", "Agenda", "Clients", "Catalogue",
+                                         "Chiffre d'affaires", "Campagnes", "Réglages"};
+}
+
+void TstCadreNavigation::destinations()
+{
+    QFETCH(bool, admin);
+    QFETCH(bool, large);
+    QFETCH(QStringList, attendues);
+    QCOMPARE(libelles(CadreNavigation::destinations(admin, large)), attendues);
+}
+
+void TstCadreNavigation::destinationChoisie_data()
+{
+    QTest::addColumn<QString>("chemin");
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<QString>("attendue");
+    QTest::newRow("/ exactement") << "/" << true << "Accueil";
+    QTest::newRow("campagne, étroit") << "/campagnes/4" << false << "Accueil";
+    QTest::newRow("campagne, large") << "/campagnes/4" << true << "Campagnes";
+    QTest::newRow("chiffre d'affaires, étroit") << "/chiffre-affaires" << false << "Accueil";
+    QTest::newRow("fiche modifiée") << "/clients/12/modifier" << true << "Clients";
+    QTest::newRow("personnel") << "/reglages/personnel" << false << "Réglages";
+    QTest::newRow("rendez-vous") << "/agenda/7" << true << "Agenda";
+    QTest::newRow("inconnu") << "/nulle-part" << true << "";
+}
+
+void TstCadreNavigation::destinationChoisie()
+{
+    QFETCH(QString, chemin);
+    QFETCH(bool, large);
+    QFETCH(QString, attendue);
+    const auto destinations = CadreNavigation::destinations(true, large);
+    const std::optional<int> index = CadreNavigation::indexChoisi(destinations, chemin, large);
+    QCOMPARE(index ? destinations[*index].libelle : QString(), attendue);
+}
+
+void TstCadreNavigation::railOuBarreSelonLaLargeur_data()
+{
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<bool>("rail");
+    QTest::addColumn<bool>("etendu");
+    QTest::newRow("719") << 719 << false << false;
+    QTest::newRow("720") << 720 << true << false;
+    QTest::newRow("1199") << 1199 << true << false;
+    QTest::newRow("1200") << 1200 << true << true;
+}
+
+void TstCadreNavigation::railOuBarreSelonLaLargeur()
+{
+    QFETCH(int, largeur);
+    QFETCH(bool, rail);
+    QFETCH(bool, etendu);
+    Cadre c(Role::admin, largeur);
+    QVERIFY(c.cadre());
+    QCOMPARE(c.visible(QStringLiteral("rail_navigation")), rail);
+    QCOMPARE(c.visible(QStringLiteral("barre_navigation")), !rail);
+    QCOMPARE(c.visible(QStringLiteral("barre_rechercher")), etendu);
+    QCOMPARE(c.visible(QStringLiteral("rail_rechercher")), rail && !etendu);
+    QCOMPARE(c.visible(QStringLiteral("rail_institut")), etendu);
+    if (rail)
+        QCOMPARE(
+            c.fenetre->findChild<QWidget *>(QStringLiteral("rail_navigation"))->width(), etendu ? 248 : 80);
+    QCOMPARE(c.visible(QStringLiteral("navigation_chiffre_affaires")), rail);
+    // The account button sits under the rail; on the bottom bar there is none.
+    auto *compte = c.fenetre->findChild<BoutonCompte *>();
+    QCOMPARE(compte && compte->isVisible(), rail);
+    if (rail)
+        QCOMPARE(compte->etendu(), etendu);
+
+    // Crossing a width rebuilds it.
+    c.fenetre->resize(rail ? 600 : 1300, 800);
+    QTRY_COMPARE(c.visible(QStringLiteral("rail_navigation")), !rail);
+}
+
+void TstCadreNavigation::destinationOuvreSonLieu()
+{
+    Cadre c(Role::admin, 1280);
+    auto routeur = c.banc.routeur();
+    QTest::mouseClick(
+        c.fenetre->findChild<QAbstractButton *>(QStringLiteral("navigation_campagnes")), Qt::LeftButton);
+    QCOMPARE(routeur->location(), QStringLiteral("/campagnes"));
+    // Going, not pushing.
+    QVERIFY(!routeur->canPop());
+    QVERIFY(c.fenetre->findChild<QAbstractButton *>(QStringLiteral("navigation_campagnes"))->isChecked());
+    QVERIFY(!c.fenetre->findChild<QAbstractButton *>(QStringLiteral("navigation_accueil"))->isChecked());
+    // On a narrow window the same place is the home's.
+    c.fenetre->resize(600, 800);
+    QTRY_VERIFY(c.visible(QStringLiteral("barre_navigation")));
+    QVERIFY(c.fenetre->findChild<QAbstractButton *>(QStringLiteral("navigation_accueil"))->isChecked());
+}
+
+void TstCadreNavigation::boutonRechercheSelonLaLargeur()
+{
+    banc::Banc banc(banc::connecte(Role::admin));
+    int palettes = 0;
+    banc.conteneur->overrideWithValue(outilsCadreProvider,
+        OutilsCadre{.ouvrirPalette = [&palettes](QWidget *, bool) -> QCoro::Task<> {
+                        ++palettes;
+                        co_return;
+                    },
+            .verificationMiseAJour = [](QWidget *w) { return w; }});
+    auto fenetre = banc.fenetre(719);
+    auto *recherche = new BoutonRecherche(*banc.conteneur, fenetre.get());
+    recherche->show();
+    auto *bouton = recherche->findChild<QAbstractButton *>(QStringLiteral("bouton_rechercher"));
+    QVERIFY(bouton->isVisible());
+    QVERIFY(bouton->toolTip().contains(QStringLiteral("Rechercher")));
+    QTest::mouseClick(bouton, Qt::LeftButton);
+    QCOMPARE(palettes, 1);
+    // From 720 the rail's head carries the search.
+    fenetre->resize(720, 800);
+    QTRY_VERIFY(!bouton->isVisible());
+}
+
+void TstCadreNavigation::menuDuCompte()
+{
+    {
+        Cadre c(Role::admin, 1280);
+        QMenu *menu = c.menu();
+        QVERIFY(menu && menu->isVisible());
+        QStringList cles;
+        for (QAction *a : menu->actions())
+            cles << (a->isSeparator() ? QStringLiteral("—") : a->objectName());
+        QCOMPARE(cles,
+            QStringList(
+                {"compte_entete", "—", "compte_theme_systeme", "compte_theme_clair", "compte_theme_sombre",
+                    "—", "compte_raccourcis", "compte_confidentialite", "compte_supprimer", "—",
+                    "compte_deconnexion"}));
+        QVERIFY(!Cadre::entree(menu, QStringLiteral("compte_entete"))->isEnabled());
+        // Nothing chosen yet: the system's theme carries the mark.
+        QVERIFY(Cadre::entree(menu, QStringLiteral("compte_theme_systeme"))->isChecked());
+        QVERIFY(!Cadre::entree(menu, QStringLiteral("compte_theme_sombre"))->isChecked());
+        QCOMPARE(Cadre::entree(menu, QStringLiteral("compte_deconnexion"))->text(),
+            QStringLiteral("Se déconnecter"));
+        menu->close();
+    }
+    {
+        // A narrow window has no shortcut help.
+        banc::Banc banc(banc::connecte(Role::praticien));
+        auto fenetre = banc.fenetre(600);
+        auto *bouton = new BoutonCompte(*banc.conteneur, false, fenetre.get());
+        bouton->show();
+        bouton->ouvrirMenu();
+        QVERIFY(bouton->menu());
+        QVERIFY(!Cadre::entree(bouton->menu(), QStringLiteral("compte_raccourcis")));
+        QVERIFY(Cadre::entree(bouton->menu(), QStringLiteral("compte_confidentialite")));
+        QCOMPARE(
+            BoutonCompte::initiales(QStringLiteral("inès"), QStringLiteral("moreau")), QStringLiteral("IM"));
+        QCOMPARE(BoutonCompte::initiales(QString(), QStringLiteral("Moreau")), QStringLiteral("M"));
+    }
+}
+
+void TstCadreNavigation::choixDuMenu()
+{
+    Cadre c(Role::admin, 1280);
+    auto *theme = c.fenetre->findChild<TavrineApp *>()->theme();
+    QVERIFY(!theme->sombre());
+
+    Cadre::entree(c.menu(), QStringLiteral("compte_theme_sombre"))->trigger();
+    QTRY_COMPARE(c.banc.plateforme.preferences.value(QStringLiteral("mode_theme")), QStringLiteral("dark"));
+    QVERIFY(theme->sombre());
+    QVERIFY(Cadre::entree(c.menu(), QStringLiteral("compte_theme_sombre"))->isChecked());
+
+    Cadre::entree(c.menu(), QStringLiteral("compte_confidentialite"))->trigger();
+    QTRY_COMPARE(c.banc.plateforme.openedUrls, QList<QUrl>{configuration::pageWeb()});
+    QCOMPARE(configuration::pageWeb().path(), QStringLiteral("/confidentialite"));
+
+    Cadre::entree(c.menu(), QStringLiteral("compte_raccourcis"))->trigger();
+    QTRY_VERIFY(c.fenetre->findChild<QWidget *>(QStringLiteral("aide_raccourcis"))
+        && c.fenetre->findChild<QWidget *>(QStringLiteral("aide_raccourcis"))->isVisible());
+}
+
+void TstCadreNavigation::deconnexionMeneALaConnexion()
+{
+    Cadre c(Role::admin, 1280);
+    // The server cannot be told: the user is signed out all the same.
+    c.banc.serveur.fermer();
+    Cadre::entree(c.menu(), QStringLiteral("compte_deconnexion"))->trigger();
+    QTRY_COMPARE(c.banc.routeur()->location(), QStringLiteral("/connexion"));
+    QVERIFY(!c.fenetre->findChild<CadreNavigation *>()
+        || !c.fenetre->findChild<CadreNavigation *>()->isVisible());
+}
+
+void TstCadreNavigation::capture()
+{
+    const QString dossier = QCoreApplication::applicationDirPath() + QStringLiteral("/../captures");
+    QDir().mkpath(dossier);
+    for (const auto &[largeur, nom] :
+        {std::pair(1280, "cadre_1280"), std::pair(1000, "cadre_1000"), std::pair(600, "cadre_600")}) {
+        Cadre c(Role::admin, largeur);
+        c.banc.routeur()->go(QStringLiteral("/agenda"));
+        QTest::qWait(30);
+        c.fenetre->grab().save(dossier + u'/' + QLatin1String(nom) + QStringLiteral(".png"));
+        if (largeur == 1280) {
+            QMenu *menu = c.menu();
+            QTest::qWait(30);
+            menu->grab().save(dossier + QStringLiteral("/menu_compte.png"));
+            menu->close();
+        }
+    }
+}
+
+QTEST_MAIN(TstCadreNavigation)
+#include "tst_cadre_navigation.moc"
