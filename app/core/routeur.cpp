@@ -22,6 +22,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -153,8 +154,10 @@ const toolkit::Provider<std::shared_ptr<toolkit::router::Router>> routerProvider
     },
     toolkit::KeepForRun);
 
-std::optional<QString> redirectionSession(const QString &chemin, const ValeurSession &session)
+std::optional<QString> redirectionSession(const QString &cheminRecu, const ValeurSession &session)
 {
+    // The table matches decoded segments ("/%72eglages" is "/reglages"): judge the same path.
+    const QString chemin = QUrl::fromPercentEncoding(cheminRecu.toUtf8());
     const auto rester = std::optional<QString>();
     if (session.show() != ValeurSession::Show::Data)
         return chemin == kChargement ? rester : kChargement;

@@ -196,6 +196,20 @@ void TstRouteur::ouLeLieuMene_data()
                                           << "praticien"
                                           << "/"
                                           << "accueil_vide" << nav;
+    // The table matches decoded path segments: an encoded letter reaches the same page and must
+    // meet the same rule.
+    QTest::newRow("praticien /%72eglages/personnel") << "/%72eglages/personnel"
+                                                     << "praticien"
+                                                     << "/"
+                                                     << "accueil_vide" << nav;
+    QTest::newRow("praticien /re%67lages") << "/re%67lages"
+                                           << "praticien"
+                                           << "/"
+                                           << "accueil_vide" << nav;
+    QTest::newRow("admin /%63onnexion") << "/%63onnexion"
+                                        << "admin"
+                                        << "/"
+                                        << "accueil_vide" << nav;
     QTest::newRow("admin /personnel") << "/personnel"
                                       << "admin"
                                       << "/reglages/personnel"

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QScrollBar>
@@ -77,6 +78,7 @@ private slots:
     void pointeurToucherNeGlissePas();
     void rafraichissementUnSeulALaFois();
     void rafraichissementParTraction();
+    void rafraichissementSurvitALaListe();
     void boutonFlottantAncre();
 };
 
@@ -490,6 +492,43 @@ void TstControles::rafraichissementParTraction()
     tirer(240);
     QTest::qWait(0);
     QCOMPARE(appels, 1);
+}
+
+namespace {
+// Counts its live copies: the capture of an action must not die while the action runs.
+struct Sonde {
+    static inline int vivantes = 0;
+    // Written by the action after its wait, without going through its captures.
+    static inline int vivantesApres = -1;
+    static inline bool fini = false;
+    Sonde() { ++vivantes; }
+    Sonde(const Sonde &) { ++vivantes; }
+    ~Sonde() { --vivantes; }
+};
+} // namespace
+
+void TstControles::rafraichissementSurvitALaListe()
+{
+    auto f = fenetre();
+    auto *liste = new QListWidget(f.get());
+    liste->show();
+    QTimer reponse;
+    reponse.setSingleShot(true);
+    auto *rafraichir = new Rafraichissement(liste, [sonde = Sonde(), &reponse]() -> QCoro::Task<> {
+        co_await qCoro(&reponse, &QTimer::timeout);
+        // The list is gone by now; what the action captured must still stand.
+        Sonde::vivantesApres = Sonde::vivantes;
+        Sonde::fini = true;
+    });
+    QPointer<Rafraichissement> garde(rafraichir);
+    rafraichir->lancer();
+    QVERIFY(rafraichir->enCours());
+    delete liste;
+    QVERIFY(!garde);
+    reponse.start(0);
+    QTRY_VERIFY(Sonde::fini);
+    QVERIFY(Sonde::vivantesApres >= 1);
+    QCOMPARE(Sonde::vivantes, 0);
 }
 
 void TstControles::boutonFlottantAncre()

@@ -11,15 +11,18 @@
 #include "core/widgets/message_erreur.h"
 #include "core/widgets/panneau_choix.h"
 
+#include "toolkit/async/unhandled_error.h"
+
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
-#include <QVBoxLayout>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -65,6 +68,7 @@ class TstRetours : public QObject {
 private slots:
     void annonceSeFermeApresSonDelai();
     void annonceAvecAnnulerReste();
+    void echecDeLAnnulationSignale();
     void largeurAnnonce_data();
     void largeurAnnonce();
     void nouvelleAnnonceRemplaceLAncienne();
@@ -125,6 +129,22 @@ void TstRetours::annonceAvecAnnulerReste()
     QCOMPARE(annulations, 1);
     QTRY_VERIFY(f->findChildren<BarreAnnonce *>().isEmpty());
     QCOMPARE(annulations, 1);
+}
+
+void TstRetours::echecDeLAnnulationSignale()
+{
+    auto f = fenetre(800);
+    QStringList signalees;
+    const toolkit::UnhandledErrorHandler avant = toolkit::setUnhandledErrorHandler(
+        [&signalees](std::exception_ptr erreur) { signalees << toolkit::describeError(erreur); });
+    annoncer(f.get(), QStringLiteral("Rendez-vous annulé"),
+        {.action = [] { throw std::runtime_error("rétablissement refusé"); }});
+    QTest::mouseClick(
+        HoteAnnonces::pour(f.get())->courante()->findChild<QPushButton *>(QStringLiteral("annonce_action")),
+        Qt::LeftButton);
+    toolkit::setUnhandledErrorHandler(avant);
+    // The undo did not happen: the user is told, as for any unexpected error.
+    QCOMPARE(signalees, QStringList{QStringLiteral("rétablissement refusé")});
 }
 
 void TstRetours::largeurAnnonce_data()

@@ -72,6 +72,7 @@ private slots:
     void changerDeParcoursGardeLaSaisie();
     void retourArriere();
     void confidentialite();
+    void retourALaConnexionQuiLAOuverte();
 };
 
 void TstInscriptionPage::choixPuisFormulaires()
@@ -410,6 +411,18 @@ void TstInscriptionPage::confidentialite()
     QTest::mouseClick(banc.bouton(QStringLiteral("inscription_confidentialite")), Qt::LeftButton);
     QTRY_COMPARE(banc.plateforme.openedUrls.size(), 1);
     QCOMPARE(banc.plateforme.openedUrls.first(), configuration::pageWeb());
+}
+
+void TstInscriptionPage::retourALaConnexionQuiLAOuverte()
+{
+    BancAuth banc;
+    banc.demarrer(QStringLiteral("/connexion"));
+    QTest::mouseClick(banc.bouton(QStringLiteral("connexion_inscription")), Qt::LeftButton);
+    QTRY_COMPARE(banc.location(), QStringLiteral("/inscription"));
+    QTest::mouseClick(banc.bouton(QStringLiteral("inscription_deja_compte")), Qt::LeftButton);
+    QTRY_COMPARE(banc.location(), QStringLiteral("/connexion"));
+    // One sign-in page, not a second one stacked on the first.
+    QVERIFY(!banc.routeur->canPop());
 }
 
 QTEST_MAIN(TstInscriptionPage)

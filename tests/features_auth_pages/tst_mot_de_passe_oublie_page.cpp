@@ -31,6 +31,7 @@ private slots:
     void refus_data();
     void refus();
     void retourALaConnexion();
+    void retourALaConnexionQuiLAOuverte();
 };
 
 void TstMotDePasseOubliePage::adresseRefuseeSansEnvoi_data()
@@ -137,6 +138,18 @@ void TstMotDePasseOubliePage::retourALaConnexion()
     QTest::mouseClick(banc.bouton(QStringLiteral("oubli_retour")), Qt::LeftButton);
     QTRY_COMPARE(banc.location(), QStringLiteral("/connexion"));
     // Replaced, not stacked.
+    QVERIFY(!banc.routeur->canPop());
+}
+
+void TstMotDePasseOubliePage::retourALaConnexionQuiLAOuverte()
+{
+    BancAuth banc;
+    banc.demarrer(QStringLiteral("/connexion"));
+    QTest::mouseClick(banc.bouton(QStringLiteral("connexion_mot_de_passe_oublie")), Qt::LeftButton);
+    QTRY_COMPARE(banc.location(), QStringLiteral("/mot-de-passe-oublie"));
+    QTest::mouseClick(banc.bouton(QStringLiteral("oubli_retour")), Qt::LeftButton);
+    QTRY_COMPARE(banc.location(), QStringLiteral("/connexion"));
+    // One sign-in page, not a second one stacked on the first.
     QVERIFY(!banc.routeur->canPop());
 }
 

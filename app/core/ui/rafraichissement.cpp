@@ -97,9 +97,11 @@ QCoro::Task<> Rafraichissement::executer()
 {
     m_enCours = true;
     QPointer<Rafraichissement> moi(this);
+    // A copy in this frame: the running action (and what it captured) outlives a list closed meanwhile.
+    const Action action = m_rafraichir;
     static_cast<Indicateur *>(m_indicateur)->montrer(1, true);
     try {
-        co_await m_rafraichir();
+        co_await action();
     } catch (...) {
         // The screen reports its own errors; the indicator must still go away.
     }

@@ -10,6 +10,8 @@
 #include "core/ui/ombre.h"
 #include "core/widgets/hote_annonces.h"
 
+#include "toolkit/async/unhandled_error.h"
+
 #include <QAccessible>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -94,10 +96,8 @@ BarreAnnonce::BarreAnnonce(QWidget *fenetre, const QString &message, OptionsAnno
             sortir();
             try {
                 action();
-            } catch (const std::exception &e) {
-                qWarning("Action d'une annonce en échec : %s", e.what());
             } catch (...) {
-                qWarning("Action d'une annonce en échec");
+                toolkit::reportUnhandled(std::current_exception());
             }
         });
     } else {

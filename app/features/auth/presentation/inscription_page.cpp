@@ -482,5 +482,5 @@ void InscriptionPage::actualiserFormulaire()
 
 void InscriptionPage::allerALaConnexion()
 {
-    m_conteneur.read(routerProvider)->replace(QStringLiteral("/connexion"));
+    m_conteneur.read(routerProvider)->go(QStringLiteral("/connexion"));
 }

@@ -112,5 +112,5 @@ void MotDePasseOubliePage::actualiser()
 
 void MotDePasseOubliePage::allerALaConnexion()
 {
-    m_conteneur.read(routerProvider)->replace(QStringLiteral("/connexion"));
+    m_conteneur.read(routerProvider)->go(QStringLiteral("/connexion"));
 }
