@@ -116,6 +116,9 @@ QCoro::Task<> NotificationsControleur::demarrage()
     } catch (...) {
         // Without system notifications the channel still refreshes the agenda.
     }
+    // Each answer may come after the run was released, when its platform may be gone.
+    if (m_libere)
+        co_return;
     const std::optional<int> ouverture = co_await m_push->ouverture();
     if (m_libere)
         co_return;
@@ -148,6 +151,10 @@ QCoro::Task<> NotificationsControleur::connecter()
             std::optional<QString> jeton = co_await m_push->jeton();
             m_jeton = std::move(jeton);
             m_jetonLu = true;
+            if (m_libere) {
+                m_tentativeEnCours = false;
+                co_return;
+            }
         }
         std::optional<ConfigurationNotifications> configuration;
         try {
