@@ -17,6 +17,7 @@
 #include "host_support/fake_platform.h"
 #include "support/serveur_http_test.h"
 #include "toolkit/async/delay.h"
+#include "toolkit/channels/platform_channels.h"
 #include "toolkit/clock/fake_clock.h"
 #include "toolkit/json/json.h"
 #include "toolkit/providers/providers.h"
@@ -464,6 +465,70 @@ private slots:
         QCOMPARE(banc.plateforme.initializeCalls, 1);
         QVERIFY(banc.plateforme.notifications.isEmpty());
         QVERIFY(banc.reconstruits().contains("agenda 2024-01-15"));
+    }
+
+    void reponseApresLaFinDesCanaux_data()
+    {
+        QTest::addColumn<bool>("notificationEnAttente");
+        QTest::newRow("démarrage") << false;
+        QTest::newRow("notification en attente") << true;
+    }
+
+    // The host's bridges answer on their own time: the service's readiness can come after the run
+    // and the platform's channels have gone (the end of the application). What waited for it ends
+    // without calling the dead channels again, and the run goes away with it.
+    void reponseApresLaFinDesCanaux()
+    {
+        QFETCH(bool, notificationEnAttente);
+        namespace ch = toolkit::platform_channels;
+        toolkit::FakeClock horloge;
+        auto canaux = std::make_unique<toolkit::ChannelRegistry>();
+        std::optional<toolkit::ChannelReply> disponibilite;
+        int appels = 0;
+        canaux->setHandler(
+            ch::notifications, [&](const QString &methode, const QVariant &, toolkit::ChannelReply reponse) {
+                ++appels;
+                if (methode == ch::method::initialize)
+                    disponibilite = reponse;
+                else
+                    reponse.success();
+            });
+        auto repository = std::make_shared<RepositoryFactice>(horloge);
+        repository->reponse = avecCanal();
+        auto tempsReel = std::make_shared<TempsReelFactice>();
+        auto container = std::make_unique<toolkit::ProviderContainer>(
+            toolkit::ProviderContainer::Options{.clock = &horloge});
+        container->overrideWithValue(canauxProvider, canaux.get());
+        container->overrideWithValue(
+            notificationsRepositoryProvider, std::shared_ptr<NotificationsRepository>(repository));
+        container->overrideWithValue(tempsReelProvider, std::shared_ptr<TempsReel>(tempsReel));
+        container->overrideWithValue(cycleDeVieProvider, std::make_shared<CycleDeVie>());
+        container->overrideWithValue(horlogeNotificationsProvider, &horloge);
+        container->overrideWithValue(navigationNotificationsProvider, Navigation([](const QString &) {}));
+        container->overrideWith(
+            sessionProvider, [] { return std::make_shared<SessionFactice>(utilisateur(1, Role::admin)); });
+
+        std::weak_ptr<NotificationsControleur> run;
+        {
+            toolkit::Subscription cadre = container->listen(notificationsProvider, [](const auto &) {});
+            ATTENDRE(disponibilite.has_value());
+            run = container->read(notificationsProvider);
+            if (notificationEnAttente) {
+                // The minute's attempt connects while the service is still being asked.
+                horloge.advance(NotificationsControleur::intervalleTentatives);
+                ATTENDRE(run.lock()->connecte());
+                tempsReel->emettre(QStringLiteral("notification"), R"({"titre": "A", "texte": "a"})");
+            }
+            laisserTourner(20);
+        }
+        container.reset();
+        canaux.reset();
+        QCOMPARE(appels, 1);
+
+        disponibilite->success(true);
+        disponibilite.reset();
+        ATTENDRE(run.expired());
+        QCOMPARE(appels, 1);
     }
 
     // The real road: configuration and channel authorisation from the back end, the Pusher

@@ -3,14 +3,25 @@
 #include "core/plateforme/canal_notifications.h"
 #include "core/plateforme/canaux_provider.h"
 
+#include "toolkit/channels/channel_error.h"
+#include "toolkit/channels/channel_registry.h"
+
 #include <QCoroSignal>
 #include <QPointer>
 
 AfficheurNotificationsSysteme::AfficheurNotificationsSysteme(
     toolkit::ChannelRegistry &canaux, QObject *parent)
     : AfficheurNotifications(parent)
+    , m_canaux(&canaux)
     , m_canal(new CanalNotifications(canaux, this))
 { }
+
+void AfficheurNotificationsSysteme::exigerCanaux() const
+{
+    if (!m_canaux)
+        throw toolkit::ChannelError(
+            toolkit::ChannelError::notRegistered, QStringLiteral("the platform channels are gone"));
+}
 
 QCoro::Task<> AfficheurNotificationsSysteme::initialiser()
 {
@@ -37,9 +48,11 @@ QCoro::Task<> AfficheurNotificationsSysteme::initialiser()
 QCoro::Task<> AfficheurNotificationsSysteme::preparer()
 {
     const QPointer<AfficheurNotificationsSysteme> moi(this);
+    exigerCanaux();
     co_await m_canal->initialiser();
     if (!moi)
         co_return;
+    exigerCanaux();
     connect(m_canal, &CanalNotifications::notificationCliquee, this,
         &AfficheurNotificationsSysteme::selectionner, Qt::UniqueConnection);
     const std::optional<QString> lancement = co_await m_canal->detailsLancement();
@@ -54,6 +67,7 @@ QCoro::Task<> AfficheurNotificationsSysteme::afficher(
     co_await initialiser();
     if (!moi)
         co_return;
+    exigerCanaux();
     const int numero = m_prochainNumero++;
     const std::optional<QString> charge
         = rendezVousId ? std::optional<QString>(QString::number(*rendezVousId)) : std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <exception>
@@ -33,11 +34,11 @@ signals:
 };
 
 // Over the platform's local notifications. The numbers of the notifications run from 0 for the
-// whole run of the application.
+// whole run of the application. The platform's answers may come after its channels are gone (the
+// end of the application): from then on every call fails and nothing reaches the channels.
 class AfficheurNotificationsSysteme final : public AfficheurNotifications {
     Q_OBJECT
 public:
-    // `canaux` must outlive this object.
     explicit AfficheurNotificationsSysteme(toolkit::ChannelRegistry &canaux, QObject *parent = nullptr);
 
     QCoro::Task<> initialiser() override;
@@ -51,7 +52,10 @@ private:
 
     QCoro::Task<> preparer();
     void selectionner(const QString &charge);
+    // Throws the channels' own error once the registry is gone.
+    void exigerCanaux() const;
 
+    QPointer<toolkit::ChannelRegistry> m_canaux;
     CanalNotifications *m_canal;
     int m_prochainNumero = 0;
     Initialisation m_initialisation = Initialisation::absente;

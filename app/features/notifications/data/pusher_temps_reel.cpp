@@ -1,6 +1,7 @@
 #include "features/notifications/data/pusher_temps_reel.h"
 
 #include "features/notifications/data/adresse_temps_reel.h"
+#include "features/notifications/data/journal_temps_reel.h"
 #include "features/notifications/data/notifications_repository.h"
 
 #include "toolkit/async/unhandled_error.h"
@@ -44,6 +45,8 @@ public:
         : m_client(client)
     {
         m_client->subscribePrivate(canal, AutorisationCanal(std::move(repository)));
+        QObject::connect(m_client, &PusherClient::subscriptionSucceeded, m_client,
+            [](const QString &abonne) { qCDebug(journalTempsReel).noquote() << "abonnement" << abonne; });
         m_connexion = QObject::connect(m_client, &PusherClient::eventReceived, m_client,
             [recepteur = std::move(recepteur)](const PusherEvent &evenement) {
                 // The protocol's own events (subscription succeeded or refused, errors) stay inside.

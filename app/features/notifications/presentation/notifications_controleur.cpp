@@ -4,6 +4,7 @@
 #include "features/auth/session_controleur.h"
 #include "features/indisponibilites/data/indisponibilites_repository.h"
 #include "features/notifications/data/afficheur_notifications.h"
+#include "features/notifications/data/journal_temps_reel.h"
 #include "features/notifications/data/notifications_repository.h"
 #include "features/notifications/data/push.h"
 #include "features/notifications/data/temps_reel.h"
@@ -56,6 +57,16 @@ void invaliderAgenda(toolkit::Ref &ref, std::optional<int> rendezVousId)
     ref.invalidate(indisponibilitesProvider);
     if (rendezVousId)
         ref.invalidate(rendezVousProvider(*rendezVousId));
+    QString invalides = QStringLiteral("agendaProvider indisponibilitesProvider");
+    if (rendezVousId)
+        invalides += QStringLiteral(" rendezVousProvider(%1)").arg(*rendezVousId);
+    qCDebug(journalTempsReel).noquote() << "agenda.modifie invalide" << invalides;
+}
+
+QString nomRendezVous(std::optional<int> rendezVousId)
+{
+    return rendezVousId ? QStringLiteral("rendez-vous %1").arg(*rendezVousId)
+                        : QStringLiteral("sans rendez-vous");
 }
 
 } // namespace
@@ -116,6 +127,9 @@ QCoro::Task<> NotificationsControleur::demarrage()
     } catch (...) {
         // Without system notifications the channel still refreshes the agenda.
     }
+    // Each answer may come after the run was released, when its platform may be gone.
+    if (m_libere)
+        co_return;
     const std::optional<int> ouverture = co_await m_push->ouverture();
     if (m_libere)
         co_return;
@@ -148,6 +162,10 @@ QCoro::Task<> NotificationsControleur::connecter()
             std::optional<QString> jeton = co_await m_push->jeton();
             m_jeton = std::move(jeton);
             m_jetonLu = true;
+            if (m_libere) {
+                m_tentativeEnCours = false;
+                co_return;
+            }
         }
         std::optional<ConfigurationNotifications> configuration;
         try {
@@ -207,11 +225,19 @@ void NotificationsControleur::recevoir(const EvenementTempsReel &evenement)
         qCWarning(journal) << "notification left out:" << erreur.what();
         return;
     }
-    if (notification.adminsSeulement && m_role != Role::admin)
+    if (notification.adminsSeulement && m_role != Role::admin) {
+        qCDebug(journalTempsReel).noquote()
+            << "notification" << nomRendezVous(notification.rendezVousId) << "ecartee : admins seulement";
         return;
+    }
     // A device registered for push gets the same message natively while in the background.
-    if (m_appareilEnregistre && !m_cycleDeVie->auPremierPlan())
+    if (m_appareilEnregistre && !m_cycleDeVie->auPremierPlan()) {
+        qCDebug(journalTempsReel).noquote()
+            << "notification" << nomRendezVous(notification.rendezVousId) << "laissee au push";
         return;
+    }
+    qCDebug(journalTempsReel).noquote()
+        << "notification" << nomRendezVous(notification.rendezVousId) << "affichage demande";
     toolkit::launch(
         [afficheur = m_afficheur, notification] {
             return afficheur->afficher(notification.titre, notification.texte, notification.rendezVousId);

@@ -1,0 +1,368 @@
+// The live road on the real bin/Belvane under Xvfb against the stand-in back end: a practitioner
+// signs in and the application subscribes to the institute's channel. The admin then changes an
+// appointment through the REST API (this test's own HTTP calls): the open application reloads its
+// agenda data, leaves out a notification meant for admins, and shows the appointment's move through
+// the desktop's notification server, which this test serves on the session bus; a click on it
+// opens the appointment. The application tells what it does through its navigation and live-event
+// logs. Run inside scripts/private-session.sh --keyring --display.
+
+#include "../e2e_session/clavier_souris_x11.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QPixmap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+const QString adresseStandin = QStringLiteral("http://127.0.0.1:8000");
+const QString serviceNotifications = QStringLiteral("org.freedesktop.Notifications");
+const QString cheminNotifications = QStringLiteral("/org/freedesktop/Notifications");
+
+QString dossierBuild()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/..");
+}
+
+QImage ecran()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+// The window's rectangle on the screen: what is not the empty screen's black.
+QRect zoneFenetre(const QImage &image)
+{
+    QRect zone;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (image.pixel(x, y) != qRgb(0, 0, 0))
+                zone |= QRect(x, y, 1, 1);
+    return zone;
+}
+
+struct Reponse {
+    int statut = 0;
+    QJsonObject corps;
+};
+
+} // namespace
+
+// The desktop's notification server, as the application's bridge reaches it.
+class ServeurNotificationsFactice : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Notification {
+        QString application;
+        uint remplace;
+        QString titre;
+        QString corps;
+        QStringList actions;
+        uint id;
+    };
+
+    QList<Notification> recues;
+
+public slots:
+    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+
+    uint Notify(const QString &application, uint remplace, const QString &, const QString &titre,
+        const QString &corps, const QStringList &actions, const QVariantMap &, int)
+    {
+        const uint id = remplace ? remplace : m_prochainId++;
+        recues << Notification{application, remplace, titre, corps, actions, id};
+        return id;
+    }
+
+    void CloseNotification(uint) { }
+
+private:
+    uint m_prochainId = 31;
+};
+
+class TstE2eTempsReel : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void connexionEtAbonnement();
+    void rendezVousModifieRechargeLAgenda();
+    void notificationJusquAuBureau();
+
+private:
+    // From here on, the waits look at the application's log written after this point only.
+    void marquer() { m_depuis = QString::fromUtf8(m_journalBelvane).size(); }
+    // Waits for a whole line of the application's log matching `motif` (a regular expression)
+    // since the last mark.
+    QRegularExpressionMatch attendreJournal(const QString &motif, int limiteMs = 30000);
+    bool attendreJournalStandin(const QByteArray &ligne, int limiteMs = 30000);
+    Reponse appeler(const QByteArray &methode, const QString &chemin, const QJsonObject &corps = {});
+    void capturer(const QString &nom);
+
+    ServeurNotificationsFactice m_serveur;
+    QNetworkAccessManager m_reseau;
+    QProcess m_standin;
+    QProcess m_belvane;
+    QByteArray m_journalBelvane;
+    QByteArray m_journalStandin;
+    qsizetype m_depuis = 0;
+    QString m_jetonAdmin;
+    int m_institut = 0;
+    QJsonObject m_rendezVous;
+};
+
+void TstE2eTempsReel::initTestCase()
+{
+    QVERIFY2(qEnvironmentVariableIsSet("DISPLAY") && qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"),
+        "run through scripts/private-session.sh --keyring --display");
+    QVERIFY(QFile::exists(dossierBuild() + QStringLiteral("/bin/Belvane")));
+    m_reseau.setProxy(QNetworkProxy::NoProxy);
+
+    // The desktop's notification server is there before the application asks for it.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QVERIFY(bus.registerObject(cheminNotifications, &m_serveur, QDBusConnection::ExportAllSlots));
+    QVERIFY(bus.registerService(serviceNotifications));
+
+    m_standin.start(QStringLiteral(BELVANE_STANDIN), {});
+    QVERIFY(m_standin.waitForStarted());
+    // It says once both of its servers listen.
+    QElapsedTimer attente;
+    attente.start();
+    while (!m_standin.canReadLine() && attente.elapsed() < 15000 && m_standin.state() == QProcess::Running)
+        m_standin.waitForReadyRead(200);
+    const QByteArray annonce = m_standin.readLine();
+    QVERIFY2(annonce.startsWith("belvane-standin: http=8000 ws=8080"),
+        (annonce + m_standin.readAllStandardError()).constData());
+    connect(&m_standin, &QProcess::readyReadStandardError, this,
+        [this] { m_journalStandin += m_standin.readAllStandardError(); });
+
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environnement.insert(QStringLiteral("QT_LOGGING_RULES"),
+        QStringLiteral("belvane.navigation.debug=true;belvane.temps_reel.debug=true"));
+    environnement.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{category}: %{message}"));
+    m_belvane.setProcessEnvironment(environnement);
+    connect(&m_belvane, &QProcess::readyReadStandardError, this,
+        [this] { m_journalBelvane += m_belvane.readAllStandardError(); });
+    m_belvane.start(dossierBuild() + QStringLiteral("/bin/Belvane"));
+    QVERIFY(m_belvane.waitForStarted());
+}
+
+void TstE2eTempsReel::cleanupTestCase()
+{
+    for (QProcess *p : {&m_belvane, &m_standin}) {
+        if (p->state() == QProcess::NotRunning)
+            continue;
+        p->terminate();
+        if (!p->waitForFinished(10000))
+            p->kill();
+    }
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.unregisterService(serviceNotifications);
+    bus.unregisterObject(cheminNotifications);
+}
+
+QRegularExpressionMatch TstE2eTempsReel::attendreJournal(const QString &motif, int limiteMs)
+{
+    const QRegularExpression expression(
+        QStringLiteral("^") + motif + QStringLiteral("$"), QRegularExpression::MultilineOption);
+    QElapsedTimer attente;
+    attente.start();
+    for (;;) {
+        QRegularExpressionMatch trouve = expression.match(QString::fromUtf8(m_journalBelvane), m_depuis);
+        if (trouve.hasMatch())
+            return trouve;
+        if (attente.elapsed() > limiteMs || m_belvane.state() != QProcess::Running)
+            break;
+        QTest::qWait(50);
+    }
+    qWarning().noquote() << "not in the application's log:" << motif << "\n" << m_journalBelvane;
+    return {};
+}
+
+bool TstE2eTempsReel::attendreJournalStandin(const QByteArray &ligne, int limiteMs)
+{
+    if (QTest::qWaitFor([&] { return m_journalStandin.contains(ligne); }, limiteMs))
+        return true;
+    qWarning().noquote() << m_journalStandin;
+    return false;
+}
+
+Reponse TstE2eTempsReel::appeler(const QByteArray &methode, const QString &chemin, const QJsonObject &corps)
+{
+    QNetworkRequest requete(QUrl(adresseStandin + chemin));
+    requete.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    requete.setRawHeader("Accept", "application/json");
+    if (!m_jetonAdmin.isEmpty() && chemin.startsWith(QLatin1String("/api/")))
+        requete.setRawHeader("Authorization", "Bearer " + m_jetonAdmin.toLatin1());
+    requete.setTransferTimeout(20000);
+    QNetworkReply *reponse = m_reseau.sendCustomRequest(requete, methode,
+        corps.isEmpty() ? QByteArray() : QJsonDocument(corps).toJson(QJsonDocument::Compact));
+    if (!QTest::qWaitFor([reponse] { return reponse->isFinished(); }, 30000))
+        reponse->abort();
+    Reponse resultat;
+    if (reponse->isFinished()) {
+        resultat.statut = reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        resultat.corps = QJsonDocument::fromJson(reponse->readAll()).object();
+    }
+    if (resultat.statut < 200 || resultat.statut > 299)
+        qWarning().noquote() << methode << chemin << "->" << resultat.statut << resultat.corps;
+    reponse->deleteLater();
+    return resultat;
+}
+
+void TstE2eTempsReel::capturer(const QString &nom)
+{
+    const QString dossier = dossierBuild() + QStringLiteral("/captures");
+    QDir().mkpath(dossier);
+    const QImage image = ecran();
+    image.copy(zoneFenetre(image)).save(dossier + u'/' + nom + QStringLiteral(".png"));
+}
+
+void TstE2eTempsReel::connexionEtAbonnement()
+{
+    ClavierSourisX11 entree;
+    QVERIFY2(entree.pret(), "no XTEST on the display");
+    QVERIFY(attendreJournal(QStringLiteral("belvane\\.navigation: lieu /connexion")).hasMatch());
+    // Let the theme and the fonts settle before clicking.
+    QTest::qWait(500);
+    const QRect fenetre = zoneFenetre(ecran());
+    QVERIFY(fenetre.width() >= 1200);
+
+    // A click on the brand panel gives the window the keyboard; the e-mail field has it first.
+    entree.cliquer(fenetre.topLeft() + QPoint(120, fenetre.height() / 2));
+    QTest::qWait(200);
+    entree.taper("praticien@belvane.test");
+    entree.frapper(ClavierSourisX11::tab);
+    entree.taper("belvane-praticien");
+    entree.frapper(ClavierSourisX11::entree);
+    QVERIFY(attendreJournalStandin("POST /api/v1/auth/connexion -> 200"));
+    QVERIFY(attendreJournal(QStringLiteral("belvane\\.navigation: lieu /")).hasMatch());
+
+    // The frame starts the live side: the institute's channel, authorised by the back end.
+    const QRegularExpressionMatch abonnement
+        = attendreJournal(QStringLiteral("belvane\\.temps_reel: abonnement private-institut\\.(\\d+)"));
+    QVERIFY(abonnement.hasMatch());
+    m_institut = abonnement.captured(1).toInt();
+    QVERIFY(m_journalStandin.contains("POST /api/v1/broadcasting/auth -> 200"));
+
+    // The admin, elsewhere, with a session of her own.
+    const Reponse connexion = appeler("POST", QStringLiteral("/api/v1/auth/connexion"),
+        {{"email", "admin@belvane.test"}, {"password", "belvane-admin"}, {"appareil", "e2e"}});
+    QCOMPARE(connexion.statut, 200);
+    m_jetonAdmin = connexion.corps.value("token").toString();
+    QVERIFY(!m_jetonAdmin.isEmpty());
+
+    // A booked appointment a little ahead, with its client and service.
+    const QDate aujourdhui = QDate::currentDate();
+    const Reponse agenda = appeler("GET",
+        QStringLiteral("/api/v1/rendez-vous?du=%1&au=%2")
+            .arg(aujourdhui.toString(Qt::ISODate), aujourdhui.addDays(20).toString(Qt::ISODate)));
+    QCOMPARE(agenda.statut, 200);
+    const QDateTime plusTard = QDateTime::currentDateTimeUtc().addSecs(3 * 3600);
+    for (const QJsonValue &valeur : agenda.corps.value("data").toArray()) {
+        const QJsonObject rendezVous = valeur.toObject();
+        if (rendezVous.value("statut") == QLatin1String("reserve")
+            && QDateTime::fromString(rendezVous.value("debut").toString(), Qt::ISODate) > plusTard
+            && !rendezVous.value("client").toObject().isEmpty()
+            && !rendezVous.value("prestation").toObject().isEmpty()) {
+            m_rendezVous = rendezVous;
+            break;
+        }
+    }
+    QVERIFY2(!m_rendezVous.isEmpty(), "no booked appointment in the sample data");
+}
+
+void TstE2eTempsReel::rendezVousModifieRechargeLAgenda()
+{
+    QVERIFY(!m_rendezVous.isEmpty());
+    const int id = m_rendezVous.value("id").toInt();
+    marquer();
+    const Reponse modification = appeler("PATCH", QStringLiteral("/api/v1/rendez-vous/%1").arg(id),
+        {{"remarque", QStringLiteral("Prévenir la cliente la veille.")}});
+    QCOMPARE(modification.statut, 200);
+    // Every period of the agenda and of the unavailabilities, and the appointment itself.
+    QVERIFY(attendreJournal(QStringLiteral("belvane\\.temps_reel: agenda\\.modifie invalide agendaProvider "
+                                           "indisponibilitesProvider rendezVousProvider\\(%1\\)")
+                                .arg(id))
+                .hasMatch());
+}
+
+void TstE2eTempsReel::notificationJusquAuBureau()
+{
+    QVERIFY(!m_rendezVous.isEmpty() && m_institut > 0);
+    const int id = m_rendezVous.value("id").toInt();
+
+    // A notification for admins only is not for a practitioner.
+    marquer();
+    const Reponse publication = appeler("POST", QStringLiteral("/__standin/publier"),
+        {{"event", "notification"}, {"institut_id", m_institut},
+            {"data",
+                QJsonObject{{"titre", "Paiement reçu"}, {"texte", "Encaissement en attente de contrôle"},
+                    {"admins_seulement", true}, {"donnees", QJsonObject{{"rendez_vous_id", id}}}}}});
+    QCOMPARE(publication.statut, 200);
+    QVERIFY(attendreJournal(
+        QStringLiteral("belvane\\.temps_reel: notification rendez-vous %1 ecartee : admins seulement")
+            .arg(id))
+                .hasMatch());
+
+    // The appointment moves a week later: everyone hears of it.
+    const QDateTime debut = QDateTime::fromString(m_rendezVous.value("debut").toString(), Qt::ISODate);
+    marquer();
+    const Reponse deplacement = appeler("PATCH", QStringLiteral("/api/v1/rendez-vous/%1").arg(id),
+        {{"debut", debut.addDays(7).toUTC().toString(Qt::ISODateWithMs)}, {"forcer", true},
+            {"ignorer_indisponibilite", true}, {"sans_calcom", true}});
+    QCOMPARE(deplacement.statut, 200);
+    QVERIFY(attendreJournal(
+        QStringLiteral("belvane\\.temps_reel: notification rendez-vous %1 affichage demande").arg(id))
+                .hasMatch());
+    QVERIFY(QTest::qWaitFor([this] { return !m_serveur.recues.isEmpty(); }, 30000));
+    // Only the move: the admins' notification came first on the same channel and was left out.
+    QCOMPARE(m_serveur.recues.size(), 1);
+    const ServeurNotificationsFactice::Notification notification = m_serveur.recues.first();
+    QCOMPARE(notification.application, QStringLiteral("Belvane"));
+    QCOMPARE(notification.remplace, 0u);
+    QCOMPARE(notification.titre, QStringLiteral("Rendez-vous déplacé"));
+    const QJsonObject client = deplacement.corps.value("data").toObject().value("client").toObject();
+    const QJsonObject prestation = deplacement.corps.value("data").toObject().value("prestation").toObject();
+    const QString debutCorps = client.value("prenom").toString() + u' ' + client.value("nom").toString()
+        + QStringLiteral(" · ") + prestation.value("nom").toString() + QStringLiteral(" · ");
+    QVERIFY2(notification.corps.startsWith(debutCorps),
+        qPrintable(notification.corps + QStringLiteral(" / ") + debutCorps));
+    QVERIFY(notification.actions.contains(QStringLiteral("default")));
+
+    // The payload stays with the application; the click brings it back and opens the appointment.
+    marquer();
+    QDBusMessage clic = QDBusMessage::createSignal(
+        cheminNotifications, serviceNotifications, QStringLiteral("ActionInvoked"));
+    clic << notification.id << QStringLiteral("default");
+    QVERIFY(QDBusConnection::sessionBus().send(clic));
+    QVERIFY(attendreJournal(QStringLiteral("belvane\\.navigation: lieu /agenda/%1").arg(id)).hasMatch());
+    QTest::qWait(300);
+    capturer(QStringLiteral("e2e_temps_reel_rendez_vous"));
+}
+
+int main(int argc, char **argv)
+{
+    // The screen is the display of the session: the test clicks into the real window on it.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    TstE2eTempsReel test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_e2e_temps_reel.moc"
