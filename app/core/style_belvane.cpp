@@ -10,6 +10,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -26,6 +27,14 @@
 #include <QToolButton>
 
 #include <cmath>
+
+#if QT_CONFIG(xcb) && __has_include(<xcb/xcb.h>)
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <dlfcn.h>
+#define BELVANE_COMPOSITION_X11 1
+#endif
 
 namespace {
 
@@ -237,6 +246,71 @@ bool estChampTexte(const QWidget *w)
     return qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w);
 }
 
+#ifdef BELVANE_COMPOSITION_X11
+template <class F> F *symbole(void *bibliotheque, const char *nom)
+{
+    return reinterpret_cast<F *>(dlsym(bibliotheque, nom));
+}
+
+// Whether a compositing manager runs: it owns the selection _NET_WM_CM_S<screen>. libxcb is
+// reached through the copy that the platform plugin has loaded, so the application need not link
+// against it.
+bool compositionX11()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *connexion = x11 ? x11->connection() : nullptr;
+    void *xcb = connexion ? dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD) : nullptr;
+    if (!xcb)
+        return false;
+    const auto analyser = symbole<decltype(xcb_parse_display)>(xcb, "xcb_parse_display");
+    const auto atome = symbole<decltype(xcb_intern_atom)>(xcb, "xcb_intern_atom");
+    const auto reponseAtome = symbole<decltype(xcb_intern_atom_reply)>(xcb, "xcb_intern_atom_reply");
+    const auto proprietaire = symbole<decltype(xcb_get_selection_owner)>(xcb, "xcb_get_selection_owner");
+    const auto reponseProprietaire
+        = symbole<decltype(xcb_get_selection_owner_reply)>(xcb, "xcb_get_selection_owner_reply");
+    bool compose = false;
+    char *hote = nullptr;
+    int affichage = 0;
+    int ecran = 0;
+    if (analyser && atome && reponseAtome && proprietaire && reponseProprietaire
+        && analyser(nullptr, &hote, &affichage, &ecran)) {
+        const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(ecran);
+        // Only if it exists: a name that no manager ever took cannot have an owner.
+        xcb_intern_atom_reply_t *nom = reponseAtome(
+            connexion, atome(connexion, 1, uint16_t(selection.size()), selection.constData()), nullptr);
+        if (nom && nom->atom != XCB_ATOM_NONE) {
+            xcb_get_selection_owner_reply_t *qui
+                = reponseProprietaire(connexion, proprietaire(connexion, nom->atom), nullptr);
+            compose = qui && qui->owner != XCB_NONE;
+            std::free(qui);
+        }
+        std::free(nom);
+    }
+    std::free(hote);
+    dlclose(xcb);
+    return compose;
+}
+#endif
+
+// Whether a window's transparent pixels show what lies behind it. Rounded popups need it: without
+// it their corners come out black.
+bool fenetresTranslucides()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return true;
+#ifdef BELVANE_COMPOSITION_X11
+    return compositionX11();
+#else
+    return false;
+#endif
+}
+
+// The corner radius of a popup's panel: square when its window cannot be translucent.
+double rayonFenetre(const QWidget *w, double rayon)
+{
+    return w && w->isWindow() && !w->testAttribute(Qt::WA_TranslucentBackground) ? 0 : rayon;
+}
+
 RoleCouleur roleGlyphe(const QWidget *w, RoleCouleur defaut)
 {
     const RoleCouleur role = w ? CouleursBelvane::role(w->property("couleur_glyphe").toString()) : nullptr;
@@ -274,7 +348,8 @@ void StyleBelvane::polish(QWidget *w)
         else if (w->inherits("QTipLabel"))
             w->setFont(typographie::police(StyleTexte::bodySmall, 12, 500));
     }
-    if (qobject_cast<QMenu *>(w) || w->inherits("QTipLabel") || w->inherits("QComboBoxPrivateContainer")) {
+    if ((qobject_cast<QMenu *>(w) || w->inherits("QTipLabel") || w->inherits("QComboBoxPrivateContainer"))
+        && fenetresTranslucides()) {
         w->setAttribute(Qt::WA_TranslucentBackground);
     }
     if (w->inherits("QTipLabel"))
@@ -377,7 +452,8 @@ void StyleBelvane::drawPrimitive(
         p->setRenderHint(QPainter::Antialiasing);
         p->setPen(QPen(k.bordure, 1));
         p->setBrush(k.surface);
-        p->drawRoundedRect(QRectF(o->rect).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+        const double rayon = rayonFenetre(w, 16);
+        p->drawRoundedRect(QRectF(o->rect).adjusted(0.5, 0.5, -0.5, -0.5), rayon, rayon);
         p->restore();
         return;
     }
@@ -386,7 +462,8 @@ void StyleBelvane::drawPrimitive(
         p->setRenderHint(QPainter::Antialiasing);
         p->setPen(Qt::NoPen);
         p->setBrush(o->palette.toolTipBase());
-        p->drawRoundedRect(QRectF(o->rect), 10, 10);
+        const double rayon = rayonFenetre(w, 10);
+        p->drawRoundedRect(QRectF(o->rect), rayon, rayon);
         p->restore();
         return;
     }

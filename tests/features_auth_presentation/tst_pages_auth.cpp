@@ -103,6 +103,8 @@ private slots:
     void liensVersLesAutresPages();
     void cadreSelonLaLargeur_data();
     void cadreSelonLaLargeur();
+    void accrocheEntiere_data();
+    void accrocheEntiere();
     void chargementEtSonErreur();
     void captures();
 };
@@ -334,6 +336,42 @@ void TstPagesAuth::cadreSelonLaLargeur()
         petits += m->isVisible() && m->width() == 64;
     QCOMPARE(petits, panneau ? 0 : 1);
     QCOMPARE(texteVisible(p.page, QStringLiteral("cadre_auth_titre")), QStringLiteral("Connexion"));
+}
+
+void TstPagesAuth::accrocheEntiere_data()
+{
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<int>("hauteur");
+    for (const int largeur : {900, 1000, 1280, 1920})
+        for (const int hauteur : {640, 900})
+            QTest::addRow("%dx%d", largeur, hauteur) << largeur << hauteur;
+}
+
+void TstPagesAuth::accrocheEntiere()
+{
+    QFETCH(int, largeur);
+    QFETCH(int, hauteur);
+    // Laid out at 1280 first, then at the width of the row, as when the user resizes the window.
+    PageConnexion p;
+    QVERIFY(p.page);
+    p.fenetre->resize(largeur, hauteur);
+    auto *accroche = trouver<QLabel>(p.page, QStringLiteral("cadre_auth_accroche"));
+    QVERIFY(accroche);
+    QTRY_VERIFY(accroche->isVisible());
+    QWidget *panneau = p.page->findChild<QWidget *>(QStringLiteral("cadre_auth_marque"));
+    QTRY_VERIFY(std::abs(panneau->width() - largeur * 5 / 9) <= 1);
+
+    // As high as its width needs once wrapped, every word inside its box, the box inside the panel.
+    const int besoin = accroche->heightForWidth(accroche->width());
+    QVERIFY2(accroche->height() >= besoin,
+        qPrintable(QStringLiteral("%1 high, %2 needed at %3 wide")
+                       .arg(accroche->height())
+                       .arg(besoin)
+                       .arg(accroche->width())));
+    const QRect boite = accroche->contentsRect();
+    QVERIFY(boite.contains(
+        QFontMetrics(accroche->font()).boundingRect(boite, Qt::TextWordWrap, accroche->text())));
+    QVERIFY(panneau->rect().contains(QRect(accroche->mapTo(panneau, QPoint(0, 0)), accroche->size())));
 }
 
 void TstPagesAuth::chargementEtSonErreur()

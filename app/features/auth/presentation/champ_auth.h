@@ -35,6 +35,8 @@ public:
     std::optional<QString> valider();
     const std::optional<QString> &erreur() const { return m_erreur; }
     void setErreur(std::optional<QString> erreur);
+    // The line under the field that shows the message.
+    Libelle *messageErreur() const { return m_messageErreur; }
 
 signals:
     // The keyboard's action (Return): next field, or the form's submission on the last one.

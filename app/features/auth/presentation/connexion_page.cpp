@@ -9,6 +9,7 @@
 #include "core/ui/texte_brut.h"
 #include "core/widgets/bandeau_message.h"
 #include "features/auth/presentation/cadre_auth.h"
+#include "features/auth/presentation/champ_auth.h"
 #include "features/auth/presentation/valider_email.h"
 #include "features/auth/session_controleur.h"
 
@@ -29,36 +30,6 @@ constexpr char32_t kGlypheMotDePasse = 0xE308;
 constexpr char32_t kGlypheMasquer = 0xE224;
 constexpr char32_t kGlypheAfficher = 0xE220;
 
-// A labelled text field with its message line underneath.
-QLineEdit *champ(QWidget *parent, QVBoxLayout *colonne, const QString &libelle, char32_t glyphe,
-    const QString &cle, Libelle **erreur)
-{
-    auto *titre = new Libelle(libelle, StyleTexte::labelLarge, &CouleursBelvane::texteDoux, parent);
-    colonne->addWidget(titre);
-    colonne->addSpacing(6);
-    auto *ligne = new QLineEdit(parent);
-    ligne->setObjectName(cle);
-    ligne->setAccessibleName(libelle);
-    ligne->addAction(icones::icone(glyphe, &CouleursBelvane::texteDoux, ligne), QLineEdit::LeadingPosition);
-    titre->setBuddy(ligne);
-    colonne->addWidget(ligne);
-    *erreur = new Libelle(QString(), StyleTexte::bodySmall, &CouleursBelvane::erreur, parent);
-    (*erreur)->setObjectName(cle + QStringLiteral("_erreur"));
-    (*erreur)->setWordWrap(true);
-    (*erreur)->setContentsMargins(12, 4, 0, 0);
-    (*erreur)->hide();
-    colonne->addWidget(*erreur);
-    return ligne;
-}
-
-void montrerErreur(QLineEdit *ligne, Libelle *libelle, const std::optional<QString> &erreur)
-{
-    ligne->setProperty("erreur", erreur.has_value());
-    ligne->update();
-    libelle->setText(erreur.value_or(QString()));
-    libelle->setVisible(erreur.has_value());
-}
-
 } // namespace
 
 ConnexionPage::ConnexionPage(toolkit::ProviderContainer &conteneur, QWidget *parent)
@@ -72,19 +43,31 @@ ConnexionPage::ConnexionPage(toolkit::ProviderContainer &conteneur, QWidget *par
     m_formulaire->setContentsMargins(0, 0, 0, 0);
     m_formulaire->setSpacing(0);
 
-    m_email = champ(formulaire, m_formulaire, QStringLiteral("Email"), kGlypheEmail,
-        QStringLiteral("connexion_email"), &m_erreurEmail);
-    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    m_email = new ChampAuth(QStringLiteral("connexion_email"), QStringLiteral("Email"), formulaire);
+    m_email->setIcone(kGlypheEmail);
+    m_email->setVerification([](const QString &valeur) { return validerEmail(valeur); });
+    m_email->saisie()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    m_formulaire->addWidget(m_email);
     m_formulaire->addSpacing(16);
 
-    m_motDePasse = champ(formulaire, m_formulaire, QStringLiteral("Mot de passe"), kGlypheMotDePasse,
-        QStringLiteral("connexion_mot_de_passe"), &m_erreurMotDePasse);
-    m_motDePasse->setEchoMode(QLineEdit::Password);
-    m_motDePasse->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-    m_afficher = new QAction(m_motDePasse);
+    m_motDePasse
+        = new ChampAuth(QStringLiteral("connexion_mot_de_passe"), QStringLiteral("Mot de passe"), formulaire);
+    m_motDePasse->setIcone(kGlypheMotDePasse);
+    // Not trimmed: a password of spaces is a password.
+    m_motDePasse->setVerification([](const QString &valeur) {
+        return valeur.isEmpty() ? std::optional<QString>(QStringLiteral("Le mot de passe est obligatoire."))
+                                : std::nullopt;
+    });
+    m_motDePasse->saisie()->setInputMethodHints(
+        Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    m_afficher = new QAction(m_motDePasse->saisie());
     m_afficher->setObjectName(QStringLiteral("connexion_afficher_mot_de_passe"));
-    m_motDePasse->addAction(m_afficher, QLineEdit::TrailingPosition);
+    m_motDePasse->saisie()->addAction(m_afficher, QLineEdit::TrailingPosition);
+    m_formulaire->addWidget(m_motDePasse);
     m_formulaire->addSpacing(4);
+    // The message lines go by the field's key, as the fields themselves do.
+    m_email->messageErreur()->setObjectName(QStringLiteral("connexion_email_erreur"));
+    m_motDePasse->messageErreur()->setObjectName(QStringLiteral("connexion_mot_de_passe_erreur"));
 
     auto *rangeeOublie = new QHBoxLayout;
     rangeeOublie->addStretch(1);
@@ -109,8 +92,8 @@ ConnexionPage::ConnexionPage(toolkit::ProviderContainer &conteneur, QWidget *par
     disposition->addWidget(new CadreAuth(QStringLiteral("Connexion"), std::nullopt, formulaire, this));
 
     auto *routeur = &m_conteneur;
-    connect(m_email, &QLineEdit::returnPressed, m_motDePasse, [this] { m_motDePasse->setFocus(); });
-    connect(m_motDePasse, &QLineEdit::returnPressed, this, &ConnexionPage::seConnecter);
+    connect(m_email, &ChampAuth::actionClavier, this, [this] { m_motDePasse->saisie()->setFocus(); });
+    connect(m_motDePasse, &ChampAuth::actionClavier, this, &ConnexionPage::seConnecter);
     connect(m_valider, &QPushButton::clicked, this, &ConnexionPage::seConnecter);
     connect(m_afficher, &QAction::triggered, this, &ConnexionPage::basculerMotDePasse);
     connect(m_oublie, &QPushButton::clicked, this,
@@ -127,20 +110,16 @@ void ConnexionPage::showEvent(QShowEvent *event)
     if (!m_focusDonne) {
         m_focusDonne = true;
         if (LargeurFenetre::de(this) >= 720)
-            m_email->setFocus(Qt::OtherFocusReason);
+            m_email->saisie()->setFocus(Qt::OtherFocusReason);
     }
 }
 
 bool ConnexionPage::valider()
 {
-    const std::optional<QString> email = validerEmail(m_email->text());
-    // Not trimmed: a password of spaces is a password.
-    const std::optional<QString> motDePasse = m_motDePasse->text().isEmpty()
-        ? std::optional<QString>(QStringLiteral("Le mot de passe est obligatoire."))
-        : std::nullopt;
-    montrerErreur(m_email, m_erreurEmail, email);
-    montrerErreur(m_motDePasse, m_erreurMotDePasse, motDePasse);
-    return !email && !motDePasse;
+    // Both fields show their message, not only the first one refused.
+    const bool emailValide = !m_email->valider();
+    const bool motDePasseValide = !m_motDePasse->valider();
+    return emailValide && motDePasseValide;
 }
 
 void ConnexionPage::seConnecter()
@@ -150,8 +129,8 @@ void ConnexionPage::seConnecter()
     m_occupe = true;
     m_erreur.reset();
     majEtat();
-    const QString email = m_email->text().trimmed();
-    const QString motDePasse = m_motDePasse->text();
+    const QString email = m_email->texte().trimmed();
+    const QString motDePasse = m_motDePasse->texte();
     std::shared_ptr<SessionControleur> session = m_conteneur.notifier(sessionProvider);
     toolkit::launch(this, [session, email, motDePasse](QPointer<ConnexionPage> page) -> QCoro::Task<> {
         std::exception_ptr autre;
@@ -195,9 +174,9 @@ void ConnexionPage::majEtat()
                                                   : QStringLiteral("Afficher le mot de passe");
     m_afficher->setToolTip(texte_brut::infobulle(infobulle));
     m_afficher->setText(infobulle);
-    m_afficher->setIcon(icones::icone(
-        m_montrerMotDePasse ? kGlypheMasquer : kGlypheAfficher, &CouleursBelvane::texteDoux, m_motDePasse));
-    m_motDePasse->setEchoMode(m_montrerMotDePasse ? QLineEdit::Normal : QLineEdit::Password);
+    m_afficher->setIcon(icones::icone(m_montrerMotDePasse ? kGlypheMasquer : kGlypheAfficher,
+        &CouleursBelvane::texteDoux, m_motDePasse->saisie()));
+    m_motDePasse->setMasque(!m_montrerMotDePasse);
 }
 
 void ConnexionPage::basculerMotDePasse()

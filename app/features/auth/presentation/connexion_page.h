@@ -6,9 +6,8 @@
 #include <optional>
 
 class BandeauMessage;
-class Libelle;
+class ChampAuth;
 class QAction;
-class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
@@ -40,10 +39,8 @@ private:
     toolkit::ProviderContainer &m_conteneur;
     QVBoxLayout *m_formulaire;
     QPointer<BandeauMessage> m_bandeau;
-    QLineEdit *m_email;
-    Libelle *m_erreurEmail;
-    QLineEdit *m_motDePasse;
-    Libelle *m_erreurMotDePasse;
+    ChampAuth *m_email;
+    ChampAuth *m_motDePasse;
     QAction *m_afficher;
     QPushButton *m_oublie;
     QPushButton *m_valider;
