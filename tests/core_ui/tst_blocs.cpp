@@ -385,7 +385,9 @@ void TstBlocs::transitionPeriode()
     // Same key: updated in place, no transition.
     QPointer<QWidget> a2 = new QLabel(QStringLiteral("A2"));
     t.afficher(QStringLiteral("mars"), a2);
-    QVERIFY(!a);
+    // The replaced content goes on the next loop turn (it may be the sender of this change).
+    QVERIFY(a && a->isHidden());
+    QTRY_VERIFY(!a);
     QVERIFY(!t.enTransition());
     QCOMPARE(a2->geometry(), t.rect());
 
@@ -396,9 +398,11 @@ void TstBlocs::transitionPeriode()
         t.afficher(QStringLiteral("avril"), b);
         QVERIFY(t.enTransition());
         QVERIFY(a2);
-        // A second change during the transition: the oldest content goes at once.
+        // A second change during the transition: the oldest content goes at once (hidden now,
+        // deleted on the next loop turn).
         t.afficher(QStringLiteral("mai"), c);
-        QVERIFY(!a2);
+        QVERIFY(!a2 || a2->isHidden());
+        QTRY_VERIFY(!a2);
         QVERIFY(b);
         QCOMPARE(t.enfant(), c.data());
         QTRY_VERIFY(!b);
@@ -409,8 +413,8 @@ void TstBlocs::transitionPeriode()
     QPointer<QWidget> d = new QLabel(QStringLiteral("D"));
     QPointer<QWidget> ancien = t.enfant();
     t.afficher(QStringLiteral("juin"), d);
-    QVERIFY(!ancien);
     QVERIFY(!t.enTransition());
+    QTRY_VERIFY(!ancien);
     QCOMPARE(t.findChildren<QLabel *>().size(), 1);
 }
 

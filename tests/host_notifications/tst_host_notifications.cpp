@@ -113,6 +113,10 @@ void TestHostNotifications::emitSignal(
     QVERIFY(from.send(signal));
     // A round trip on the same connection: the bus has routed the signal once its answer is back.
     QVERIFY(from.interface()->isServiceRegistered(serviceName).isValid());
+    // Then one on the bridge's connection, which reads its messages in order: once this answer is
+    // back the signal has been queued for the bridge, and handling the posted events delivers it.
+    QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(serviceName).isValid());
+    QCoreApplication::processEvents();
 }
 
 void TestHostNotifications::notificationReachesTheServerAndItsClickComesBack_data()

@@ -7,6 +7,20 @@
 
 #include <cmath>
 
+namespace {
+
+// Content may be replaced from one of its own signals (a retry button inside it): it goes on the
+// next loop turn, never under its own handler.
+void retirer(QWidget *contenu)
+{
+    if (!contenu)
+        return;
+    contenu->hide();
+    contenu->deleteLater();
+}
+
+} // namespace
+
 TransitionPeriode::TransitionPeriode(QWidget *parent)
     : QWidget(parent)
 {
@@ -18,7 +32,7 @@ void TransitionPeriode::afficher(const QString &cle, QWidget *enfant)
     if (cle == m_cle && m_entrant) {
         // Same period: the content changes in place.
         if (enfant != m_entrant) {
-            delete m_entrant;
+            retirer(m_entrant);
             m_entrant = enfant;
             enfant->setParent(this);
             enfant->show();
@@ -27,8 +41,7 @@ void TransitionPeriode::afficher(const QString &cle, QWidget *enfant)
         return;
     }
     // A second change during a transition: the old content goes at once.
-    if (m_sortant)
-        delete m_sortant;
+    retirer(m_sortant);
     m_sortant = m_entrant;
     m_entrant = enfant;
     m_cle = cle;
@@ -38,7 +51,8 @@ void TransitionPeriode::afficher(const QString &cle, QWidget *enfant)
     updateGeometry();
 
     if (!m_sortant || !Animation::actives()) {
-        delete m_sortant;
+        retirer(m_sortant);
+        m_sortant = nullptr;
         m_progression = 1;
         placer();
         return;
