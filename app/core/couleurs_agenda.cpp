@@ -3,8 +3,8 @@
 namespace couleur_agenda {
 
 namespace {
-constexpr std::array<const char *, 10> kNoms = {"terracotta", "ardoise", "sauge",  "prune",   "ambre",
-                                                "rose",       "lagon",   "olive",  "lavande", "taupe"};
+constexpr std::array<const char *, 10> kNoms
+    = {"terracotta", "ardoise", "sauge", "prune", "ambre", "rose", "lagon", "olive", "lavande", "taupe"};
 }
 
 QString nomApi(CouleurAgenda couleur)

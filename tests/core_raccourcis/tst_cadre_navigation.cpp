@@ -215,10 +215,9 @@ void TstCadreNavigation::menuDuCompte()
         for (QAction *a : menu->actions())
             cles << (a->isSeparator() ? QStringLiteral("—") : a->objectName());
         QCOMPARE(cles,
-            QStringList(
-                {"compte_entete", "—", "compte_theme_systeme", "compte_theme_clair", "compte_theme_sombre",
-                    "—", "compte_raccourcis", "compte_confidentialite", "compte_supprimer", "—",
-                    "compte_deconnexion"}));
+            QStringList({"compte_entete", "—", "compte_theme_systeme", "compte_theme_clair",
+                "compte_theme_sombre", "—", "compte_raccourcis", "compte_confidentialite", "compte_supprimer",
+                "—", "compte_deconnexion"}));
         QVERIFY(!Cadre::entree(menu, QStringLiteral("compte_entete"))->isEnabled());
         // Nothing chosen yet: the system's theme carries the mark.
         QVERIFY(Cadre::entree(menu, QStringLiteral("compte_theme_systeme"))->isChecked());

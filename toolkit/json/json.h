@@ -17,10 +17,10 @@
 #include <boost/json/value.hpp>
 
 #include <functional>
-#include <type_traits>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace toolkit::json {
@@ -31,7 +31,9 @@ namespace bj = boost::json;
 // fixed text for it.
 class MalformedAnswer : public std::runtime_error {
 public:
-    explicit MalformedAnswer(const std::string &what) : std::runtime_error(what) {}
+    explicit MalformedAnswer(const std::string &what)
+        : std::runtime_error(what)
+    { }
 };
 
 // Parses a text; throws MalformedAnswer when it is not JSON.

@@ -13,7 +13,6 @@
 
 #include <stdexcept>
 
-
 namespace {
 
 QString entreApostrophes(const QString &chemin)
