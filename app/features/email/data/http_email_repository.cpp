@@ -28,12 +28,8 @@ QCoro::Task<ConfigurationEmail> HttpEmailRepository::enregistrer(ServeurSmtp ser
 {
     const QString chemin = QStringLiteral("/email");
     bj::value corps = serveur.toJson();
-    ReponseHttp reponse;
-    try {
-        reponse = co_await _appel(m_http->put(chemin, std::move(corps)));
-    } catch (const ApiException &erreur) {
-        throw sansSecret(erreur, serveur.motDePasse);
-    }
+    const ReponseHttp reponse
+        = co_await masquerSecret(_appel(m_http->put(chemin, std::move(corps))), serveur.motDePasse);
     co_return ConfigurationEmail::fromJson(enveloppe::dataObjet(reponse));
 }
 

@@ -48,12 +48,7 @@ QCoro::Task<int> HttpInstitutRepository::enregistrerCleApi(QString cleApi)
     bj::object objet;
     objet["cle_api"] = tj::text(cleApi);
     bj::value corps(std::move(objet));
-    ReponseHttp reponse;
-    try {
-        reponse = co_await _appel(m_http->put(chemin, std::move(corps)));
-    } catch (const ApiException &erreur) {
-        throw sansSecret(erreur, cleApi);
-    }
+    const ReponseHttp reponse = co_await masquerSecret(_appel(m_http->put(chemin, std::move(corps))), cleApi);
     co_return tj::required<int>(enveloppe::dataObjet(reponse), "types_evenements");
 }
 

@@ -28,12 +28,8 @@ QCoro::Task<ConfigurationPasserelle> HttpSmsRepository::enregistrer(ConnexionPas
 {
     const QString chemin = QStringLiteral("/sms");
     bj::value corps = connexion.toJson();
-    ReponseHttp reponse;
-    try {
-        reponse = co_await _appel(m_http->put(chemin, std::move(corps)));
-    } catch (const ApiException &erreur) {
-        throw sansSecret(erreur, connexion.clientSecret);
-    }
+    const ReponseHttp reponse
+        = co_await masquerSecret(_appel(m_http->put(chemin, std::move(corps))), connexion.clientSecret);
     co_return ConfigurationPasserelle::fromJson(enveloppe::dataObjet(reponse));
 }
 
