@@ -5,6 +5,7 @@
 // kept in <build>/captures. Run inside scripts/private-session.sh --keyring --display.
 
 #include "clavier_souris_x11.h"
+#include "ecran_e2e.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,26 +20,9 @@
 
 namespace {
 
-QString dossierBuild()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/..");
-}
-
-QImage ecran()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-}
-
-// The window's rectangle on the screen: what is not the empty screen's black.
-QRect zoneFenetre(const QImage &image)
-{
-    QRect zone;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2)
-            if (image.pixel(x, y) != qRgb(0, 0, 0))
-                zone |= QRect(x, y, 1, 1);
-    return zone;
-}
+using e2e::dossierBuild;
+using e2e::ecran;
+using e2e::zoneFenetre;
 
 double luminance(QRgb c)
 {

@@ -7,6 +7,7 @@
 // logs. Run inside scripts/private-session.sh --keyring --display.
 
 #include "../e2e_session/clavier_souris_x11.h"
+#include "../e2e_session/ecran_e2e.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -33,26 +34,9 @@ const QString adresseStandin = QStringLiteral("http://127.0.0.1:8000");
 const QString serviceNotifications = QStringLiteral("org.freedesktop.Notifications");
 const QString cheminNotifications = QStringLiteral("/org/freedesktop/Notifications");
 
-QString dossierBuild()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/..");
-}
-
-QImage ecran()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-}
-
-// The window's rectangle on the screen: what is not the empty screen's black.
-QRect zoneFenetre(const QImage &image)
-{
-    QRect zone;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2)
-            if (image.pixel(x, y) != qRgb(0, 0, 0))
-                zone |= QRect(x, y, 1, 1);
-    return zone;
-}
+using e2e::dossierBuild;
+using e2e::ecran;
+using e2e::zoneFenetre;
 
 struct Reponse {
     int statut = 0;
