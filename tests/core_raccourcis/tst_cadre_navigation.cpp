@@ -2,7 +2,7 @@
 // its extended form and the bottom bar, and the account menu. A capture of the frame goes to
 // <build>/captures.
 
-#include "core_routeur/banc_application.h"
+#include "support/banc_application.h"
 
 #include "core/bouton_compte.h"
 #include "core/cadre_navigation.h"
