@@ -76,6 +76,8 @@ void Formulaire::setBoutonEnvoi(QAbstractButton *bouton)
 
 void Formulaire::desactiverPendantEnvoi(QWidget *controle)
 {
+    // Screens that rebuild their controls hand the new ones in; the old ones are gone.
+    m_desactives.removeIf([](const QPointer<QWidget> &controle) { return controle.isNull(); });
     m_desactives.append(controle);
     if (controle)
         controle->setEnabled(!m_occupe);
