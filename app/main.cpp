@@ -3,6 +3,7 @@
 #include "main.h"
 
 #include "app.h"
+#include "composition.h"
 #include "core/licences_polices.h"
 #include "core/plateforme/canaux_provider.h"
 #include "core/routeur.h"
@@ -58,6 +59,7 @@ void lancerApplication(toolkit::Engine &engine)
     toolkit::ProviderContainer &conteneur = *execution->conteneur;
     conteneur.overrideWithValue(canauxProvider, &engine.channels());
     conteneur.overrideWithValue(conteneurProvider, &conteneur);
+    composerApplication(conteneur);
 
     // An error that no screen caught is told, never a crash and never silent.
     QPointer<Execution> garde(execution);

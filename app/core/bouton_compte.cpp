@@ -7,13 +7,13 @@
 #include "core/ouvrir_lien.h"
 #include "core/preferences.h"
 #include "core/raccourcis/aide_raccourcis.h"
+#include "core/raccourcis/outils_cadre.h"
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/largeur_fenetre.h"
 #include "core/ui/texte_brut.h"
 #include "core/widgets/avatar_initiales.h"
 #include "core/widgets/touche.h"
-#include "features/auth/presentation/suppression_compte.h"
 #include "features/auth/session_controleur.h"
 
 #include "toolkit/async/launch.h"
@@ -272,25 +272,28 @@ void BoutonCompte::ouvrirMenu()
     };
 
     const ModeTheme mode = m_conteneur.read(modeThemeProvider);
-    entree(QStringLiteral("compte_theme_systeme"), 0xE1E0, QStringLiteral("Thème du système"), Choix::systeme)
+    entree(QStringLiteral("compte_theme_systeme"), glyphes::themeSysteme, QStringLiteral("Thème du système"),
+        Choix::systeme)
         ->setCoche(mode == ModeTheme::system);
-    entree(QStringLiteral("compte_theme_clair"), 0xE472, QStringLiteral("Thème clair"), Choix::clair)
+    entree(QStringLiteral("compte_theme_clair"), glyphes::themeClair, QStringLiteral("Thème clair"),
+        Choix::clair)
         ->setCoche(mode == ModeTheme::light);
-    entree(QStringLiteral("compte_theme_sombre"), 0xE330, QStringLiteral("Thème sombre"), Choix::sombre)
+    entree(QStringLiteral("compte_theme_sombre"), glyphes::themeSombre, QStringLiteral("Thème sombre"),
+        Choix::sombre)
         ->setCoche(mode == ModeTheme::dark);
     menu->addSeparator();
     if (LargeurFenetre::de(this) >= 720) {
-        EntreeMenu *ligne = entree(QStringLiteral("compte_raccourcis"), 0xE2D8,
+        EntreeMenu *ligne = entree(QStringLiteral("compte_raccourcis"), glyphes::clavier,
             QStringLiteral("Raccourcis clavier"), Choix::raccourcis);
         ligne->ajouterFin(new Touche({QStringLiteral("?")}, false, ligne));
     }
-    entree(QStringLiteral("compte_confidentialite"), 0xE606, QStringLiteral("Confidentialité"),
-        Choix::confidentialite);
-    entree(QStringLiteral("compte_supprimer"), 0xE4A6, QStringLiteral("Supprimer mon compte"),
+    entree(QStringLiteral("compte_confidentialite"), glyphes::confidentialite,
+        QStringLiteral("Confidentialité"), Choix::confidentialite);
+    entree(QStringLiteral("compte_supprimer"), glyphes::corbeille, QStringLiteral("Supprimer mon compte"),
         Choix::suppression);
     menu->addSeparator();
-    entree(QStringLiteral("compte_deconnexion"), 0xE42A, QStringLiteral("Se déconnecter"), Choix::deconnexion,
-        &CouleursBelvane::erreur);
+    entree(QStringLiteral("compte_deconnexion"), glyphes::deconnexion, QStringLiteral("Se déconnecter"),
+        Choix::deconnexion, &CouleursBelvane::erreur);
 
     menu->popup(mapToGlobal(QPoint(0, height() + 4)));
 }
@@ -322,12 +325,16 @@ void BoutonCompte::choisir(Choix choix)
         });
         return;
     }
-    case Choix::suppression:
-        toolkit::launch(this, [c](QPointer<BoutonCompte> moi) -> QCoro::Task<> {
+    case Choix::suppression: {
+        const auto supprimer = c->read(outilsCadreProvider).supprimerCompte;
+        if (!supprimer)
+            return;
+        toolkit::launch(this, [supprimer](QPointer<BoutonCompte> moi) -> QCoro::Task<> {
             if (moi)
-                co_await ouvrirSuppressionCompte(moi, *c);
+                co_await supprimer(moi.data());
         });
         return;
+    }
     case Choix::deconnexion: {
         auto session = c->notifier(sessionProvider);
         toolkit::launch([session] { return session->deconnexion(); });

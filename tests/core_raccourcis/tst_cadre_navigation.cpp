@@ -2,7 +2,7 @@
 // its extended form and the bottom bar, and the account menu. Captures of the frame, whose layout
 // is checked as it is captured, go to <build>/captures.
 
-#include "core_routeur/banc_application.h"
+#include "support/banc_application.h"
 
 #include "core/bouton_compte.h"
 #include "core/cadre_navigation.h"

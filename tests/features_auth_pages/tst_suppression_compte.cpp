@@ -1,4 +1,4 @@
-#include "banc_auth.h"
+#include "support/banc_application.h"
 
 #include "core/ui/surcouche_modale.h"
 #include "core/widgets/bandeau_message.h"

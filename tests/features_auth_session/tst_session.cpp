@@ -2,7 +2,7 @@
 // refusing, retrying, signing in and out, the expiry of a token on any request, and a machine
 // without a key store.
 
-#include "core_routeur/banc_application.h"
+#include "support/banc_application.h"
 
 #include "core/api/api_exception.h"
 #include "core/api/client_http.h"

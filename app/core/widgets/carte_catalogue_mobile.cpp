@@ -1,6 +1,7 @@
 #include "core/widgets/carte_catalogue_mobile.h"
 
 #include "core/construire_theme.h"
+#include "core/glyphes.h"
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/boutons.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr int kMargeH = 16;
 constexpr int kMargeV = 4;
 constexpr double kRayon = 20;
-constexpr char32_t kCorbeille = 0xE4A6; // trash
 } // namespace
 
 CarteCatalogueMobile::CarteCatalogueMobile(ChampsCarteCatalogue champs, QWidget *parent)
@@ -69,7 +69,7 @@ CarteCatalogueMobile::CarteCatalogueMobile(ChampsCarteCatalogue champs, QWidget 
     if (champs.pastille)
         bas->addWidget(champs.pastille, 0, Qt::AlignVCenter);
     bas->addStretch(1);
-    QToolButton *supprimer = boutons::icone(kCorbeille, QStringLiteral("Supprimer"), this);
+    QToolButton *supprimer = boutons::icone(glyphes::corbeille, QStringLiteral("Supprimer"), this);
     supprimer->setObjectName(champs.cleSupprimer);
     supprimer->setIconSize(QSize(20, 20));
     supprimer->setFixedSize(32, 32);

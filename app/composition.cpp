@@ -1,0 +1,17 @@
+#include "composition.h"
+
+#include "features/auth/presentation/module_auth.h"
+#include "features/notifications/presentation/module_notifications.h"
+
+std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer &conteneur)
+{
+    return {
+        moduleAuth(conteneur),
+        moduleNotifications(conteneur),
+    };
+}
+
+void composerApplication(toolkit::ProviderContainer &conteneur)
+{
+    installerModules(conteneur, modulesApplication(conteneur));
+}
