@@ -274,8 +274,8 @@ void BoutonCompte::ouvrirMenu()
         auto *ligne = new EntreeMenu(menu, action, glyphe, texte, couleur);
         action->setDefaultWidget(ligne);
         connect(action, &QAction::triggered, this, [this, choix, menu] {
-            // Chosen through the accessibility tree, the menu stays open otherwise, the entry's
-            // mark flipped whatever the choice does.
+            // A click closes the menu before the entry triggers; pressed through the accessibility
+            // tree, the entry closes it too, or its flipped mark would stay on show.
             menu->close();
             choisir(choix);
         });
