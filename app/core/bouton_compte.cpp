@@ -10,6 +10,7 @@
 #include "core/raccourcis/outils_cadre.h"
 #include "core/theme.h"
 #include "core/typographie.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/largeur_fenetre.h"
 #include "core/ui/texte_brut.h"
 #include "core/widgets/avatar_initiales.h"
@@ -156,8 +157,8 @@ BoutonCompte::BoutonCompte(toolkit::ProviderContainer &conteneur, bool etendu, Q
     , m_conteneur(conteneur)
     , m_etendu(etendu)
 {
+    accessibilite::activerParClic(this, accessibilite::Forme::menu);
     setObjectName(QStringLiteral("bouton_compte"));
-    setAccessibleName(QStringLiteral("Mon compte"));
     texte_brut::definirInfobulle(this, QStringLiteral("Mon compte"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
@@ -175,6 +176,12 @@ BoutonCompte::BoutonCompte(toolkit::ProviderContainer &conteneur, bool etendu, Q
             m_nomComplet.clear();
             m_role.clear();
         }
+        // What it paints, after what it is.
+        QStringList nom = {QStringLiteral("Mon compte")};
+        for (const QString &partie : {m_nomComplet, m_role})
+            if (!partie.isEmpty())
+                nom.append(partie);
+        setAccessibleName(nom.join(QStringLiteral(", ")));
         setVisible(utilisateur && *utilisateur);
         updateGeometry();
         update();
@@ -266,7 +273,12 @@ void BoutonCompte::ouvrirMenu()
         action->setText(texte);
         auto *ligne = new EntreeMenu(menu, action, glyphe, texte, couleur);
         action->setDefaultWidget(ligne);
-        connect(action, &QAction::triggered, this, [this, choix] { choisir(choix); });
+        connect(action, &QAction::triggered, this, [this, choix, menu] {
+            // A click closes the menu before the entry triggers; pressed through the accessibility
+            // tree, the entry closes it too, or its flipped mark would stay on show.
+            menu->close();
+            choisir(choix);
+        });
         menu->addAction(action);
         return ligne;
     };
