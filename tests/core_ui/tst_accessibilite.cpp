@@ -3,7 +3,7 @@
 // gives, the current destination cannot be unchecked, painted texts are names, and every control
 // of the review sheet that takes the keyboard has a name.
 
-#include "core_routeur/banc_application.h"
+#include "support/banc_application.h"
 #include "core_ui/review_sheet/planches.h"
 
 #include "core/animation.h"
