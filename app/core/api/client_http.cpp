@@ -80,7 +80,8 @@ bj::value decoder(const QByteArray &brut)
     if (brut.trimmed().isEmpty())
         return nullptr;
     boost::system::error_code ec;
-    bj::value valeur = bj::parse(toolkit::json::view(brut), ec);
+    bj::value valeur
+        = bj::parse(toolkit::json::view(brut), ec, toolkit::json::answerStorage(size_t(brut.size())));
     if (!ec && (valeur.is_object() || valeur.is_array()))
         return valeur;
     return bj::string(toolkit::json::view(brut));
