@@ -77,17 +77,13 @@ std::string reponseEncaissements()
 
 PageClients lireClients(const std::string &texte)
 {
-    ReponseHttp reponse;
-    reponse.statut = 200;
-    reponse.corps = tj::parse(std::string_view(texte));
+    const ReponseHttp reponse{200, tj::parse(std::string_view(texte))};
     return PageClients::fromReponse(enveloppe::corpsObjet(reponse));
 }
 
 PageEncaissements lireEncaissements(const std::string &texte)
 {
-    ReponseHttp reponse;
-    reponse.statut = 200;
-    reponse.corps = tj::parse(std::string_view(texte));
+    const ReponseHttp reponse{200, tj::parse(std::string_view(texte))};
     return PageEncaissements::fromReponse(enveloppe::corpsObjet(reponse));
 }
 
