@@ -321,6 +321,29 @@ private slots:
         QVERIFY(banc.repository->appareils.isEmpty()); // no push token in this build
     }
 
+    // The minute's retry runs while the attempts fail and stops with the connection: nothing wakes
+    // the idle application afterwards.
+    void minuterieArreteeUneFoisConnecte()
+    {
+        Banc banc;
+        banc.repository->refus = true;
+        banc.ouvrirCadre();
+        ATTENDRE(banc.repository->demandes == 1);
+        QVERIFY(banc.run()->tentativesArmees());
+        banc.horloge.advance(60s);
+        QCOMPARE(banc.repository->demandes, 2);
+        QVERIFY(banc.run()->tentativesArmees());
+
+        banc.repository->refus = false;
+        banc.repository->reponse = avecCanal();
+        banc.revenirAuPremierPlan();
+        ATTENDRE(banc.run()->connecte());
+        QVERIFY(!banc.run()->tentativesArmees());
+        banc.horloge.advance(10min);
+        QCOMPARE(banc.repository->demandes, 3);
+        QVERIFY(!banc.run()->tentativesArmees());
+    }
+
     // A new user gets a run of their own; signing out and closing the frame end it, and the
     // channel with it. A reload of the same user changes nothing.
     void canalFermeAvecLaSession()

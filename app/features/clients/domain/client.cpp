@@ -19,7 +19,7 @@ QString premier(const QString &texte)
 template <class R>
 std::vector<R> listeOuVide(const bj::object &json, std::string_view cle, R (*lire)(const bj::object &))
 {
-    const auto liste = tj::optional<bj::array>(json, cle);
+    const bj::array *liste = tj::optionalArray(json, cle);
     if (!liste)
         return {};
     const std::function<R(const bj::object &)> f = lire;

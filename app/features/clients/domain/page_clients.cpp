@@ -21,7 +21,7 @@ PageClients PageClients::suivie(PageClients suivante) const
 PageClients PageClients::fromReponse(const bj::object &reponse)
 {
     PageClients p;
-    const bj::object meta = tj::required<bj::object>(reponse, "meta");
+    const bj::object &meta = tj::requiredObject(reponse, "meta");
     p.currentPage = tj::required<int>(meta, "current_page");
     p.lastPage = tj::required<int>(meta, "last_page");
     p.total = tj::required<int>(meta, "total");
