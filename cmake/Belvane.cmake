@@ -73,6 +73,10 @@ set(BELVANE_PCH_UI ${BELVANE_PCH_NOYAU}
 set(BELVANE_PCH_TESTS ${BELVANE_PCH_UI} <QSignalSpy> <QTest>
   ${CMAKE_SOURCE_DIR}/tests/support/groupe_tests.h)
 
+# Qt6::Test defines the folders of each test target, which no two test folders share, so one header
+# could not serve them all; no test looks its data up through them (QFINDTESTDATA).
+set(BELVANE_SANS_DOSSIERS_TEST -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+
 if(BELVANE_PCH)
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Winvalid-pch>)
   set(_vide ${CMAKE_BINARY_DIR}/cmake/pch_vide.cpp)
@@ -90,6 +94,7 @@ if(BELVANE_PCH)
   target_link_libraries(belvane_pch_ui PRIVATE Qt6::Widgets Qt6::Network QCoro6::Core Boost::json)
   target_link_libraries(belvane_pch_tests PRIVATE Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core
     Boost::json)
+  target_compile_options(belvane_pch_tests PRIVATE ${BELVANE_SANS_DOSSIERS_TEST})
 endif()
 
 # belvane_pch(<target> noyau|ui|tests)
@@ -97,6 +102,9 @@ function(belvane_pch target kind)
   if(BELVANE_PCH)
     target_precompile_headers(${target} REUSE_FROM belvane_pch_${kind})
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    if(kind STREQUAL "tests")
+      target_compile_options(${target} PRIVATE ${BELVANE_SANS_DOSSIERS_TEST})
+    endif()
   elseif(kind STREQUAL "tests")
     target_compile_options(${target} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/groupe_tests.h)
   endif()
