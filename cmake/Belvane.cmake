@@ -149,19 +149,25 @@ endfunction()
 #
 # The tests of one folder share one executable, <folder>_tests: each test is an object library
 # <name> (target_compile_definitions(<name> ...) and the like still apply to it), its QTEST_*MAIN
-# registers it, and CTest runs `<folder>_tests <name>`. In COMMAND, $<TARGET_FILE:<name>> stands for
+# registers it under the name of its file, and CTest runs `<folder>_tests <file name>`. In COMMAND, $<TARGET_FILE:<name>> stands for
 # that, and the target property BELVANE_TEST_COMMAND holds the command that runs <name>. A test whose
 # sources define main() themselves stays an executable of its own.
 function(belvane_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;RESOURCE_LOCK;ENV;COMMAND;LABELS" ${ARGN})
 
+  # The registration names a test after the file of its QTEST_*MAIN, which the command passes on.
   set(_own_main FALSE)
+  set(_entry ${name})
   foreach(_src ${T_SOURCES})
     get_filename_component(_abs ${_src} ABSOLUTE)
     if(_abs MATCHES "\\.cpp$" AND EXISTS ${_abs})
       file(STRINGS ${_abs} _mains REGEX "^int main\\(")
       if(_mains)
         set(_own_main TRUE)
+      endif()
+      file(STRINGS ${_abs} _qtest REGEX "^QTEST_[A-Z_]*MAIN\\(")
+      if(_qtest)
+        get_filename_component(_entry ${_abs} NAME_WE)
       endif()
     endif()
   endforeach()
@@ -207,14 +213,13 @@ function(belvane_test name)
 
     add_library(${name} OBJECT ${_own})
     target_link_libraries(${name} PUBLIC Qt6::Test ${T_LIBS})
-    target_compile_definitions(${name} PRIVATE BELVANE_TEST_NAME="${name}")
     if(_pch)
       belvane_pch(${name} tests)
     else()
       target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/groupe_tests.h)
     endif()
     target_link_libraries(${_group} PRIVATE ${name})
-    set(_exe $<TARGET_FILE:${_group}> ${name})
+    set(_exe $<TARGET_FILE:${_group}> ${_entry})
   endif()
 
   # For a test declared by hand that runs the same executable with other arguments.

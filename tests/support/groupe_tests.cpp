@@ -23,8 +23,12 @@ int lancer(const std::string &nom, groupe_tests::Lanceur lanceur, int argc, char
 }
 } // namespace
 
-int groupe_tests::enregistrer(const char *nom, Lanceur lanceur)
+int groupe_tests::enregistrer(const char *fichier, Lanceur lanceur)
 {
+    std::string nom = fichier;
+    nom.erase(0, nom.find_last_of("/\\") + 1);
+    if (const auto point = nom.find('.'); point != std::string::npos)
+        nom.erase(point);
     tests().emplace(nom, lanceur);
     return 0;
 }
