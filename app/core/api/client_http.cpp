@@ -280,6 +280,7 @@ QCoro::Task<ReponseHttp> ClientHttp::executer(Echange echange)
 
         ReponseHttp resultat;
         resultat.statut = statut;
+        resultat.origineApi = origineApi(echange.adresse);
         if (echange.fichier && succes(statut)) {
             if (echange.fichier->write(r->readAll()) < 0)
                 throw std::runtime_error(
