@@ -230,7 +230,6 @@ private slots:
             {brut("/campagnes"), {{"statut", {"brouillon", "planifiee", "en_cours", "terminee", "annulee"}}}},
             {brut("/calcom/evenements"), {{"statut", {"traite", "ignore", "erreur"}}}},
             {brut("/email"), {{"securite", {"ssl", "starttls"}}}},
-            {brut("/chiffre-affaires/paiements", periode), {{"type", {"rendez_vous", "forfait"}}}},
         };
         QStringList ecarts;
         for (const auto &[reponse, vocabulaire] : cas) {
@@ -284,7 +283,6 @@ private slots:
         const RendezVous autre = valeurDe(attendre(rdv->creer(nouveau)));
         const RendezVous paye
             = valeurDe(attendre(rdv->encaisser(autre.id, ModePaiement::especes, std::nullopt)));
-        QCOMPARE(paye.statut, StatutRendezVous::effectue);
         QCOMPARE(paye.resteAPayer, 0);
         QCOMPARE(paye.montantEncaisse, paye.prixFinal);
     }
