@@ -281,7 +281,8 @@ QCoro::Task<ReponseHttp> ClientHttp::executer(Echange echange)
 
         const bool versFichier = echange.fichier && succes(statut);
         // The body is built in place: assigning it would copy the answer out of its own store.
-        ReponseHttp resultat{statut, versFichier ? bj::value() : decoder(r->readAll())};
+        ReponseHttp resultat{statut, versFichier ? bj::value() : decoder(r->readAll()),
+            origineApi(echange.adresse)};
         if (versFichier && echange.fichier->write(r->readAll()) < 0)
             throw std::runtime_error(
                 "cannot write the downloaded file: " + echange.fichier->errorString().toStdString());
