@@ -197,6 +197,13 @@ private slots:
         for (const Client &c : fusion.items)
             ids << QString::number(c.id);
         QCOMPARE(ids, (QStringList{"10", "11", "20", "21"}));
+        QCOMPARE(fusion.items.size(), size_t(4));
+        QCOMPARE(fusion.items[1].id, 11);
+        QCOMPARE(fusion.items[2].id, 20);
+        // The rows already loaded are shared, not copied, and the earlier list stays as it was.
+        QCOMPARE(&fusion.items[0], &un.items[0]);
+        QCOMPARE(un.items.size(), size_t(2));
+        QCOMPARE(fusion.suivie(page(3, 0)).items.size(), size_t(4));
 
         for (const char *mauvais : {R"({"data": []})", R"({"meta": null, "data": []})",
                  R"({"meta": {"current_page": 1, "last_page": 1}, "data": []})",

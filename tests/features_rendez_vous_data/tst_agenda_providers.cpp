@@ -194,7 +194,7 @@ private slots:
             (QStringList{"obtenir 12", "equipe", "creneaux 2025-10-26 9 -", "creneaux 2025-10-26 9 41",
                 "creneaux 2025-10-26 9 0"}));
         QCOMPARE(conteneur->read(rendezVousProvider(12)).value().id, 12);
-        QCOMPARE(conteneur->read(equipeProvider).value().first().prenom, QString::fromUtf8("Inès"));
+        QCOMPARE(conteneur->read(equipeProvider).value().front().prenom, QString::fromUtf8("Inès"));
         QVERIFY(conteneur->read(creneauxProvider(CleCreneaux{jour, 9, 41})).value().calcom);
     }
 
