@@ -12,6 +12,9 @@
 
 #include "toolkit/async/launch.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 namespace {
 
 const QString chemin = QStringLiteral("/api/v1/auth/compte");
@@ -238,6 +241,13 @@ void TstSuppressionCompte::dernierAdministrateurPuisSuppressionDeLInstitut()
     QCOMPARE(b.trouver<QLineEdit>(QStringLiteral("suppression_mot_de_passe"))->text(),
         QStringLiteral("belvane-admin"));
     QVERIFY(!b.confirmer()->isEnabled());
+    // The window has room for the grown panel: no inner scroll bar, the password field uncut.
+    auto *zone = b.trouver<QScrollArea>(QStringLiteral("panneau_contenu"));
+    QTRY_COMPARE(zone->widget()->height(), zone->viewport()->height());
+    QVERIFY(!zone->verticalScrollBar()->isVisible());
+    auto *motDePasse = b.trouver(QStringLiteral("suppression_mot_de_passe"));
+    QVERIFY(zone->viewport()->rect().contains(
+        QRect(motDePasse->mapTo(zone->viewport(), QPoint()), motDePasse->size())));
     b.saisir("suppression_nom_institut", QStringLiteral("   "));
     QVERIFY(!b.confirmer()->isEnabled());
     b.saisir("suppression_nom_institut", QStringLiteral(" Institut Les Tilleuls "));

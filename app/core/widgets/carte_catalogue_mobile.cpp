@@ -121,7 +121,7 @@ void CarteCatalogueMobile::paintEvent(QPaintEvent *)
     p.setPen(QPen(k.bordure, 1));
     p.setBrush(k.surface);
     p.drawRoundedRect(zone, kRayon, kRayon);
-    const QColor voile = voileEtat(k.textePrincipal, isDown(), underMouse(), hasFocus());
+    const QColor voile = voileEtat(k.textePrincipal, isDown(), underMouse(), focusClavierVisible(this));
     if (voile.alpha() > 0) {
         p.setPen(Qt::NoPen);
         p.setBrush(voile);

@@ -21,6 +21,8 @@
 #include "core/widgets/bandeau_message.h"
 #include "core/widgets/barre_actions_collante.h"
 #include "core/widgets/barre_periode.h"
+#include "core/widgets/carte_catalogue_mobile.h"
+#include "core/widgets/carte_etape.h"
 #include "core/widgets/carte_section.h"
 #include "core/widgets/confirmer.h"
 #include "core/widgets/etat_vide.h"
@@ -474,6 +476,7 @@ QWidget *blocs(Theme &)
     c->addWidget(section(QStringLiteral("Touches"), touches));
 
     auto *sections = new QVBoxLayout;
+    sections->setSpacing(12);
     sections->addWidget(new TitreSection(
         QStringLiteral("Prochains rendez-vous"), boutons::texte(QStringLiteral("Tout voir"))));
     auto *contenu = new Libelle(QStringLiteral("Contenu de la carte de section, sur la surface."),
@@ -487,6 +490,35 @@ QWidget *blocs(Theme &)
     br->addWidget(boutons::plein(QStringLiteral("Enregistrer")), 1);
     sections->addWidget(new BarreActionsCollante(barre));
     c->addWidget(section(QStringLiteral("Titre de section, carte de section, barre d'actions"), sections));
+
+    // Done and fixed (ends on its pill), done and folded, still to do; a catalogue row beside.
+    auto *etapes = new QHBoxLayout;
+    etapes->setSpacing(16);
+    auto *colonneEtapes = new QVBoxLayout;
+    colonneEtapes->setSpacing(0);
+    auto *fixe = new CarteEtape(1, QStringLiteral("Installer l’application passerelle"));
+    fixe->ajouterContenu(new Libelle(QStringLiteral("Sur le téléphone de l’institut.")));
+    fixe->setFaite(true);
+    auto *pliee = new CarteEtape(2, QStringLiteral("Connecter la passerelle"));
+    pliee->setResume(QStringLiteral("Passerelle connectée"));
+    pliee->ajouterContenu(new Libelle(QStringLiteral("Scannez le code.")));
+    pliee->setFaite(true);
+    pliee->setRepliable(true);
+    auto *afaire = new CarteEtape(3, QStringLiteral("Envoyer un SMS d’essai"));
+    afaire->ajouterContenu(new Libelle(QStringLiteral("Un SMS part vers votre numéro.")));
+    for (CarteEtape *e : {fixe, pliee, afaire})
+        colonneEtapes->addWidget(e);
+    etapes->addLayout(colonneEtapes, 3);
+    auto *vignette = new QWidget;
+    vignette->setFixedSize(40, 40);
+    vignette->setStyleSheet(QStringLiteral("background: #C8703F; border-radius: 12px;"));
+    etapes->addWidget(new CarteCatalogueMobile({.vignette = vignette,
+                          .titre = QStringLiteral("Soin visage éclat"),
+                          .lignes = {QStringLiteral("45 min · 60,00 €")},
+                          .cleSupprimer = QStringLiteral("supprimer"),
+                          .pastille = new Pastille(QStringLiteral("En ligne"), TonPastille::info)}),
+        2, Qt::AlignTop);
+    c->addWidget(section(QStringLiteral("Cartes d'étape et du catalogue"), etapes));
     return page;
 }
 
