@@ -2,6 +2,7 @@
 
 #include "core/configuration.h"
 #include "core/construire_theme.h"
+#include "core/formatage.h"
 #include "core/glyphes.h"
 #include "core/icones.h"
 #include "core/ouvrir_lien.h"
@@ -41,13 +42,6 @@ void dessinerAvatar(QPainter &p, const QRectF &zone, const QString &initiales, c
     p.setFont(AvatarInitiales::police(zone.width()));
     p.setPen(k.*texte);
     p.drawText(zone, Qt::AlignCenter, initiales);
-}
-
-QString premier(const QString &texte)
-{
-    if (texte.isEmpty())
-        return {};
-    return texte.left(texte.at(0).isHighSurrogate() && texte.size() > 1 ? 2 : 1);
 }
 
 // One row of the account menu, drawn over the menu's own item so that the menu keeps its mouse
@@ -190,7 +184,7 @@ BoutonCompte::BoutonCompte(toolkit::ProviderContainer &conteneur, bool etendu, Q
 
 QString BoutonCompte::initiales(const QString &prenom, const QString &nom)
 {
-    return (premier(prenom) + premier(nom)).toUpper();
+    return ::initiales(prenom, nom);
 }
 
 QSize BoutonCompte::sizeHint() const

@@ -168,3 +168,20 @@ QString listerPrestations(const QStringList &noms)
         return noms.value(0);
     return noms.first(noms.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" ou ") + noms.last();
 }
+
+namespace {
+
+QString premierCaractere(const QString &texte)
+{
+    if (texte.isEmpty())
+        return {};
+    return texte.left(
+        texte.at(0).isHighSurrogate() && texte.size() > 1 && texte.at(1).isLowSurrogate() ? 2 : 1);
+}
+
+} // namespace
+
+QString initiales(const QString &prenom, const QString &nom)
+{
+    return (premierCaractere(prenom) + premierCaractere(nom)).toUpper();
+}

@@ -4,6 +4,7 @@
 #include "features/auth/session_controleur.h"
 #include "features/chiffre_affaires/data/chiffre_affaires_repository.h"
 #include "features/chiffre_affaires/data/encaissements_controleur.h"
+#include "features/chiffre_affaires/data/http_chiffre_affaires_repository.h"
 #include "features/chiffre_affaires/domain/vue_chiffre_affaires.h"
 #include "support/attente.h"
 #include "support/serveur_http_test.h"
@@ -50,7 +51,7 @@ QByteArray pageJson(int page, int derniere, int total, const QList<int> &ids)
 QString resume(const PageEncaissements &p)
 {
     QStringList ids;
-    for (const Encaissement &e : p.encaissements)
+    for (const Encaissement &e : p.items)
         ids.append(QString::number(e.id));
     return QStringLiteral("p%1/%2 t%3: %4")
         .arg(p.currentPage)

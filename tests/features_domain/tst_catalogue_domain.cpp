@@ -167,7 +167,7 @@ private slots:
     {
         QStringList modes;
         for (ModePaiement m : mode_paiement::tous)
-            modes << mode_paiement::valeurApi(m) + QLatin1Char('=') + mode_paiement::libelle(m);
+            modes << mode_paiement::api(m) + QLatin1Char('=') + mode_paiement::libelle(m);
         QCOMPARE(modes,
             (QStringList{"cb=Carte bancaire", "especes=Espèces", "cheque=Chèque", "virement=Virement",
                 "carte_cadeau=Carte cadeau"}));

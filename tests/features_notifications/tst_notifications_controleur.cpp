@@ -54,14 +54,14 @@ bj::object objet(const char *texte)
     return toolkit::json::as<bj::object>(toolkit::json::parse(std::string_view(texte)));
 }
 
-QCoro::Task<QList<RendezVous>> aucunRendezVous()
+QCoro::Task<std::vector<RendezVous>> aucunRendezVous()
 {
-    co_return QList<RendezVous>{};
+    co_return std::vector<RendezVous>{};
 }
 
-QCoro::Task<QList<Indisponibilite>> aucuneIndisponibilite()
+QCoro::Task<std::vector<Indisponibilite>> aucuneIndisponibilite()
 {
-    co_return QList<Indisponibilite>{};
+    co_return std::vector<Indisponibilite>{};
 }
 
 QCoro::Task<RendezVous> unRendezVous(int id)

@@ -199,7 +199,7 @@ protected:
             p.fillRect(QRectF(r.left(), r.top() + 6, 3, r.height() - 12), t.lisere);
             p.setPen(t.texte);
             p.drawText(r.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                couleur_agenda::nomApi(CouleurAgenda(c)));
+                couleur_agenda::api(CouleurAgenda(c)));
         }
     }
 };
@@ -638,7 +638,7 @@ QWidget *panneauDemo(QWidget *contexte)
         StyleTexte::bodyMedium, &CouleursBelvane::texteDoux));
     auto *puces = new GroupePuces(GroupePuces::Mode::unique);
     for (CouleurAgenda a : couleur_agenda::toutes)
-        puces->ajouter(couleur_agenda::nomApi(a), couleur_agenda::nomApi(a));
+        puces->ajouter(couleur_agenda::api(a), couleur_agenda::api(a));
     puces->setValeurs({QStringLiteral("sauge")});
     c->addWidget(puces);
     return new PanneauChoix(QStringLiteral("Couleur de l'agenda"), contenu,

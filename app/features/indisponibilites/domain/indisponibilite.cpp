@@ -1,5 +1,6 @@
 #include "features/indisponibilites/domain/indisponibilite.h"
 
+#include "core/api/liste_ou_vide.h"
 #include "features/rendez_vous/domain/filtre_praticien.h"
 #include "features/rendez_vous/domain/vue_agenda.h"
 #include "toolkit/clock/local_time.h"
@@ -9,18 +10,6 @@
 
 namespace tj = toolkit::json;
 namespace bj = boost::json;
-
-namespace {
-
-template <class R>
-std::vector<R> listeOuVide(
-    const bj::object &json, std::string_view cle, const std::function<R(const bj::object &)> &lire)
-{
-    const bj::array *liste = tj::optionalArray(json, cle);
-    return liste ? tj::list<R>(*liste, lire) : std::vector<R>{};
-}
-
-} // namespace
 
 QString Indisponibilite::titre() const
 {
