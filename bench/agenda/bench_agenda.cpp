@@ -144,23 +144,20 @@ void ratioLecture(benchmark::State &state)
     state.counters["ratio"] = double(lecture.count()) / double(analyse.count());
 }
 
-const QList<RendezVous> &agendaDuMois()
+const std::vector<RendezVous> &agendaDuMois()
 {
-    static const QList<RendezVous> liste = [] {
-        const std::vector<RendezVous> lus = lireAgenda(reponseAgenda(2716));
-        return QList<RendezVous>(lus.begin(), lus.end());
-    }();
+    static const std::vector<RendezVous> liste = lireAgenda(reponseAgenda(2716));
     return liste;
 }
 
 // The same kind of provider as the agenda's, whose value is a bare pointer to the same list.
-const toolkit::AsyncFamily<const QList<RendezVous> *, Periode> pointeurAgendaProvider(
-    [](toolkit::Ref &, const Periode &) -> QCoro::Task<const QList<RendezVous> *> { co_return nullptr; });
+const toolkit::AsyncFamily<const std::vector<RendezVous> *, Periode> pointeurAgendaProvider(
+    [](toolkit::Ref &, const Periode &) -> QCoro::Task<const std::vector<RendezVous> *> { co_return nullptr; });
 
 void lectureFournisseur(benchmark::State &state)
 {
     constexpr int parMesure = 256;
-    const QList<RendezVous> &liste = agendaDuMois();
+    const std::vector<RendezVous> &liste = agendaDuMois();
     toolkit::ProviderContainer conteneur;
     conteneur.overrideWithValue(agendaProvider, liste);
     conteneur.overrideWithValue(pointeurAgendaProvider, &liste);
@@ -196,7 +193,7 @@ void lectureFournisseur(benchmark::State &state)
     state.counters["ratio"] = double(valeur.count()) / double(pointeur.count());
 }
 
-int colonnesDeLaSemaine(const QList<RendezVous> &liste, const QDate &lundi)
+int colonnesDeLaSemaine(const std::vector<RendezVous> &liste, const QDate &lundi)
 {
     int places = 0;
     for (int j = 0; j < 7; ++j) {
@@ -218,7 +215,7 @@ QByteArray zoneDuSysteme()
 
 void colonnesSemaineSansTz(benchmark::State &state)
 {
-    const QList<RendezVous> &liste = agendaDuMois();
+    const std::vector<RendezVous> &liste = agendaDuMois();
     const QDate lundi(2025, 3, 10);
     const QByteArray zone = zoneDuSysteme();
     const QByteArray tzAvant = qgetenv("TZ");

@@ -110,7 +110,7 @@ template <class Lire> void ratio(benchmark::State &state, const std::string &tex
 void clients(benchmark::State &state)
 {
     static const std::string texte = reponseClients();
-    if (lireClients(texte).clients.size() != size_t(nombreClients))
+    if (lireClients(texte).items.size() != size_t(nombreClients))
         state.SkipWithError("the answer does not read");
     ratio(state, texte, lireClients);
 }
@@ -118,7 +118,7 @@ void clients(benchmark::State &state)
 void encaissementsDUneAnnee(benchmark::State &state)
 {
     static const std::string texte = reponseEncaissements();
-    if (lireEncaissements(texte).encaissements.size() != size_t(nombreEncaissements))
+    if (lireEncaissements(texte).items.size() != size_t(nombreEncaissements))
         state.SkipWithError("the answer does not read");
     ratio(state, texte, lireEncaissements);
 }

@@ -177,7 +177,7 @@ private slots:
         QVERIFY(!valeurDe(attendre(depot(indisponibilitesRepositoryProvider)->lister(du, au))).empty());
         const auto page = valeurDe(attendre(depot(clientsRepositoryProvider)->lister(QString())));
         QCOMPARE(page.total, 320);
-        QVERIFY(!valeurDe(attendre(depot(clientsRepositoryProvider)->obtenir(page.items.front().id)))
+        QVERIFY(!valeurDe(attendre(depot(clientsRepositoryProvider)->obtenir(page.items[0].id)))
                      .nom.isEmpty());
         QVERIFY(!valeurDe(attendre(depot(prestationsRepositoryProvider)->lister())).empty());
         QVERIFY(!valeurDe(attendre(depot(formulesRepositoryProvider)->lister())).empty());
@@ -227,7 +227,7 @@ private slots:
                         {"conges", "maladie", "formation", "jour_ferie", "fermeture_exceptionnelle",
                             "autre"}},
                     {"etat", etatsCalcom}}},
-            {brut("/clients/" + QString::number(page.items.front().id)), {{"statut", statutsRendezVous}}},
+            {brut("/clients/" + QString::number(page.items[0].id)), {{"statut", statutsRendezVous}}},
             {brut("/personnel"), {{"role", {"admin", "praticien"}}}},
             {brut("/messages"),
                 {{"statut", {"en_attente", "envoye", "recu", "echec", "abandonne"}},
@@ -270,7 +270,7 @@ private slots:
         const auto clients = valeurDe(attendre(depot(clientsRepositoryProvider)->lister(QString())));
 
         NouveauRendezVous nouveau;
-        nouveau.clientId = clients.items.front().id;
+        nouveau.clientId = clients.items[0].id;
         nouveau.prestationId = manucure->id;
         nouveau.debut = QDateTime(lundiDansDixSemaines(), QTime(10, 0));
         const RendezVous cree = valeurDe(attendre(rdv->creer(nouveau)));
