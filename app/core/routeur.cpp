@@ -11,6 +11,7 @@
 #include "features/auth/presentation/inscription_page.h"
 #include "features/auth/presentation/mot_de_passe_oublie_page.h"
 #include "features/auth/session_controleur.h"
+#include "features/rendez_vous/presentation/module_rendez_vous.h"
 
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/frame_widget.h"
@@ -134,7 +135,11 @@ const toolkit::Provider<toolkit::ProviderContainer *> conteneurProvider(
 
 // Each feature's screens add their module here when they land.
 const toolkit::Provider<std::vector<toolkit::router::RouteModule>> modulesRoutesProvider(
-    [](toolkit::Ref &) { return std::vector<toolkit::router::RouteModule>(); }, toolkit::KeepForRun);
+    [](toolkit::Ref &ref) {
+        toolkit::ProviderContainer *conteneur = ref.read(conteneurProvider);
+        return std::vector<toolkit::router::RouteModule>{moduleRendezVous(*conteneur)};
+    },
+    toolkit::KeepForRun);
 
 const toolkit::Provider<std::shared_ptr<toolkit::router::Router>> routerProvider(
     [](toolkit::Ref &ref) {

@@ -119,6 +119,19 @@ public:
         return awaitSettled<T>(std::static_pointer_cast<detail::AsyncEntryBase<T>>(entry));
     }
 
+    // The value, waiting for it while the provider loads (without invalidating it); throws the
+    // provider's error. The provider is kept while the wait lasts.
+    template <AsyncWatchable W> QCoro::Task<typename W::Entry::Value> future(const W &provider)
+    {
+        using T = typename W::Entry::Value;
+        detail::ContainerCore::Batch batch(*core_);
+        auto entry = core_->obtain(provider);
+        entry->ensureBuilt();
+        if (!entry->hasSubscribers())
+            core_->scheduleDisposeCheck(*entry);
+        return awaitSettled<T>(std::static_pointer_cast<detail::AsyncEntryBase<T>>(entry));
+    }
+
     // Replaces the builder of a provider or of a whole family (same signature as the descriptor's;
     // for notifier kinds, a factory of the notifier). Only before the provider's first use.
     template <class D, class B> void overrideWith(const D &descriptor, B builder)
