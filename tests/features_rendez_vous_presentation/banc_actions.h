@@ -34,7 +34,7 @@ inline RendezVous rendezVous(int id, StatutRendezVous statut = StatutRendezVous:
 {
     RendezVous r;
     r.id = id;
-    r.debut = QDateTime(QDate(2025, 3, 10), QTime(9, 30), QTimeZone::UTC);
+    r.debut = QDateTime(QDate(2025, 3, 10), QTime(9, 30), Qt::UTC);
     r.fin = r.debut.addSecs(3600);
     r.statut = statut;
     const char *libelles[] = {"Réservé", "Effectué", "Annulé", "Absent"};

@@ -31,8 +31,7 @@ void lancer(Banc &b, Action action, RendezVous r, bool *fini = nullptr)
     toolkit::launch([=]() -> QCoro::Task<> {
         switch (action) {
         case Action::deplacer:
-            co_await actions.deplacer(
-                contexte, r, QDateTime(QDate(2025, 3, 11), QTime(13, 0), QTimeZone::UTC));
+            co_await actions.deplacer(contexte, r, QDateTime(QDate(2025, 3, 11), QTime(13, 0), Qt::UTC));
             break;
         case Action::effectue:
             co_await actions.marquerEffectue(contexte, r);

@@ -207,9 +207,13 @@ private slots:
         });
         QTRY_COMPARE(suivi.equipe().size(), 2);
         QCOMPARE(banc.equipes, 1);
-        QCOMPARE(banc.plateforme.preferences.value(QStringLiteral("couleurs_agenda")),
+        QTRY_COMPARE(banc.plateforme.preferences.value(QStringLiteral("couleurs_agenda")),
             QStringLiteral("praticien"));
-        QVERIFY(redessins >= 2);
+        QVERIFY(redessins >= 1);
+        const int avant = redessins;
+        banc.conteneur.invalidate(equipeProvider);
+        QTRY_VERIFY(redessins > avant);
+        QCOMPARE(banc.equipes, 2);
 
         RendezVous r;
         r.praticien = membre(5);
@@ -235,7 +239,7 @@ private slots:
         QFETCH(bool, barre);
         PastilleStatut pastille(statut, QStringLiteral("Libellé du serveur"));
         QCOMPARE(pastille.ton(), ton);
-        QCOMPARE(uint(PastilleStatut::icone(statut)), icone);
+        QCOMPARE(uint(PastilleStatut::iconeDe(statut)), icone);
         QCOMPARE(pastille.barre(), barre);
         QCOMPARE(pastille.libelle(), QStringLiteral("Libellé du serveur"));
     }

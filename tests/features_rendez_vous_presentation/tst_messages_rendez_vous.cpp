@@ -23,7 +23,7 @@ MessageClient message(int id, StatutMessage statut, std::optional<QString> erreu
     m.statut = statut;
     m.statutLibelle = QStringLiteral("État");
     m.erreur = erreur;
-    m.creeLe = QDateTime(QDate(2025, 2, 3), QTime(8, 5), QTimeZone::UTC);
+    m.creeLe = QDateTime(QDate(2025, 2, 3), QTime(8, 5), Qt::UTC);
     m.nomClient = QStringLiteral("Camille Morel");
     return m;
 }
@@ -79,7 +79,7 @@ private slots:
         MessageClient m
             = message(31, StatutMessage(statut), erreur.isEmpty() ? std::nullopt : std::optional(erreur));
         if (envoye)
-            m.envoyeLe = QDateTime(QDate(2025, 2, 4), QTime(17, 30), QTimeZone::UTC);
+            m.envoyeLe = QDateTime(QDate(2025, 2, 4), QTime(17, 30), Qt::UTC);
         b.routeur->go(QStringLiteral("/"));
         auto *ligne = new LigneMessage(*b.conteneur, m, journal, journal, b.fenetre.get());
         ligne->show();

@@ -68,7 +68,7 @@ MessageClient message(
     m.statut = statut;
     m.statutLibelle = QString::fromUtf8(libelle);
     m.erreur = erreur;
-    m.creeLe = QDateTime(QDate(2025, 3, 8), QTime(8, 5), QTimeZone::UTC);
+    m.creeLe = QDateTime(QDate(2025, 3, 8), QTime(8, 5), Qt::UTC);
     if (statut == StatutMessage::envoye || statut == StatutMessage::recu)
         m.envoyeLe = m.creeLe.addSecs(60);
     m.nomClient = QStringLiteral("Camille Morel");

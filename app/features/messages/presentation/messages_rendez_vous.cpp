@@ -71,8 +71,10 @@ MessagesRendezVous::MessagesRendezVous(
 
 void MessagesRendezVous::montrer(QWidget *contenu)
 {
-    if (m_contenu)
+    if (m_contenu) {
+        m_contenu->hide();
         m_contenu->deleteLater();
+    }
     m_contenu = contenu;
     m_corps->addWidget(contenu);
 }

@@ -126,21 +126,25 @@ QCoro::Task<> deplacerSansVerrou(ActionsRendezVous actions, Contexte contexte, R
         const QString message = rendezVous.clientNomComplet() + QStringLiteral(" · ")
             + rendezVous.prestationNom + QStringLiteral("\nDu ") + formaterDateHeure(rendezVous.debut)
             + QStringLiteral("\nau ") + formaterDateHeure(debut);
-        const bool oui = co_await confirmer(contexte, QStringLiteral("Déplacer"),
-            QStringLiteral("Déplacer ce rendez-vous ?"),
-            {.message = message, .cle = QStringLiteral("rdv_confirmer_deplacement")});
+        // Named before the await: g++ 12 destroys an aggregate temporary of a co_await twice.
+        const OptionsConfirmer question{
+            .message = message, .cle = QStringLiteral("rdv_confirmer_deplacement")};
+        const bool oui = co_await confirmer(
+            contexte, QStringLiteral("Déplacer"), QStringLiteral("Déplacer ce rendez-vous ?"), question);
         if (!oui || !contexte)
             co_return;
     }
     const OptionsForcage actuelles = options.value_or(OptionsForcage());
     ChangementsRendezVous changements;
     changements.definir(QStringLiteral("debut"), debut);
+    const ActionsRendezVous::OptionsExecution execution{
+        .options = actuelles, .relancer = [actions, contexte, rendezVous, debut](OptionsForcage nouvelles) {
+            return deplacerSansVerrou(actions, contexte, rendezVous, debut, nouvelles);
+        }};
+    const QString annonce
+        = QStringLiteral("Rendez-vous déplacé au ") + formaterDateHeure(debut) + QLatin1Char('.');
     co_await executerAction(actions, contexte, rendezVous,
-        modification(actions, rendezVous.id, changements, actuelles),
-        QStringLiteral("Rendez-vous déplacé au ") + formaterDateHeure(debut) + QLatin1Char('.'),
-        {.options = actuelles, .relancer = [actions, contexte, rendezVous, debut](OptionsForcage nouvelles) {
-             return deplacerSansVerrou(actions, contexte, rendezVous, debut, nouvelles);
-         }});
+        modification(actions, rendezVous.id, changements, actuelles), annonce, execution);
 }
 
 QCoro::Task<> changerStatutAvecVerrou(ActionsRendezVous actions, Contexte contexte, RendezVous rendezVous,
@@ -223,9 +227,10 @@ QCoro::Task<> annulerAction(ActionsRendezVous actions, QWidget *contexte, Rendez
         ? QStringLiteral("Le créneau sera libéré et la séance rendue au forfait « ") + rendezVous.forfait->nom
             + QStringLiteral(" ».")
         : QStringLiteral("Le créneau sera libéré.");
+    const OptionsConfirmer question{
+        .message = message, .destructif = true, .cle = QStringLiteral("rdv_confirmer_annulation")};
     const bool oui = co_await confirmer(garde, QStringLiteral("Annuler le rendez-vous"),
-        QStringLiteral("Annuler ce rendez-vous ?"),
-        {.message = message, .destructif = true, .cle = QStringLiteral("rdv_confirmer_annulation")});
+        QStringLiteral("Annuler ce rendez-vous ?"), question);
     if (!oui || !garde)
         co_return;
     co_await changerStatutSansVerrou(actions, garde, rendezVous, StatutRendezVous::annule,
@@ -241,10 +246,12 @@ QCoro::Task<> encaisserAction(ActionsRendezVous actions, QWidget *contexte, Rend
     const int id = rendezVous.id;
     const qint64 du = rendezVous.resteAPayer;
     // The panel runs the payment itself so that a refusal shows there and the user can try again.
+    const QString nom = rendezVous.clientNomComplet();
+    const PanneauEncaissement::Paiement paiement
+        = [conteneur = &actions.conteneur(), id, du](
+              ModePaiement mode, qint64 montant) { return payer(conteneur, id, mode, montant, du); };
     const std::optional<ResultatEncaissement> resultat
-        = co_await ouvrirEncaissement(garde, du, rendezVous.clientNomComplet(),
-            [conteneur = &actions.conteneur(), id, du](
-                ModePaiement mode, qint64 montant) { return payer(conteneur, id, mode, montant, du); });
+        = co_await ouvrirEncaissement(garde, du, nom, paiement);
     if (!resultat)
         co_return;
     actions.rafraichir(rendezVous);
@@ -272,10 +279,12 @@ QCoro::Task<> choisirForfaitAction(ActionsRendezVous actions, QWidget *contexte,
         changements.definir(QStringLiteral("formule_client_id"), *choix->id);
     else
         changements.definir(QStringLiteral("formule_client_id"), nullptr);
-    co_await executerAction(actions, garde, rendezVous, modification(actions, rendezVous.id, changements, {}),
-        choix->id ? QStringLiteral("Séance décomptée du forfait.")
-                  : QStringLiteral("La séance sera payante."),
-        {});
+    const QString annonce = choix->id ? QStringLiteral("Séance décomptée du forfait.")
+                                      : QStringLiteral("La séance sera payante.");
+    const ActionsRendezVous::OptionsExecution execution;
+    const OptionsForcage sansForcage;
+    co_await executerAction(actions, garde, rendezVous,
+        modification(actions, rendezVous.id, changements, sansForcage), annonce, execution);
 }
 
 } // namespace

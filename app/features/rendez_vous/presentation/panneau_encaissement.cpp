@@ -304,6 +304,8 @@ QCoro::Task<> PanneauEncaissement::payerPuisFermer(
 QCoro::Task<std::optional<ResultatEncaissement>> ouvrirEncaissement(
     QWidget *contexte, qint64 resteAPayer, QString nomClient, PanneauEncaissement::Paiement payer)
 {
-    co_return co_await afficherPanneau<ResultatEncaissement>(contexte,
-        [=](QWidget *surface) { return new PanneauEncaissement(resteAPayer, nomClient, payer, surface); });
+    // Named before the await: g++ 12 destroys a closure temporary of a co_await twice.
+    const ConstructeurPanneau construire
+        = [=](QWidget *surface) { return new PanneauEncaissement(resteAPayer, nomClient, payer, surface); };
+    co_return co_await afficherPanneau<ResultatEncaissement>(contexte, construire);
 }

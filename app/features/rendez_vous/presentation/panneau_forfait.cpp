@@ -99,7 +99,8 @@ QCoro::Task<std::optional<ChoixForfait>> ouvrirChoixForfait(
     const std::vector<ForfaitClient> eligibles = forfaitsEligibles(rendezVous, client);
     const std::optional<int> actuel
         = rendezVous.forfait ? std::optional<int>(rendezVous.forfait->id) : std::nullopt;
-    co_return co_await afficherPanneau<ChoixForfait>(contexte, [=](QWidget *surface) -> QWidget * {
+    // Named before the await: g++ 12 destroys a closure temporary of a co_await twice.
+    const ConstructeurPanneau construire = [=](QWidget *surface) -> QWidget * {
         auto *contenu = new QWidget;
         auto *colonne = new QVBoxLayout(contenu);
         colonne->setContentsMargins(0, 0, 0, 0);
@@ -131,5 +132,6 @@ QCoro::Task<std::optional<ChoixForfait>> ouvrirChoixForfait(
             colonne->addWidget(ligne);
         }
         return new PanneauChoix(QStringLiteral("Règlement de la séance"), contenu, {}, surface);
-    });
+    };
+    co_return co_await afficherPanneau<ChoixForfait>(contexte, construire);
 }

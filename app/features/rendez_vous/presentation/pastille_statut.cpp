@@ -3,13 +3,13 @@
 #include "core/glyphes.h"
 
 PastilleStatut::PastilleStatut(StatutRendezVous statut, const QString &libelle, QWidget *parent)
-    : Pastille(libelle, ton(statut), icone(statut), statut == StatutRendezVous::annule, parent)
+    : Pastille(libelle, tonDe(statut), iconeDe(statut), statut == StatutRendezVous::annule, parent)
     , m_statut(statut)
 {
     setObjectName(QStringLiteral("pastille_statut"));
 }
 
-TonPastille PastilleStatut::ton(StatutRendezVous statut)
+TonPastille PastilleStatut::tonDe(StatutRendezVous statut)
 {
     switch (statut) {
     case StatutRendezVous::reserve:
@@ -24,7 +24,7 @@ TonPastille PastilleStatut::ton(StatutRendezVous statut)
     return TonPastille::primaire;
 }
 
-char32_t PastilleStatut::icone(StatutRendezVous statut)
+char32_t PastilleStatut::iconeDe(StatutRendezVous statut)
 {
     switch (statut) {
     case StatutRendezVous::reserve:

@@ -12,9 +12,9 @@ public:
 
     StatutRendezVous statut() const { return m_statut; }
 
-    static TonPastille ton(StatutRendezVous statut);
+    static TonPastille tonDe(StatutRendezVous statut);
     // 0 for none.
-    static char32_t icone(StatutRendezVous statut);
+    static char32_t iconeDe(StatutRendezVous statut);
 
 private:
     StatutRendezVous m_statut;

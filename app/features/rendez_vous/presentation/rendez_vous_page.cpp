@@ -120,10 +120,12 @@ void RendezVousPage::afficher(const toolkit::AsyncValue<RendezVous> &etat)
 
 void RendezVousPage::montrer(QWidget *corps)
 {
-    if (m_corps)
-        m_corps->deleteLater();
-    if (m_barre)
-        m_barre->deleteLater();
+    // Hidden at once: what replaces them must be the only one shown.
+    for (QWidget *ancien : {m_corps, m_barre})
+        if (ancien) {
+            ancien->hide();
+            ancien->deleteLater();
+        }
     m_corps = corps;
     m_barre = nullptr;
     m_defilement = qobject_cast<QScrollArea *>(corps);

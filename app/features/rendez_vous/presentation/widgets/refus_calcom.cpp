@@ -56,9 +56,12 @@ QCoro::Task<std::optional<OptionsForcage>> passerOutreCalcom(QWidget *contexte, 
     const Refus *r = refus(exception.code());
     if (!r)
         co_return std::nullopt;
-    const bool oui = co_await confirmer(contexte, QString::fromUtf8(r->bouton), QString::fromUtf8(r->titre),
-        {.message = exception.message() + QStringLiteral("\n\n") + QString::fromUtf8(r->question),
-            .cle = QStringLiteral("rdv_passer_outre_calcom")});
+    // Named before the await: g++ 12 destroys an aggregate temporary of a co_await twice.
+    const OptionsConfirmer question{
+        .message = exception.message() + QStringLiteral("\n\n") + QString::fromUtf8(r->question),
+        .cle = QStringLiteral("rdv_passer_outre_calcom")};
+    const bool oui
+        = co_await confirmer(contexte, QString::fromUtf8(r->bouton), QString::fromUtf8(r->titre), question);
     if (!oui)
         co_return std::nullopt;
     co_return OptionsForcage{QString::fromLatin1(r->drapeau)};
