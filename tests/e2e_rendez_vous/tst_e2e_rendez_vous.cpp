@@ -5,6 +5,7 @@
 #include "features_auth_pages/banc_auth.h"
 
 #include "core/animation.h"
+#include "core/formatage.h"
 #include "core/widgets/bandeau_message.h"
 #include "core/widgets/barre_annonce.h"
 #include "features/messages/data/messages_repository.h"
@@ -194,8 +195,8 @@ void TstE2eRendezVous::effectuePuisAnnule()
     QCOMPARE(relire(r->id).statut, StatutRendezVous::reserve);
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return m_banc->trouver<PastilleStatut>(QStringLiteral("pastille_statut"))->statut()
-                == StatutRendezVous::reserve;
+            auto *p = m_banc->trouver<PastilleStatut>(QStringLiteral("pastille_statut"));
+            return p && p->statut() == StatutRendezVous::reserve;
         },
         10000));
 }
@@ -215,7 +216,7 @@ void TstE2eRendezVous::encaisser()
     QVERIFY(QTest::qWaitFor(
         [&] { return annonce() == formaterPrix(r->resteAPayer) + QStringLiteral(" encaissés."); }, 10000));
     const RendezVous apres = relire(r->id);
-    QCOMPARE(apres.resteAPayer, 0);
+    QCOMPARE(apres.resteAPayer, qint64(0));
     QCOMPARE(apres.montantEncaisse, r->resteAPayer);
     QVERIFY(QTest::qWaitFor(
         [&] { return m_banc->texte(QStringLiteral("rdv_etat_reglement")) == QStringLiteral("Réglé."); },
