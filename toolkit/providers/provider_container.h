@@ -69,7 +69,8 @@ public:
         auto entry = core_->obtain(provider);
         entry->ensureBuilt();
         Subscription subscription = subscribe<typename W::State>(entry, context, onChange);
-        onChange(entry->state());
+        const auto state = entry->sharedState(); // held: onChange may assign a new one
+        onChange(*state);
         return subscription;
     }
 
@@ -116,19 +117,6 @@ public:
         invalidate(provider);
         auto entry = core_->obtain(provider);
         entry->ensureBuilt();
-        return awaitSettled<T>(std::static_pointer_cast<detail::AsyncEntryBase<T>>(entry));
-    }
-
-    // The value, waiting for it while the provider loads (without invalidating it); throws the
-    // provider's error. The provider is kept while the wait lasts.
-    template <AsyncWatchable W> QCoro::Task<typename W::Entry::Value> future(const W &provider)
-    {
-        using T = typename W::Entry::Value;
-        detail::ContainerCore::Batch batch(*core_);
-        auto entry = core_->obtain(provider);
-        entry->ensureBuilt();
-        if (!entry->hasSubscribers())
-            core_->scheduleDisposeCheck(*entry);
         return awaitSettled<T>(std::static_pointer_cast<detail::AsyncEntryBase<T>>(entry));
     }
 

@@ -189,6 +189,15 @@ QCoro::Task<> changerStatutAvecVerrou(ActionsRendezVous actions, Contexte contex
     co_await changerStatutSansVerrou(actions, contexte, rendezVous, statut, message, false, std::nullopt);
 }
 
+// The client's record as the screens have it, or as it arrives when it is not there yet.
+QCoro::Task<Client> ficheClient(toolkit::ProviderContainer *conteneur, int id)
+{
+    const toolkit::AsyncValue<Client> etat = conteneur->read(ficheClientProvider(id));
+    if (!etat.isLoading() && etat.hasValue() && !etat.hasError())
+        co_return etat.value();
+    co_return co_await conteneur->refresh(ficheClientProvider(id));
+}
+
 QCoro::Task<> payer(
     toolkit::ProviderContainer *conteneur, int id, ModePaiement mode, qint64 montant, qint64 du)
 {
@@ -266,7 +275,7 @@ QCoro::Task<> choisirForfaitAction(ActionsRendezVous actions, QWidget *contexte,
     Verrou verrou(actions.conteneur().read(ecrituresRendezVousProvider), rendezVous.id);
     if (!prendre(verrou, garde))
         co_return;
-    const Client client = co_await actions.conteneur().future(ficheClientProvider(rendezVous.clientId));
+    const Client client = co_await ficheClient(&actions.conteneur(), rendezVous.clientId);
     if (!garde)
         co_return;
     const std::optional<ChoixForfait> choix = co_await ouvrirChoixForfait(garde, rendezVous, client);
