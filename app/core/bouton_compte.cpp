@@ -2,19 +2,21 @@
 
 #include "core/configuration.h"
 #include "core/construire_theme.h"
+#include "core/formatage.h"
 #include "core/glyphes.h"
 #include "core/icones.h"
 #include "core/ouvrir_lien.h"
 #include "core/preferences.h"
 #include "core/raccourcis/aide_raccourcis.h"
+#include "core/raccourcis/outils_cadre.h"
 #include "core/theme.h"
 #include "core/typographie.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/entree_menu.h"
 #include "core/ui/largeur_fenetre.h"
 #include "core/ui/texte_brut.h"
 #include "core/widgets/avatar_initiales.h"
 #include "core/widgets/touche.h"
-#include "features/auth/presentation/suppression_compte.h"
 #include "features/auth/session_controleur.h"
 
 #include "toolkit/async/launch.h"
@@ -41,13 +43,6 @@ void dessinerAvatar(QPainter &p, const QRectF &zone, const QString &initiales, c
     p.setFont(AvatarInitiales::police(zone.width()));
     p.setPen(k.*texte);
     p.drawText(zone, Qt::AlignCenter, initiales);
-}
-
-QString premier(const QString &texte)
-{
-    if (texte.isEmpty())
-        return {};
-    return texte.left(texte.at(0).isHighSurrogate() && texte.size() > 1 ? 2 : 1);
 }
 
 // The menu's head: who is signed in. It cannot be chosen.
@@ -93,8 +88,8 @@ BoutonCompte::BoutonCompte(toolkit::ProviderContainer &conteneur, bool etendu, Q
     , m_conteneur(conteneur)
     , m_etendu(etendu)
 {
+    accessibilite::activerParClic(this, accessibilite::Forme::menu);
     setObjectName(QStringLiteral("bouton_compte"));
-    setAccessibleName(QStringLiteral("Mon compte"));
     texte_brut::definirInfobulle(this, QStringLiteral("Mon compte"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
@@ -112,6 +107,12 @@ BoutonCompte::BoutonCompte(toolkit::ProviderContainer &conteneur, bool etendu, Q
             m_nomComplet.clear();
             m_role.clear();
         }
+        // What it paints, after what it is.
+        QStringList nom = {QStringLiteral("Mon compte")};
+        for (const QString &partie : {m_nomComplet, m_role})
+            if (!partie.isEmpty())
+                nom.append(partie);
+        setAccessibleName(nom.join(QStringLiteral(", ")));
         setVisible(utilisateur && *utilisateur);
         updateGeometry();
         update();
@@ -120,7 +121,7 @@ BoutonCompte::BoutonCompte(toolkit::ProviderContainer &conteneur, bool etendu, Q
 
 QString BoutonCompte::initiales(const QString &prenom, const QString &nom)
 {
-    return (premier(prenom) + premier(nom)).toUpper();
+    return ::initiales(prenom, nom);
 }
 
 QSize BoutonCompte::sizeHint() const
@@ -199,30 +200,38 @@ void BoutonCompte::ouvrirMenu()
     const auto entree = [this, menu](const QString &cle, char32_t glyphe, const QString &texte, Choix choix,
                             RoleCouleur couleur = &CouleursBelvane::textePrincipal) {
         EntreeMenu *ligne = EntreeMenu::ajouter(menu, cle, glyphe, texte, couleur);
-        connect(menu->actions().constLast(), &QAction::triggered, this, [this, choix] { choisir(choix); });
+        connect(menu->actions().constLast(), &QAction::triggered, this, [this, choix, menu] {
+            // A click closes the menu before the entry triggers; pressed through the accessibility
+            // tree, the entry closes it too, or its flipped mark would stay on show.
+            menu->close();
+            choisir(choix);
+        });
         return ligne;
     };
 
     const ModeTheme mode = m_conteneur.read(modeThemeProvider);
-    entree(QStringLiteral("compte_theme_systeme"), 0xE1E0, QStringLiteral("Thème du système"), Choix::systeme)
+    entree(QStringLiteral("compte_theme_systeme"), glyphes::themeSysteme, QStringLiteral("Thème du système"),
+        Choix::systeme)
         ->setCoche(mode == ModeTheme::system);
-    entree(QStringLiteral("compte_theme_clair"), 0xE472, QStringLiteral("Thème clair"), Choix::clair)
+    entree(QStringLiteral("compte_theme_clair"), glyphes::themeClair, QStringLiteral("Thème clair"),
+        Choix::clair)
         ->setCoche(mode == ModeTheme::light);
-    entree(QStringLiteral("compte_theme_sombre"), 0xE330, QStringLiteral("Thème sombre"), Choix::sombre)
+    entree(QStringLiteral("compte_theme_sombre"), glyphes::themeSombre, QStringLiteral("Thème sombre"),
+        Choix::sombre)
         ->setCoche(mode == ModeTheme::dark);
     menu->addSeparator();
     if (LargeurFenetre::de(this) >= 720) {
-        EntreeMenu *ligne = entree(QStringLiteral("compte_raccourcis"), 0xE2D8,
+        EntreeMenu *ligne = entree(QStringLiteral("compte_raccourcis"), glyphes::clavier,
             QStringLiteral("Raccourcis clavier"), Choix::raccourcis);
         ligne->ajouterFin(new Touche({QStringLiteral("?")}, false, ligne));
     }
-    entree(QStringLiteral("compte_confidentialite"), 0xE606, QStringLiteral("Confidentialité"),
-        Choix::confidentialite);
-    entree(QStringLiteral("compte_supprimer"), 0xE4A6, QStringLiteral("Supprimer mon compte"),
+    entree(QStringLiteral("compte_confidentialite"), glyphes::confidentialite,
+        QStringLiteral("Confidentialité"), Choix::confidentialite);
+    entree(QStringLiteral("compte_supprimer"), glyphes::corbeille, QStringLiteral("Supprimer mon compte"),
         Choix::suppression);
     menu->addSeparator();
-    entree(QStringLiteral("compte_deconnexion"), 0xE42A, QStringLiteral("Se déconnecter"), Choix::deconnexion,
-        &CouleursBelvane::erreur);
+    entree(QStringLiteral("compte_deconnexion"), glyphes::deconnexion, QStringLiteral("Se déconnecter"),
+        Choix::deconnexion, &CouleursBelvane::erreur);
 
     menu->popup(mapToGlobal(QPoint(0, height() + 4)));
 }
@@ -254,12 +263,16 @@ void BoutonCompte::choisir(Choix choix)
         });
         return;
     }
-    case Choix::suppression:
-        toolkit::launch(this, [c](QPointer<BoutonCompte> moi) -> QCoro::Task<> {
+    case Choix::suppression: {
+        const auto supprimer = c->read(outilsCadreProvider).supprimerCompte;
+        if (!supprimer)
+            return;
+        toolkit::launch(this, [supprimer](QPointer<BoutonCompte> moi) -> QCoro::Task<> {
             if (moi)
-                co_await ouvrirSuppressionCompte(moi, *c);
+                co_await supprimer(moi.data());
         });
         return;
+    }
     case Choix::deconnexion: {
         auto session = c->notifier(sessionProvider);
         toolkit::launch([session] { return session->deconnexion(); });

@@ -1,6 +1,7 @@
 #include "core/cadre_navigation.h"
 
 #include "core/bouton_compte.h"
+#include "core/glyphes.h"
 #include "core/navigation/bouton_destination.h"
 #include "core/navigation/en_tete_barre.h"
 #include "core/raccourcis/aide_raccourcis.h"
@@ -13,7 +14,6 @@
 #include "core/theme.h"
 #include "core/ui/largeur_fenetre.h"
 #include "features/auth/session_controleur.h"
-#include "features/notifications/presentation/notifications_controleur.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/clock/clock.h"
@@ -24,6 +24,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace {
@@ -123,8 +124,9 @@ CadreNavigation::CadreNavigation(
         m_admin = utilisateur && *utilisateur && (*utilisateur)->role == Role::admin;
         reconstruire();
     });
-    // Watching it keeps the live events and the system notifications running while the frame shows.
-    m_notifications = conteneur.watch(notificationsProvider, this, [](const auto &) {});
+    // What the features run while a user's frame shows (the live events, the system notifications).
+    for (const auto &demarrer : outils.pendantCadre)
+        m_pendantCadre.push_back(demarrer(conteneur, this));
     connect(m_largeur, &LargeurFenetre::changee, this, [this] { reconstruire(); });
     qApp->installEventFilter(this);
 }
@@ -137,18 +139,19 @@ CadreNavigation::~CadreNavigation()
 QList<DestinationNavigation> CadreNavigation::destinations(bool admin, bool large)
 {
     QList<DestinationNavigation> liste = {
-        {QStringLiteral("/"), QStringLiteral("Accueil"), 0xE2C2},
-        {QStringLiteral("/agenda"), QStringLiteral("Agenda"), 0xE10A},
-        {QStringLiteral("/clients"), QStringLiteral("Clients"), 0xE4D6},
+        {QStringLiteral("/"), QStringLiteral("Accueil"), glyphes::accueil},
+        {QStringLiteral("/agenda"), QStringLiteral("Agenda"), glyphes::agenda},
+        {QStringLiteral("/clients"), QStringLiteral("Clients"), glyphes::clients},
     };
     if (admin) {
-        liste.append({QStringLiteral("/catalogue"), QStringLiteral("Catalogue"), 0xE6CC});
+        liste.append({QStringLiteral("/catalogue"), QStringLiteral("Catalogue"), glyphes::catalogue});
         if (large) {
+            liste.append({QStringLiteral("/chiffre-affaires"), QStringLiteral("Chiffre d'affaires"),
+                glyphes::chiffreAffaires, false});
             liste.append(
-                {QStringLiteral("/chiffre-affaires"), QStringLiteral("Chiffre d'affaires"), 0xE156, false});
-            liste.append({QStringLiteral("/campagnes"), QStringLiteral("Campagnes"), 0xE642, false});
+                {QStringLiteral("/campagnes"), QStringLiteral("Campagnes"), glyphes::campagnes, false});
         }
-        liste.append({QStringLiteral("/reglages"), QStringLiteral("Réglages"), 0xE272});
+        liste.append({QStringLiteral("/reglages"), QStringLiteral("Réglages"), glyphes::reglages});
     }
     return liste;
 }
@@ -226,6 +229,15 @@ void CadreNavigation::reconstruire()
         bouton->setObjectName(cleDestination(destination.chemin));
         const QString lieu = destination.chemin;
         connect(bouton, &QAbstractButton::clicked, this, [this, lieu] { ouvrir(lieu); });
+        // Checked from elsewhere, it asks for its place as a click does; either way it then shows
+        // the current destination.
+        connect(bouton, &QAbstractButton::toggled, this, [this, lieu](bool coche) {
+            if (m_selectionEnCours)
+                return;
+            if (coche)
+                ouvrir(lieu);
+            majSelection();
+        });
         boutons->addWidget(bouton, 0, large && !etendu ? Qt::AlignHCenter : Qt::Alignment());
         m_boutons.append(bouton);
     }
@@ -270,6 +282,7 @@ void CadreNavigation::reconstruire()
 void CadreNavigation::majSelection()
 {
     const std::optional<int> index = indexSelectionne();
+    const QScopedValueRollback enCours(m_selectionEnCours, true);
     for (int i = 0; i < m_boutons.size(); ++i)
         m_boutons[i]->setChecked(index == i);
 }

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <optional>
+#include <vector>
 
 class BoutonDestination;
 class LargeurFenetre;
@@ -93,10 +94,11 @@ private:
     QList<DestinationNavigation> m_destinations;
     CarteRaccourcis m_globaux;
     toolkit::Subscription m_session;
-    toolkit::Subscription m_notifications;
+    std::vector<toolkit::Subscription> m_pendantCadre;
     bool m_admin = false;
     bool m_large = false;
     bool m_etendu = false;
     bool m_construit = false;
     bool m_focusPris = false;
+    bool m_selectionEnCours = false;
 };

@@ -2,6 +2,8 @@
 
 #include "core/typographie.h"
 
+#include <QWidget>
+
 namespace {
 
 QColor alpha(QColor c, double a)
@@ -53,6 +55,11 @@ ThemeBelvane construireTheme(Luminosite luminosite)
         typographie::police(StyleTexte::bodyMedium),
         luminosite == Luminosite::sombre ? QColor::fromRgba(0xFFA8471F) : QColor::fromRgba(0xFFE88A62),
     };
+}
+
+bool focusClavierVisible(const QWidget *widget)
+{
+    return widget && widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 QColor voileEtat(const QColor &couleur, bool presse, bool survole, bool focus)

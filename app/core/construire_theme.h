@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QPalette>
 
+class QWidget;
+
 enum class Luminosite { claire, sombre };
 
 // The theme data of one brightness: the token set, the palette that standard widgets read and
@@ -24,3 +26,7 @@ ThemeBelvane construireTheme(Luminosite luminosite);
 // State overlay of outlined buttons, icon buttons, segmented buttons and tab bars: pressed 14 %,
 // hovered or focused 8 %, else none (transparent).
 QColor voileEtat(const QColor &couleur, bool presse, bool survole, bool focus);
+
+// Whether a widget's focus should show: it has the focus and its window got it from the keyboard,
+// as the style decides for its own controls. A window that opens or a click shows none.
+bool focusClavierVisible(const QWidget *widget);

@@ -1,6 +1,6 @@
 #pragma once
 
-// Code points of the Phosphor glyphs used by the shared components.
+// Code points of the Phosphor glyphs, for every screen: no code point is written anywhere else.
 namespace glyphes {
 
 inline constexpr char32_t retour = 0xE058; // arrow-left
@@ -19,12 +19,40 @@ inline constexpr char32_t calendrier = 0xE108; // calendar-blank
 inline constexpr char32_t horloge = 0xE19A; // clock
 inline constexpr char32_t plus = 0xE3D4; // plus
 inline constexpr char32_t recherche = 0xE30C; // magnifying-glass
+inline constexpr char32_t enveloppe = 0xE218; // envelope-simple
+inline constexpr char32_t cadenas = 0xE308; // lock
+inline constexpr char32_t oeil = 0xE220; // eye
+inline constexpr char32_t oeilBarre = 0xE224; // eye-slash
+inline constexpr char32_t telephone = 0xE3B8; // phone
+inline constexpr char32_t boutique = 0xE470; // storefront
+inline constexpr char32_t groupe = 0xE6F6; // users-three
+inline constexpr char32_t copier = 0xE1CA; // copy
+inline constexpr char32_t corbeille = 0xE4A6; // trash
+inline constexpr char32_t poignee = 0xEAE2; // dots-six-vertical
+inline constexpr char32_t erreurLancement = 0xE1B6; // the start-up error's icon
+
+// Destinations of the navigation frame.
+inline constexpr char32_t accueil = 0xE2C2; // house
+inline constexpr char32_t agenda = 0xE10A; // calendar
+inline constexpr char32_t clients = 0xE4D6; // users
+inline constexpr char32_t catalogue = 0xE6CC;
+inline constexpr char32_t chiffreAffaires = 0xE156;
+inline constexpr char32_t campagnes = 0xE642;
+inline constexpr char32_t reglages = 0xE272; // gear
+
+// The account menu.
+inline constexpr char32_t themeSysteme = 0xE1E0;
+inline constexpr char32_t themeClair = 0xE472; // sun
+inline constexpr char32_t themeSombre = 0xE330; // moon
+inline constexpr char32_t clavier = 0xE2D8; // keyboard
+inline constexpr char32_t confidentialite = 0xE606;
+inline constexpr char32_t deconnexion = 0xE42A; // sign-out
+
+// Appointments.
 inline constexpr char32_t interdit = 0xE3DE; // prohibit
 inline constexpr char32_t utilisateurMoins = 0xE4CE; // user-minus
 inline constexpr char32_t utilisateur = 0xE4C2; // user
-inline constexpr char32_t telephone = 0xE3B8; // phone
 inline constexpr char32_t sms = 0xE17A; // chat-text
-inline constexpr char32_t email = 0xE218; // envelope-simple
 inline constexpr char32_t doubleCoche = 0xE53A; // checks
 inline constexpr char32_t carteIdentite = 0xE2C8; // identification-card
 inline constexpr char32_t crayon = 0xE3B4; // pencil-simple

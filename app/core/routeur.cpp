@@ -6,12 +6,7 @@
 #include "core/ui/centrage.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle.h"
-#include "features/auth/presentation/chargement_page.h"
-#include "features/auth/presentation/connexion_page.h"
-#include "features/auth/presentation/inscription_page.h"
-#include "features/auth/presentation/mot_de_passe_oublie_page.h"
 #include "features/auth/session_controleur.h"
-#include "features/rendez_vous/presentation/module_rendez_vous.h"
 
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/frame_widget.h"
@@ -133,13 +128,8 @@ const toolkit::Provider<toolkit::ProviderContainer *> conteneurProvider(
     },
     toolkit::KeepForRun);
 
-// Each feature's screens add their module here when they land.
 const toolkit::Provider<std::vector<toolkit::router::RouteModule>> modulesRoutesProvider(
-    [](toolkit::Ref &ref) {
-        toolkit::ProviderContainer *conteneur = ref.read(conteneurProvider);
-        return std::vector<toolkit::router::RouteModule>{moduleRendezVous(*conteneur)};
-    },
-    toolkit::KeepForRun);
+    [](toolkit::Ref &) { return std::vector<toolkit::router::RouteModule>(); }, toolkit::KeepForRun);
 
 const toolkit::Provider<std::shared_ptr<toolkit::router::Router>> routerProvider(
     [](toolkit::Ref &ref) {
@@ -185,12 +175,6 @@ RouteTable tableRoutes(
     table.setRedirect(
         [c](const RouteState &etat) { return redirectionSession(etat.path(), c->read(sessionProvider)); });
     table.setErrorPage([c](const RouteState &etat) -> QWidget * { return new PageIntrouvable(*c, etat); });
-
-    table.add(Route::page(kChargement, [c](const RouteState &) { return new ChargementPage(*c); }));
-    table.add(Route::page(kConnexion, [c](const RouteState &) { return new ConnexionPage(*c); }));
-    table.add(Route::page(kInscription, [c](const RouteState &) { return new InscriptionPage(*c); }));
-    table.add(
-        Route::page(kMotDePasseOublie, [c](const RouteState &) { return new MotDePasseOubliePage(*c); }));
 
     Route navigation = Route::frame(routes::cadreNavigation,
         [c](const RouteState &etat) -> FrameWidget * { return new CadreNavigation(*c, etat.path()); });

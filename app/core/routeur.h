@@ -3,11 +3,13 @@
 // The router of the application: the route table, the redirect that keeps the user on the
 // screens that the session allows, and the readers of the arguments that pages receive.
 //
-// Every feature brings its routes as a module (toolkit/router/route_table.h) listed in
-// modulesRoutesProvider's builder; pages of signed-in users go into the navigation frame
+// Every feature brings its routes in its module (core/module_fonctionnalite.h), which the
+// composition root hands in; pages of signed-in users go into the navigation frame
 // (routes::cadreNavigation) and the client pages into the clients frame (routes::cadreClients).
 // Page builders reach the providers through the container given by conteneurProvider.
 
+// The session is the one feature that core knows (its controller and its user): the redirect, the
+// frame and the account button follow it. Core includes nothing else of the features.
 #include "features/auth/domain/utilisateur.h"
 
 #include "toolkit/providers/async_value.h"
@@ -39,7 +41,8 @@ inline const QString cadreClients = QStringLiteral("clients");
 // Start-up and tests override it with their container.
 extern const toolkit::Provider<toolkit::ProviderContainer *> conteneurProvider;
 
-// The route modules of the features' screens, added to the table in this order.
+// The route modules of the features' screens, added to the table in this order (none until the
+// composition root installs them).
 extern const toolkit::Provider<std::vector<toolkit::router::RouteModule>> modulesRoutesProvider;
 
 // The router of the run, built once: it starts at "/chargement", listens to the session and runs
@@ -54,8 +57,8 @@ using ValeurSession = toolkit::AsyncValue<std::optional<Utilisateur>>;
 // admin sections.
 std::optional<QString> redirectionSession(const QString &chemin, const ValeurSession &session);
 
-// The table: the pages without frame, the navigation frame (the empty home page "/", the clients
-// frame, "/personnel" leading on to "/reglages/personnel") and the routes that `modules` add.
+// The table: the navigation frame (the empty home page "/", the clients frame, "/personnel" leading
+// on to "/reglages/personnel") and the routes that `modules` add (the sign-in pages among them).
 toolkit::router::RouteTable tableRoutes(
     toolkit::ProviderContainer &conteneur, const std::vector<toolkit::router::RouteModule> &modules = {});
 

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,6 +26,7 @@
 #include <QTabBar>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -42,6 +44,8 @@ constexpr double kRayonChamp = 14;
 constexpr int kHauteurChamp = 52;
 constexpr int kIconeBouton = 18;
 constexpr int kIconeOutil = 20;
+constexpr int kRoueOccupee = 20;
+constexpr char kBalayage[] = "belvane_balayage";
 
 QColor alpha(QColor c, double a)
 {
@@ -170,6 +174,51 @@ void roue(QPainter *p, const QRectF &r, const QColor &c, double phase)
     p->drawArc(r.adjusted(1, 1, -1, -1), depart, 270 * 16);
     p->restore();
 }
+
+// Moves the segment of a busy progress bar: a phase the style reads, running only while the bar is
+// shown and busy and animations are on; otherwise the segment rests in the middle.
+class BalayageBarre : public QObject {
+public:
+    explicit BalayageBarre(QProgressBar *barre)
+        : QObject(barre)
+        , m_barre(barre)
+    {
+        setObjectName(QLatin1String(kBalayage));
+        barre->installEventFilter(this);
+        connect(&Animation::reglage(), &Animation::change, this, &BalayageBarre::suivre);
+    }
+    ~BalayageBarre() override { m_barre->setProperty(kBalayage, QVariant()); }
+
+    void suivre()
+    {
+        const bool tourne = m_barre->isVisible() && m_barre->minimum() == 0 && m_barre->maximum() == 0
+            && Animation::actives();
+        if (tourne == (m_animation != nullptr))
+            return;
+        delete m_animation;
+        m_animation = nullptr;
+        m_barre->setProperty(kBalayage, QVariant());
+        if (tourne)
+            m_animation = Animation::boucle(this, std::chrono::milliseconds(1600), [this](double t) {
+                m_barre->setProperty(kBalayage, t);
+                m_barre->update();
+            });
+        m_barre->update();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        // A range set to busy repaints the bar: the sweep starts there.
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::Paint)
+            suivre();
+        return false;
+    }
+
+private:
+    QProgressBar *m_barre;
+    QPointer<QVariantAnimation> m_animation;
+};
 
 struct CouleursBouton {
     QColor fond;
@@ -364,11 +413,16 @@ void StyleBelvane::polish(QWidget *w)
     }
     if (auto *ligne = qobject_cast<QLineEdit *>(w); ligne && !qobject_cast<QComboBox *>(w->parentWidget()))
         ligne->setAttribute(Qt::WA_MacShowFocusRect, false);
+    if (auto *barre = qobject_cast<QProgressBar *>(w);
+        barre && !barre->findChild<QObject *>(QLatin1String(kBalayage), Qt::FindDirectChildrenOnly))
+        new BalayageBarre(barre);
 }
 
 void StyleBelvane::unpolish(QWidget *w)
 {
     QProxyStyle::unpolish(w);
+    if (qobject_cast<QProgressBar *>(w))
+        delete w->findChild<QObject *>(QLatin1String(kBalayage), Qt::FindDirectChildrenOnly);
 }
 
 void StyleBelvane::drawPrimitive(
@@ -543,7 +597,7 @@ void StyleBelvane::drawControl(
         if (auto *b = qstyleoption_cast<const QStyleOptionButton *>(o)) {
             const CouleursBouton c = couleursBoutonPour(w, b, k);
             if (w && w->property("occupe").toBool()) {
-                const QRectF r(QPointF(0, 0), QSizeF(kIconeBouton, kIconeBouton));
+                const QRectF r(QPointF(0, 0), QSizeF(kRoueOccupee, kRoueOccupee));
                 roue(p, r.translated(QRectF(b->rect).center() - r.center()), c.texte,
                     w->property("occupe_phase").toDouble());
                 return;
@@ -650,8 +704,15 @@ void StyleBelvane::drawControl(
                 if (part > 0)
                     stade(
                         p, QRectF(piste.left(), piste.top(), std::max(h, piste.width() * part), h), k.accent);
+            } else if (const QVariant phase = w ? w->property(kBalayage) : QVariant(); phase.isValid()) {
+                // Busy without a known end: the segment crosses the track from outside to outside.
+                const double largeur = piste.width() * 0.4;
+                const double x = piste.left() - largeur + (piste.width() + largeur) * phase.toDouble();
+                QPainterPath forme;
+                forme.addRoundedRect(piste, h / 2, h / 2);
+                p->setClipPath(forme);
+                stade(p, QRectF(x, piste.top(), largeur, h), k.accent);
             } else {
-                // Busy without a known end: a static segment.
                 stade(p, QRectF(piste.left() + piste.width() * 0.3, piste.top(), piste.width() * 0.4, h),
                     k.accent);
             }

@@ -16,8 +16,13 @@ What it does:
   the thin space: neither subset carries it.
 - Inter: the default digits 0-9 become the tabular ones of its "tnum" feature, because Qt 6.4
   cannot switch that feature on and every Inter style shows tabular figures.
+- Inter: the characters the interface writes that neither subset carries (arrows, the Greek
+  capitals of the SMS alphabet) are copied from the complete Inter of the same version.
+- Fraunces: it has no tabular figures at all, so its default digits become copies centred in one
+  common advance (the widest digit's), without kerning: amounts in Fraunces do not jitter.
 """
 
+import copy
 import io
 import os
 import shutil
@@ -29,12 +34,15 @@ import tempfile
 from fontTools import subset
 from fontTools.merge import Merger, Options as MergeOptions
 from fontTools.pens.recordingPen import DecomposingRecordingPen
+from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont
 from fontTools.ttLib.tables._g_l_y_f import Glyph
 
 PHOSPHOR = "@phosphor-icons/web@2.1.2"
 INTER = "@fontsource/inter@5.3.1"
 FRAUNCES = "@fontsource/fraunces@5.3.0"
+# The complete Inter of the same version (4.001) as the subsets above, for the characters they lack.
+INTER_COMPLETE = "inter-ui@4.1.1"
 
 # Weights used by the theme and the building blocks.
 STYLES = {400: "Regular", 500: "Medium", 600: "SemiBold", 700: "Bold"}
@@ -43,6 +51,9 @@ FRAUNCES_WEIGHTS = (500, 600)
 
 NNBSP = 0x202F
 THIN_SPACE_EM = 372 / 2048  # Inter's U+2009, also used for Fraunces, which has no thin space
+
+# Written by the interface (key caps, "Réglages → Personnel", the SMS alphabet) but in no subset.
+INTER_EXTRA = [*range(0x2190, 0x2194), *range(0x0391, 0x03A2), *range(0x03A3, 0x03AA)]
 
 
 def npm_pack(package, work):
@@ -139,8 +150,9 @@ def set_names(font, family, weight):
     for nid, text in ((1, family), (2, style), (3, f"{ps};Belvane"), (4, full), (6, ps),
                       (16, family), (17, style)):
         name.setName(text, nid, 3, 1, 0x409)
-    name.setName(version + "; modified for Belvane: tabular default digits, U+202F" if family == "Inter"
-                 else version + "; modified for Belvane: U+202F", 5, 3, 1, 0x409)
+    changes = ("tabular default digits, U+202F, arrows and Greek capitals" if family == "Inter"
+               else "tabular default digits, U+202F")
+    name.setName(f"{version}; modified for Belvane: {changes}", 5, 3, 1, 0x409)
     font["OS/2"].usWeightClass = weight
 
 
@@ -185,7 +197,64 @@ def tabular_digits(font):
         sys.exit(f"tabular digits of different widths: {widths}")
 
 
-def build_family(pkg, prefix, family, weights, out, work):
+def add_glyph(font, gname, glyph, advance):
+    order = font.getGlyphOrder() + [gname]
+    font["glyf"].glyphs[gname] = glyph
+    glyph.recalcBounds(font["glyf"])
+    font["hmtx"].metrics[gname] = (advance, getattr(glyph, "xMin", 0))
+    font.setGlyphOrder(order)
+    font["glyf"].setGlyphOrder(order)
+
+
+def copy_characters(font, donor, codepoints):
+    """Copies the outlines of characters the font lacks from a donor of the same design and em."""
+    if donor["head"].unitsPerEm != font["head"].unitsPerEm:
+        sys.exit("donor font with another em")
+    have = font.getBestCmap()
+    donor_cmap = donor.getBestCmap()
+    donor_glyphs = donor.getGlyphSet()
+    names = set(font.getGlyphOrder())
+    mapping = {}
+    for cp in codepoints:
+        if cp in have:
+            continue
+        if cp not in donor_cmap:
+            sys.exit(f"U+{cp:04X} missing from the donor font")
+        source = donor_cmap[cp]
+        recording = DecomposingRecordingPen(donor_glyphs)
+        donor_glyphs[source].draw(recording)
+        pen = TTGlyphPen(None)
+        recording.replay(pen)
+        gname = source if source not in names else f"uni{cp:04X}"
+        add_glyph(font, gname, pen.glyph(), donor["hmtx"][source][0])
+        names.add(gname)
+        mapping[cp] = gname
+    map_codepoints(font, mapping)
+
+
+def equal_digits(font):
+    """Maps 0-9 to copies of the digits centred in the widest digit's advance.
+
+    New glyphs rather than edited ones: the kerning knows the originals only, so no pair of
+    digits is kerned.
+    """
+    cmap = font.getBestCmap()
+    glyf = font["glyf"]
+    digits = [cmap[cp] for cp in range(0x30, 0x3A)]
+    width = max(font["hmtx"][g][0] for g in digits)
+    mapping = {}
+    for cp, g in zip(range(0x30, 0x3A), digits):
+        if glyf[g].isComposite():
+            sys.exit(f"composite digit {g}")
+        glyph = copy.deepcopy(glyf[g])
+        glyph.coordinates.translate(((width - font["hmtx"][g][0]) // 2, 0))
+        gname = g + ".tf"
+        add_glyph(font, gname, glyph, width)
+        mapping[cp] = gname
+    map_codepoints(font, mapping)
+
+
+def build_family(pkg, prefix, family, weights, out, work, donor=None):
     for w in weights:
         files = os.path.join(pkg, "files")
         ttfs = []
@@ -203,6 +272,11 @@ def build_family(pkg, prefix, family, weights, out, work):
         add_nnbsp(font)
         if family == "Inter":
             tabular_digits(font)
+            complete = os.path.join(work, f"Inter-{STYLES[w]}.woff2")
+            shutil.copy(os.path.join(donor, "web", f"Inter-{STYLES[w]}.woff2"), complete)
+            copy_characters(font, TTFont(woff2_to_ttf(complete)), INTER_EXTRA)
+        else:
+            equal_digits(font)
         set_names(font, family, w)
         font["OS/2"].recalcUnicodeRanges(font)
         target = os.path.join(out, f"{family}-{STYLES[w]}.ttf")
@@ -221,7 +295,7 @@ def main():
         shutil.copy(os.path.join(phosphor, "LICENSE"), os.path.join(out, "LICENSE-Phosphor.txt"))
 
         inter = npm_pack(INTER, work)
-        build_family(inter, "inter", "Inter", INTER_WEIGHTS, out, work)
+        build_family(inter, "inter", "Inter", INTER_WEIGHTS, out, work, npm_pack(INTER_COMPLETE, work))
         shutil.copy(os.path.join(inter, "LICENSE"), os.path.join(out, "OFL-Inter.txt"))
 
         fraunces = npm_pack(FRAUNCES, work)

@@ -1,4 +1,6 @@
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -7,9 +9,71 @@
 #include <QTest>
 
 // The bundled fonts as the application embeds them: families, weights, and the changes made to
-// them (tabular default digits in Inter, U+202F in Inter and Fraunces).
+// them (tabular default digits, U+202F, the characters the interface writes).
 class TstPolices : public QObject {
     Q_OBJECT
+
+    // The text of every string literal of a C++ source (comments and character literals aside).
+    static QString litteraux(const QString &t)
+    {
+        QString texte;
+        auto debutNombre = [&t](qsizetype i) {
+            while (i > 0 && (t[i - 1].isLetterOrNumber() || t[i - 1] == '_' || t[i - 1] == '\''))
+                --i;
+            return t[i].isDigit();
+        };
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            if (t.mid(i, 2) == "//") {
+                i = t.indexOf('\n', i);
+            } else if (t.mid(i, 2) == "/*") {
+                const qsizetype fin = t.indexOf("*/", i);
+                i = fin < 0 ? -1 : fin + 1;
+            } else if (t[i] == '\'' && !(i > 0 && debutNombre(i - 1))) {
+                for (++i; i < t.size() && t[i] != '\''; ++i)
+                    i += t[i] == '\\';
+            } else if (t.mid(i, 2) == "R\"") {
+                const qsizetype ouvre = t.indexOf('(', i);
+                const QString fin = ')' + t.mid(i + 2, ouvre - i - 2) + '"';
+                const qsizetype ferme = t.indexOf(fin, ouvre);
+                texte += t.mid(ouvre + 1, ferme - ouvre - 1);
+                i = ferme + fin.size() - 1;
+            } else if (t[i] == '"') {
+                for (++i; i < t.size() && t[i] != '"'; ++i) {
+                    if (t[i] != '\\') {
+                        texte += t[i];
+                    } else if (++i < t.size() && (t[i] == 'u' || t[i] == 'U')) {
+                        const int n = t[i] == 'u' ? 4 : 8;
+                        const char32_t c = t.mid(i + 1, n).toUInt(nullptr, 16);
+                        texte += QString::fromUcs4(&c, 1);
+                        i += n;
+                    } else if (i < t.size() && (t[i] == '"' || t[i] == '\\' || t[i] == '\'')) {
+                        texte += t[i];
+                    }
+                }
+            }
+            if (i < 0)
+                break;
+        }
+        return texte;
+    }
+
+    // Every character the application's sources write in a string literal, with one file where
+    // it occurs.
+    static QMap<char32_t, QString> lireCaracteresDesTextes()
+    {
+        QMap<char32_t, QString> trouves;
+        QDirIterator sources(qEnvironmentVariable("BELVANE_SOURCE_DIR") + "/app",
+            {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+        while (sources.hasNext()) {
+            QFile f(sources.next());
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            for (char32_t c : litteraux(QString::fromUtf8(f.readAll())).toUcs4())
+                if (c >= 0x20 && QChar::category(c) != QChar::Other_PrivateUse)
+                    trouves.insert(c, QFileInfo(f).fileName());
+        }
+        return trouves;
+    }
 
     static QByteArray lire(const QString &fichier)
     {
@@ -89,23 +153,34 @@ private slots:
         }
     }
 
-    void chiffresTabulairesInter_data()
+    // Amounts and counters in either family keep their width while their digits change.
+    void chiffresTabulaires_data()
     {
         QTest::addColumn<QString>("fichier");
+        QTest::addColumn<QString>("famille");
         QTest::addColumn<int>("poids");
-        QTest::newRow("400") << "Inter-Regular.ttf" << 400;
-        QTest::newRow("500") << "Inter-Medium.ttf" << 500;
-        QTest::newRow("600") << "Inter-SemiBold.ttf" << 600;
-        QTest::newRow("700") << "Inter-Bold.ttf" << 700;
+        QTest::newRow("Inter 400") << "Inter-Regular.ttf"
+                                   << "Inter" << 400;
+        QTest::newRow("Inter 500") << "Inter-Medium.ttf"
+                                   << "Inter" << 500;
+        QTest::newRow("Inter 600") << "Inter-SemiBold.ttf"
+                                   << "Inter" << 600;
+        QTest::newRow("Inter 700") << "Inter-Bold.ttf"
+                                   << "Inter" << 700;
+        QTest::newRow("Fraunces 500") << "Fraunces-Medium.ttf"
+                                      << "Fraunces" << 500;
+        QTest::newRow("Fraunces 600") << "Fraunces-SemiBold.ttf"
+                                      << "Fraunces" << 600;
     }
-    void chiffresTabulairesInter()
+    void chiffresTabulaires()
     {
         QFETCH(QString, fichier);
+        QFETCH(QString, famille);
         const int id = QFontDatabase::addApplicationFont(":/assets/fonts/" + fichier);
         QFETCH(int, poids);
         QVERIFY(id >= 0);
         const QRawFont brute(lire(fichier), 100);
-        QFont police("Inter");
+        QFont police(famille);
         police.setPixelSize(100);
         police.setWeight(QFont::Weight(poids));
         police.setStyleStrategy(QFont::NoFontMerging);
@@ -138,6 +213,30 @@ private slots:
             QVERIFY(avance > 0);
             QVERIFY(brute.pathForGlyph(glyphe.value(0)).isEmpty());
         }
+    }
+
+    // Interface texts draw in the bundled faces, never in a fallback face of the system. Fraunces
+    // sets titles and amounts: arrows and Greek letters (key caps, the SMS alphabet) are Inter's.
+    void caracteresDesTextes_data() { fichiers(); }
+    void caracteresDesTextes()
+    {
+        QFETCH(QString, fichier);
+        QFETCH(QString, famille);
+        if (famille.startsWith("Phosphor"))
+            QSKIP("icon font");
+        static const QMap<char32_t, QString> caracteres = lireCaracteresDesTextes();
+        QVERIFY(caracteres.contains(U'é') && caracteres.contains(U'€'));
+        const QRawFont brute(lire(fichier), 40);
+        QStringList manquants;
+        for (auto [c, source] : caracteres.asKeyValueRange()) {
+            const bool horsTitres = QChar::script(c) == QChar::Script_Greek
+                || QChar::category(c) == QChar::Symbol_Math || QChar::category(c) == QChar::Symbol_Other;
+            if (famille == "Fraunces" && horsTitres)
+                continue;
+            if (!brute.supportsCharacter(c))
+                manquants << QStringLiteral("U+%1 (%2)").arg(uint(c), 4, 16, QChar('0')).arg(source);
+        }
+        QVERIFY2(manquants.isEmpty(), qPrintable(manquants.join(", ")));
     }
 
     void icones()

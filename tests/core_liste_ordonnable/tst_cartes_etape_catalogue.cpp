@@ -67,6 +67,8 @@ private slots:
     void repliableSansResume();
     void carteCatalogue();
     void carteCatalogueArchiveeEtDisposition();
+    void focusMontreSeulementAuClavier_data();
+    void focusMontreSeulementAuClavier();
 };
 
 void TstCartesEtapeCatalogue::etatInitial_data()
@@ -97,9 +99,20 @@ void TstCartesEtapeCatalogue::etatInitial()
     QCOMPARE(banc.contenuVisible(), !repliee);
     QCOMPARE(banc.visible("etape_resume"), repliee);
     QCOMPARE(banc.visible("etape_fait"), fait);
-    if (fait)
-        QCOMPARE(banc.carte->findChild<Pastille *>(QStringLiteral("etape_fait"))->libelle(),
-            QStringLiteral("Fait"));
+    if (fait) {
+        auto *pastille = banc.carte->findChild<Pastille *>(QStringLiteral("etape_fait"));
+        QCOMPARE(pastille->libelle(), QStringLiteral("Fait"));
+        // The header's padding ends the row: on the chevron, 8 px after the pill, or on the pill.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const int bord = pastille->parentWidget()->width() - 16;
+        if (bouton) {
+            auto *chevron = banc.carte->findChild<QWidget *>(QStringLiteral("etape_chevron"));
+            QCOMPARE(chevron->geometry().right() + 1, bord);
+            QCOMPARE(pastille->geometry().right() + 1, chevron->x() - 8);
+        } else {
+            QCOMPARE(pastille->geometry().right() + 1, bord);
+        }
+    }
     // A step that may not fold ignores taps.
     if (!bouton) {
         banc.carte->basculer();
@@ -248,6 +261,58 @@ void TstCartesEtapeCatalogue::carteCatalogueArchiveeEtDisposition()
     QVERIFY(supprimer->y() > titre->y());
     QTest::mouseClick(supprimer, Qt::LeftButton);
     QTest::mouseClick(carte, Qt::LeftButton);
+}
+
+void TstCartesEtapeCatalogue::focusMontreSeulementAuClavier_data()
+{
+    QTest::addColumn<bool>("etape");
+    QTest::newRow("en-tête d'étape") << true;
+    QTest::newRow("carte du catalogue") << false;
+}
+
+// A window that opens gives the focus to the first card: it must not look pressed. Only a focus
+// reached with Tab shows.
+void TstCartesEtapeCatalogue::focusMontreSeulementAuClavier()
+{
+    QFETCH(bool, etape);
+    static Theme theme(Luminosite::claire);
+    QWidget fenetre;
+    theme.installer(&fenetre);
+    auto *colonne = new QVBoxLayout(&fenetre);
+    QWidget *cible = nullptr;
+    if (etape) {
+        auto *carte = new CarteEtape(1, QStringLiteral("Connecter la passerelle"));
+        carte->setFaite(true);
+        carte->setRepliable(true);
+        colonne->addWidget(carte);
+        cible = carte->findChild<QAbstractButton *>(QStringLiteral("etape_1_entete"));
+    } else {
+        cible = new CarteCatalogueMobile({.titre = QStringLiteral("Soin visage"),
+            .lignes = {QStringLiteral("45 min")},
+            .cleSupprimer = QStringLiteral("supprimer_prestation_1")});
+        colonne->addWidget(cible);
+    }
+    colonne->addStretch();
+    fenetre.resize(400, 300);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    QVERIFY(cible);
+    auto rendu = [cible] {
+        QImage image(cible->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        cible->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    cible->clearFocus();
+    const QImage repos = rendu();
+    cible->setFocus(Qt::ActiveWindowFocusReason);
+    QVERIFY(cible->hasFocus());
+    QCOMPARE(rendu(), repos);
+    cible->clearFocus();
+    for (int i = 0; i < 3 && !cible->hasFocus(); ++i)
+        QTest::keyClick(&fenetre, Qt::Key_Tab);
+    QVERIFY(cible->hasFocus());
+    QVERIFY(rendu() != repos);
 }
 
 QTEST_MAIN(TstCartesEtapeCatalogue)

@@ -2,8 +2,9 @@
 #include "core/plateforme/canaux_provider.h"
 #include "core/preferences.h"
 
-#include "host_support/await_task.h"
 #include "host_support/fake_platform.h"
+#include "support/attente.h"
+#include "toolkit/channels/channel_error.h"
 
 #include "toolkit/channels/channel_registry.h"
 #include "toolkit/providers/providers.h"
@@ -62,14 +63,14 @@ private slots:
     {
         Banc banc;
         auto preference = banc.conteneur.notifier(modeThemeProvider);
-        auto fin = test_support::await(preference->choisir(ModeTheme::light));
-        QVERIFY(fin.finished);
+        auto fin = attendre(preference->choisir(ModeTheme::light));
+        QVERIFY(fin.termine);
         QCOMPARE(banc.conteneur.read(modeThemeProvider), ModeTheme::light);
         QCOMPARE(banc.plateforme.preferences.value(QStringLiteral("mode_theme")), QStringLiteral("light"));
 
         // A store that refuses the write keeps the choice for the run.
         banc.plateforme.preferencesError = QStringLiteral("failed");
-        QVERIFY(test_support::await(preference->choisir(ModeTheme::dark)).finished);
+        QVERIFY(attendre(preference->choisir(ModeTheme::dark)).termine);
         QCOMPARE(banc.conteneur.read(modeThemeProvider), ModeTheme::dark);
     }
 
@@ -79,7 +80,7 @@ private slots:
         banc.plateforme.preferences.insert(QStringLiteral("mode_theme"), QStringLiteral("dark"));
         // The stored value is being read in the background when the user chooses.
         auto preference = banc.conteneur.notifier(modeThemeProvider);
-        QVERIFY(test_support::await(preference->choisir(ModeTheme::light)).finished);
+        QVERIFY(attendre(preference->choisir(ModeTheme::light)).termine);
         QCOMPARE(banc.plateforme.preferences.value(QStringLiteral("mode_theme")), QStringLiteral("light"));
         QCOMPARE(banc.conteneur.read(modeThemeProvider), ModeTheme::light);
     }
@@ -99,9 +100,9 @@ private slots:
         QFETCH(bool, ouvert);
         Banc banc;
         const OuvrirLien ouvrir = banc.conteneur.read(ouvrirLienProvider);
-        auto resultat = test_support::await(ouvrir(QUrl(url)));
-        QVERIFY(resultat.finished);
-        QCOMPARE(*resultat.value, ouvert);
+        auto resultat = attendre(ouvrir(QUrl(url)));
+        QVERIFY(resultat.termine);
+        QCOMPARE(*resultat.valeur, ouvert);
         QCOMPARE(banc.plateforme.openedUrls.size(), ouvert ? 1 : 0);
     }
 };

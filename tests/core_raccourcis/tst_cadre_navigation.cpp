@@ -1,8 +1,8 @@
 // The navigation frame: its destinations by role and width, the chosen one by location, the rail,
-// its extended form and the bottom bar, and the account menu. A capture of the frame goes to
-// <build>/captures.
+// its extended form and the bottom bar, and the account menu. Captures of the frame, whose layout
+// is checked as it is captured, go to <build>/captures.
 
-#include "core_routeur/banc_application.h"
+#include "support/banc_application.h"
 
 #include "core/bouton_compte.h"
 #include "core/cadre_navigation.h"
@@ -76,6 +76,7 @@ private slots:
     void menuDuCompte();
     void choixDuMenu();
     void deconnexionMeneALaConnexion();
+    void capture_data();
     void capture();
 };
 
@@ -273,22 +274,44 @@ void TstCadreNavigation::deconnexionMeneALaConnexion()
         || !c.fenetre->findChild<CadreNavigation *>()->isVisible());
 }
 
+void TstCadreNavigation::capture_data()
+{
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<QString>("navigation");
+    QTest::newRow("1280") << 1280 << "rail_navigation";
+    QTest::newRow("1000") << 1000 << "rail_navigation";
+    QTest::newRow("600") << 600 << "barre_navigation";
+}
+
+// The page and the navigation share the window edge to edge, without overlapping; the account
+// menu opens whole inside the window.
 void TstCadreNavigation::capture()
 {
+    QFETCH(int, largeur);
+    QFETCH(QString, navigation);
     const QString dossier = QCoreApplication::applicationDirPath() + QStringLiteral("/../captures");
     QDir().mkpath(dossier);
-    for (const auto &[largeur, nom] :
-        {std::pair(1280, "cadre_1280"), std::pair(1000, "cadre_1000"), std::pair(600, "cadre_600")}) {
-        Cadre c(Role::admin, largeur);
-        c.banc.routeur()->go(QStringLiteral("/agenda"));
-        QTest::qWait(30);
-        c.fenetre->grab().save(dossier + u'/' + QLatin1String(nom) + QStringLiteral(".png"));
-        if (largeur == 1280) {
-            QMenu *menu = c.menu();
-            QTest::qWait(30);
-            menu->grab().save(dossier + QStringLiteral("/menu_compte.png"));
-            menu->close();
-        }
+    Cadre c(Role::admin, largeur);
+    c.banc.routeur()->go(QStringLiteral("/agenda"));
+    QTest::qWait(30);
+    auto *agenda = c.fenetre->findChild<QAbstractButton *>(QStringLiteral("navigation_agenda"));
+    QVERIFY(agenda && agenda->isVisible() && agenda->isChecked());
+    auto *nav = c.fenetre->findChild<QWidget *>(navigation);
+    auto *page = c.fenetre->findChild<QWidget *>(QStringLiteral("cadre_navigation_page"));
+    QVERIFY(nav && nav->isVisible() && page && page->isVisible());
+    const QRect n(nav->mapTo(c.fenetre.get(), QPoint()), nav->size());
+    const QRect p(page->mapTo(c.fenetre.get(), QPoint()), page->size());
+    QVERIFY(!n.intersects(p));
+    QCOMPARE(n.united(p), c.fenetre->rect());
+    c.fenetre->grab().save(dossier + QStringLiteral("/cadre_%1.png").arg(largeur));
+    if (navigation == QLatin1String("rail_navigation") && largeur == 1280) {
+        QMenu *menu = c.menu();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        const QRect m(c.fenetre->mapFromGlobal(menu->mapToGlobal(QPoint())), menu->size());
+        QVERIFY(c.fenetre->rect().contains(m));
+        menu->grab().save(dossier + QStringLiteral("/menu_compte.png"));
+        menu->close();
     }
 }
 

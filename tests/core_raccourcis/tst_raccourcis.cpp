@@ -2,7 +2,7 @@
 // physical key (a French keyboard included), the keys left to a text field, the page scopes and
 // the help.
 
-#include "core_routeur/banc_application.h"
+#include "support/banc_application.h"
 
 #include "core/cadre_navigation.h"
 #include "core/raccourcis/activateur.h"

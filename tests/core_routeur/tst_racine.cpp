@@ -1,7 +1,7 @@
 // The root application: the theme that the theme-mode preference and the desktop's appearance
 // choose, French only, and the one-time notice of a machine without a key store.
 
-#include "banc_application.h"
+#include "support/banc_application.h"
 
 #include "app.h"
 #include "core/theme.h"

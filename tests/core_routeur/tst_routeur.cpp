@@ -2,7 +2,7 @@
 // each state of the session, the redirect cap, the frames around the pages and the arguments that
 // the pages read.
 
-#include "banc_application.h"
+#include "support/banc_application.h"
 
 #include "core/api/api_exception.h"
 #include "core/routeur.h"

@@ -1,7 +1,8 @@
 #include "core/plateforme/canal_stockage_securise.h"
 #include "core/stockage/jeton_stockage.h"
 
-#include "host_support/await_task.h"
+#include "support/attente.h"
+#include "toolkit/channels/channel_error.h"
 
 #include "toolkit/channels/channel_registry.h"
 #include "toolkit/channels/platform_channels.h"
@@ -48,21 +49,21 @@ private slots:
     {
         Banc banc;
         banc.magasin.insert(JetonStockageSecurise::cle, QStringLiteral("ancien"));
-        test_support::Outcome<std::optional<QString>> premiere;
-        auto lecture = [&]() -> QCoro::Task<> { premiere.value = co_await banc.stockage.lire(); };
+        Resultat<std::optional<QString>> premiere;
+        auto lecture = [&]() -> QCoro::Task<> { premiere.valeur = co_await banc.stockage.lire(); };
         auto tache = lecture();
         QTRY_COMPARE(banc.lectures.size(), 1);
         banc.lectures.takeFirst().success(QStringLiteral("ancien"));
         QTRY_VERIFY(tache.isReady());
-        QCOMPARE(*premiere.value, std::optional<QString>(QStringLiteral("ancien")));
+        QCOMPARE(*premiere.valeur, std::optional<QString>(QStringLiteral("ancien")));
         for (int i = 0; i < 2; ++i)
-            QCOMPARE(*test_support::await(banc.stockage.lire()).value,
-                std::optional<QString>(QStringLiteral("ancien")));
+            QCOMPARE(
+                *attendre(banc.stockage.lire()).valeur, std::optional<QString>(QStringLiteral("ancien")));
 
-        QVERIFY(test_support::await(banc.stockage.ecrire(QStringLiteral("nouveau"))).finished);
+        QVERIFY(attendre(banc.stockage.ecrire(QStringLiteral("nouveau"))).termine);
         for (int i = 0; i < 2; ++i)
-            QCOMPARE(*test_support::await(banc.stockage.lire()).value,
-                std::optional<QString>(QStringLiteral("nouveau")));
+            QCOMPARE(
+                *attendre(banc.stockage.lire()).valeur, std::optional<QString>(QStringLiteral("nouveau")));
         QVERIFY(banc.lectures.isEmpty());
     }
 
@@ -80,24 +81,24 @@ private slots:
         Banc banc;
         banc.magasin.insert(JetonStockageSecurise::cle, QStringLiteral("ancien"));
 
-        test_support::Outcome<std::optional<QString>> premiere;
-        auto lecture = [&]() -> QCoro::Task<> { premiere.value = co_await banc.stockage.lire(); };
+        Resultat<std::optional<QString>> premiere;
+        auto lecture = [&]() -> QCoro::Task<> { premiere.valeur = co_await banc.stockage.lire(); };
         auto tache = lecture();
         QTRY_COMPARE(banc.lectures.size(), 1);
 
         const std::optional<QString> attendu
             = effacer ? std::nullopt : std::optional<QString>(QStringLiteral("nouveau"));
         if (effacer)
-            QVERIFY(test_support::await(banc.stockage.effacer()).finished);
+            QVERIFY(attendre(banc.stockage.effacer()).termine);
         else
-            QVERIFY(test_support::await(banc.stockage.ecrire(QStringLiteral("nouveau"))).finished);
+            QVERIFY(attendre(banc.stockage.ecrire(QStringLiteral("nouveau"))).termine);
 
         banc.lectures.takeFirst().success(QStringLiteral("ancien"));
         QTRY_VERIFY(tache.isReady());
-        QCOMPARE(*premiere.value, attendu);
-        const auto ensuite = test_support::await(banc.stockage.lire());
-        QVERIFY(ensuite.finished);
-        QCOMPARE(*ensuite.value, attendu);
+        QCOMPARE(*premiere.valeur, attendu);
+        const auto ensuite = attendre(banc.stockage.lire());
+        QVERIFY(ensuite.termine);
+        QCOMPARE(*ensuite.valeur, attendu);
         QVERIFY(banc.lectures.isEmpty());
     }
 };

@@ -4,6 +4,7 @@
 #include "core/ui/boutons_segmentes.h"
 #include "core/widgets/avatar_initiales.h"
 #include "core/widgets/barre_periode.h"
+#include "core/widgets/carte_section.h"
 #include "core/widgets/etat_vide.h"
 #include "core/widgets/montant_anime.h"
 #include "core/widgets/pastille.h"
@@ -11,7 +12,9 @@
 #include "core/widgets/squelette.h"
 #include "core/widgets/touche.h"
 #include "core/widgets/transition_periode.h"
+#include "core/widgets/tuile_indicateur.h"
 
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -65,6 +68,7 @@ private slots:
     void squeletteImmobileSansMouvement();
     void squeletteSansLargeur();
     void transitionPeriode();
+    void cartesAlignees();
 };
 
 void TstBlocs::avatarTeinte_data()
@@ -416,6 +420,26 @@ void TstBlocs::transitionPeriode()
     QVERIFY(!t.enTransition());
     QTRY_VERIFY(!ancien);
     QCOMPARE(t.findChildren<QLabel *>().size(), 1);
+}
+
+// A section card and an indicator tile in one row start and end on the same lines.
+void TstBlocs::cartesAlignees()
+{
+    QWidget rangee;
+    auto *disposition = new QHBoxLayout(&rangee);
+    auto *section
+        = new CarteSection(QStringLiteral("Aujourd’hui"), new QLabel(QStringLiteral("3 rendez-vous")));
+    auto *tuile
+        = new TuileIndicateur(QStringLiteral("Chiffre d’affaires"), QStringLiteral("1 240 €"), 0xE10E);
+    disposition->addWidget(section);
+    disposition->addWidget(tuile);
+    rangee.resize(700, 200);
+    rangee.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rangee));
+    const QRect s = section->surface().translated(section->pos());
+    const QRect t = tuile->surface().translated(tuile->pos());
+    QCOMPARE(s.top(), t.top());
+    QCOMPARE(s.bottom(), t.bottom());
 }
 
 QTEST_MAIN(TstBlocs)

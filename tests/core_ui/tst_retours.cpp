@@ -1,6 +1,7 @@
 #include "core/glyphes.h"
 #include "core/theme.h"
 #include "core/ui/icone_glyphe.h"
+#include "core/ui/libelle.h"
 #include "core/ui/surcouche_modale.h"
 #include "core/widgets/afficher_panneau.h"
 #include "core/widgets/annoncer.h"
@@ -15,7 +16,10 @@
 
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTest>
 #include <QTimer>
@@ -81,11 +85,14 @@ private slots:
     void panneauRenvoieSaValeur();
     void panneauNonFermablePendantUneEcriture();
     void panneauSuitSonContenu();
+    void panneauDefileSeulementSiTropCourt_data();
+    void panneauDefileSeulementSiTropCourt();
     void raccourcisDeLaPageEndormisSousLePanneau();
     void panneauDetruitAvecSaFenetre();
     void tonDuBandeau_data();
     void tonDuBandeau();
     void panneauChoixSansActions();
+    void bandeauAvecAction();
     void messageErreurReessaie();
 };
 
@@ -343,6 +350,79 @@ void TstRetours::panneauSuitSonContenu()
     QTRY_VERIFY(tache.isReady());
 }
 
+void TstRetours::panneauDefileSeulementSiTropCourt_data()
+{
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<int>("hauteur");
+    QTest::addColumn<bool>("defile");
+    QTest::newRow("dialogue, de la place") << 900 << 900 << false;
+    QTest::newRow("feuille, de la place") << 600 << 1400 << false;
+    QTest::newRow("dialogue, fenêtre trop courte") << 900 << 320 << true;
+}
+
+// Wrapped paragraphs grow when the scroll bar takes their width: the panel must not keep a bar,
+// nor cut its last field, while the window has room for the whole content. The deletion panel
+// shows its institute section once the session is read, after it opened: so does this content.
+void TstRetours::panneauDefileSeulementSiTropCourt()
+{
+    QFETCH(int, largeur);
+    QFETCH(int, hauteur);
+    QFETCH(bool, defile);
+    auto f = fenetre(largeur, hauteur);
+    QPointer<QWidget> contenu;
+    QPointer<QLineEdit> champ;
+    QList<QWidget *> section;
+    auto tache = afficherPanneau<int>(f.get(), [&](QWidget *contexte) {
+        contenu = new QWidget;
+        auto *colonne = new QVBoxLayout(contenu);
+        colonne->setContentsMargins(0, 0, 0, 0);
+        colonne->setSpacing(16);
+        for (int i = 0; i < 3; ++i) {
+            auto *texte
+                = new Libelle(QStringLiteral("Votre nom, votre email et votre téléphone sont effacés, et "
+                                             "vous êtes déconnecté de tous vos appareils. Cette action "
+                                             "est définitive."),
+                    StyleTexte::bodyLarge);
+            texte->setWordWrap(true);
+            colonne->addWidget(texte);
+            if (i > 0)
+                section.append(texte);
+        }
+        auto *bandeau = new BandeauMessage(
+            {}, {.erreur = true, .titre = QStringLiteral("Vous êtes le dernier administrateur")});
+        colonne->insertWidget(0, bandeau);
+        section.append(bandeau);
+        champ = new QLineEdit;
+        colonne->addWidget(champ);
+        section.append(champ);
+        for (QWidget *w : std::as_const(section))
+            w->hide();
+        return new PanneauChoix(QStringLiteral("Supprimer mon compte"), contenu,
+            {new QPushButton(QStringLiteral("OK"))}, contexte);
+    });
+    auto *zone = f->findChild<QScrollArea *>(QStringLiteral("panneau_contenu"));
+    QVERIFY(zone);
+    QTest::qWait(20);
+    for (QWidget *w : std::as_const(section))
+        w->show();
+    contenu->findChild<BandeauMessage *>()->setMessage(
+        QStringLiteral("Votre compte ne peut pas être supprimé tant que personne d'autre n'administre "
+                       "Institut Les Tilleuls."));
+    f->findChild<QLabel *>(QStringLiteral("panneau_titre"))->setText(QStringLiteral("Supprimer l’institut"));
+    QTest::qWait(50);
+    QCOMPARE(zone->verticalScrollBar()->isVisible(), defile);
+    // Laid out at the width it is shown at, the content is never cut.
+    QCOMPARE(contenu->width(), zone->viewport()->width());
+    QVERIFY(contenu->height() >= contenu->heightForWidth(contenu->width()));
+    if (!defile) {
+        QCOMPARE(zone->viewport()->width(), zone->width());
+        QCOMPARE(zone->viewport()->height(), contenu->height());
+        QVERIFY(zone->viewport()->rect().contains(champ->geometry()));
+    }
+    rejeterPanneau(zone);
+    QTRY_VERIFY(tache.isReady());
+}
+
 void TstRetours::panneauNonFermablePendantUneEcriture()
 {
     auto f = fenetre(900);
@@ -439,6 +519,22 @@ void TstRetours::panneauChoixSansActions()
     QVERIFY(avec.findChild<QWidget *>(QStringLiteral("panneau_actions")));
     // The gap and the action row make the difference in height.
     QVERIFY(avec.sizeHint().height() > sans.sizeHint().height() + 24);
+}
+
+// The glyph, 12 px, the text, 8 px, the action, inside 16 px of padding across.
+void TstRetours::bandeauAvecAction()
+{
+    auto *action = new QPushButton(QStringLiteral("Réessayer"));
+    BandeauMessage bandeau(QStringLiteral("La connexion a échoué."), {.erreur = true, .action = action});
+    bandeau.resize(420, bandeau.heightForWidth(420));
+    bandeau.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bandeau));
+    auto *icone = bandeau.findChild<IconeGlyphe *>();
+    auto *texte = bandeau.findChild<QLabel *>(QStringLiteral("bandeau_texte"));
+    QCOMPARE(icone->x(), 16);
+    QCOMPARE(texte->x() - icone->geometry().right() - 1, 12);
+    QCOMPARE(action->x() - texte->geometry().right() - 1, 8);
+    QCOMPARE(bandeau.width() - action->geometry().right() - 1, 16);
 }
 
 void TstRetours::messageErreurReessaie()

@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <set>
 
 class TstTheme : public QObject {
@@ -36,6 +38,8 @@ private slots:
     void bordureDesChamps();
     void boutonDestructifEtDesactive();
     void mouvementReduitSuitLeBureau();
+    void roueDuBoutonOccupe();
+    void barreIndetermineeBalaye();
 };
 
 void TstTheme::agendaDansLesDeuxJeux_data()
@@ -226,13 +230,18 @@ void TstTheme::portail()
 
 namespace {
 
-// The colour at a point of a widget drawn alone, without its window's background.
-QColor pixel(QWidget &w, QPoint p)
+// A widget drawn alone, without its window's background.
+QImage rendu(QWidget &w)
 {
     QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     w.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return QColor::fromRgba(image.pixel(p));
+    return image;
+}
+
+QColor pixel(QWidget &w, QPoint p)
+{
+    return QColor::fromRgba(rendu(w).pixel(p));
 }
 
 } // namespace
@@ -315,6 +324,57 @@ void TstTheme::mouvementReduitSuitLeBureau()
     QVERIFY(!Animation::lancer(this, std::chrono::milliseconds(300), QEasingCurve::OutCubic,
         [&appele](double t) { appele = t == 1.0; }));
     QVERIFY(appele);
+}
+
+// The busy indicator of a form's main button (sign-in, sign-up, reset) is 20 px across.
+void TstTheme::roueDuBoutonOccupe()
+{
+    QApplication::setStyle(new StyleBelvane);
+    std::unique_ptr<QPushButton> bouton(boutons::plein(QString()));
+    bouton->setFixedSize(160, 48);
+    const QImage repos = rendu(*bouton);
+    boutons::definirOccupe(bouton.get(), true);
+    bouton->setProperty("occupe_phase", 0.0);
+    const QImage occupe = rendu(*bouton);
+    QRect trace;
+    for (int y = 0; y < repos.height(); ++y)
+        for (int x = 0; x < repos.width(); ++x)
+            if (repos.pixel(x, y) != occupe.pixel(x, y))
+                trace |= QRect(x, y, 1, 1);
+    QCOMPARE(trace.size(), QSize(20, 20));
+    QCOMPARE(trace.center(), bouton->rect().center());
+}
+
+// The loading page's bar moves while animations are on, and rests when motion is reduced.
+void TstTheme::barreIndetermineeBalaye()
+{
+    QApplication::setStyle(new StyleBelvane);
+    Theme theme(Luminosite::claire);
+    QWidget fenetre;
+    theme.installer(&fenetre);
+    auto *barre = new QProgressBar(&fenetre);
+    barre->setRange(0, 0);
+    barre->setTextVisible(false);
+    barre->setGeometry(10, 10, 120, 4);
+    Animation::setDesactivees(false);
+    Animation::setReduireMouvement(false);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    QSet<QByteArray> vues;
+    for (int i = 0; i < 8; ++i) {
+        const QImage image = rendu(*barre);
+        vues.insert(QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()));
+        QTest::qWait(60);
+    }
+    QVERIFY(vues.size() > 2);
+
+    Animation::setReduireMouvement(true);
+    const QImage immobile = rendu(*barre);
+    QTest::qWait(120);
+    QCOMPARE(rendu(*barre), immobile);
+    Animation::setReduireMouvement(false);
+    Animation::setDesactivees(true);
+    QCOMPARE(rendu(*barre), immobile);
 }
 
 QTEST_MAIN(TstTheme)

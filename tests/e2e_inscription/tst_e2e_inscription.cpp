@@ -2,7 +2,7 @@
 // institute from the sign-up page to the signed-in session, a colleague joining it with its code,
 // a password-reset request, and the deletion of the institute by its last administrator.
 
-#include "features_auth_pages/banc_auth.h"
+#include "support/banc_application.h"
 
 #include "core/bouton_compte.h"
 #include "core/widgets/bandeau_message.h"
@@ -131,7 +131,7 @@ void TstE2eInscription::rejoindreAvecLeCode()
     // The same address a second time is refused under its field.
     cliquer(banc, "inscription_retour_connexion");
     QTRY_COMPARE(banc.location(), QStringLiteral("/connexion"));
-    banc.routeur->go(QStringLiteral("/inscription"));
+    banc.routeur()->go(QStringLiteral("/inscription"));
     QTRY_VERIFY(banc.trouver(QStringLiteral("inscription_choix_rejoindre")));
     cliquer(banc, "inscription_choix_rejoindre");
     saisir(banc, "inscription_code_institut", m_code);

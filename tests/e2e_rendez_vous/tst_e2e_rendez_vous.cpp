@@ -2,7 +2,7 @@
 // take the payment, cancel one taken on a package, copy the client's number, list the messages
 // sent about one, and move one into a closing with the override of the refusal.
 
-#include "features_auth_pages/banc_auth.h"
+#include "support/banc_application.h"
 
 #include "core/animation.h"
 #include "core/formatage.h"
@@ -12,7 +12,6 @@
 #include "features/messages/presentation/ligne_message.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "features/rendez_vous/presentation/actions_rendez_vous.h"
-#include "features/rendez_vous/presentation/module_rendez_vous.h"
 #include "features/rendez_vous/presentation/pastille_statut.h"
 
 #include "toolkit/async/launch.h"
@@ -59,7 +58,7 @@ QCoro::Task<bool> connecter(std::shared_ptr<SessionControleur> session)
     co_return true;
 }
 
-QCoro::Task<QList<RendezVous>> lister(std::shared_ptr<RendezVousRepository> depot, QDate du, QDate au)
+QCoro::Task<std::vector<RendezVous>> lister(std::shared_ptr<RendezVousRepository> depot, QDate du, QDate au)
 {
     co_return co_await depot->lister(du, au);
 }
@@ -82,7 +81,7 @@ class TstE2eRendezVous : public QObject {
     QProcess m_standin;
     QUrl m_urlApi;
     std::unique_ptr<BancAuth> m_banc;
-    QList<RendezVous> m_agenda;
+    std::vector<RendezVous> m_agenda;
 
     std::shared_ptr<RendezVousRepository> depot()
     {
@@ -103,7 +102,7 @@ class TstE2eRendezVous : public QObject {
 
     void ouvrir(int id)
     {
-        m_banc->routeur->go(QStringLiteral("/agenda/%1").arg(id));
+        m_banc->routeur()->go(QStringLiteral("/agenda/%1").arg(id));
         QVERIFY(QTest::qWaitFor(
             [&] { return m_banc->trouver(QStringLiteral("rdv_contenu")) != nullptr; }, 10000));
     }
@@ -152,14 +151,12 @@ void TstE2eRendezVous::initTestCase()
     m_urlApi = QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(ports.captured(1)));
 
     m_banc = std::make_unique<BancAuth>(m_urlApi);
-    m_banc->conteneur->overrideWithValue(modulesRoutesProvider,
-        std::vector<toolkit::router::RouteModule>{moduleRendezVous(*m_banc->conteneur)});
     m_banc->demarrer(QStringLiteral("/connexion"));
     QVERIFY(attendre(connecter(m_banc->conteneur->notifier(sessionProvider))));
     QVERIFY(QTest::qWaitFor([&] { return m_banc->utilisateur().has_value(); }, 10000));
     const QDate aujourdhui = QDate::currentDate();
     m_agenda = attendre(lister(depot(), aujourdhui, aujourdhui.addDays(20)));
-    QVERIFY(!m_agenda.isEmpty());
+    QVERIFY(!m_agenda.empty());
 }
 
 void TstE2eRendezVous::cleanupTestCase()

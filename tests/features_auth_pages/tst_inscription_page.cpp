@@ -1,4 +1,4 @@
-#include "banc_auth.h"
+#include "support/banc_application.h"
 
 #include "core/configuration.h"
 #include "core/widgets/bandeau_message.h"
@@ -10,6 +10,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
@@ -69,6 +71,7 @@ private slots:
     void rejoindreUnInstitut();
     void refus_data();
     void refus();
+    void refusAmeneLeBandeauALEcran();
     void changerDeParcoursGardeLaSaisie();
     void retourArriere();
     void confidentialite();
@@ -345,6 +348,27 @@ void TstInscriptionPage::refus()
     QTRY_VERIFY(banc.bouton(QStringLiteral("inscription_acceder")));
 }
 
+void TstInscriptionPage::refusAmeneLeBandeauALEcran()
+{
+    BancAuth banc;
+    banc.serveur.repondre("POST", cheminInstitut, 422,
+        R"({"message": "Données invalides.", "errors": {"email": ["Cette adresse email est déjà utilisée."]}})");
+    banc.demarrer(QStringLiteral("/inscription"));
+    banc.vue->resize(1000, 480);
+    choisir(banc, "creer");
+    remplir(banc, true);
+    // The user scrolled down to the button, as a short window makes them.
+    auto *defilement = banc.trouver<QScrollArea>(QStringLiteral("cadre_auth_formulaire"));
+    QVERIFY(defilement);
+    QTRY_VERIFY(defilement->verticalScrollBar()->maximum() > 0);
+    defilement->verticalScrollBar()->setValue(defilement->verticalScrollBar()->maximum());
+    valider(banc);
+    QTRY_COMPARE(bandeau(banc), QStringLiteral("Certains champs sont à corriger."));
+    auto *b = banc.trouver<BandeauMessage>(QStringLiteral("inscription_erreur"));
+    QWidget *vue = defilement->viewport();
+    QTRY_VERIFY(vue->rect().contains(QRect(b->mapTo(vue, QPoint(0, 0)), b->size())));
+}
+
 void TstInscriptionPage::changerDeParcoursGardeLaSaisie()
 {
     BancAuth banc;
@@ -422,7 +446,7 @@ void TstInscriptionPage::retourALaConnexionQuiLAOuverte()
     QTest::mouseClick(banc.bouton(QStringLiteral("inscription_deja_compte")), Qt::LeftButton);
     QTRY_COMPARE(banc.location(), QStringLiteral("/connexion"));
     // One sign-in page, not a second one stacked on the first.
-    QVERIFY(!banc.routeur->canPop());
+    QVERIFY(!banc.routeur()->canPop());
 }
 
 QTEST_MAIN(TstInscriptionPage)

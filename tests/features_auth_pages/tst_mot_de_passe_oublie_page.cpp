@@ -1,4 +1,4 @@
-#include "banc_auth.h"
+#include "support/banc_application.h"
 
 #include "core/widgets/bandeau_message.h"
 #include "features/auth/presentation/mot_de_passe_oublie_page.h"
@@ -138,7 +138,7 @@ void TstMotDePasseOubliePage::retourALaConnexion()
     QTest::mouseClick(banc.bouton(QStringLiteral("oubli_retour")), Qt::LeftButton);
     QTRY_COMPARE(banc.location(), QStringLiteral("/connexion"));
     // Replaced, not stacked.
-    QVERIFY(!banc.routeur->canPop());
+    QVERIFY(!banc.routeur()->canPop());
 }
 
 void TstMotDePasseOubliePage::retourALaConnexionQuiLAOuverte()
@@ -150,7 +150,7 @@ void TstMotDePasseOubliePage::retourALaConnexionQuiLAOuverte()
     QTest::mouseClick(banc.bouton(QStringLiteral("oubli_retour")), Qt::LeftButton);
     QTRY_COMPARE(banc.location(), QStringLiteral("/connexion"));
     // One sign-in page, not a second one stacked on the first.
-    QVERIFY(!banc.routeur->canPop());
+    QVERIFY(!banc.routeur()->canPop());
 }
 
 QTEST_MAIN(TstMotDePasseOubliePage)

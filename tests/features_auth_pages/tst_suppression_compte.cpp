@@ -1,15 +1,19 @@
-#include "banc_auth.h"
+#include "support/banc_application.h"
 
 #include "core/ui/surcouche_modale.h"
 #include "core/widgets/bandeau_message.h"
 #include "core/widgets/barre_annonce.h"
 #include "core/widgets/hote_annonces.h"
 #include "features/auth/data/auth_repository.h"
+#include "features/auth/data/http_auth_repository.h"
 #include "features/auth/presentation/suppression_compte.h"
 
 #include "support/json_test.h"
 
 #include "toolkit/async/launch.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -237,6 +241,13 @@ void TstSuppressionCompte::dernierAdministrateurPuisSuppressionDeLInstitut()
     QCOMPARE(b.trouver<QLineEdit>(QStringLiteral("suppression_mot_de_passe"))->text(),
         QStringLiteral("belvane-admin"));
     QVERIFY(!b.confirmer()->isEnabled());
+    // The window has room for the grown panel: no inner scroll bar, the password field uncut.
+    auto *zone = b.trouver<QScrollArea>(QStringLiteral("panneau_contenu"));
+    QTRY_COMPARE(zone->widget()->height(), zone->viewport()->height());
+    QVERIFY(!zone->verticalScrollBar()->isVisible());
+    auto *motDePasse = b.trouver(QStringLiteral("suppression_mot_de_passe"));
+    QVERIFY(zone->viewport()->rect().contains(
+        QRect(motDePasse->mapTo(zone->viewport(), QPoint()), motDePasse->size())));
     b.saisir("suppression_nom_institut", QStringLiteral("   "));
     QVERIFY(!b.confirmer()->isEnabled());
     b.saisir("suppression_nom_institut", QStringLiteral(" Institut Les Tilleuls "));

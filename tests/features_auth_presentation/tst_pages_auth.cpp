@@ -3,7 +3,7 @@
 // its banner), the loading page and its retry, and the authentication frame by width. Captures of
 // the pages go to <build>/captures for a look.
 
-#include "core_routeur/banc_application.h"
+#include "support/banc_application.h"
 
 #include "core/api/api_exception.h"
 #include "core/preferences.h"
@@ -212,6 +212,11 @@ void TstPagesAuth::refusAfficheDansLeBandeau_data()
                                         << "Trop de tentatives. Patientez une minute avant de réessayer.";
     QTest::newRow("sans réponse") << 0 << QByteArray()
                                   << "Impossible de joindre le serveur. Vérifiez votre connexion internet.";
+    // A 200 that cannot be read (a captive portal's page, a wrong type) is never silent.
+    QTest::newRow("page HTML") << 200 << QByteArray("<html><body>Connectez-vous au Wi-Fi</body></html>")
+                               << "Une erreur est survenue.";
+    QTest::newRow("mauvais type") << 200 << QByteArray("{\"token\": 12, \"utilisateur\": []}")
+                                  << "Une erreur est survenue.";
 }
 
 void TstPagesAuth::refusAfficheDansLeBandeau()

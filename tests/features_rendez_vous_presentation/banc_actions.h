@@ -68,7 +68,7 @@ struct DepotEnregistreur : RendezVousRepository {
     std::deque<Reponse> reponses;
     std::vector<std::coroutine_handle<>> retenues;
 
-    QCoro::Task<QList<RendezVous>> lister(QDate, QDate) override { co_return QList<RendezVous>(); }
+    QCoro::Task<std::vector<RendezVous>> lister(QDate, QDate) override { co_return std::vector<RendezVous>(); }
     // What obtenir answers: the record given for that id, else a booked one; or the error.
     QMap<int, RendezVous> fiches;
     std::optional<ApiException> erreurLecture;
@@ -93,7 +93,7 @@ struct DepotEnregistreur : RendezVousRepository {
     QCoro::Task<RendezVous> encaisser(int id, ModePaiement mode, std::optional<qint64> montant) override
     {
         boost::json::object corps;
-        corps["mode_paiement"] = mode_paiement::valeurApi(mode).toStdString();
+        corps["mode_paiement"] = mode_paiement::api(mode).toStdString();
         if (montant)
             corps["montant"] = *montant;
         ecritures << QStringLiteral("POST %1/encaisser %2")
@@ -102,7 +102,7 @@ struct DepotEnregistreur : RendezVousRepository {
         co_await repondre();
         co_return rendezVous(id);
     }
-    QCoro::Task<QList<MembreEquipe>> equipe() override { co_return QList<MembreEquipe>(); }
+    QCoro::Task<std::vector<MembreEquipe>> equipe() override { co_return std::vector<MembreEquipe>(); }
     QCoro::Task<CreneauxCalcom> creneaux(QDate, int, std::optional<int>) override
     {
         co_return CreneauxCalcom();
@@ -172,7 +172,7 @@ public:
         // Builders return a task made elsewhere: a lambda coroutine would lose its captures.
         conteneur->overrideWith(agendaProvider, [compter](toolkit::Ref &, Periode p) {
             compter(QStringLiteral("agenda ") + p.du.toString(Qt::ISODate));
-            return valeur(QList<RendezVous>());
+            return valeur(std::vector<RendezVous>());
         });
         conteneur->overrideWith(rendezVousProvider, [compter, d = depot](toolkit::Ref &, int id) {
             compter(QStringLiteral("rdv %1").arg(id));
@@ -190,7 +190,7 @@ public:
         });
         conteneur->overrideWith(equipeProvider, [compter](toolkit::Ref &) {
             compter(QStringLiteral("equipe"));
-            return valeur(QList<MembreEquipe>());
+            return valeur(std::vector<MembreEquipe>());
         });
         toolkit::router::RouteTable table;
         table.add(

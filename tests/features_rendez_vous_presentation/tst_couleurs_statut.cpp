@@ -63,9 +63,9 @@ class TstCouleursStatut : public QObject {
         {
             conteneur.overrideWithValue(canauxProvider, &canaux);
             conteneur.overrideWith(
-                equipeProvider, [this](toolkit::Ref &) -> QCoro::Task<QList<MembreEquipe>> {
+                equipeProvider, [this](toolkit::Ref &) -> QCoro::Task<std::vector<MembreEquipe>> {
                     ++equipes;
-                    co_return QList<MembreEquipe>{membre(12), membre(5)};
+                    co_return std::vector<MembreEquipe>{membre(12), membre(5)};
                 });
         }
     };
@@ -73,7 +73,7 @@ class TstCouleursStatut : public QObject {
 private slots:
     void couleursAutomatiques()
     {
-        const QList<MembreEquipe> equipe
+        const std::vector<MembreEquipe> equipe
             = {membre(12), membre(5), membre(40), membre(8, CouleurAgenda::lagon)};
         const QHash<int, int> rangs = rangsPraticiens(equipe);
         QCOMPARE(couleurPraticien(equipe[0], rangs), CouleurAgenda::terracotta);
@@ -205,7 +205,7 @@ private slots:
         toolkit::launch([&]() -> QCoro::Task<> {
             co_await banc.conteneur.notifier(couleursAgendaProvider)->choisir(ModeCouleursAgenda::praticien);
         });
-        QTRY_COMPARE(suivi.equipe().size(), 2);
+        QTRY_COMPARE(int(suivi.equipe().size()), 2);
         QCOMPARE(banc.equipes, 1);
         QTRY_COMPARE(banc.plateforme.preferences.value(QStringLiteral("couleurs_agenda")),
             QStringLiteral("praticien"));

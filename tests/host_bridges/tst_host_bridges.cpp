@@ -1,8 +1,9 @@
 // The bridges that need no outside service, driven through the application's own channel clients,
 // so that both halves of each channel are checked together.
 
-#include "tests/host_support/await_task.h"
 #include "tests/host_support/fake_platform.h"
+#include "tests/support/attente.h"
+#include "toolkit/channels/channel_error.h"
 
 #include "core/plateforme/canal_informations_application.h"
 #include "core/plateforme/canal_notifications.h"
@@ -25,7 +26,6 @@
 
 #include <cstdio>
 
-using test_support::await;
 namespace channels = toolkit::platform_channels;
 
 namespace {
@@ -48,15 +48,15 @@ int preferencesChild(int argc, char **argv)
     const QString verb = QString::fromUtf8(argv[2]);
     const QString key = QString::fromUtf8(argv[3]);
     if (verb == QLatin1String("write") && argc == 5) {
-        const auto outcome = await(preferences.ecrire(key, QString::fromUtf8(argv[4])));
-        return outcome.value ? 0 : 1;
+        const auto outcome = attendre(preferences.ecrire(key, QString::fromUtf8(argv[4])));
+        return outcome.valeur ? 0 : 1;
     }
     if (verb == QLatin1String("read")) {
-        const auto outcome = await(preferences.lire(key));
-        if (!outcome.value)
+        const auto outcome = attendre(preferences.lire(key));
+        if (!outcome.valeur)
             return 1;
         std::fputs(
-            outcome.value->has_value() ? outcome.value->value().toUtf8().constData() : "<none>", stdout);
+            outcome.valeur->has_value() ? outcome.valeur->value().toUtf8().constData() : "<none>", stdout);
         return 0;
     }
     return 2;
@@ -102,9 +102,9 @@ void TestHostBridges::buildNumberReachesTheApplication()
     toolkit::ChannelRegistry registry;
     RegisterGeneratedPlugins(registry);
     CanalInformationsApplication informations(registry);
-    const auto outcome = await(informations.numeroBuild());
-    QVERIFY(outcome.value);
-    QCOMPARE(*outcome.value, QStringLiteral(BELVANE_BUILD_NUMBER));
+    const auto outcome = attendre(informations.numeroBuild());
+    QVERIFY(outcome.valeur);
+    QCOMPARE(*outcome.valeur, QStringLiteral(BELVANE_BUILD_NUMBER));
 }
 
 QString TestHostBridges::runChild(const QStringList &arguments, const QString &configHome)
@@ -148,13 +148,15 @@ void TestHostBridges::preferenceErrors()
     toolkit::ChannelRegistry registry;
     (new PreferencesBridge(&registry))->attach(registry);
     const auto noKey
-        = await(registry.invoke(channels::preferences, channels::method::getString, QVariantMap{}));
-    QVERIFY(noKey.error);
-    QCOMPARE(noKey.error->code(), QString::fromLatin1(toolkit::ChannelError::invalidArguments));
-    const auto unknown = await(registry.invoke(channels::preferences, QStringLiteral("clear"),
+        = attendre(registry.invoke(channels::preferences, channels::method::getString, QVariantMap{}));
+    QVERIFY(noKey.erreur<toolkit::ChannelError>());
+    QCOMPARE(noKey.erreur<toolkit::ChannelError>()->code(),
+        QString::fromLatin1(toolkit::ChannelError::invalidArguments));
+    const auto unknown = attendre(registry.invoke(channels::preferences, QStringLiteral("clear"),
         QVariantMap{{QStringLiteral("key"), QStringLiteral("x")}}));
-    QVERIFY(unknown.error);
-    QCOMPARE(unknown.error->code(), QString::fromLatin1(toolkit::ChannelError::unknownMethod));
+    QVERIFY(unknown.erreur<toolkit::ChannelError>());
+    QCOMPARE(unknown.erreur<toolkit::ChannelError>()->code(),
+        QString::fromLatin1(toolkit::ChannelError::unknownMethod));
 }
 
 void TestHostBridges::onlyWebLinksAreOpened_data()
@@ -195,9 +197,9 @@ void TestHostBridges::onlyWebLinksAreOpened()
          &registry))
         ->attach(registry);
     CanalOuvertureLien lien(registry);
-    const auto outcome = await(lien.ouvrir(QUrl(url)));
-    QVERIFY(outcome.value);
-    QCOMPARE(*outcome.value, opened);
+    const auto outcome = attendre(lien.ouvrir(QUrl(url)));
+    QVERIFY(outcome.valeur);
+    QCOMPARE(*outcome.valeur, opened);
     QCOMPARE(given.size(), reachesSystem ? 1 : 0);
 }
 
@@ -208,39 +210,41 @@ void TestHostBridges::fakePlatformSpeaksLikeTheBridges()
     test_support::FakePlatform platform(registry);
 
     CanalPreferences preferences(registry);
-    QVERIFY(!await(preferences.lire(QStringLiteral("mode_theme"))).value->has_value());
-    QVERIFY(await(preferences.ecrire(QStringLiteral("mode_theme"), QStringLiteral("dark"))).value);
-    QCOMPARE(await(preferences.lire(QStringLiteral("mode_theme"))).value->value_or(QString()),
+    QVERIFY(!attendre(preferences.lire(QStringLiteral("mode_theme"))).valeur->has_value());
+    QVERIFY(attendre(preferences.ecrire(QStringLiteral("mode_theme"), QStringLiteral("dark"))).valeur);
+    QCOMPARE(attendre(preferences.lire(QStringLiteral("mode_theme"))).valeur->value_or(QString()),
         QStringLiteral("dark"));
 
     CanalStockageSecurise store(registry);
-    QVERIFY(await(store.ecrire(QStringLiteral("jeton_api"), QStringLiteral("t"))).value);
+    QVERIFY(attendre(store.ecrire(QStringLiteral("jeton_api"), QStringLiteral("t"))).valeur);
     QCOMPARE(platform.secureStore.value(QStringLiteral("jeton_api")), QStringLiteral("t"));
-    QVERIFY(await(store.supprimer(QStringLiteral("jeton_api"))).value);
-    QVERIFY(!await(store.lire(QStringLiteral("jeton_api"))).value->has_value());
+    QVERIFY(attendre(store.supprimer(QStringLiteral("jeton_api"))).valeur);
+    QVERIFY(!attendre(store.lire(QStringLiteral("jeton_api"))).valeur->has_value());
     platform.secureStoreError = QString::fromLatin1(channels::error::unavailable);
-    QCOMPARE(await(store.lire(QStringLiteral("jeton_api"))).error->code(),
+    QCOMPARE(attendre(store.lire(QStringLiteral("jeton_api"))).erreur<toolkit::ChannelError>()->code(),
         QString::fromLatin1(channels::error::unavailable));
 
     CanalNotifications notifications(registry);
-    QCOMPARE(await(notifications.initialiser()).value, std::optional<bool>(true));
-    QVERIFY(await(notifications.afficher(3, QStringLiteral("T"), QStringLiteral("B"), QStringLiteral("12")))
-                .value);
+    QCOMPARE(attendre(notifications.initialiser()).valeur, std::optional<bool>(true));
+    QVERIFY(
+        attendre(notifications.afficher(3, QStringLiteral("T"), QStringLiteral("B"), QStringLiteral("12")))
+            .valeur);
     QCOMPARE(platform.notifications.size(), 1);
     QCOMPARE(platform.notifications.at(0).payload, QVariant(QStringLiteral("12")));
-    QVERIFY(!await(notifications.detailsLancement()).value->has_value());
+    QVERIFY(!attendre(notifications.detailsLancement()).valeur->has_value());
     platform.launchPayload = QVariant();
-    QCOMPARE(await(notifications.detailsLancement()).value->value_or(QStringLiteral("<none>")), QString());
+    QCOMPARE(
+        attendre(notifications.detailsLancement()).valeur->value_or(QStringLiteral("<none>")), QString());
     QSignalSpy clicked(&notifications, &CanalNotifications::notificationCliquee);
     platform.click(3, QStringLiteral("12"));
     QVERIFY(clicked.wait());
     QCOMPARE(clicked.at(0).at(0).toString(), QStringLiteral("12"));
 
     CanalInformationsApplication informations(registry);
-    QCOMPARE(await(informations.numeroBuild()).value, std::optional<QString>(QStringLiteral("42")));
+    QCOMPARE(attendre(informations.numeroBuild()).valeur, std::optional<QString>(QStringLiteral("42")));
     CanalOuvertureLien lien(registry);
-    QCOMPARE(
-        await(lien.ouvrir(QUrl(QStringLiteral("https://example.test/")))).value, std::optional<bool>(true));
+    QCOMPARE(attendre(lien.ouvrir(QUrl(QStringLiteral("https://example.test/")))).valeur,
+        std::optional<bool>(true));
     QCOMPARE(platform.openedUrls, QList<QUrl>{QUrl(QStringLiteral("https://example.test/"))});
 }
 

@@ -1,7 +1,8 @@
 // The secure store bridge against a real Secret Service (gnome-keyring), reached as the application
 // reaches it. Run inside scripts/private-session.sh --keyring: a private bus and a throw-away home.
 
-#include "tests/host_support/await_task.h"
+#include "tests/support/attente.h"
+#include "toolkit/channels/channel_error.h"
 
 #include "core/plateforme/canal_stockage_securise.h"
 #include "host/bridges/secure_storage_bridge.h"
@@ -14,8 +15,6 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QTest>
-
-using test_support::await;
 
 namespace {
 
@@ -62,19 +61,20 @@ void TestHostKeychain::writeReadDelete()
     if (!m_keyStorePresent)
         QSKIP("no key store on this bus");
     CanalStockageSecurise store(m_registry);
-    QVERIFY(await(store.ecrire(entry, QStringLiteral("ancien"))).value);
-    QVERIFY(await(store.ecrire(entry, secret)).value);
+    QVERIFY(attendre(store.ecrire(entry, QStringLiteral("ancien"))).valeur);
+    QVERIFY(attendre(store.ecrire(entry, secret)).valeur);
 
     // Read back through the bridge, and by another client of the same keyring.
-    const auto read = await(store.lire(entry));
-    QVERIFY2(read.value, read.error ? read.error->what() : "");
-    QCOMPARE(read.value->value_or(QString()), secret);
+    const auto read = attendre(store.lire(entry));
+    QVERIFY2(read.valeur,
+        read.erreur<toolkit::ChannelError>() ? read.erreur<toolkit::ChannelError>()->what() : "");
+    QCOMPARE(read.valeur->value_or(QString()), secret);
     QCOMPARE(lookupWithSecretTool(entry), secret);
 
-    QVERIFY(await(store.supprimer(entry)).value);
-    const auto gone = await(store.lire(entry));
-    QVERIFY(gone.value);
-    QVERIFY(!gone.value->has_value());
+    QVERIFY(attendre(store.supprimer(entry)).valeur);
+    const auto gone = attendre(store.lire(entry));
+    QVERIFY(gone.valeur);
+    QVERIFY(!gone.valeur->has_value());
     QCOMPARE(lookupWithSecretTool(entry), QString());
 }
 
@@ -85,7 +85,7 @@ void TestHostKeychain::secretIsNeverWrittenInTheClear()
     const QString key = QStringLiteral("en_clair");
     const QByteArray marker = "belvane-marker-9f41c2";
     CanalStockageSecurise store(m_registry);
-    QVERIFY(await(store.ecrire(key, QString::fromLatin1(marker))).value);
+    QVERIFY(attendre(store.ecrire(key, QString::fromLatin1(marker))).valeur);
     QCOMPARE(lookupWithSecretTool(key), QString::fromLatin1(marker));
     // The throw-away session (home and XDG folders) holds the keyring files: the secret must not
     // appear in any of them.
@@ -100,7 +100,7 @@ void TestHostKeychain::secretIsNeverWrittenInTheClear()
         ++files;
     }
     QVERIFY(files > 0);
-    QVERIFY(await(store.supprimer(key)).value);
+    QVERIFY(attendre(store.supprimer(key)).valeur);
 }
 
 void TestHostKeychain::absentEntry()
@@ -108,14 +108,15 @@ void TestHostKeychain::absentEntry()
     if (!m_keyStorePresent)
         QSKIP("no key store on this bus");
     CanalStockageSecurise store(m_registry);
-    const auto read = await(store.lire(QStringLiteral("jamais_ecrit")));
-    QVERIFY(read.value);
-    QVERIFY(!read.value->has_value());
+    const auto read = attendre(store.lire(QStringLiteral("jamais_ecrit")));
+    QVERIFY(read.valeur);
+    QVERIFY(!read.valeur->has_value());
     // Deleting what is not there succeeds: signing out twice is not an error.
-    QVERIFY(await(store.supprimer(QStringLiteral("jamais_ecrit"))).value);
-    const auto noKey = await(store.lire(QString()));
-    QVERIFY(noKey.error);
-    QCOMPARE(noKey.error->code(), QString::fromLatin1(toolkit::ChannelError::invalidArguments));
+    QVERIFY(attendre(store.supprimer(QStringLiteral("jamais_ecrit"))).valeur);
+    const auto noKey = attendre(store.lire(QString()));
+    QVERIFY(noKey.erreur<toolkit::ChannelError>());
+    QCOMPARE(noKey.erreur<toolkit::ChannelError>()->code(),
+        QString::fromLatin1(toolkit::ChannelError::invalidArguments));
 }
 
 void TestHostKeychain::withoutKeyStore()
@@ -124,12 +125,14 @@ void TestHostKeychain::withoutKeyStore()
         QSKIP("a key store is running");
     // The application tells "no key store at all" from a failed operation by this code.
     CanalStockageSecurise store(m_registry);
-    const auto read = await(store.lire(entry));
-    QVERIFY(read.error);
-    QCOMPARE(read.error->code(), QString::fromLatin1(toolkit::platform_channels::error::unavailable));
-    const auto write = await(store.ecrire(entry, secret));
-    QVERIFY(write.error);
-    QCOMPARE(write.error->code(), QString::fromLatin1(toolkit::platform_channels::error::unavailable));
+    const auto read = attendre(store.lire(entry));
+    QVERIFY(read.erreur<toolkit::ChannelError>());
+    QCOMPARE(read.erreur<toolkit::ChannelError>()->code(),
+        QString::fromLatin1(toolkit::platform_channels::error::unavailable));
+    const auto write = attendre(store.ecrire(entry, secret));
+    QVERIFY(write.erreur<toolkit::ChannelError>());
+    QCOMPARE(write.erreur<toolkit::ChannelError>()->code(),
+        QString::fromLatin1(toolkit::platform_channels::error::unavailable));
 }
 
 QTEST_GUILESS_MAIN(TestHostKeychain)

@@ -2,7 +2,8 @@
 // on a private session bus (run inside scripts/private-session.sh), reached as the application
 // reaches it.
 
-#include "tests/host_support/await_task.h"
+#include "tests/support/attente.h"
+#include "toolkit/channels/channel_error.h"
 
 #include "core/plateforme/canal_notifications.h"
 #include "host/bridges/linux/freedesktop_notification_service.h"
@@ -15,8 +16,6 @@
 #include <QDBusMessage>
 #include <QSignalSpy>
 #include <QTest>
-
-using test_support::await;
 
 namespace {
 
@@ -134,13 +133,15 @@ void TestHostNotifications::notificationReachesTheServerAndItsClickComesBack()
     if (markup)
         m_server.capabilities << QStringLiteral("body-markup");
 
-    const auto ready = await(m_canal->initialiser());
-    QVERIFY2(ready.value, ready.error ? ready.error->what() : "");
-    QCOMPARE(*ready.value, true);
+    const auto ready = attendre(m_canal->initialiser());
+    QVERIFY2(ready.valeur,
+        ready.erreur<toolkit::ChannelError>() ? ready.erreur<toolkit::ChannelError>()->what() : "");
+    QCOMPARE(*ready.valeur, true);
 
-    const auto shown = await(m_canal->afficher(0, QStringLiteral("Nouveau rendez-vous <i>demain</i>"),
+    const auto shown = attendre(m_canal->afficher(0, QStringLiteral("Nouveau rendez-vous <i>demain</i>"),
         QStringLiteral("Léa <b>Martin</b> & fils, 14:30"), QStringLiteral("12")));
-    QVERIFY2(shown.value, shown.error ? shown.error->what() : "");
+    QVERIFY2(shown.valeur,
+        shown.erreur<toolkit::ChannelError>() ? shown.erreur<toolkit::ChannelError>()->what() : "");
     QCOMPARE(m_server.received.size(), 1);
     const auto &n = m_server.received.first();
     QCOMPARE(n.appName, QStringLiteral("Belvane"));
@@ -158,13 +159,13 @@ void TestHostNotifications::notificationReachesTheServerAndItsClickComesBack()
 
 void TestHostNotifications::clicksAreMatchedToTheirNotification()
 {
-    QVERIFY(await(m_canal->initialiser()).value);
-    QVERIFY(
-        await(m_canal->afficher(0, QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("12"))).value);
-    QVERIFY(await(m_canal->afficher(1, QStringLiteral("B"), QStringLiteral("b"), std::nullopt)).value);
+    QVERIFY(attendre(m_canal->initialiser()).valeur);
+    QVERIFY(attendre(m_canal->afficher(0, QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("12")))
+                .valeur);
+    QVERIFY(attendre(m_canal->afficher(1, QStringLiteral("B"), QStringLiteral("b"), std::nullopt)).valeur);
     // Shown again under the same number: it replaces the first one on the server.
-    QVERIFY(
-        await(m_canal->afficher(0, QStringLiteral("A2"), QStringLiteral("a2"), QStringLiteral("13"))).value);
+    QVERIFY(attendre(m_canal->afficher(0, QStringLiteral("A2"), QStringLiteral("a2"), QStringLiteral("13")))
+                .valeur);
     QCOMPARE(m_server.received.size(), 3);
     // Calls for different numbers may reach the server in either order: find each by its title.
     const auto shown = [this](const QString &summary) {
@@ -196,26 +197,27 @@ void TestHostNotifications::clicksAreMatchedToTheirNotification()
 
     // Once the server closed a notification, its number no longer stands for it.
     emitSignal(m_serverBus, QStringLiteral("NotificationClosed"), {first, 2u});
-    QVERIFY(
-        await(m_canal->afficher(0, QStringLiteral("A3"), QStringLiteral("a3"), QStringLiteral("14"))).value);
+    QVERIFY(attendre(m_canal->afficher(0, QStringLiteral("A3"), QStringLiteral("a3"), QStringLiteral("14")))
+                .valeur);
     QCOMPARE(m_server.received.last().replacesId, 0u);
 }
 
 void TestHostNotifications::launchDetailsAreEmpty()
 {
-    const auto details = await(m_canal->detailsLancement());
-    QVERIFY(details.value);
-    QVERIFY(!details.value->has_value());
+    const auto details = attendre(m_canal->detailsLancement());
+    QVERIFY(details.valeur);
+    QVERIFY(!details.valeur->has_value());
 }
 
 void TestHostNotifications::withoutServerInitialisationFails()
 {
     m_serverBus.unregisterService(serviceName);
-    const auto ready = await(m_canal->initialiser());
-    QVERIFY(ready.error);
-    QCOMPARE(ready.error->code(), QString::fromLatin1(toolkit::platform_channels::error::unavailable));
-    const auto shown = await(m_canal->afficher(0, QStringLiteral("A"), QStringLiteral("a"), std::nullopt));
-    QVERIFY(shown.error);
+    const auto ready = attendre(m_canal->initialiser());
+    QVERIFY(ready.erreur<toolkit::ChannelError>());
+    QCOMPARE(ready.erreur<toolkit::ChannelError>()->code(),
+        QString::fromLatin1(toolkit::platform_channels::error::unavailable));
+    const auto shown = attendre(m_canal->afficher(0, QStringLiteral("A"), QStringLiteral("a"), std::nullopt));
+    QVERIFY(shown.erreur<toolkit::ChannelError>());
 }
 
 QTEST_GUILESS_MAIN(TestHostNotifications)

@@ -1,10 +1,10 @@
-#include "tests/host_support/await_task.h"
+#include "tests/support/attente.h"
+#include "toolkit/channels/channel_error.h"
 #include "toolkit/channels/channel_registry.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
-using test_support::await;
 using toolkit::ChannelError;
 using toolkit::ChannelRegistry;
 using toolkit::ChannelReply;
@@ -81,16 +81,17 @@ void TestChannelRegistry::answersAreValuesOrErrors()
     registerEcho(registry);
     const QVariant arguments
         = QVariantMap{{QStringLiteral("key"), QStringLiteral("valeur é")}, {QStringLiteral("n"), 3}};
-    const auto outcome = await(registry.invoke(echo, method, arguments));
-    QVERIFY(outcome.finished);
+    const auto outcome = attendre(registry.invoke(echo, method, arguments));
+    QVERIFY(outcome.termine);
     if (errorCode.isEmpty()) {
-        QVERIFY2(!outcome.error, outcome.error ? outcome.error->what() : "");
-        QCOMPARE(*outcome.value, expected);
+        QVERIFY2(!outcome.erreur<toolkit::ChannelError>(),
+            outcome.erreur<toolkit::ChannelError>() ? outcome.erreur<toolkit::ChannelError>()->what() : "");
+        QCOMPARE(*outcome.valeur, expected);
     } else {
-        QVERIFY(outcome.error);
-        QCOMPARE(outcome.error->code(), errorCode);
+        QVERIFY(outcome.erreur<toolkit::ChannelError>());
+        QCOMPARE(outcome.erreur<toolkit::ChannelError>()->code(), errorCode);
         if (errorCode == QLatin1String("refused"))
-            QCOMPARE(outcome.error->message(), QStringLiteral("no, thanks"));
+            QCOMPARE(outcome.erreur<toolkit::ChannelError>()->message(), QStringLiteral("no, thanks"));
     }
 }
 
@@ -116,10 +117,11 @@ void TestChannelRegistry::unregisteredChannelIsAnError()
 {
     ChannelRegistry registry;
     registerEcho(registry);
-    const auto outcome = await(registry.invoke(QStringLiteral("test/nobody"), QStringLiteral("echo")));
-    QVERIFY(outcome.error);
-    QCOMPARE(outcome.error->code(), QString::fromLatin1(ChannelError::notRegistered));
-    QVERIFY(outcome.error->message().contains(QLatin1String("test/nobody")));
+    const auto outcome = attendre(registry.invoke(QStringLiteral("test/nobody"), QStringLiteral("echo")));
+    QVERIFY(outcome.erreur<toolkit::ChannelError>());
+    QCOMPARE(
+        outcome.erreur<toolkit::ChannelError>()->code(), QString::fromLatin1(ChannelError::notRegistered));
+    QVERIFY(outcome.erreur<toolkit::ChannelError>()->message().contains(QLatin1String("test/nobody")));
     QVERIFY(!registry.hasHandler(QStringLiteral("test/nobody")));
 }
 
@@ -129,7 +131,7 @@ void TestChannelRegistry::handlerGoesAwayWithItsOwner()
     auto *owner = new QObject;
     registerEcho(registry, owner);
     QVERIFY(registry.hasHandler(echo));
-    QVERIFY(!await(registry.invoke(echo, QStringLiteral("echo"))).error);
+    QVERIFY(!attendre(registry.invoke(echo, QStringLiteral("echo"))).erreur<toolkit::ChannelError>());
 
     // A call already on its way when the owner dies must not reach the dead owner's handler.
     std::optional<ChannelResult> pending;
@@ -168,9 +170,9 @@ void TestChannelRegistry::bothSidesCallEachOther()
         registry.call(app, QStringLiteral("clicked"), arguments, nullptr,
             [reply](const ChannelResult &r) { reply.success(r.ok()); });
     });
-    const auto outcome = await(registry.invoke(host, QStringLiteral("show"), QStringLiteral("42")));
-    QVERIFY(!outcome.error);
-    QCOMPARE(*outcome.value, QVariant(true));
+    const auto outcome = attendre(registry.invoke(host, QStringLiteral("show"), QStringLiteral("42")));
+    QVERIFY(!outcome.erreur<toolkit::ChannelError>());
+    QCOMPARE(*outcome.valeur, QVariant(true));
     QCOMPARE(received, QStringList{QStringLiteral("clicked:42")});
 }
 
@@ -196,10 +198,11 @@ void TestChannelRegistry::registryDestroyedBeforeDispatchStillAnswers()
     registerEcho(*registry);
     auto task = registry->invoke(echo, QStringLiteral("echo"), 1);
     delete registry;
-    const auto outcome = await(std::move(task));
-    QVERIFY(outcome.finished);
-    QVERIFY(outcome.error);
-    QCOMPARE(outcome.error->code(), QString::fromLatin1(ChannelError::notRegistered));
+    const auto outcome = attendre(std::move(task));
+    QVERIFY(outcome.termine);
+    QVERIFY(outcome.erreur<toolkit::ChannelError>());
+    QCOMPARE(
+        outcome.erreur<toolkit::ChannelError>()->code(), QString::fromLatin1(ChannelError::notRegistered));
 }
 
 QTEST_GUILESS_MAIN(TestChannelRegistry)

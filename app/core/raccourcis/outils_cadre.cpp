@@ -7,13 +7,22 @@ QCoro::Task<> aucunePalette(QWidget *, bool)
     co_return;
 }
 
+QCoro::Task<> aucuneSuppression(QWidget *)
+{
+    co_return;
+}
+
 } // namespace
 
+OutilsCadre outilsParDefaut()
+{
+    return OutilsCadre{
+        .ouvrirPalette = aucunePalette,
+        .verificationMiseAJour = [](QWidget *disposition) { return disposition; },
+        .supprimerCompte = aucuneSuppression,
+        .pendantCadre = {},
+    };
+}
+
 const toolkit::Provider<OutilsCadre> outilsCadreProvider(
-    [](toolkit::Ref &) {
-        return OutilsCadre{
-            .ouvrirPalette = aucunePalette,
-            .verificationMiseAJour = [](QWidget *disposition) { return disposition; },
-        };
-    },
-    toolkit::KeepForRun);
+    [](toolkit::Ref &) { return outilsParDefaut(); }, toolkit::KeepForRun);

@@ -20,9 +20,28 @@ ZoneDefilement::ZoneDefilement(QWidget *contenu, QWidget *parent)
 
 bool ZoneDefilement::eventFilter(QObject *objet, QEvent *event)
 {
-    if (objet == widget() && event->type() == QEvent::LayoutRequest)
+    if (objet == widget() && event->type() == QEvent::LayoutRequest) {
         updateGeometry();
+        ajusterBarre();
+    }
     return QScrollArea::eventFilter(objet, event);
+}
+
+void ZoneDefilement::resizeEvent(QResizeEvent *event)
+{
+    ajusterBarre();
+    QScrollArea::resizeEvent(event);
+}
+
+void ZoneDefilement::ajusterBarre()
+{
+    if (!widget())
+        return;
+    const QRect place = contentsRect();
+    const bool deborde = heightForWidth(place.width()) > place.height();
+    const Qt::ScrollBarPolicy politique = deborde ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (verticalScrollBarPolicy() != politique)
+        setVerticalScrollBarPolicy(politique);
 }
 
 QSize ZoneDefilement::sizeHint() const

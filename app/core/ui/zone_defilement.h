@@ -3,7 +3,8 @@
 #include <QScrollArea>
 
 // A vertical scroll area as tall as its content and no taller: it asks for the content's height
-// and scrolls only when it is given less.
+// and scrolls only when it is given less. The bar shows only then: wrapped text laid out beside a
+// bar is taller than at the full width the area asked for, and would keep the bar for good.
 class ZoneDefilement : public QScrollArea {
     Q_OBJECT
 public:
@@ -16,4 +17,8 @@ public:
 
 protected:
     bool eventFilter(QObject *objet, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void ajusterBarre();
 };

@@ -53,12 +53,13 @@ BandeauMessage::BandeauMessage(const QString &message, OptionsBandeau options, Q
 
     auto *rangee = new QHBoxLayout(this);
     rangee->setContentsMargins(16, 12, 16, 12);
-    rangee->setSpacing(12);
+    rangee->setSpacing(0);
     m_icone = new IconeGlyphe(t.code, 20, t.texte, this);
     m_icone->setObjectName(QStringLiteral("bandeau_icone"));
     // One pixel lower, so the glyph sits on the first line of text.
     m_icone->setDecalage(QPointF(0, 1));
     rangee->addWidget(m_icone, 0, Qt::AlignTop);
+    rangee->addSpacing(12);
 
     auto *colonne = new QVBoxLayout;
     colonne->setContentsMargins(0, 0, 0, 0);
@@ -78,6 +79,7 @@ BandeauMessage::BandeauMessage(const QString &message, OptionsBandeau options, Q
 
     if (m_options.action) {
         m_options.action->setParent(this);
+        rangee->addSpacing(8);
         rangee->addWidget(m_options.action, 0, Qt::AlignTop);
     }
     appliquerTon();

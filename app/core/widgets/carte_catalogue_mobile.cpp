@@ -1,8 +1,10 @@
 #include "core/widgets/carte_catalogue_mobile.h"
 
 #include "core/construire_theme.h"
+#include "core/glyphes.h"
 #include "core/theme.h"
 #include "core/typographie.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/boutons.h"
 #include "core/ui/libelle.h"
 #include "core/widgets/pastille.h"
@@ -16,7 +18,6 @@ namespace {
 constexpr int kMargeH = 16;
 constexpr int kMargeV = 4;
 constexpr double kRayon = 20;
-constexpr char32_t kCorbeille = 0xE4A6; // trash
 } // namespace
 
 CarteCatalogueMobile::CarteCatalogueMobile(ChampsCarteCatalogue champs, QWidget *parent)
@@ -24,6 +25,7 @@ CarteCatalogueMobile::CarteCatalogueMobile(ChampsCarteCatalogue champs, QWidget 
     , m_onTap(std::move(champs.onTap))
     , m_onSupprimer(std::move(champs.onSupprimer))
 {
+    accessibilite::activerParClic(this);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(champs.titre);
@@ -69,7 +71,7 @@ CarteCatalogueMobile::CarteCatalogueMobile(ChampsCarteCatalogue champs, QWidget 
     if (champs.pastille)
         bas->addWidget(champs.pastille, 0, Qt::AlignVCenter);
     bas->addStretch(1);
-    QToolButton *supprimer = boutons::icone(kCorbeille, QStringLiteral("Supprimer"), this);
+    QToolButton *supprimer = boutons::icone(glyphes::corbeille, QStringLiteral("Supprimer"), this);
     supprimer->setObjectName(champs.cleSupprimer);
     supprimer->setIconSize(QSize(20, 20));
     supprimer->setFixedSize(32, 32);
@@ -121,7 +123,7 @@ void CarteCatalogueMobile::paintEvent(QPaintEvent *)
     p.setPen(QPen(k.bordure, 1));
     p.setBrush(k.surface);
     p.drawRoundedRect(zone, kRayon, kRayon);
-    const QColor voile = voileEtat(k.textePrincipal, isDown(), underMouse(), hasFocus());
+    const QColor voile = voileEtat(k.textePrincipal, isDown(), underMouse(), focusClavierVisible(this));
     if (voile.alpha() > 0) {
         p.setPen(Qt::NoPen);
         p.setBrush(voile);

@@ -92,7 +92,8 @@ protected:
     {
         if (!property("depliable").toBool())
             return;
-        const QColor voile = voileEtat(couleurs(this).textePrincipal, isDown(), underMouse(), hasFocus());
+        const QColor voile
+            = voileEtat(couleurs(this).textePrincipal, isDown(), underMouse(), focusClavierVisible(this));
         if (voile.alpha() == 0)
             return;
         QPainter p(this);
@@ -209,7 +210,9 @@ CarteEtape::CarteEtape(int numero, const QString &titre, QWidget *parent)
     m_pastille->setObjectName(QStringLiteral("etape_fait"));
     m_pastille->setAttribute(Qt::WA_TransparentForMouseEvents);
     ligne->addWidget(m_pastille, 0, Qt::AlignVCenter);
-    ligne->addSpacing(8);
+    // The gap goes with the chevron: a card that cannot fold ends on the pill, 16 px from its edge.
+    m_ecartChevron = new QSpacerItem(8, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    ligne->addSpacerItem(m_ecartChevron);
     m_chevron = new ChevronEtape(m_entete);
     m_chevron->setObjectName(QStringLiteral("etape_chevron"));
     ligne->addWidget(m_chevron, 0, Qt::AlignVCenter);
@@ -292,6 +295,8 @@ void CarteEtape::actualiser(bool anime)
     static_cast<RondEtape *>(m_rond)->setFaite(m_faite);
     m_pastille->setVisible(m_faite);
     m_chevron->setVisible(depliable);
+    m_ecartChevron->changeSize(depliable ? 8 : 0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    m_entete->layout()->invalidate();
     m_libelleResume->setText(m_resume.value_or(QString()));
     m_libelleResume->setVisible(pliee && m_resume.has_value());
 

@@ -8,6 +8,7 @@
 
 class Libelle;
 class QAbstractButton;
+class QSpacerItem;
 class QVBoxLayout;
 
 // One numbered step of a guided set-up page: the number (a check once done), the title, the pill
@@ -62,6 +63,7 @@ private:
     Libelle *m_libelleResume;
     QWidget *m_pastille;
     QWidget *m_chevron;
+    QSpacerItem *m_ecartChevron;
     QWidget *m_corps;
     QVBoxLayout *m_contenu;
     double m_tour = -1; // the chevron's turn: 0 folded, 0.5 open

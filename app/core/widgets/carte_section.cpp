@@ -6,12 +6,12 @@
 #include <QVBoxLayout>
 
 CarteSection::CarteSection(const QString &titre, QWidget *contenu, QWidget *action, QWidget *parent)
-    : Carte(parent)
+    : Carte(parent, true)
 {
     setObjectName(QStringLiteral("carte_section"));
     auto *colonne = new QVBoxLayout(this);
-    // 6 px of the card's own margin above and below, then its padding.
-    colonne->setContentsMargins(16, 6 + 16, 16, 6 + 12);
+    // No outer margin: beside an indicator tile in one row, both cards start on the same line.
+    colonne->setContentsMargins(16, 16, 16, 12);
     colonne->setSpacing(0);
     auto *rangee = new QHBoxLayout;
     rangee->setSpacing(8);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/glyphes.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -10,7 +12,7 @@ class ListeOrdonnableBase;
 class PoigneeOrdonnable : public QWidget {
     Q_OBJECT
 public:
-    static constexpr char32_t glyphe = 0xEAE2; // dots-six-vertical
+    static constexpr char32_t glyphe = glyphes::poignee;
 
     explicit PoigneeOrdonnable(ListeOrdonnableBase *liste, QWidget *parent = nullptr);
 

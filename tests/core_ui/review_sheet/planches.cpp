@@ -15,12 +15,15 @@
 #include "core/ui/libelle_elide.h"
 #include "core/ui/selecteur_date.h"
 #include "core/ui/selecteur_heure.h"
+#include "core/ui/texte_brut.h"
 #include "core/widgets/afficher_panneau.h"
 #include "core/widgets/annoncer.h"
 #include "core/widgets/avatar_initiales.h"
 #include "core/widgets/bandeau_message.h"
 #include "core/widgets/barre_actions_collante.h"
 #include "core/widgets/barre_periode.h"
+#include "core/widgets/carte_catalogue_mobile.h"
+#include "core/widgets/carte_etape.h"
 #include "core/widgets/carte_section.h"
 #include "core/widgets/confirmer.h"
 #include "core/widgets/etat_vide.h"
@@ -196,7 +199,7 @@ protected:
             p.fillRect(QRectF(r.left(), r.top() + 6, 3, r.height() - 12), t.lisere);
             p.setPen(t.texte);
             p.drawText(r.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                couleur_agenda::nomApi(CouleurAgenda(c)));
+                couleur_agenda::api(CouleurAgenda(c)));
         }
     }
 };
@@ -305,6 +308,7 @@ QWidget *controles(Theme &)
         r->addWidget(t);
         r->addWidget(new Touche({QStringLiteral("Ctrl"), QStringLiteral("Entrée")}, true));
         avecTouches->setMinimumWidth(220);
+        avecTouches->setAccessibleName(QStringLiteral("Enregistrer"));
     }
     c->addWidget(section(QStringLiteral("Boutons"),
         rangee({boutons::plein(QStringLiteral("Nouveau rendez-vous"), nullptr, glyphes::plus),
@@ -322,13 +326,18 @@ QWidget *controles(Theme &)
     auto *champ = new QLineEdit;
     champ->setPlaceholderText(QStringLiteral("Nom du client"));
     champ->setMinimumWidth(220);
+    // Named as a screen names its fields (by their label).
+    champ->setAccessibleName(QStringLiteral("Nom du client"));
     auto *rempli = new QLineEdit(QStringLiteral("Camille Bernard"));
     rempli->setMinimumWidth(220);
+    rempli->setAccessibleName(QStringLiteral("Client"));
     auto *erreur = new QLineEdit(QStringLiteral("camille@"));
     erreur->setProperty("erreur", true);
     erreur->setMinimumWidth(220);
+    erreur->setAccessibleName(QStringLiteral("E-mail"));
     auto *off = new QLineEdit(QStringLiteral("Désactivé"));
     off->setEnabled(false);
+    off->setAccessibleName(QStringLiteral("Téléphone"));
     c->addWidget(section(QStringLiteral("Champs"), rangee({champ, rempli, erreur, off})));
     auto *combo = new QComboBox;
     combo->addItems({QStringLiteral("Soin du visage"), QStringLiteral("Massage")});
@@ -336,6 +345,7 @@ QWidget *controles(Theme &)
     auto *texte = new QTextEdit;
     texte->setPlainText(QStringLiteral("Remarques : peau sensible."));
     texte->setFixedSize(300, 96);
+    texte->setAccessibleName(QStringLiteral("Remarques"));
     c->addWidget(section(QStringLiteral("Liste et texte long"), rangee({combo, texte})));
 
     auto *coche = new QCheckBox(QStringLiteral("Accepte les SMS"));
@@ -345,7 +355,9 @@ QWidget *controles(Theme &)
     auto *radio2 = new QRadioButton(QStringLiteral("Forfait"));
     auto *inter1 = new Interrupteur;
     inter1->setChecked(true);
+    inter1->setAccessibleName(QStringLiteral("Rappels par SMS"));
     auto *inter2 = new Interrupteur;
+    inter2->setAccessibleName(QStringLiteral("Rappels par e-mail"));
     auto *progression = new QProgressBar;
     progression->setRange(0, 100);
     progression->setValue(62);
@@ -387,6 +399,7 @@ QWidget *controles(Theme &)
     auto *elide = new LibelleElide(QStringLiteral("Un libellé bien trop long pour tenir dans sa place"));
     elide->setFixedWidth(220);
     auto *fab = new BoutonFlottant(glyphes::plus);
+    texte_brut::definirInfobulle(fab, QStringLiteral("Nouveau rendez-vous"));
     auto *fabEtendu = new BoutonFlottant(glyphes::plus, QStringLiteral("Nouveau client"));
     c->addWidget(
         section(QStringLiteral("Libellé coupé et bouton flottant"), rangee({elide, fab, fabEtendu}, 24)));
@@ -474,6 +487,7 @@ QWidget *blocs(Theme &)
     c->addWidget(section(QStringLiteral("Touches"), touches));
 
     auto *sections = new QVBoxLayout;
+    sections->setSpacing(12);
     sections->addWidget(new TitreSection(
         QStringLiteral("Prochains rendez-vous"), boutons::texte(QStringLiteral("Tout voir"))));
     auto *contenu = new Libelle(QStringLiteral("Contenu de la carte de section, sur la surface."),
@@ -487,6 +501,35 @@ QWidget *blocs(Theme &)
     br->addWidget(boutons::plein(QStringLiteral("Enregistrer")), 1);
     sections->addWidget(new BarreActionsCollante(barre));
     c->addWidget(section(QStringLiteral("Titre de section, carte de section, barre d'actions"), sections));
+
+    // Done and fixed (ends on its pill), done and folded, still to do; a catalogue row beside.
+    auto *etapes = new QHBoxLayout;
+    etapes->setSpacing(16);
+    auto *colonneEtapes = new QVBoxLayout;
+    colonneEtapes->setSpacing(0);
+    auto *fixe = new CarteEtape(1, QStringLiteral("Installer l’application passerelle"));
+    fixe->ajouterContenu(new Libelle(QStringLiteral("Sur le téléphone de l’institut.")));
+    fixe->setFaite(true);
+    auto *pliee = new CarteEtape(2, QStringLiteral("Connecter la passerelle"));
+    pliee->setResume(QStringLiteral("Passerelle connectée"));
+    pliee->ajouterContenu(new Libelle(QStringLiteral("Scannez le code.")));
+    pliee->setFaite(true);
+    pliee->setRepliable(true);
+    auto *afaire = new CarteEtape(3, QStringLiteral("Envoyer un SMS d’essai"));
+    afaire->ajouterContenu(new Libelle(QStringLiteral("Un SMS part vers votre numéro.")));
+    for (CarteEtape *e : {fixe, pliee, afaire})
+        colonneEtapes->addWidget(e);
+    etapes->addLayout(colonneEtapes, 3);
+    auto *vignette = new QWidget;
+    vignette->setFixedSize(40, 40);
+    vignette->setStyleSheet(QStringLiteral("background: #C8703F; border-radius: 12px;"));
+    etapes->addWidget(new CarteCatalogueMobile({.vignette = vignette,
+                          .titre = QStringLiteral("Soin visage éclat"),
+                          .lignes = {QStringLiteral("45 min · 60,00 €")},
+                          .cleSupprimer = QStringLiteral("supprimer"),
+                          .pastille = new Pastille(QStringLiteral("En ligne"), TonPastille::info)}),
+        2, Qt::AlignTop);
+    c->addWidget(section(QStringLiteral("Cartes d'étape et du catalogue"), etapes));
     return page;
 }
 
@@ -595,7 +638,7 @@ QWidget *panneauDemo(QWidget *contexte)
         StyleTexte::bodyMedium, &CouleursBelvane::texteDoux));
     auto *puces = new GroupePuces(GroupePuces::Mode::unique);
     for (CouleurAgenda a : couleur_agenda::toutes)
-        puces->ajouter(couleur_agenda::nomApi(a), couleur_agenda::nomApi(a));
+        puces->ajouter(couleur_agenda::api(a), couleur_agenda::api(a));
     puces->setValeurs({QStringLiteral("sauge")});
     c->addWidget(puces);
     return new PanneauChoix(QStringLiteral("Couleur de l'agenda"), contenu,

@@ -5,11 +5,10 @@
 
 #include <optional>
 
-class BandeauMessage;
-class ChampAuth;
+class ChampFormulaire;
+class Formulaire;
 class QAction;
 class QPushButton;
-class QVBoxLayout;
 
 namespace toolkit {
 class ProviderContainer;
@@ -23,30 +22,25 @@ class ConnexionPage : public QWidget {
 public:
     explicit ConnexionPage(toolkit::ProviderContainer &conteneur, QWidget *parent = nullptr);
 
-    bool occupe() const { return m_occupe; }
-    const std::optional<QString> &erreur() const { return m_erreur; }
+    bool occupe() const;
+    const std::optional<QString> &erreur() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void seConnecter();
-    // Runs the field checks and shows their messages; true when every field passes.
-    bool valider();
     void majEtat();
     void basculerMotDePasse();
 
     toolkit::ProviderContainer &m_conteneur;
-    QVBoxLayout *m_formulaire;
-    QPointer<BandeauMessage> m_bandeau;
-    ChampAuth *m_email;
-    ChampAuth *m_motDePasse;
+    Formulaire *m_formulaire;
+    ChampFormulaire *m_email;
+    ChampFormulaire *m_motDePasse;
     QAction *m_afficher;
     QPushButton *m_oublie;
     QPushButton *m_valider;
     QPushButton *m_inscription;
-    bool m_occupe = false;
     bool m_montrerMotDePasse = false;
     bool m_focusDonne = false;
-    std::optional<QString> m_erreur;
 };

@@ -6,12 +6,13 @@
 #include "core/ouvrir_lien.h"
 #include "core/routeur.h"
 #include "core/ui/boutons.h"
+#include "core/ui/champ_formulaire.h"
+#include "core/ui/formulaire.h"
 #include "core/widgets/annoncer.h"
 #include "core/widgets/bandeau_message.h"
 #include "features/auth/data/auth_repository.h"
 #include "features/auth/presentation/cadre_auth.h"
 #include "features/auth/presentation/carte_choix.h"
-#include "features/auth/presentation/champ_auth.h"
 #include "features/auth/presentation/institut_cree.h"
 #include "features/auth/presentation/valider_email.h"
 #include "features/auth/session_controleur.h"
@@ -26,15 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr char32_t kInstitut = 0xE470; // storefront
-constexpr char32_t kRejoindre = 0xE6F6; // users-three
-constexpr char32_t kEmail = 0xE218; // envelope-simple
-constexpr char32_t kTelephone = 0xE3B8; // phone
-constexpr char32_t kCadenas = 0xE308; // lock
-constexpr char kCleServeur[] = "belvane_cle_serveur";
-
-const QString erreurGenerale = QStringLiteral("Une erreur est survenue.");
 
 std::optional<QString> obligatoire(const QString &valeur)
 {
@@ -73,17 +65,18 @@ InscriptionPage::InscriptionPage(toolkit::ProviderContainer &conteneur, QWidget 
 {
     setObjectName(QStringLiteral("inscription_page"));
     setFocusPolicy(Qt::StrongFocus);
+    m_formulaire = new Formulaire(this);
     m_racine = new QVBoxLayout(this);
     m_racine->setContentsMargins(0, 0, 0, 0);
 
     m_nomInstitut = creerChamp(QStringLiteral("inscription_nom_institut"),
         QStringLiteral("Nom de l'institut"), QStringLiteral("nom_institut"));
     m_nomInstitut->setAide(QStringLiteral("Vous compléterez ses informations dans Réglages."));
-    m_nomInstitut->setIcone(kInstitut);
+    m_nomInstitut->setIcone(glyphes::boutique);
     m_codeInstitut = creerChamp(QStringLiteral("inscription_code_institut"),
         QStringLiteral("Code de l'institut"), QStringLiteral("code_institut"));
     m_codeInstitut->setAide(QStringLiteral("Demandez-le à l'administrateur de votre institut."));
-    m_codeInstitut->setIcone(kInstitut);
+    m_codeInstitut->setIcone(glyphes::boutique);
     m_codeInstitut->saisie()->setInputMethodHints(Qt::ImhUppercaseOnly | Qt::ImhNoPredictiveText);
     // The code is typed in capitals, whatever the keyboard's state.
     QLineEdit *code = m_codeInstitut->saisie();
@@ -100,41 +93,28 @@ InscriptionPage::InscriptionPage(toolkit::ProviderContainer &conteneur, QWidget 
     m_nom = creerChamp(QStringLiteral("inscription_nom"), QStringLiteral("Nom"), QStringLiteral("nom"));
     m_email
         = creerChamp(QStringLiteral("inscription_email"), QStringLiteral("Email"), QStringLiteral("email"));
-    m_email->setIcone(kEmail);
+    m_email->setIcone(glyphes::enveloppe);
     m_email->saisie()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     m_telephone = creerChamp(QStringLiteral("inscription_telephone"),
         QStringLiteral("Téléphone (facultatif)"), QStringLiteral("telephone"));
-    m_telephone->setIcone(kTelephone);
+    m_telephone->setIcone(glyphes::telephone);
     m_telephone->saisie()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_motDePasse = creerChamp(QStringLiteral("inscription_mot_de_passe"), QStringLiteral("Mot de passe"),
         QStringLiteral("password"));
     m_motDePasse->setAide(QStringLiteral("Au moins 8 caractères, avec des lettres et des chiffres."));
-    m_motDePasse->setIcone(kCadenas);
+    m_motDePasse->setIcone(glyphes::cadenas);
     m_motDePasse->setMasque(true);
     m_confirmation = creerChamp(
         QStringLiteral("inscription_confirmation"), QStringLiteral("Confirmer le mot de passe"), {});
-    m_confirmation->setIcone(kCadenas);
+    m_confirmation->setIcone(glyphes::cadenas);
     m_confirmation->setMasque(true);
 
-    const auto serveur
-        = [this](ChampAuth *champ, std::function<std::optional<QString>(const QString &)> propre) {
-              const QString cle = champ->property(kCleServeur).toString();
-              champ->setVerification([this, cle, propre = std::move(propre)](const QString &valeur) {
-                  if (propre)
-                      if (std::optional<QString> message = propre(valeur))
-                          return message;
-                  if (!cle.isEmpty() && m_erreursServeur.contains(cle))
-                      return std::optional<QString>(m_erreursServeur.value(cle));
-                  return std::optional<QString>();
-              });
-          };
-    serveur(m_nomInstitut, obligatoire);
-    serveur(m_codeInstitut, obligatoire);
-    serveur(m_prenom, obligatoire);
-    serveur(m_nom, obligatoire);
-    serveur(m_email, validerEmail);
-    serveur(m_telephone, {});
-    serveur(m_motDePasse, regleMotDePasse);
+    m_nomInstitut->setVerification(obligatoire);
+    m_codeInstitut->setVerification(obligatoire);
+    m_prenom->setVerification(obligatoire);
+    m_nom->setVerification(obligatoire);
+    m_email->setVerification(validerEmail);
+    m_motDePasse->setVerification(regleMotDePasse);
     m_confirmation->setVerification([this](const QString &valeur) -> std::optional<QString> {
         if (valeur != m_motDePasse->texte())
             return QStringLiteral("Les mots de passe ne correspondent pas.");
@@ -146,13 +126,15 @@ InscriptionPage::InscriptionPage(toolkit::ProviderContainer &conteneur, QWidget 
 
 InscriptionPage::~InscriptionPage() = default;
 
-ChampAuth *InscriptionPage::creerChamp(const QString &cle, const QString &libelle, const QString &cleServeur)
+ChampFormulaire *InscriptionPage::creerChamp(
+    const QString &cle, const QString &libelle, const QString &cleServeur)
 {
-    auto *champ = new ChampAuth(cle, libelle, this);
-    champ->setProperty(kCleServeur, cleServeur);
+    auto *champ = new ChampFormulaire(cle, libelle, this);
+    champ->setCleServeur(cleServeur);
     champ->hide();
-    connect(champ, &ChampAuth::actionClavier, this, [this, champ] {
-        const QList<ChampAuth *> champs = champsDuParcours();
+    m_formulaire->ajouterChamp(champ);
+    connect(champ, &ChampFormulaire::actionClavier, this, [this, champ] {
+        const QList<ChampFormulaire *> champs = champsDuParcours();
         const qsizetype i = champs.indexOf(champ);
         if (i >= 0 && i + 1 < champs.size())
             champs.at(i + 1)->saisie()->setFocus(Qt::TabFocusReason);
@@ -162,7 +144,7 @@ ChampAuth *InscriptionPage::creerChamp(const QString &cle, const QString &libell
     return champ;
 }
 
-QList<ChampAuth *> InscriptionPage::champsDuParcours() const
+QList<ChampFormulaire *> InscriptionPage::champsDuParcours() const
 {
     if (!m_parcours)
         return {};
@@ -170,37 +152,26 @@ QList<ChampAuth *> InscriptionPage::champsDuParcours() const
         m_telephone, m_motDePasse, m_confirmation};
 }
 
+bool InscriptionPage::occupee() const
+{
+    return m_formulaire->occupe() || m_acces;
+}
+
 void InscriptionPage::choisir(std::optional<Parcours> parcours)
 {
     m_parcours = parcours;
-    m_erreur.reset();
-    m_erreursServeur.clear();
+    m_formulaire->setErreur(std::nullopt);
     // A message shown under a field came from the last submission of the other path.
-    for (ChampAuth *champ :
+    for (ChampFormulaire *champ :
         {m_nomInstitut, m_codeInstitut, m_prenom, m_nom, m_email, m_telephone, m_motDePasse, m_confirmation})
         champ->setErreur(std::nullopt);
     afficher();
 }
 
-bool InscriptionPage::validerFormulaire()
-{
-    bool valide = true;
-    for (ChampAuth *champ : champsDuParcours())
-        valide = !champ->valider().has_value() && valide;
-    return valide;
-}
-
 void InscriptionPage::creerCompte()
 {
-    if (m_occupee || !m_parcours || !m_valider)
+    if (!m_parcours || !m_valider)
         return;
-    m_erreursServeur.clear();
-    if (!validerFormulaire())
-        return;
-    m_occupee = true;
-    m_erreur.reset();
-    actualiserFormulaire();
-
     const Parcours parcours = *m_parcours;
     DonneesInscription rejoindre{m_codeInstitut->texte().trimmed(), m_nom->texte().trimmed(),
         m_prenom->texte().trimmed(), m_email->texte().trimmed(), m_telephone->texte().trimmed(),
@@ -209,62 +180,29 @@ void InscriptionPage::creerCompte()
         m_prenom->texte().trimmed(), m_email->texte().trimmed(), m_telephone->texte().trimmed(),
         m_motDePasse->texte()};
     std::shared_ptr<AuthRepository> auth = m_conteneur.read(authRepositoryProvider);
-
-    toolkit::launch(
-        this, [auth, parcours, rejoindre, creer](QPointer<InscriptionPage> page) -> QCoro::Task<> {
-            std::optional<ApiException> refus;
-            bool panne = false;
-            try {
-                if (parcours == Parcours::creer) {
-                    ResultatConnexion resultat = co_await auth->creerInstitut(creer);
-                    if (page)
-                        page->m_institutCree = std::move(resultat);
-                } else {
-                    QString message = co_await auth->inscription(rejoindre);
-                    if (page)
-                        page->m_confirmationMessage = std::move(message);
+    m_formulaire->soumettre(
+        [auth, parcours, rejoindre, creer, page = QPointer<InscriptionPage>(this)]() -> QCoro::Task<> {
+            if (parcours == Parcours::creer) {
+                ResultatConnexion resultat = co_await auth->creerInstitut(creer);
+                if (page) {
+                    page->m_institutCree = std::move(resultat);
+                    page->afficher();
                 }
-            } catch (const ApiException &erreur) {
-                refus = erreur;
-            } catch (...) {
-                qWarning("Sign-up failed: %s", qPrintable(toolkit::describeError(std::current_exception())));
-                panne = true;
+            } else {
+                QString message = co_await auth->inscription(rejoindre);
+                if (page) {
+                    page->m_confirmationMessage = std::move(message);
+                    page->afficher();
+                }
             }
-            if (!page)
-                co_return;
-            page->m_occupee = false;
-            if (refus) {
-                for (const auto &[cle, message] : refus->erreurs())
-                    page->m_erreursServeur.insert(cle, message);
-                QString texte = refus->statut() == 422 ? QStringLiteral("Certains champs sont à corriger.")
-                                                       : refus->message();
-                // Messages for fields this form does not show have nowhere else to go.
-                QStringList sansChamp;
-                QStringList clesDuFormulaire;
-                for (ChampAuth *champ : page->champsDuParcours())
-                    clesDuFormulaire.append(champ->property(kCleServeur).toString());
-                for (const auto &[cle, message] : refus->erreurs())
-                    if (!clesDuFormulaire.contains(cle) && !sansChamp.contains(message))
-                        sansChamp.append(message);
-                if (!sansChamp.isEmpty() && refus->statut() == 422)
-                    texte += QLatin1Char('\n') + sansChamp.join(QLatin1Char('\n'));
-                page->m_erreur = texte;
-                page->validerFormulaire();
-            } else if (panne) {
-                page->m_erreur = erreurGenerale;
-            }
-            if (page->m_institutCree || page->m_confirmationMessage)
-                page->afficher();
-            else
-                page->actualiserFormulaire();
         });
 }
 
 void InscriptionPage::acceder()
 {
-    if (!m_institutCree || m_occupee)
+    if (!m_institutCree || m_acces)
         return;
-    m_occupee = true;
+    m_acces = true;
     if (m_bienvenue)
         m_bienvenue->setOccupe(true);
     std::shared_ptr<SessionControleur> session = m_conteneur.notifier(sessionProvider);
@@ -281,11 +219,11 @@ void InscriptionPage::acceder()
         // Signed in, the router leaves this page; it may be gone already.
         if (!page)
             co_return;
-        page->m_occupee = false;
+        page->m_acces = false;
         if (page->m_bienvenue)
             page->m_bienvenue->setOccupe(false);
         if (panne)
-            annoncer(page, erreurGenerale, {.ton = TonAnnonce::erreur});
+            annoncer(page, Formulaire::messageGenerique, {.ton = TonAnnonce::erreur});
     });
 }
 
@@ -295,7 +233,7 @@ bool InscriptionPage::retourInterne()
         return true; // the results are final for the page
     if (!m_parcours)
         return false;
-    if (!m_occupee)
+    if (!occupee())
         choisir(std::nullopt);
     return true;
 }
@@ -333,7 +271,7 @@ void InscriptionPage::mousePressEvent(QMouseEvent *event)
 void InscriptionPage::afficher()
 {
     // The fields outlive the screens: they keep what was typed across paths.
-    for (ChampAuth *champ : {m_nomInstitut, m_codeInstitut, m_prenom, m_nom, m_email, m_telephone,
+    for (ChampFormulaire *champ : {m_nomInstitut, m_codeInstitut, m_prenom, m_nom, m_email, m_telephone,
              m_motDePasse, m_confirmation}) {
         champ->hide();
         champ->setParent(this);
@@ -344,7 +282,6 @@ void InscriptionPage::afficher()
         m_ecran->hide();
         m_ecran->deleteLater();
     }
-    m_bandeau = nullptr;
     m_valider = nullptr;
     m_changerChoix = nullptr;
     m_dejaCompte = nullptr;
@@ -373,12 +310,12 @@ QWidget *InscriptionPage::ecranChoix()
     auto *colonne = new QVBoxLayout(contenu);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(12);
-    auto *rejoindre = new CarteChoix(QStringLiteral("inscription_choix_rejoindre"), kRejoindre,
+    auto *rejoindre = new CarteChoix(QStringLiteral("inscription_choix_rejoindre"), glyphes::groupe,
         QStringLiteral("Rejoindre un institut"),
         QStringLiteral("Votre salon utilise déjà Belvane : demandez son code à l'administrateur."), contenu);
     connect(rejoindre, &CarteChoix::clicked, this, [this] { choisir(Parcours::rejoindre); });
     colonne->addWidget(rejoindre);
-    auto *creer = new CarteChoix(QStringLiteral("inscription_choix_creer"), kInstitut,
+    auto *creer = new CarteChoix(QStringLiteral("inscription_choix_creer"), glyphes::boutique,
         QStringLiteral("Créer mon institut"),
         QStringLiteral("Vous installez Belvane pour votre salon : vous en serez l'administrateur."), contenu);
     connect(creer, &CarteChoix::clicked, this, [this] { choisir(Parcours::creer); });
@@ -400,10 +337,11 @@ QWidget *InscriptionPage::ecranFormulaire()
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(16);
 
-    m_bandeau = new BandeauMessage(m_erreur.value_or(QString()), {.erreur = true}, contenu);
-    m_bandeau->setObjectName(QStringLiteral("inscription_erreur"));
-    colonne->addWidget(m_bandeau);
-    for (ChampAuth *champ : champsDuParcours()) {
+    auto *bandeau = new BandeauMessage({}, {.erreur = true}, contenu);
+    bandeau->setObjectName(QStringLiteral("inscription_erreur"));
+    colonne->addWidget(bandeau);
+    m_formulaire->setBandeau(bandeau);
+    for (ChampFormulaire *champ : champsDuParcours()) {
         champ->setParent(contenu);
         colonne->addWidget(champ);
         champ->show();
@@ -439,7 +377,9 @@ QWidget *InscriptionPage::ecranFormulaire()
     liens->addWidget(confidentialite, 0, Qt::AlignHCenter);
     colonne->addLayout(liens);
 
-    actualiserFormulaire();
+    m_formulaire->setBoutonEnvoi(m_valider);
+    m_formulaire->desactiverPendantEnvoi(m_changerChoix);
+    m_formulaire->desactiverPendantEnvoi(m_dejaCompte);
     return new CadreAuth(
         creer ? QStringLiteral("Créer mon institut") : QStringLiteral("Rejoindre un institut"),
         creer ? QStringLiteral("Vous en serez l'administrateur : vous pourrez ensuite inviter votre équipe.")
@@ -462,22 +402,6 @@ QWidget *InscriptionPage::ecranConfirmation()
     connect(retour, &QPushButton::clicked, this, [this] { allerALaConnexion(); });
     colonne->addWidget(retour);
     return new CadreAuth(QStringLiteral("Compte créé"), std::nullopt, contenu, this);
-}
-
-void InscriptionPage::actualiserFormulaire()
-{
-    if (m_bandeau) {
-        m_bandeau->setMessage(m_erreur.value_or(QString()));
-        m_bandeau->setVisible(m_erreur.has_value());
-    }
-    if (m_valider) {
-        m_valider->setEnabled(!m_occupee);
-        boutons::definirOccupe(m_valider, m_occupee);
-    }
-    if (m_changerChoix)
-        m_changerChoix->setEnabled(!m_occupee);
-    if (m_dejaCompte)
-        m_dejaCompte->setEnabled(!m_occupee);
 }
 
 void InscriptionPage::allerALaConnexion()

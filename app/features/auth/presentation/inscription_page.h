@@ -2,7 +2,6 @@
 
 #include "features/auth/domain/resultat_connexion.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -11,8 +10,8 @@
 namespace toolkit {
 class ProviderContainer;
 }
-class BandeauMessage;
-class ChampAuth;
+class ChampFormulaire;
+class Formulaire;
 class InstitutCree;
 class QPushButton;
 class QVBoxLayout;
@@ -34,7 +33,7 @@ public:
     ~InscriptionPage() override;
 
     std::optional<Parcours> parcours() const { return m_parcours; }
-    bool occupee() const { return m_occupee; }
+    bool occupee() const;
 
 protected:
     bool event(QEvent *event) override;
@@ -52,32 +51,29 @@ private:
     QWidget *ecranChoix();
     QWidget *ecranFormulaire();
     QWidget *ecranConfirmation();
-    void actualiserFormulaire();
-    bool validerFormulaire();
-    QList<ChampAuth *> champsDuParcours() const;
-    ChampAuth *creerChamp(const QString &cle, const QString &libelle, const QString &cleServeur);
+    QList<ChampFormulaire *> champsDuParcours() const;
+    ChampFormulaire *creerChamp(const QString &cle, const QString &libelle, const QString &cleServeur);
 
     toolkit::ProviderContainer &m_conteneur;
 
-    ChampAuth *m_codeInstitut;
-    ChampAuth *m_nomInstitut;
-    ChampAuth *m_prenom;
-    ChampAuth *m_nom;
-    ChampAuth *m_email;
-    ChampAuth *m_telephone;
-    ChampAuth *m_motDePasse;
-    ChampAuth *m_confirmation;
+    ChampFormulaire *m_codeInstitut;
+    ChampFormulaire *m_nomInstitut;
+    ChampFormulaire *m_prenom;
+    ChampFormulaire *m_nom;
+    ChampFormulaire *m_email;
+    ChampFormulaire *m_telephone;
+    ChampFormulaire *m_motDePasse;
+    ChampFormulaire *m_confirmation;
 
+    Formulaire *m_formulaire;
     std::optional<Parcours> m_parcours;
-    bool m_occupee = false;
-    std::optional<QString> m_erreur;
-    QHash<QString, QString> m_erreursServeur;
+    // Opening the session of the new institute.
+    bool m_acces = false;
     std::optional<QString> m_confirmationMessage;
     std::optional<ResultatConnexion> m_institutCree;
 
     QVBoxLayout *m_racine;
     QPointer<QWidget> m_ecran;
-    QPointer<BandeauMessage> m_bandeau;
     QPointer<QPushButton> m_valider;
     QPointer<QPushButton> m_changerChoix;
     QPointer<QPushButton> m_dejaCompte;

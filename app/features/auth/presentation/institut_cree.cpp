@@ -1,5 +1,6 @@
 #include "features/auth/presentation/institut_cree.h"
 
+#include "core/glyphes.h"
 #include "core/theme.h"
 #include "core/ui/boutons.h"
 #include "core/ui/libelle.h"
@@ -16,8 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr char32_t kCopier = 0xE1CA; // copy
 
 // The tinted card that holds the code.
 class CarteCode : public QWidget {
@@ -71,7 +70,7 @@ InstitutCree::InstitutCree(const Utilisateur &utilisateur, std::function<void()>
         libelleCode->setFont(police);
         libelleCode->setTextInteractionFlags(Qt::TextSelectableByMouse);
         ligne->addWidget(libelleCode, 1);
-        QToolButton *copier = boutons::icone(kCopier, QStringLiteral("Copier le code"), carte);
+        QToolButton *copier = boutons::icone(glyphes::copier, QStringLiteral("Copier le code"), carte);
         copier->setObjectName(QStringLiteral("inscription_copier_code"));
         const QString texteCode = *code;
         connect(copier, &QToolButton::clicked, this, [this, texteCode] {

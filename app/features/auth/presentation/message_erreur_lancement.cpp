@@ -1,5 +1,6 @@
 #include "features/auth/presentation/message_erreur_lancement.h"
 
+#include "core/glyphes.h"
 #include "core/ui/boutons.h"
 #include "core/ui/centrage.h"
 #include "core/ui/icone_glyphe.h"
@@ -18,7 +19,7 @@ MessageErreurLancement::MessageErreurLancement(
     colonne->setSpacing(0);
     colonne->addStretch(1);
 
-    auto *icone = new IconeGlyphe(0xE1B6, 32, &CouleursBelvane::erreur, this);
+    auto *icone = new IconeGlyphe(glyphes::erreurLancement, 32, &CouleursBelvane::erreur, this);
     icone->setFond(&CouleursBelvane::erreurFond, 72);
     colonne->addWidget(icone, 0, Qt::AlignHCenter);
     colonne->addSpacing(20);

@@ -1,12 +1,14 @@
 #include "features/auth/presentation/mot_de_passe_oublie_page.h"
 
 #include "core/api/api_exception.h"
+#include "core/glyphes.h"
 #include "core/routeur.h"
 #include "core/ui/boutons.h"
+#include "core/ui/champ_formulaire.h"
+#include "core/ui/formulaire.h"
 #include "core/widgets/bandeau_message.h"
 #include "features/auth/data/auth_repository.h"
 #include "features/auth/presentation/cadre_auth.h"
-#include "features/auth/presentation/champ_auth.h"
 #include "features/auth/presentation/valider_email.h"
 
 #include "toolkit/async/launch.h"
@@ -16,10 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-constexpr char32_t kEmail = 0xE218; // envelope-simple
-}
 
 MotDePasseOubliePage::MotDePasseOubliePage(toolkit::ProviderContainer &conteneur, QWidget *parent)
     : QWidget(parent)
@@ -38,11 +36,11 @@ MotDePasseOubliePage::MotDePasseOubliePage(toolkit::ProviderContainer &conteneur
     m_bandeauConfirmation->setObjectName(QStringLiteral("oubli_confirmation"));
     colonne->addWidget(m_bandeauConfirmation);
 
-    m_email = new ChampAuth(QStringLiteral("oubli_email"), QStringLiteral("Email"), contenu);
-    m_email->setIcone(kEmail);
+    m_email = new ChampFormulaire(QStringLiteral("oubli_email"), QStringLiteral("Email"), contenu);
+    m_email->setIcone(glyphes::enveloppe);
     m_email->saisie()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     m_email->setVerification(validerEmail);
-    connect(m_email, &ChampAuth::actionClavier, this, &MotDePasseOubliePage::envoyer);
+    connect(m_email, &ChampFormulaire::actionClavier, this, &MotDePasseOubliePage::envoyer);
     colonne->addWidget(m_email);
 
     colonne->addSpacing(8);
@@ -60,54 +58,43 @@ MotDePasseOubliePage::MotDePasseOubliePage(toolkit::ProviderContainer &conteneur
     racine->addWidget(new CadreAuth(QStringLiteral("Mot de passe oublié"),
         QStringLiteral("Saisissez votre email : vous recevrez un lien pour choisir un nouveau mot de passe."),
         contenu, this));
+
+    // A refusal shows the e-mail field's message, or the server's own, in the banner.
+    m_formulaire = new Formulaire(this, {.refusParticulier = [this](const ApiException &refus) {
+        m_formulaire->setErreur(refus.erreur(QStringLiteral("email")).value_or(refus.message()));
+        return true;
+    }});
+    m_formulaire->ajouterChamp(m_email);
+    m_formulaire->setBandeau(m_bandeauErreur);
+    m_formulaire->setBoutonEnvoi(m_valider);
+    m_formulaire->desactiverPendantEnvoi(m_retour);
     actualiser();
+}
+
+bool MotDePasseOubliePage::occupee() const
+{
+    return m_formulaire->occupe();
 }
 
 void MotDePasseOubliePage::envoyer()
 {
-    if (m_occupee)
-        return;
-    if (m_email->valider())
-        return;
-    m_occupee = true;
-    m_erreur.reset();
-    actualiser();
-
     const QString email = m_email->texte().trimmed();
     std::shared_ptr<AuthRepository> auth = m_conteneur.read(authRepositoryProvider);
-    toolkit::launch(this, [auth, email](QPointer<MotDePasseOubliePage> page) -> QCoro::Task<> {
-        std::optional<QString> confirmation;
-        std::optional<QString> erreur;
-        try {
-            confirmation = co_await auth->motDePasseOublie(email);
-        } catch (const ApiException &refus) {
-            erreur = refus.erreur(QStringLiteral("email")).value_or(refus.message());
-        } catch (...) {
-            qWarning(
-                "Password reset failed: %s", qPrintable(toolkit::describeError(std::current_exception())));
-            erreur = QStringLiteral("Une erreur est survenue.");
-        }
+    m_formulaire->soumettre([auth, email, page = QPointer<MotDePasseOubliePage>(this)]() -> QCoro::Task<> {
+        QString confirmation = co_await auth->motDePasseOublie(email);
         if (!page)
             co_return;
-        if (confirmation)
-            page->m_confirmation = std::move(confirmation);
-        page->m_erreur = std::move(erreur);
-        page->m_occupee = false;
+        page->m_confirmation = std::move(confirmation);
         page->actualiser();
     });
 }
 
 void MotDePasseOubliePage::actualiser()
 {
-    m_bandeauErreur->setMessage(m_erreur.value_or(QString()));
-    m_bandeauErreur->setVisible(m_erreur.has_value());
     m_bandeauConfirmation->setMessage(m_confirmation.value_or(QString()));
     m_bandeauConfirmation->setVisible(m_confirmation.has_value());
     m_valider->setText(
         m_confirmation ? QStringLiteral("Renvoyer le lien") : QStringLiteral("Envoyer le lien"));
-    m_valider->setEnabled(!m_occupee);
-    boutons::definirOccupe(m_valider, m_occupee);
-    m_retour->setEnabled(!m_occupee);
 }
 
 void MotDePasseOubliePage::allerALaConnexion()

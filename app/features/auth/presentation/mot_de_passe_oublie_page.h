@@ -9,7 +9,8 @@ namespace toolkit {
 class ProviderContainer;
 }
 class BandeauMessage;
-class ChampAuth;
+class ChampFormulaire;
+class Formulaire;
 class QPushButton;
 
 // The page at "/mot-de-passe-oublie": the user gives an address and the back end sends a link to
@@ -19,7 +20,7 @@ class MotDePasseOubliePage : public QWidget {
 public:
     explicit MotDePasseOubliePage(toolkit::ProviderContainer &conteneur, QWidget *parent = nullptr);
 
-    bool occupee() const { return m_occupee; }
+    bool occupee() const;
 
 private:
     void allerALaConnexion();
@@ -27,12 +28,11 @@ private:
     void actualiser();
 
     toolkit::ProviderContainer &m_conteneur;
-    ChampAuth *m_email;
+    Formulaire *m_formulaire;
+    ChampFormulaire *m_email;
     BandeauMessage *m_bandeauErreur;
     BandeauMessage *m_bandeauConfirmation;
     QPushButton *m_valider;
     QPushButton *m_retour;
-    bool m_occupee = false;
-    std::optional<QString> m_erreur;
     std::optional<QString> m_confirmation;
 };

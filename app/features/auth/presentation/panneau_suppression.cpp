@@ -2,12 +2,13 @@
 
 #include "core/api/api_exception.h"
 #include "core/ui/boutons.h"
+#include "core/ui/champ_formulaire.h"
+#include "core/ui/formulaire.h"
 #include "core/ui/libelle.h"
 #include "core/widgets/afficher_panneau.h"
 #include "core/widgets/bandeau_message.h"
 #include "core/widgets/panneau_choix.h"
 #include "features/auth/data/auth_repository.h"
-#include "features/auth/presentation/champ_auth.h"
 #include "features/auth/session_controleur.h"
 
 #include "toolkit/async/launch.h"
@@ -57,11 +58,11 @@ PanneauSuppression::PanneauSuppression(toolkit::ProviderContainer &conteneur, QW
     m_texteInstitut->setObjectName(QStringLiteral("suppression_texte_institut"));
     m_texteInstitut->setWordWrap(true);
     colonne->addWidget(m_texteInstitut);
-    m_nomInstitut = new ChampAuth(QStringLiteral("suppression_nom_institut"),
+    m_nomInstitut = new ChampFormulaire(QStringLiteral("suppression_nom_institut"),
         QStringLiteral("Nom de l’institut, pour confirmer"), contenu);
     colonne->addWidget(m_nomInstitut);
 
-    m_motDePasse = new ChampAuth(
+    m_motDePasse = new ChampFormulaire(
         QStringLiteral("suppression_mot_de_passe"), QStringLiteral("Votre mot de passe"), contenu);
     m_motDePasse->setMasque(true);
     colonne->addWidget(m_motDePasse);
@@ -71,9 +72,29 @@ PanneauSuppression::PanneauSuppression(toolkit::ProviderContainer &conteneur, QW
     m_erreur->setWordWrap(true);
     colonne->addWidget(m_erreur);
 
-    for (ChampAuth *champ : {m_nomInstitut, m_motDePasse}) {
+    m_formulaire = new Formulaire(this, {.refusParticulier = [this](const ApiException &refus) {
+        if (refus.code() == QStringLiteral("dernier_admin")) {
+            m_messageDernierAdmin = refus.message();
+            actualiser();
+        } else {
+            m_formulaire->setErreur(
+                refus.erreurs().isEmpty() ? refus.message() : refus.erreurs().constFirst().second);
+        }
+        return true;
+    }});
+    m_formulaire->setZoneErreur(m_erreur, [this](const std::optional<QString> &erreur) {
+        m_erreur->setText(erreur.value_or(QString()));
+        m_erreur->setVisible(erreur.has_value());
+    });
+    // Nothing dismisses the panel while the deletion runs.
+    connect(m_formulaire, &Formulaire::etatChange, this, [this] {
+        definirPanneauFermable(this, !m_formulaire->occupe());
+        actualiser();
+    });
+
+    for (ChampFormulaire *champ : {m_nomInstitut, m_motDePasse}) {
         connect(champ->saisie(), &QLineEdit::textChanged, this, &PanneauSuppression::actualiser);
-        connect(champ, &ChampAuth::actionClavier, this, &PanneauSuppression::supprimer);
+        connect(champ, &ChampFormulaire::actionClavier, this, &PanneauSuppression::supprimer);
     }
 
     m_retour = boutons::texte(QStringLiteral("Retour"));
@@ -99,9 +120,14 @@ PanneauSuppression::PanneauSuppression(toolkit::ProviderContainer &conteneur, QW
     actualiser();
 }
 
+bool PanneauSuppression::occupe() const
+{
+    return m_formulaire->occupe();
+}
+
 bool PanneauSuppression::confirmable() const
 {
-    return !m_occupe && !m_motDePasse->texte().isEmpty()
+    return !occupe() && !m_motDePasse->texte().isEmpty()
         && (!modeInstitut() || !m_nomInstitut->texte().trimmed().isEmpty());
 }
 
@@ -109,51 +135,18 @@ void PanneauSuppression::supprimer()
 {
     if (!confirmable())
         return;
-    m_occupe = true;
-    m_texteErreur.reset();
-    definirPanneauFermable(this, false);
-    actualiser();
-
     std::shared_ptr<AuthRepository> auth = m_conteneur.read(authRepositoryProvider);
     std::shared_ptr<SessionControleur> session = m_conteneur.notifier(sessionProvider);
     const QString motDePasse = m_motDePasse->texte();
     const std::optional<QString> nomInstitut
         = modeInstitut() ? std::optional<QString>(m_nomInstitut->texte()) : std::nullopt;
-    QPointer<PanneauSuppression> panneau(this);
-    // Not tied to the panel: after "Retour" the deletion still completes and ends the session.
-    toolkit::launch([auth, session, motDePasse, nomInstitut, panneau]() -> QCoro::Task<> {
-        std::optional<ApiException> refus;
-        bool panne = false;
-        try {
-            co_await auth->supprimerCompte(motDePasse, nomInstitut);
-        } catch (const ApiException &erreur) {
-            refus = erreur;
-        } catch (...) {
-            qWarning(
-                "Account deletion failed: %s", qPrintable(toolkit::describeError(std::current_exception())));
-            panne = true;
-        }
-        if (!refus && !panne) {
-            if (panneau) {
-                panneau->m_occupe = false;
-                fermerPanneau(panneau.data(), true);
-            }
-            co_await session->expirer();
-            co_return;
-        }
-        if (!panneau)
-            co_return;
-        panneau->m_occupe = false;
-        definirPanneauFermable(panneau, true);
-        if (refus && refus->code() == QStringLiteral("dernier_admin")) {
-            panneau->m_messageDernierAdmin = refus->message();
-        } else if (refus) {
-            panneau->m_texteErreur
-                = refus->erreurs().isEmpty() ? refus->message() : refus->erreurs().constFirst().second;
-        } else {
-            panneau->m_texteErreur = QStringLiteral("Une erreur est survenue.");
-        }
-        panneau->actualiser();
+    // After "Retour" the deletion still completes and ends the session.
+    m_formulaire->soumettre([auth, session, motDePasse, nomInstitut,
+                                panneau = QPointer<PanneauSuppression>(this)]() -> QCoro::Task<> {
+        co_await auth->supprimerCompte(motDePasse, nomInstitut);
+        if (panneau)
+            fermerPanneau(panneau.data(), true);
+        co_await session->expirer();
     });
 }
 
@@ -170,8 +163,6 @@ void PanneauSuppression::actualiser()
     m_nomInstitut->setVisible(institut);
     m_nomInstitut->setAide(
         m_nomInstitutSession ? QStringLiteral("Tapez : ") + *m_nomInstitutSession : QString());
-    m_erreur->setText(m_texteErreur.value_or(QString()));
-    m_erreur->setVisible(m_texteErreur.has_value());
     m_confirmer->setEnabled(confirmable());
-    boutons::definirOccupe(m_confirmer, m_occupe);
+    boutons::definirOccupe(m_confirmer, occupe());
 }

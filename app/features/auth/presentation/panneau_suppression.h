@@ -10,7 +10,8 @@ namespace toolkit {
 class ProviderContainer;
 }
 class BandeauMessage;
-class ChampAuth;
+class ChampFormulaire;
+class Formulaire;
 class Libelle;
 class PanneauChoix;
 class QPushButton;
@@ -25,7 +26,7 @@ public:
     explicit PanneauSuppression(toolkit::ProviderContainer &conteneur, QWidget *parent = nullptr);
 
     bool modeInstitut() const { return m_messageDernierAdmin.has_value(); }
-    bool occupe() const { return m_occupe; }
+    bool occupe() const;
 
 private:
     void supprimer();
@@ -40,13 +41,12 @@ private:
     Libelle *m_texteCompte;
     BandeauMessage *m_bandeauDernierAdmin;
     Libelle *m_texteInstitut;
-    ChampAuth *m_nomInstitut;
-    ChampAuth *m_motDePasse;
+    ChampFormulaire *m_nomInstitut;
+    ChampFormulaire *m_motDePasse;
+    Formulaire *m_formulaire;
     Libelle *m_erreur;
     QPushButton *m_retour;
     QPushButton *m_confirmer;
 
-    bool m_occupe = false;
-    std::optional<QString> m_texteErreur;
     std::optional<QString> m_messageDernierAdmin;
 };

@@ -68,7 +68,7 @@ LigneMessage::LigneMessage(toolkit::ProviderContainer &conteneur, const MessageC
     rangee->setSpacing(16);
 
     auto *canal
-        = new IconeGlyphe(message.sms ? glyphes::sms : glyphes::email, 24, &CouleursBelvane::texteDoux);
+        = new IconeGlyphe(message.sms ? glyphes::sms : glyphes::enveloppe, 24, &CouleursBelvane::texteDoux);
     canal->setObjectName(QStringLiteral("message_canal"));
     canal->setAccessibleName(message.canalLibelle);
     rangee->addWidget(canal, 0, Qt::AlignTop);

@@ -47,10 +47,10 @@ TripleCouleurs teinteAgenda(const QWidget *contexte, CouleurAgenda couleur)
     return couleurs(contexte).teinte(couleur);
 }
 
-QHash<int, int> rangsPraticiens(const QList<MembreEquipe> &equipe)
+QHash<int, int> rangsPraticiens(const std::vector<MembreEquipe> &equipe)
 {
     QHash<int, int> rangs;
-    for (qsizetype i = 0; i < equipe.size(); ++i)
+    for (size_t i = 0; i < equipe.size(); ++i)
         rangs.insert(equipe.at(i).id, int(i));
     return rangs;
 }
@@ -88,7 +88,7 @@ TripleCouleurs couleursStatut(const QWidget *contexte, StatutRendezVous statut)
 }
 
 TripleCouleurs couleursRendezVous(const CouleursBelvane &k, ModeCouleursAgenda mode,
-    const QList<MembreEquipe> &equipe, const RendezVous &rendezVous)
+    const std::vector<MembreEquipe> &equipe, const RendezVous &rendezVous)
 {
     const TripleCouleurs statut = couleursStatut(k, rendezVous.statut);
     if (mode == ModeCouleursAgenda::statut || rendezVous.statut == StatutRendezVous::absent
@@ -151,9 +151,9 @@ void SuiviCouleursAgenda::suivreEquipe()
         return;
     m_equipeOuverte = false;
     m_suiviEquipe = m_conteneur.watch(
-        equipeProvider, m_contexte, [this](const toolkit::AsyncValue<QList<MembreEquipe>> &etat) {
-            const QList<MembreEquipe> *equipe = etat.hasError() ? nullptr : etat.valueOrNull();
-            m_equipe = equipe ? *equipe : QList<MembreEquipe>();
+        equipeProvider, m_contexte, [this](const toolkit::AsyncValue<std::vector<MembreEquipe>> &etat) {
+            const std::vector<MembreEquipe> *equipe = etat.hasError() ? nullptr : etat.valueOrNull();
+            m_equipe = equipe ? *equipe : std::vector<MembreEquipe>();
             if (m_equipeOuverte && m_changement)
                 m_changement();
         });

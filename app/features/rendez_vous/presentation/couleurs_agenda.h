@@ -9,6 +9,7 @@
 #include "toolkit/providers/subscription.h"
 
 #include <QHash>
+#include <vector>
 #include <QList>
 #include <QString>
 
@@ -55,7 +56,7 @@ extern const toolkit::NotifierProvider<PreferenceCouleursAgenda> couleursAgendaP
 TripleCouleurs teinteAgenda(const QWidget *contexte, CouleurAgenda couleur);
 
 // Member id -> position in the staff list, from 0.
-QHash<int, int> rangsPraticiens(const QList<MembreEquipe> &equipe);
+QHash<int, int> rangsPraticiens(const std::vector<MembreEquipe> &equipe);
 
 // The chosen colour, else the palette entry at the member's rank (its id when it has none) modulo 10.
 CouleurAgenda couleurPraticien(const MembreEquipe &membre, const QHash<int, int> &rangs);
@@ -68,7 +69,7 @@ TripleCouleurs couleursStatut(const QWidget *contexte, StatutRendezVous statut);
 // The triple of an appointment in `mode`; `equipe` gives the practitioners' automatic colours.
 // Cancelled appointments and no-shows keep their status colours in every mode.
 TripleCouleurs couleursRendezVous(const CouleursBelvane &k, ModeCouleursAgenda mode,
-    const QList<MembreEquipe> &equipe, const RendezVous &rendezVous);
+    const std::vector<MembreEquipe> &equipe, const RendezVous &rendezVous);
 
 // What the appointment colours depend on, watched for a widget that draws appointments: the mode,
 // and the staff list only in the modes that colour by practitioner (so that no other mode fetches
@@ -82,7 +83,7 @@ public:
 
     ModeCouleursAgenda mode() const { return m_mode; }
     // Empty while it loads or has failed, and in the modes that do not need it.
-    const QList<MembreEquipe> &equipe() const { return m_equipe; }
+    const std::vector<MembreEquipe> &equipe() const { return m_equipe; }
     TripleCouleurs couleurs(const QWidget *contexte, const RendezVous &rendezVous) const;
 
 private:
@@ -92,7 +93,7 @@ private:
     const QObject *m_contexte;
     std::function<void()> m_changement;
     ModeCouleursAgenda m_mode = ModeCouleursAgenda::statut;
-    QList<MembreEquipe> m_equipe;
+    std::vector<MembreEquipe> m_equipe;
     // False during the first call of a new watch, which only reads.
     bool m_equipeOuverte = false;
     toolkit::Subscription m_suiviMode;

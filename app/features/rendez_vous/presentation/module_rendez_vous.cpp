@@ -6,14 +6,18 @@
 #include "toolkit/router/route.h"
 #include "toolkit/router/route_state.h"
 
-toolkit::router::RouteModule moduleRendezVous(toolkit::ProviderContainer &conteneur)
+ModuleFonctionnalite moduleRendezVous(toolkit::ProviderContainer &conteneur)
 {
     toolkit::ProviderContainer *c = &conteneur;
-    return [c](toolkit::router::RouteTable &table) {
-        table.addTo(routes::cadreNavigation,
-            toolkit::router::Route::page(
-                QStringLiteral("/agenda/:id(int)"), [c](const toolkit::router::RouteState &etat) {
-                    return new RendezVousPage(*c, lireId(etat).value_or(0));
-                }));
+    return {
+        .routes =
+            [c](toolkit::router::RouteTable &table) {
+                table.addTo(routes::cadreNavigation,
+                    toolkit::router::Route::page(
+                        QStringLiteral("/agenda/:id(int)"), [c](const toolkit::router::RouteState &etat) {
+                            return new RendezVousPage(*c, lireId(etat).value_or(0));
+                        }));
+            },
+        .outilsCadre = {},
     };
 }

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "toolkit/router/route_table.h"
+#include "core/module_fonctionnalite.h"
 
-namespace toolkit {
-class ProviderContainer;
-}
-
-// The appointment screens' routes, inside the navigation frame.
-toolkit::router::RouteModule moduleRendezVous(toolkit::ProviderContainer &conteneur);
+// The appointment page ("/agenda/<id>"), inside the navigation frame.
+ModuleFonctionnalite moduleRendezVous(toolkit::ProviderContainer &conteneur);

@@ -39,13 +39,6 @@ Libelle *surtitre(const QString &texte)
     return l;
 }
 
-QString premiere(const QString &texte)
-{
-    if (texte.isEmpty())
-        return {};
-    return texte.left(texte.at(0).isHighSurrogate() && texte.size() > 1 ? 2 : 1).toUpper();
-}
-
 // The client row: avatar, name and number, a trailing arrow; one control.
 class LigneClient : public QAbstractButton {
 public:
@@ -59,7 +52,7 @@ public:
         rangee->setContentsMargins(16, 12, 16, 12);
         rangee->setSpacing(14);
         rangee->addWidget(
-            new AvatarInitiales(premiere(r.clientPrenom) + premiere(r.clientNom), r.clientNomComplet(), 40));
+            new AvatarInitiales(initiales(r.clientPrenom, r.clientNom), r.clientNomComplet(), 40));
         auto *textes = new QVBoxLayout;
         textes->setSpacing(2);
         auto *nom = new Libelle(r.clientNomComplet(), StyleTexte::titleMedium);

@@ -1,0 +1,261 @@
+#include "core/ui/formulaire.h"
+
+#include "core/api/api_exception.h"
+#include "core/ui/boutons.h"
+#include "core/ui/champ_formulaire.h"
+#include "core/widgets/bandeau_message.h"
+
+#include "toolkit/async/launch.h"
+#include "toolkit/async/unhandled_error.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QScrollArea>
+#include <QTimer>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcFormulaire, "belvane.formulaire")
+
+constexpr int kMargeDefilement = 16;
+
+QScrollArea *zoneDefilante(QWidget *w)
+{
+    for (QWidget *p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (auto *zone = qobject_cast<QScrollArea *>(p);
+            zone && zone->widget() && zone->widget()->isAncestorOf(w))
+            return zone;
+    return nullptr;
+}
+
+} // namespace
+
+Formulaire::Formulaire(QWidget *page)
+    : Formulaire(page, Options())
+{ }
+
+Formulaire::Formulaire(QWidget *page, Options options)
+    : QObject(page)
+    , m_page(page)
+    , m_options(std::move(options))
+{ }
+
+void Formulaire::ajouterChamp(ChampFormulaire *champ)
+{
+    m_champs.append(champ);
+}
+
+void Formulaire::setBandeau(BandeauMessage *bandeau)
+{
+    QPointer<BandeauMessage> garde(bandeau);
+    setZoneErreur(bandeau, [garde](const std::optional<QString> &erreur) {
+        if (!garde)
+            return;
+        garde->setMessage(erreur.value_or(QString()));
+        garde->setVisible(erreur.has_value());
+    });
+}
+
+void Formulaire::setZoneErreur(QWidget *zone, std::function<void(const std::optional<QString> &)> afficher)
+{
+    m_zoneErreur = zone;
+    m_afficherErreur = std::move(afficher);
+    if (m_afficherErreur)
+        m_afficherErreur(m_erreur);
+}
+
+void Formulaire::setBoutonEnvoi(QAbstractButton *bouton)
+{
+    m_boutonEnvoi = bouton;
+    if (bouton) {
+        bouton->setEnabled(!m_occupe);
+        boutons::definirOccupe(bouton, m_occupe);
+    }
+}
+
+void Formulaire::desactiverPendantEnvoi(QWidget *controle)
+{
+    // Screens that rebuild their controls hand the new ones in; the old ones are gone.
+    m_desactives.removeIf([](const QPointer<QWidget> &controle) { return controle.isNull(); });
+    m_desactives.append(controle);
+    if (controle)
+        controle->setEnabled(!m_occupe);
+}
+
+void Formulaire::setErreur(std::optional<QString> erreur)
+{
+    m_erreur = std::move(erreur);
+    if (m_afficherErreur)
+        m_afficherErreur(m_erreur);
+    emit etatChange();
+}
+
+QList<ChampFormulaire *> Formulaire::champsAffiches() const
+{
+    QList<ChampFormulaire *> champs;
+    for (const QPointer<ChampFormulaire> &champ : m_champs)
+        if (champ && !champ->isHidden())
+            champs.append(champ);
+    return champs;
+}
+
+bool Formulaire::validerChamps()
+{
+    // Every field shows its message, not only the first one refused.
+    bool valide = true;
+    for (ChampFormulaire *champ : champsAffiches())
+        valide = !champ->valider().has_value() && valide;
+    return valide;
+}
+
+bool Formulaire::soumettre(Envoi envoi)
+{
+    if (m_occupe)
+        return false;
+    if (!validerChamps()) {
+        montrerLErreurALEcran();
+        return false;
+    }
+    definirOccupe(true);
+    setErreur(std::nullopt);
+    QPointer<Formulaire> garde(this);
+    // Not tied to the form: the work may have to finish after its screen closed (and says so).
+    toolkit::launch([garde, envoi = std::move(envoi)]() -> QCoro::Task<> {
+        std::exception_ptr echec;
+        try {
+            co_await envoi();
+        } catch (...) {
+            echec = std::current_exception();
+        }
+        if (!garde)
+            co_return;
+        garde->definirOccupe(false);
+        if (echec)
+            garde->montrerEchec(echec);
+    });
+    return true;
+}
+
+void Formulaire::montrerEchec(std::exception_ptr erreur)
+{
+    try {
+        std::rethrow_exception(erreur);
+    } catch (const ApiException &refus) {
+        if (m_options.refusParticulier && m_options.refusParticulier(refus)) {
+            montrerLErreurALEcran();
+            return;
+        }
+        montrerRefus(refus);
+    } catch (...) {
+        qCWarning(lcFormulaire).noquote() << "submission failed:" << toolkit::describeError(erreur);
+        setErreur(messageGenerique);
+    }
+    montrerLErreurALEcran();
+}
+
+void Formulaire::montrerRefus(const ApiException &refus)
+{
+    if (refus.statut() != 422) {
+        setErreur(refus.message());
+        return;
+    }
+    const QList<ChampFormulaire *> champs = champsAffiches();
+    const auto champDe = [&champs](const QString &cle) -> ChampFormulaire * {
+        for (ChampFormulaire *champ : champs)
+            if (!cle.isEmpty() && champ->cleServeur() == cle)
+                return champ;
+        return nullptr;
+    };
+    const auto messagesSousLesChamps = [&] {
+        QStringList sansChamp;
+        for (const auto &[cle, message] : refus.erreurs()) {
+            if (ChampFormulaire *champ = champDe(cle))
+                champ->setErreur(message);
+            else if (!sansChamp.contains(message))
+                sansChamp.append(message);
+        }
+        return sansChamp;
+    };
+
+    switch (m_options.refus422) {
+    case Refus422::bandeauEtChamps: {
+        // Messages for fields this form does not show have nowhere else to go.
+        const QStringList sansChamp = messagesSousLesChamps();
+        setErreur(sansChamp.isEmpty()
+                ? messageCorrection
+                : messageCorrection + QLatin1Char('\n') + sansChamp.join(QLatin1Char('\n')));
+        return;
+    }
+    case Refus422::messagesDansLeBandeau: {
+        QStringList messages;
+        for (const auto &[cle, message] : refus.erreurs())
+            if (!messages.contains(message))
+                messages.append(message);
+        setErreur(messages.isEmpty() ? refus.message() : messages.join(QLatin1Char('\n')));
+        return;
+    }
+    case Refus422::champsSeuls: {
+        const QStringList sansChamp = messagesSousLesChamps();
+        // Never silent: what no shown field can carry goes to the banner after all.
+        const bool place = std::any_of(refus.erreurs().cbegin(), refus.erreurs().cend(),
+            [&champDe](const auto &erreur) { return champDe(erreur.first) != nullptr; });
+        setErreur(place ? std::nullopt
+                        : std::optional<QString>(
+                            sansChamp.isEmpty() ? refus.message() : sansChamp.join(QLatin1Char('\n'))));
+        return;
+    }
+    case Refus422::champUnique: {
+        ChampFormulaire *champ = m_options.champUnique;
+        std::optional<QString> message = champ ? refus.erreur(champ->cleServeur()) : std::nullopt;
+        if (!message && !refus.erreurs().isEmpty())
+            message = refus.erreurs().constFirst().second;
+        if (champ) {
+            champ->setErreur(message.value_or(refus.message()));
+            setErreur(std::nullopt);
+        } else {
+            setErreur(message.value_or(refus.message()));
+        }
+        return;
+    }
+    }
+}
+
+void Formulaire::definirOccupe(bool occupe)
+{
+    m_occupe = occupe;
+    if (m_boutonEnvoi) {
+        m_boutonEnvoi->setEnabled(!occupe);
+        boutons::definirOccupe(m_boutonEnvoi, occupe);
+    }
+    for (const QPointer<QWidget> &controle : std::as_const(m_desactives))
+        if (controle)
+            controle->setEnabled(!occupe);
+    emit etatChange();
+}
+
+void Formulaire::montrerLErreurALEcran()
+{
+    QPointer<Formulaire> garde(this);
+    // Once the banner and the messages that just showed have their place in the layout.
+    QTimer::singleShot(0, this, [garde] {
+        if (!garde)
+            return;
+        QWidget *cible = nullptr;
+        if (garde->m_erreur && garde->m_zoneErreur && !garde->m_zoneErreur->isHidden())
+            cible = garde->m_zoneErreur;
+        if (!cible)
+            for (ChampFormulaire *champ : garde->champsAffiches())
+                if (champ->erreur()) {
+                    cible = champ;
+                    break;
+                }
+        if (!cible)
+            return;
+        QScrollArea *zone = zoneDefilante(cible);
+        if (!zone)
+            return;
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        zone->ensureWidgetVisible(cible, kMargeDefilement, kMargeDefilement);
+    });
+}
