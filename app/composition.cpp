@@ -2,12 +2,14 @@
 
 #include "features/auth/presentation/module_auth.h"
 #include "features/notifications/presentation/module_notifications.h"
+#include "features/rendez_vous/presentation/module_rendez_vous.h"
 
 std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer &conteneur)
 {
     return {
         moduleAuth(conteneur),
         moduleNotifications(conteneur),
+        moduleRendezVous(conteneur),
     };
 }
 

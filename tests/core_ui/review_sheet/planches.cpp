@@ -687,7 +687,7 @@ QWidget *menus(Theme &theme)
 
 std::vector<Planche> planches()
 {
-    return {
+    std::vector<Planche> toutes = {
         {QStringLiteral("01-jetons"), jetons},
         {QStringLiteral("02-typographie"), typographieEchelle},
         {QStringLiteral("03-icones"), icones_},
@@ -747,4 +747,7 @@ std::vector<Planche> planches()
                 return fenetreAvec(t, 800, 720, [](QWidget *f) { choisirHeure(f, QTime(14, 30)); });
             }},
     };
+    for (Planche &p : planchesRendezVous())
+        toutes.push_back(std::move(p));
+    return toutes;
 }
