@@ -24,9 +24,10 @@ RendezVousPage *ouvrir(Banc &b, int id = 12)
     b.fenetre->layout()->setContentsMargins(0, 0, 0, 0);
     b.fenetre->layout()->addWidget(page);
     page->show();
-    QTest::qWaitFor(
+    // The callers check what was shown: a page that never loads fails there.
+    static_cast<void>(QTest::qWaitFor(
         [&] { return b.trouver(QStringLiteral("rdv_contenu")) || b.trouver(QStringLiteral("rdv_erreur")); },
-        2000);
+        2000));
     return page;
 }
 

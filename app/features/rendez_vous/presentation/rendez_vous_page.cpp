@@ -209,6 +209,7 @@ void RendezVousPage::construire()
     centre->addLayout(centrer(colonneWidget, 720));
     auto *zone = new ZoneDefilement(porteur);
     zone->setObjectName(QStringLiteral("rdv_defilement"));
+    zone->setAccessibleName(QStringLiteral("Rendez-vous"));
     montrer(zone);
     zone->verticalScrollBar()->setValue(defilement);
     if (!m_large) {
