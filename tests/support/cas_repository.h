@@ -53,8 +53,10 @@ struct ErreurAttendue {
     std::optional<QString> code;
     // Empty: not checked.
     QString message;
-    // Messages of fields the error must carry, by field.
-    QList<std::pair<QString, QString>> champs;
+    // For answers whose message is the client's own (any, as long as there is one).
+    bool messageNonVide = false;
+    // The first message of each field named, none for a field the error must not name.
+    QList<std::pair<QString, std::optional<QString>>> champs;
 };
 
 template <class R> struct CasOperation {
@@ -123,6 +125,8 @@ inline void verifierErreurAttendue(const Resultat<QString> &resultat, const Erre
     QCOMPARE(erreur->code(), attendue.code);
     if (!attendue.message.isEmpty())
         QCOMPARE(erreur->message(), attendue.message);
+    if (attendue.messageNonVide)
+        QVERIFY(!erreur->message().isEmpty());
     for (const auto &[champ, message] : attendue.champs)
         QCOMPARE(erreur->erreur(champ), message);
 }
