@@ -38,6 +38,9 @@
 #include <map>
 #include <set>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace bj = boost::json;
 
 namespace {
@@ -120,6 +123,8 @@ private slots:
     void initTestCase()
     {
         m_standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The stand-in ends with this process, also when a failed read aborts it.
+        m_standin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         m_standin.start(QStringLiteral(BELVANE_STANDIN),
             {"--port", "0", "--ws-port", "0", "--quiet", "--offer-build", "5"});
         QVERIFY2(m_standin.waitForStarted(10000), qPrintable(m_standin.errorString()));
@@ -165,14 +170,14 @@ private slots:
         const QDate du = QDate::currentDate().addDays(-30);
         const QDate au = QDate::currentDate().addDays(21);
         const auto rendezVous = valeurDe(attendre(depot(rendezVousRepositoryProvider)->lister(du, au)));
-        QVERIFY(!rendezVous.isEmpty());
-        QVERIFY(!valeurDe(attendre(depot(rendezVousRepositoryProvider)->equipe())).isEmpty());
-        QCOMPARE(valeurDe(attendre(depot(rendezVousRepositoryProvider)->obtenir(rendezVous.first().id))).id,
-            rendezVous.first().id);
-        QVERIFY(!valeurDe(attendre(depot(indisponibilitesRepositoryProvider)->lister(du, au))).isEmpty());
+        QVERIFY(!rendezVous.empty());
+        QVERIFY(!valeurDe(attendre(depot(rendezVousRepositoryProvider)->equipe())).empty());
+        QCOMPARE(valeurDe(attendre(depot(rendezVousRepositoryProvider)->obtenir(rendezVous.front().id))).id,
+            rendezVous.front().id);
+        QVERIFY(!valeurDe(attendre(depot(indisponibilitesRepositoryProvider)->lister(du, au))).empty());
         const auto page = valeurDe(attendre(depot(clientsRepositoryProvider)->lister(QString())));
         QCOMPARE(page.total, 320);
-        QVERIFY(!valeurDe(attendre(depot(clientsRepositoryProvider)->obtenir(page.clients.front().id)))
+        QVERIFY(!valeurDe(attendre(depot(clientsRepositoryProvider)->obtenir(page.items.front().id)))
                      .nom.isEmpty());
         QVERIFY(!valeurDe(attendre(depot(prestationsRepositoryProvider)->lister())).empty());
         QVERIFY(!valeurDe(attendre(depot(formulesRepositoryProvider)->lister())).empty());
@@ -180,7 +185,7 @@ private slots:
         valeurDe(attendre(depot(messagesRepositoryProvider)->reglages()));
         QVERIFY(!valeurDe(attendre(depot(messagesRepositoryProvider)->journal(false))).empty());
         QVERIFY(!valeurDe(attendre(depot(messagesRepositoryProvider)->journal(true))).empty());
-        valeurDe(attendre(depot(messagesRepositoryProvider)->messagesRendezVous(rendezVous.first().id)));
+        valeurDe(attendre(depot(messagesRepositoryProvider)->messagesRendezVous(rendezVous.front().id)));
         valeurDe(attendre(depot(smsRepositoryProvider)->configuration()));
         valeurDe(attendre(depot(smsRepositoryProvider)->etat()));
         QVERIFY(valeurDe(attendre(depot(smsRepositoryProvider)->application())).application);
@@ -199,7 +204,7 @@ private slots:
             QDate::currentDate().addDays(QDate::currentDate().daysInMonth() - QDate::currentDate().day())};
         valeurDe(attendre(depot(chiffreAffairesRepositoryProvider)->bilan(mois)));
         QVERIFY(!valeurDe(attendre(depot(chiffreAffairesRepositoryProvider)->encaissements(mois)))
-                     .encaissements.empty());
+                     .items.empty());
         const auto notifications
             = valeurDe(attendre(depot(notificationsRepositoryProvider)->configuration()));
         QVERIFY(notifications.tempsReel);
@@ -222,7 +227,7 @@ private slots:
                         {"conges", "maladie", "formation", "jour_ferie", "fermeture_exceptionnelle",
                             "autre"}},
                     {"etat", etatsCalcom}}},
-            {brut("/clients/" + QString::number(page.clients.front().id)), {{"statut", statutsRendezVous}}},
+            {brut("/clients/" + QString::number(page.items.front().id)), {{"statut", statutsRendezVous}}},
             {brut("/personnel"), {{"role", {"admin", "praticien"}}}},
             {brut("/messages"),
                 {{"statut", {"en_attente", "envoye", "recu", "echec", "abandonne"}},
@@ -239,14 +244,16 @@ private slots:
         QVERIFY2(ecarts.isEmpty(), qPrintable(ecarts.join(QStringLiteral(", "))));
 
         // Each raw status is read as itself, not as the default one.
-        const bj::array &liste = brut("/rendez-vous", periode).as_object().at("data").as_array();
-        QCOMPARE(qsizetype(liste.size()), rendezVous.size());
+        // Kept whole: the list below is a view into it.
+        const bj::value reponse = brut("/rendez-vous", periode);
+        const bj::array &liste = reponse.as_object().at("data").as_array();
+        QCOMPARE(liste.size(), rendezVous.size());
         const std::map<std::string, StatutRendezVous> statuts{{"reserve", StatutRendezVous::reserve},
             {"effectue", StatutRendezVous::effectue}, {"annule", StatutRendezVous::annule},
             {"absent", StatutRendezVous::absent}};
         std::set<std::string> vus;
-        for (qsizetype i = 0; i < rendezVous.size(); ++i) {
-            const std::string mot(liste.at(size_t(i)).as_object().at("statut").as_string());
+        for (size_t i = 0; i < rendezVous.size(); ++i) {
+            const std::string mot(liste.at(i).as_object().at("statut").as_string());
             vus.insert(mot);
             QCOMPARE(rendezVous.at(i).statut, statuts.at(mot));
         }
@@ -263,7 +270,7 @@ private slots:
         const auto clients = valeurDe(attendre(depot(clientsRepositoryProvider)->lister(QString())));
 
         NouveauRendezVous nouveau;
-        nouveau.clientId = clients.clients.front().id;
+        nouveau.clientId = clients.items.front().id;
         nouveau.prestationId = manucure->id;
         nouveau.debut = QDateTime(lundiDansDixSemaines(), QTime(10, 0));
         const RendezVous cree = valeurDe(attendre(rdv->creer(nouveau)));
@@ -296,7 +303,7 @@ private slots:
         donnees.journeeEntiere = false;
         donnees.debut = QDateTime(lundiDansDixSemaines().addDays(2), QTime(14, 0));
         donnees.fin = donnees.debut.addSecs(2 * 3600);
-        donnees.userIds = {valeurDe(attendre(depot(rendezVousRepositoryProvider)->equipe())).first().id};
+        donnees.userIds = {valeurDe(attendre(depot(rendezVousRepositoryProvider)->equipe())).front().id};
         donnees.note = QStringLiteral("Atelier");
         const auto creee = valeurDe(attendre(depotIndispo->creer(donnees)));
         QCOMPARE(creee.indisponibilite.type, TypeIndisponibilite::absence);
