@@ -8,8 +8,7 @@
 #include "features/personnel/data/personnel_repository.h"
 #include "features/prestations/data/http_prestations_repository.h"
 #include "features/prestations/data/prestations_repository.h"
-#include "support/attente.h"
-#include "support/json_test.h"
+#include "support/cas_repository.h"
 #include "support/serveur_http_test.h"
 #include "toolkit/clock/fake_clock.h"
 #include "toolkit/json/json.h"
@@ -17,17 +16,23 @@
 
 #include <QTest>
 
-using Parametres = QList<std::pair<QString, QString>>;
+using Parametres = ParametresRequete;
 
 namespace {
 
 struct Depots {
+    explicit Depots(const std::shared_ptr<ClientHttp> &http)
+        : prestations(http)
+        , formules(http)
+        , personnel(http)
+    { }
+
     HttpPrestationsRepository prestations;
     HttpFormulesRepository formules;
     HttpPersonnelRepository personnel;
 };
 
-using Operation = std::function<QCoro::Task<QString>(Depots &)>;
+using Operation = Appel<Depots>;
 
 const QByteArray prestationJson = R"({"id": 3, "nom": "Soin visage", "categorie": "Visage",
     "description": null, "duree_minutes": 60, "prix": 6500, "is_active": true,
@@ -102,8 +107,8 @@ const auto idUtilisateurProvider = toolkit::NotifierProvider<IdUtilisateur>(tool
 
 } // namespace
 
-Q_DECLARE_METATYPE(Operation)
-Q_DECLARE_METATYPE(ServeurHttpTest::Reponse)
+using Cas = CasOperation<Depots>;
+Q_DECLARE_METATYPE(Cas)
 
 class TestCatalogueData : public QObject {
     Q_OBJECT
@@ -128,259 +133,352 @@ private slots:
 
     void requetes_data()
     {
-        QTest::addColumn<Operation>("operation");
-        QTest::addColumn<QByteArray>("methode");
-        QTest::addColumn<QString>("chemin");
-        QTest::addColumn<Parametres>("parametres");
-        QTest::addColumn<QByteArray>("corps");
-        QTest::addColumn<QByteArray>("reponse");
-        QTest::addColumn<QString>("resultat");
+        colonnesCas<Cas>();
 
         const auto rien = QByteArray();
         // Services.
-        QTest::newRow("prestations: lister") << Operation([](Depots &d) -> QCoro::Task<QString> {
-            co_return resume(co_await d.prestations.lister());
-        }) << QByteArray("GET") << "/api/v1/prestations"
-                                             << Parametres{} << rien
-                                             << QByteArray(R"({"data": [)" + prestationJson
-                                                    + R"(, {"id": 4, "nom": "Épilation", "duree_minutes": 15,
-                "prix": 1200, "is_active": false, "couleur_agenda": "vert"}]})")
-                                             << "3 Soin visage 6500 sauge | 4 Épilation 1200 -";
-        QTest::newRow("prestations: creer") << Operation([](Depots &d) -> QCoro::Task<QString> {
-            co_return resume(co_await d.prestations.creer(donneesPrestation()));
-        }) << QByteArray("POST") << "/api/v1/prestations"
-                                            << Parametres{}
-                                            << QByteArray(R"({"nom": "Soin visage", "categorie": null,
-            "description": "Nettoyage et masque", "duree_minutes": 60, "prix": 6500, "is_active": false})")
-                                            << data(prestationJson) << "3 Soin visage 6500 sauge";
-        QTest::newRow("prestations: modifier") << Operation([](Depots &d) -> QCoro::Task<QString> {
-            co_return resume(co_await d.prestations.modifier(3, donneesPrestation()));
-        }) << QByteArray("PUT") << "/api/v1/prestations/3"
-                                               << Parametres{}
-                                               << QByteArray(R"({"nom": "Soin visage", "categorie": null,
-            "description": "Nettoyage et masque", "duree_minutes": 60, "prix": 6500, "is_active": false})")
-                                               << data(prestationJson) << "3 Soin visage 6500 sauge";
-        QTest::newRow("prestations: supprimer") << Operation([](Depots &d) -> QCoro::Task<QString> {
-            co_await d.prestations.supprimer(3);
-            co_return QString();
-        }) << QByteArray("DELETE") << "/api/v1/prestations/3"
-                                                << Parametres{} << rien << rien << QString();
-        QTest::newRow("prestations: ordonner") << Operation([](Depots &d) -> QCoro::Task<QString> {
-            std::vector<int> ids{8, 3, 12, 1};
-            co_await d.prestations.ordonner(std::move(ids));
-            co_return QString();
-        }) << QByteArray("PUT") << "/api/v1/prestations/ordre"
-                                               << Parametres{} << QByteArray(R"({"ids": [8, 3, 12, 1]})")
-                                               << rien << QString();
-        QTest::newRow("prestations: couleur") << Operation([](Depots &d) -> QCoro::Task<QString> {
-            co_return resume(co_await d.prestations.choisirCouleur(3, CouleurAgenda::sauge));
-        }) << QByteArray("PATCH") << "/api/v1/prestations/3"
-                                              << Parametres{} << QByteArray(R"({"couleur_agenda": "sauge"})")
-                                              << data(prestationJson) << "3 Soin visage 6500 sauge";
-        QTest::newRow("prestations: couleur automatique")
-            << Operation([](Depots &d) -> QCoro::Task<QString> {
-                   co_return resume(co_await d.prestations.choisirCouleur(3, std::nullopt));
-               })
-            << QByteArray("PATCH") << "/api/v1/prestations/3" << Parametres{}
-            << QByteArray(R"({"couleur_agenda": null})") << data(prestationJson)
-            << "3 Soin visage 6500 sauge";
+        ajouterCas(Cas{.nom = "prestations: lister",
+            .methode = QByteArray("GET"),
+            .chemin = "/prestations",
+            .corps = rien,
+            .reponse = QByteArray(
+                R"({"data": [)" + prestationJson + R"(, {"id": 4, "nom": "Épilation", "duree_minutes": 15,
+                "prix": 1200, "is_active": false, "couleur_agenda": "vert"}]})"),
+            .appel = Operation(
+                [](Depots &d) -> QCoro::Task<QString> { co_return resume(co_await d.prestations.lister()); }),
+            .resultat = "3 Soin visage 6500 sauge | 4 Épilation 1200 -",
+            .statut = 200,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "prestations: creer",
+            .methode = QByteArray("POST"),
+            .chemin = "/prestations",
+            .corps = QByteArray(R"({"nom": "Soin visage", "categorie": null,
+            "description": "Nettoyage et masque", "duree_minutes": 60, "prix": 6500, "is_active": false})"),
+            .reponse = data(prestationJson),
+            .appel = Operation([](Depots &d) -> QCoro::Task<QString> {
+                co_return resume(co_await d.prestations.creer(donneesPrestation()));
+            }),
+            .resultat = "3 Soin visage 6500 sauge",
+            .statut = 200,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "prestations: modifier",
+            .methode = QByteArray("PUT"),
+            .chemin = "/prestations/3",
+            .corps = QByteArray(R"({"nom": "Soin visage", "categorie": null,
+            "description": "Nettoyage et masque", "duree_minutes": 60, "prix": 6500, "is_active": false})"),
+            .reponse = data(prestationJson),
+            .appel = Operation([](Depots &d) -> QCoro::Task<QString> {
+                co_return resume(co_await d.prestations.modifier(3, donneesPrestation()));
+            }),
+            .resultat = "3 Soin visage 6500 sauge",
+            .statut = 200,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "prestations: supprimer",
+            .methode = QByteArray("DELETE"),
+            .chemin = "/prestations/3",
+            .corps = rien,
+            .reponse = rien,
+            .appel = Operation([](Depots &d) -> QCoro::Task<QString> {
+                co_await d.prestations.supprimer(3);
+                co_return QString();
+            }),
+            .resultat = QString(),
+            .statut = 204,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "prestations: ordonner",
+            .methode = QByteArray("PUT"),
+            .chemin = "/prestations/ordre",
+            .corps = QByteArray(R"({"ids": [8, 3, 12, 1]})"),
+            .reponse = rien,
+            .appel = Operation([](Depots &d) -> QCoro::Task<QString> {
+                std::vector<int> ids{8, 3, 12, 1};
+                co_await d.prestations.ordonner(std::move(ids));
+                co_return QString();
+            }),
+            .resultat = QString(),
+            .statut = 204,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "prestations: couleur",
+            .methode = QByteArray("PATCH"),
+            .chemin = "/prestations/3",
+            .corps = QByteArray(R"({"couleur_agenda": "sauge"})"),
+            .reponse = data(prestationJson),
+            .appel = Operation([](Depots &d) -> QCoro::Task<QString> {
+                co_return resume(co_await d.prestations.choisirCouleur(3, CouleurAgenda::sauge));
+            }),
+            .resultat = "3 Soin visage 6500 sauge",
+            .statut = 200,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "prestations: couleur automatique",
+            .methode = QByteArray("PATCH"),
+            .chemin = "/prestations/3",
+            .corps = QByteArray(R"({"couleur_agenda": null})"),
+            .reponse = data(prestationJson),
+            .appel = Operation([](Depots &d) -> QCoro::Task<QString> {
+                co_return resume(co_await d.prestations.choisirCouleur(3, std::nullopt));
+            }),
+            .resultat = "3 Soin visage 6500 sauge",
+            .statut = 200,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
         // Packages.
-        QTest::newRow("formules: lister tout")
-            << Operation(
-                   [](Depots &d) -> QCoro::Task<QString> { co_return resume(co_await d.formules.lister()); })
-            << QByteArray("GET") << "/api/v1/formules" << Parametres{} << rien
-            << QByteArray(R"({"data": [)" + formuleJson + "]}") << "5 Cure éclat 5 séances · Soin visage";
-        QTest::newRow("formules: lister les actives") << Operation([](Depots &d) -> QCoro::Task<QString> {
-            co_return resume(co_await d.formules.lister(true));
-        }) << QByteArray("GET") << "/api/v1/formules" << Parametres{{"actives", "1"}}
-                                                      << rien << QByteArray(R"({"data": []})") << QString();
-        QTest::newRow("formules: creer")
-            << Operation([](Depots &d) -> QCoro::Task<QString> {
-                   co_return resume(co_await d.formules.creer(donneesFormule()));
-               })
-            << QByteArray("POST") << "/api/v1/formules" << Parametres{}
-            << QByteArray(R"({"nom": "Cure éclat", "description": null, "prix": 30000,
-            "seances": 5, "validite_jours": null, "is_active": true, "prestations": [8, 3]})")
-            << data(formuleJson) << "5 Cure éclat 5 séances · Soin visage";
-        QTest::newRow("formules: modifier")
-            << Operation([](Depots &d) -> QCoro::Task<QString> {
-                   co_return resume(co_await d.formules.modifier(5, donneesFormule()));
-               })
-            << QByteArray("PUT") << "/api/v1/formules/5" << Parametres{}
-            << QByteArray(R"({"nom": "Cure éclat", "description": null, "prix": 30000,
-            "seances": 5, "validite_jours": null, "is_active": true, "prestations": [8, 3]})")
-            << data(formuleJson) << "5 Cure éclat 5 séances · Soin visage";
-        QTest::newRow("formules: supprimer") << Operation([](Depots &d) -> QCoro::Task<QString> {
-            co_await d.formules.supprimer(5);
-            co_return QString();
-        }) << QByteArray("DELETE") << "/api/v1/formules/5"
-                                             << Parametres{} << rien << rien << QString();
-        QTest::newRow("formules: ordonner, archivées comprises")
-            << Operation([](Depots &d) -> QCoro::Task<QString> {
-                   std::vector<int> ids{5, 2, 7};
-                   co_await d.formules.ordonner(std::move(ids));
-                   co_return QString();
-               })
-            << QByteArray("PUT") << "/api/v1/formules/ordre" << Parametres{}
-            << QByteArray(R"({"ids": [5, 2, 7]})") << rien << QString();
-        QTest::newRow("formules: vendre au prix de la formule")
-            << Operation([](Depots &d) -> QCoro::Task<QString> {
-                   co_await d.formules.vendre(12, 5, ModePaiement::cb);
-                   co_return QString();
-               })
-            << QByteArray("POST") << "/api/v1/clients/12/forfaits" << Parametres{}
-            << QByteArray(R"({"formule_id": 5, "mode_paiement": "cb"})") << QByteArray(R"({"data": null})")
-            << QString();
-        QTest::newRow("formules: vendre par carte cadeau, prix au-delà de 2^31 centimes")
-            << Operation([](Depots &d) -> QCoro::Task<QString> {
-                   co_await d.formules.vendre(12, 5, ModePaiement::carteCadeau, Q_INT64_C(3000000000));
-                   co_return QString();
-               })
-            << QByteArray("POST") << "/api/v1/clients/12/forfaits" << Parametres{}
-            << QByteArray(R"({"formule_id": 5, "mode_paiement": "carte_cadeau", "prix_paye": 3000000000})")
-            << rien << QString();
+        ajouterCas(Cas{.nom = "formules: lister tout",
+            .methode = QByteArray("GET"),
+            .chemin = "/formules",
+            .corps = rien,
+            .reponse = QByteArray(R"({"data": [)" + formuleJson + "]}"),
+            .appel = Operation(
+                [](Depots &d) -> QCoro::Task<QString> { co_return resume(co_await d.formules.lister()); }),
+            .resultat = "5 Cure éclat 5 séances · Soin visage",
+            .statut = 200,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "formules: lister les actives",
+            .methode = QByteArray("GET"),
+            .chemin = "/formules",
+            .corps = rien,
+            .reponse = QByteArray(R"({"data": []})"),
+            .appel = Operation([](Depots &d) -> QCoro::Task<QString> {
+                co_return resume(co_await d.formules.lister(true));
+            }),
+            .resultat = QString(),
+            .statut = 200,
+            .parametres = Parametres{{"actives", "1"}},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "formules: creer",
+            .methode = QByteArray("POST"),
+            .chemin = "/formules",
+            .corps = QByteArray(R"({"nom": "Cure éclat", "description": null, "prix": 30000,
+            "seances": 5, "validite_jours": null, "is_active": true, "prestations": [8, 3]})"),
+            .reponse = data(formuleJson),
+            .appel = Operation([](Depots &d) -> QCoro::Task<QString> {
+                co_return resume(co_await d.formules.creer(donneesFormule()));
+            }),
+            .resultat = "5 Cure éclat 5 séances · Soin visage",
+            .statut = 200,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "formules: modifier",
+            .methode = QByteArray("PUT"),
+            .chemin = "/formules/5",
+            .corps = QByteArray(R"({"nom": "Cure éclat", "description": null, "prix": 30000,
+            "seances": 5, "validite_jours": null, "is_active": true, "prestations": [8, 3]})"),
+            .reponse = data(formuleJson),
+            .appel = Operation([](Depots &d) -> QCoro::Task<QString> {
+                co_return resume(co_await d.formules.modifier(5, donneesFormule()));
+            }),
+            .resultat = "5 Cure éclat 5 séances · Soin visage",
+            .statut = 200,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "formules: supprimer",
+            .methode = QByteArray("DELETE"),
+            .chemin = "/formules/5",
+            .corps = rien,
+            .reponse = rien,
+            .appel = Operation([](Depots &d) -> QCoro::Task<QString> {
+                co_await d.formules.supprimer(5);
+                co_return QString();
+            }),
+            .resultat = QString(),
+            .statut = 204,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "formules: ordonner, archivées comprises",
+            .methode = QByteArray("PUT"),
+            .chemin = "/formules/ordre",
+            .corps = QByteArray(R"({"ids": [5, 2, 7]})"),
+            .reponse = rien,
+            .appel = Operation([](Depots &d) -> QCoro::Task<QString> {
+                std::vector<int> ids{5, 2, 7};
+                co_await d.formules.ordonner(std::move(ids));
+                co_return QString();
+            }),
+            .resultat = QString(),
+            .statut = 204,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "formules: vendre au prix de la formule",
+            .methode = QByteArray("POST"),
+            .chemin = "/clients/12/forfaits",
+            .corps = QByteArray(R"({"formule_id": 5, "mode_paiement": "cb"})"),
+            .reponse = QByteArray(R"({"data": null})"),
+            .appel = Operation([](Depots &d) -> QCoro::Task<QString> {
+                co_await d.formules.vendre(12, 5, ModePaiement::cb);
+                co_return QString();
+            }),
+            .resultat = QString(),
+            .statut = 200,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "formules: vendre par carte cadeau, prix au-delà de 2^31 centimes",
+            .methode = QByteArray("POST"),
+            .chemin = "/clients/12/forfaits",
+            .corps
+            = QByteArray(R"({"formule_id": 5, "mode_paiement": "carte_cadeau", "prix_paye": 3000000000})"),
+            .reponse = rien,
+            .appel = Operation([](Depots &d) -> QCoro::Task<QString> {
+                co_await d.formules.vendre(12, 5, ModePaiement::carteCadeau, Q_INT64_C(3000000000));
+                co_return QString();
+            }),
+            .resultat = QString(),
+            .statut = 204,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
         // Staff.
-        QTest::newRow("personnel: lister")
-            << Operation(
-                   [](Depots &d) -> QCoro::Task<QString> { co_return resume(co_await d.personnel.lister()); })
-            << QByteArray("GET") << "/api/v1/personnel" << Parametres{} << rien
-            << QByteArray(R"({"data": [)" + membreJson + "]}") << "9 Inès Durand praticien inactif";
-        QTest::newRow("personnel: rôle seul") << Operation([](Depots &d) -> QCoro::Task<QString> {
-            co_return resume(co_await d.personnel.mettreAJour(9, std::nullopt, Role::praticien));
-        }) << QByteArray("PATCH") << "/api/v1/personnel/9"
-                                              << Parametres{} << QByteArray(R"({"role": "praticien"})")
-                                              << data(membreJson) << "9 Inès Durand praticien inactif";
-        QTest::newRow("personnel: désactivé seul") << Operation([](Depots &d) -> QCoro::Task<QString> {
-            co_return resume(co_await d.personnel.mettreAJour(9, false));
-        }) << QByteArray("PATCH") << "/api/v1/personnel/9"
-                                                   << Parametres{} << QByteArray(R"({"is_active": false})")
-                                                   << data(membreJson) << "9 Inès Durand praticien inactif";
-        QTest::newRow("personnel: les deux") << Operation([](Depots &d) -> QCoro::Task<QString> {
-            co_return resume(co_await d.personnel.mettreAJour(9, true, Role::admin));
-        }) << QByteArray("PATCH") << "/api/v1/personnel/9"
-                                             << Parametres{}
-                                             << QByteArray(R"({"is_active": true, "role": "admin"})")
-                                             << data(membreJson) << "9 Inès Durand praticien inactif";
+        ajouterCas(Cas{.nom = "personnel: lister",
+            .methode = QByteArray("GET"),
+            .chemin = "/personnel",
+            .corps = rien,
+            .reponse = QByteArray(R"({"data": [)" + membreJson + "]}"),
+            .appel = Operation(
+                [](Depots &d) -> QCoro::Task<QString> { co_return resume(co_await d.personnel.lister()); }),
+            .resultat = "9 Inès Durand praticien inactif",
+            .statut = 200,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "personnel: rôle seul",
+            .methode = QByteArray("PATCH"),
+            .chemin = "/personnel/9",
+            .corps = QByteArray(R"({"role": "praticien"})"),
+            .reponse = data(membreJson),
+            .appel = Operation([](Depots &d) -> QCoro::Task<QString> {
+                co_return resume(co_await d.personnel.mettreAJour(9, std::nullopt, Role::praticien));
+            }),
+            .resultat = "9 Inès Durand praticien inactif",
+            .statut = 200,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "personnel: désactivé seul",
+            .methode = QByteArray("PATCH"),
+            .chemin = "/personnel/9",
+            .corps = QByteArray(R"({"is_active": false})"),
+            .reponse = data(membreJson),
+            .appel = Operation([](Depots &d) -> QCoro::Task<QString> {
+                co_return resume(co_await d.personnel.mettreAJour(9, false));
+            }),
+            .resultat = "9 Inès Durand praticien inactif",
+            .statut = 200,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "personnel: les deux",
+            .methode = QByteArray("PATCH"),
+            .chemin = "/personnel/9",
+            .corps = QByteArray(R"({"is_active": true, "role": "admin"})"),
+            .reponse = data(membreJson),
+            .appel = Operation([](Depots &d) -> QCoro::Task<QString> {
+                co_return resume(co_await d.personnel.mettreAJour(9, true, Role::admin));
+            }),
+            .resultat = "9 Inès Durand praticien inactif",
+            .statut = 200,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
         // The answer of a staff colour is not read.
-        QTest::newRow("personnel: couleur") << Operation([](Depots &d) -> QCoro::Task<QString> {
-            co_await d.personnel.choisirCouleur(9, CouleurAgenda::lavande);
-            co_return QString();
-        }) << QByteArray("PATCH") << "/api/v1/personnel/9"
-                                            << Parametres{} << QByteArray(R"({"couleur_agenda": "lavande"})")
-                                            << QByteArray("ok") << QString();
-        QTest::newRow("personnel: couleur automatique")
-            << Operation([](Depots &d) -> QCoro::Task<QString> {
-                   co_await d.personnel.choisirCouleur(9, std::nullopt);
-                   co_return QString();
-               })
-            << QByteArray("PATCH") << "/api/v1/personnel/9" << Parametres{}
-            << QByteArray(R"({"couleur_agenda": null})") << rien << QString();
+        ajouterCas(Cas{.nom = "personnel: couleur",
+            .methode = QByteArray("PATCH"),
+            .chemin = "/personnel/9",
+            .corps = QByteArray(R"({"couleur_agenda": "lavande"})"),
+            .reponse = QByteArray("ok"),
+            .appel = Operation([](Depots &d) -> QCoro::Task<QString> {
+                co_await d.personnel.choisirCouleur(9, CouleurAgenda::lavande);
+                co_return QString();
+            }),
+            .resultat = QString(),
+            .statut = 200,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "personnel: couleur automatique",
+            .methode = QByteArray("PATCH"),
+            .chemin = "/personnel/9",
+            .corps = QByteArray(R"({"couleur_agenda": null})"),
+            .reponse = rien,
+            .appel = Operation([](Depots &d) -> QCoro::Task<QString> {
+                co_await d.personnel.choisirCouleur(9, std::nullopt);
+                co_return QString();
+            }),
+            .resultat = QString(),
+            .statut = 204,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
     }
 
     void requetes()
     {
-        QFETCH(Operation, operation);
-        QFETCH(QByteArray, methode);
-        QFETCH(QString, chemin);
-        QFETCH(Parametres, parametres);
-        QFETCH(QByteArray, corps);
-        QFETCH(QByteArray, reponse);
-        QFETCH(QString, resultat);
-
-        serveur->repondre(methode, chemin, reponse.isEmpty() ? 204 : 200, reponse);
-        Depots depots{
-            HttpPrestationsRepository(http), HttpFormulesRepository(http), HttpPersonnelRepository(http)};
-        const auto obtenu = attendre(operation(depots));
-        QVERIFY2(obtenu.valeur, qPrintable(obtenu.description()));
-        QCOMPARE(*obtenu.valeur, resultat);
-
-        QCOMPARE(serveur->requetes().size(), 1);
-        const auto requete = serveur->derniere();
-        QCOMPARE(requete.methode, methode);
-        QCOMPARE(requete.chemin, chemin);
-        QCOMPARE(requete.parametres, parametres);
-        if (corps.isEmpty())
-            QVERIFY(requete.corps.isEmpty());
-        else
-            QCOMPARE_JSON(requete.json, corps.toStdString());
+        QFETCH(Cas, cas);
+        verifierRequete<Depots>(cas);
     }
 
     void erreurs_data()
     {
-        QTest::addColumn<Operation>("operation");
-        QTest::addColumn<QByteArray>("methode");
-        QTest::addColumn<QString>("chemin");
-        QTest::addColumn<ServeurHttpTest::Reponse>("reponse");
-        QTest::addColumn<int>("statut"); // -1: no status; 0: not an ApiException
-        QTest::addColumn<QString>("code");
+        colonnesCas<Cas>();
 
-        QTest::newRow("prestation encore utilisée")
-            << Operation([](Depots &d) -> QCoro::Task<QString> {
-                   co_await d.prestations.supprimer(3);
-                   co_return QString();
-               })
-            << QByteArray("DELETE") << "/api/v1/prestations/3"
-            << ServeurHttpTest::Reponse{.statut = 409,
-                   .corps
-                   = R"({"message": "Cette prestation est utilisée.", "error": "prestation_utilisee"})"}
-            << 409 << "prestation_utilisee";
-        QTest::newRow("vente refusée")
-            << Operation([](Depots &d) -> QCoro::Task<QString> {
-                   co_await d.formules.vendre(12, 5, ModePaiement::especes, 100);
-                   co_return QString();
-               })
-            << QByteArray("POST") << "/api/v1/clients/12/forfaits"
-            << ServeurHttpTest::Reponse{.statut = 422,
-                   .corps = R"({"message": "Non", "errors": {"prix_paye": ["Trop bas."]}})"}
-            << 422 << QString();
-        QTest::newRow("personnel sans réponse") << Operation([](Depots &d) -> QCoro::Task<QString> {
-            co_return resume(co_await d.personnel.mettreAJour(9, true));
-        }) << QByteArray("PATCH") << "/api/v1/personnel/9"
-                                                << ServeurHttpTest::Reponse{.fermer = true} << -1
-                                                << QString();
-        QTest::newRow("formules en 500 sans JSON") << Operation([](Depots &d) -> QCoro::Task<QString> {
-            co_return resume(co_await d.formules.lister());
-        }) << QByteArray("GET") << "/api/v1/formules"
-                                                   << ServeurHttpTest::Reponse{.statut = 500,
-                                                          .corps = "Bad gateway",
-                                                          .entetes = {{"Content-Type", "text/plain"}}}
-                                                   << 500 << QString();
-        QTest::newRow("membre incomplet")
-            << Operation(
-                   [](Depots &d) -> QCoro::Task<QString> { co_return resume(co_await d.personnel.lister()); })
-            << QByteArray("GET") << "/api/v1/personnel"
-            << ServeurHttpTest::Reponse{.corps = R"({"data": [{"id": 9, "nom": "Durand"}]})"} << 0
-            << QString();
-        QTest::newRow("liste de prestations qui n'en est pas une")
-            << Operation([](Depots &d) -> QCoro::Task<QString> {
-                   co_return resume(co_await d.prestations.lister());
-               })
-            << QByteArray("GET") << "/api/v1/prestations"
-            << ServeurHttpTest::Reponse{.corps = R"({"data": {"id": 3}})"} << 0 << QString();
+        ajouterCas(Cas{.nom = "prestation encore utilisée",
+            .methode = QByteArray("DELETE"),
+            .chemin = "/prestations/3",
+            .reponse
+            = QByteArray(R"({"message": "Cette prestation est utilisée.", "error": "prestation_utilisee"})"),
+            .appel = Operation([](Depots &d) -> QCoro::Task<QString> {
+                co_await d.prestations.supprimer(3);
+                co_return QString();
+            }),
+            .statut = 409,
+            .erreur
+            = ErreurAttendue{.statut = std::optional<int>(409), .code = QString("prestation_utilisee")}});
+        ajouterCas(Cas{.nom = "vente refusée",
+            .methode = QByteArray("POST"),
+            .chemin = "/clients/12/forfaits",
+            .reponse = QByteArray(R"({"message": "Non", "errors": {"prix_paye": ["Trop bas."]}})"),
+            .appel = Operation([](Depots &d) -> QCoro::Task<QString> {
+                co_await d.formules.vendre(12, 5, ModePaiement::especes, 100);
+                co_return QString();
+            }),
+            .statut = 422,
+            .erreur = ErreurAttendue{.statut = std::optional<int>(422), .code = std::nullopt}});
+        ajouterCas(Cas{.nom = "personnel sans réponse",
+            .methode = QByteArray("PATCH"),
+            .chemin = "/personnel/9",
+            .appel = Operation([](Depots &d) -> QCoro::Task<QString> {
+                co_return resume(co_await d.personnel.mettreAJour(9, true));
+            }),
+            .statut = 0,
+            .erreur = ErreurAttendue{.statut = std::nullopt, .code = std::nullopt}});
+        ajouterCas(Cas{.nom = "formules en 500 sans JSON",
+            .methode = QByteArray("GET"),
+            .chemin = "/formules",
+            .reponse = QByteArray("Bad gateway"),
+            .appel = Operation(
+                [](Depots &d) -> QCoro::Task<QString> { co_return resume(co_await d.formules.lister()); }),
+            .statut = 500,
+            .entetes = ServeurHttpTest::Entetes{{"Content-Type", "text/plain"}},
+            .erreur = ErreurAttendue{.statut = std::optional<int>(500), .code = std::nullopt}});
+        ajouterCas(Cas{.nom = "membre incomplet",
+            .methode = QByteArray("GET"),
+            .chemin = "/personnel",
+            .reponse = QByteArray(R"({"data": [{"id": 9, "nom": "Durand"}]})"),
+            .appel = Operation(
+                [](Depots &d) -> QCoro::Task<QString> { co_return resume(co_await d.personnel.lister()); }),
+            .statut = 200,
+            .erreur = ErreurAttendue{.api = false}});
+        ajouterCas(Cas{.nom = "liste de prestations qui n'en est pas une",
+            .methode = QByteArray("GET"),
+            .chemin = "/prestations",
+            .reponse = QByteArray(R"({"data": {"id": 3}})"),
+            .appel = Operation(
+                [](Depots &d) -> QCoro::Task<QString> { co_return resume(co_await d.prestations.lister()); }),
+            .statut = 200,
+            .erreur = ErreurAttendue{.api = false}});
     }
 
     void erreurs()
     {
-        QFETCH(Operation, operation);
-        QFETCH(QByteArray, methode);
-        QFETCH(QString, chemin);
-        QFETCH(ServeurHttpTest::Reponse, reponse);
-        QFETCH(int, statut);
-        QFETCH(QString, code);
-
-        serveur->repondre(methode, chemin, reponse);
-        Depots depots{
-            HttpPrestationsRepository(http), HttpFormulesRepository(http), HttpPersonnelRepository(http)};
-        const auto obtenu = attendre(operation(depots));
-        QVERIFY(obtenu.termine && !obtenu.valeur);
-        if (statut == 0) {
-            QVERIFY2(obtenu.erreur<toolkit::json::MalformedAnswer>(), qPrintable(obtenu.description()));
-            return;
-        }
-        const auto api = obtenu.erreur<ApiException>();
-        QVERIFY2(api, qPrintable(obtenu.description()));
-        QCOMPARE(api->statut(), statut < 0 ? std::nullopt : std::optional<int>(statut));
-        QCOMPARE(api->code(), code.isEmpty() ? std::nullopt : std::optional(code));
+        QFETCH(Cas, cas);
+        verifierRequete<Depots>(cas);
     }
 
     // The lists are read when watched, dropped once nothing watches them, and read again for

@@ -6,7 +6,7 @@
 #include "features/chiffre_affaires/data/encaissements_controleur.h"
 #include "features/chiffre_affaires/data/http_chiffre_affaires_repository.h"
 #include "features/chiffre_affaires/domain/vue_chiffre_affaires.h"
-#include "support/attente.h"
+#include "support/cas_repository.h"
 #include "support/serveur_http_test.h"
 #include "toolkit/clock/fake_clock.h"
 #include "toolkit/json/json.h"
@@ -15,7 +15,9 @@
 #include <QTest>
 
 using namespace std::chrono_literals;
-using Parametres = QList<std::pair<QString, QString>>;
+using Parametres = ParametresRequete;
+using Cas = CasOperation<ChiffreAffairesRepository>;
+using Operation = Appel<ChiffreAffairesRepository>;
 
 namespace {
 
@@ -60,12 +62,6 @@ QString resume(const PageEncaissements &p)
         .arg(ids.join(','));
 }
 
-// The value is not needed, only how the call ended.
-template <class T> QCoro::Task<> seulementLaFin(QCoro::Task<T> tache)
-{
-    co_await std::move(tache);
-}
-
 class IdUtilisateur : public toolkit::Notifier<std::optional<int>> {
 public:
     std::optional<int> build(toolkit::Ref &) override { return 1; }
@@ -75,8 +71,7 @@ const auto idUtilisateurProvider = toolkit::NotifierProvider<IdUtilisateur>(tool
 
 } // namespace
 
-Q_DECLARE_METATYPE(Periode)
-Q_DECLARE_METATYPE(ServeurHttpTest::Reponse)
+Q_DECLARE_METATYPE(Cas)
 
 class TestChiffreAffairesData : public QObject {
     Q_OBJECT
@@ -129,45 +124,42 @@ private slots:
     // Days are sent from the local calendar, whatever the change of time inside the period.
     void bilan_data()
     {
-        QTest::addColumn<Periode>("periode");
-        QTest::addColumn<QString>("du");
-        QTest::addColumn<QString>("au");
+        colonnesCas<Cas>();
 
-        QTest::newRow("mois du passage à l'heure d'été")
-            << periodeChiffreAffaires(VueChiffreAffaires::mois, QDate(2025, 3, 30)) << "2025-03-01"
-            << "2025-03-31";
-        QTest::newRow("semaine du passage à l'heure d'hiver")
-            << periodeChiffreAffaires(VueChiffreAffaires::semaine, QDate(2025, 10, 26)) << "2025-10-20"
-            << "2025-10-26";
-        QTest::newRow("semaine à cheval sur deux années")
-            << periodeChiffreAffaires(VueChiffreAffaires::semaine, QDate(2026, 1, 1)) << "2025-12-29"
-            << "2026-01-04";
-        QTest::newRow("année bissextile")
-            << periodeChiffreAffaires(VueChiffreAffaires::annee, QDate(2024, 2, 29)) << "2024-01-01"
-            << "2024-12-31";
-        QTest::newRow("jour") << periodeChiffreAffaires(VueChiffreAffaires::jour, QDate(2025, 3, 30))
-                              << "2025-03-30"
-                              << "2025-03-30";
+        const auto cas = [](const char *nom, Periode periode, const QString &du, const QString &au) {
+            ajouterCas(Cas{.nom = nom,
+                .methode = "GET",
+                .chemin = "/chiffre-affaires",
+                .reponse = bilanJson,
+                .appel = [periode](ChiffreAffairesRepository &depot) -> QCoro::Task<QString> {
+                    const auto bilan = co_await depot.bilan(periode);
+                    co_return QStringLiteral("%1 %2 %3")
+                        .arg(bilan.total)
+                        .arg(bilan.totalPrecedent)
+                        .arg(bilan.montantDu(QDate(2025, 3, 14)));
+                },
+                // Totals beyond what 32 bits hold.
+                .resultat = "3000000123 2900000000 2147483648",
+                .parametres = Parametres{{"du", du}, {"au", au}}});
+        };
+        cas("mois du passage à l'heure d'été",
+            periodeChiffreAffaires(VueChiffreAffaires::mois, QDate(2025, 3, 30)), "2025-03-01", "2025-03-31");
+        cas("semaine du passage à l'heure d'hiver",
+            periodeChiffreAffaires(VueChiffreAffaires::semaine, QDate(2025, 10, 26)), "2025-10-20",
+            "2025-10-26");
+        cas("semaine à cheval sur deux années",
+            periodeChiffreAffaires(VueChiffreAffaires::semaine, QDate(2026, 1, 1)), "2025-12-29",
+            "2026-01-04");
+        cas("année bissextile", periodeChiffreAffaires(VueChiffreAffaires::annee, QDate(2024, 2, 29)),
+            "2024-01-01", "2024-12-31");
+        cas("jour", periodeChiffreAffaires(VueChiffreAffaires::jour, QDate(2025, 3, 30)), "2025-03-30",
+            "2025-03-30");
     }
 
     void bilan()
     {
-        QFETCH(Periode, periode);
-        QFETCH(QString, du);
-        QFETCH(QString, au);
-
-        serveur->repondre("GET", "/api/v1/chiffre-affaires", 200, bilanJson);
-        HttpChiffreAffairesRepository depot(http);
-        const auto obtenu = attendre(depot.bilan(periode));
-        QVERIFY2(obtenu.valeur, qPrintable(obtenu.description()));
-        QCOMPARE(obtenu.valeur->total, Q_INT64_C(3000000123));
-        QCOMPARE(obtenu.valeur->totalPrecedent, Q_INT64_C(2900000000));
-        QCOMPARE(obtenu.valeur->montantDu(QDate(2025, 3, 14)), Q_INT64_C(2147483648));
-
-        const auto requete = serveur->derniere();
-        QCOMPARE(requete.chemin, QString("/api/v1/chiffre-affaires"));
-        QCOMPARE(requete.parametres, (Parametres{{"du", du}, {"au", au}}));
-        QVERIFY(requete.corps.isEmpty());
+        QFETCH(Cas, cas);
+        verifierRequete<HttpChiffreAffairesRepository>(cas);
     }
 
     void encaissements()
@@ -189,45 +181,49 @@ private slots:
 
     void erreurs_data()
     {
-        QTest::addColumn<QString>("chemin");
-        QTest::addColumn<ServeurHttpTest::Reponse>("reponse");
-        QTest::addColumn<int>("statut"); // -1: no status; 0: not an ApiException
+        colonnesCas<Cas>();
 
-        QTest::newRow("500 sans JSON") << "/api/v1/chiffre-affaires"
-                                       << ServeurHttpTest::Reponse{.statut = 500,
-                                              .corps = "<html></html>",
-                                              .entetes = {{"Content-Type", "text/html"}}}
-                                       << 500;
-        QTest::newRow("aucune réponse")
-            << "/api/v1/chiffre-affaires/paiements" << ServeurHttpTest::Reponse{.fermer = true} << -1;
-        QTest::newRow("bilan sans ses bornes")
-            << "/api/v1/chiffre-affaires" << ServeurHttpTest::Reponse{.corps = R"({"data": {"total": 1}})"}
-            << 0;
-        QTest::newRow("meta qui n'est pas un objet")
-            << "/api/v1/chiffre-affaires/paiements"
-            << ServeurHttpTest::Reponse{.corps = R"({"data": [], "meta": "1/1"})"} << 0;
+        const Periode mars{QDate(2025, 3, 1), QDate(2025, 3, 31)};
+        const Operation bilan = [mars](ChiffreAffairesRepository &depot) -> QCoro::Task<QString> {
+            co_await depot.bilan(mars);
+            co_return QString();
+        };
+        const Operation encaissements = [mars](ChiffreAffairesRepository &depot) -> QCoro::Task<QString> {
+            co_await depot.encaissements(mars);
+            co_return QString();
+        };
+        ajouterCas(Cas{.nom = "500 sans JSON",
+            .methode = "GET",
+            .chemin = "/chiffre-affaires",
+            .reponse = "<html></html>",
+            .appel = bilan,
+            .statut = 500,
+            .entetes = {{"Content-Type", "text/html"}},
+            .erreur = ErreurAttendue{.statut = 500}});
+        ajouterCas(Cas{.nom = "aucune réponse",
+            .methode = "GET",
+            .chemin = "/chiffre-affaires/paiements",
+            .appel = encaissements,
+            .statut = 0,
+            .erreur = ErreurAttendue{.statut = std::nullopt}});
+        ajouterCas(Cas{.nom = "bilan sans ses bornes",
+            .methode = "GET",
+            .chemin = "/chiffre-affaires",
+            .reponse = R"({"data": {"total": 1}})",
+            .appel = bilan,
+            .erreur = ErreurAttendue{.api = false}});
+        ajouterCas(Cas{.nom = "meta qui n'est pas un objet",
+            .methode = "GET",
+            .chemin = "/chiffre-affaires/paiements",
+            .reponse = R"({"data": [], "meta": "1/1"})",
+            .appel = encaissements,
+            .erreur = ErreurAttendue{.api = false}});
     }
 
     void erreurs()
     {
-        QFETCH(QString, chemin);
-        QFETCH(ServeurHttpTest::Reponse, reponse);
-        QFETCH(int, statut);
-
-        serveur->repondre("GET", chemin, reponse);
-        HttpChiffreAffairesRepository depot(http);
-        const Periode periode{QDate(2025, 3, 1), QDate(2025, 3, 31)};
-        const auto obtenu = attendre(chemin.endsWith(QLatin1String("paiements"))
-                ? seulementLaFin(depot.encaissements(periode))
-                : seulementLaFin(depot.bilan(periode)));
-        QVERIFY(obtenu.termine && !obtenu.valeur);
-        if (statut == 0) {
-            QVERIFY2(obtenu.erreur<toolkit::json::MalformedAnswer>(), qPrintable(obtenu.description()));
-            return;
-        }
-        const auto api = obtenu.erreur<ApiException>();
-        QVERIFY2(api, qPrintable(obtenu.description()));
-        QCOMPARE(api->statut(), statut < 0 ? std::nullopt : std::optional<int>(statut));
+        QFETCH(Cas, cas);
+        verifierRequete<HttpChiffreAffairesRepository>(cas);
     }
 
     // The report of a period through the container: one request for two watchers of a period,

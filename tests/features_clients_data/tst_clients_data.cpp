@@ -5,8 +5,7 @@
 #include "features/clients/data/clients_repository.h"
 #include "features/clients/data/http_clients_repository.h"
 #include "features/clients/data/liste_clients_controleur.h"
-#include "support/attente.h"
-#include "support/json_test.h"
+#include "support/cas_repository.h"
 #include "support/serveur_http_test.h"
 #include "toolkit/clock/fake_clock.h"
 #include "toolkit/json/json.h"
@@ -15,11 +14,11 @@
 #include <QTest>
 
 using namespace std::chrono_literals;
-using Parametres = QList<std::pair<QString, QString>>;
-using Operation = std::function<QCoro::Task<QString>(ClientsRepository &)>;
+using Parametres = ParametresRequete;
+using Operation = Appel<ClientsRepository>;
+using Cas = CasOperation<ClientsRepository>;
 
-Q_DECLARE_METATYPE(Operation)
-Q_DECLARE_METATYPE(ServeurHttpTest::Reponse)
+Q_DECLARE_METATYPE(Cas)
 
 namespace {
 
@@ -178,13 +177,7 @@ private slots:
 
     void requetes_data()
     {
-        QTest::addColumn<Operation>("operation");
-        QTest::addColumn<QByteArray>("methode");
-        QTest::addColumn<QString>("chemin");
-        QTest::addColumn<Parametres>("parametres");
-        QTest::addColumn<QByteArray>("corps");
-        QTest::addColumn<QByteArray>("reponse");
-        QTest::addColumn<QString>("resultat");
+        colonnesCas<Cas>();
 
         const QByteArray page = pageJson(2, 3, 45, {12, 13});
         const auto lister = [](QString recherche, std::optional<int> numero) {
@@ -198,96 +191,139 @@ private slots:
                 co_return resume(p);
             });
         };
-        QTest::newRow("obtenir") << Operation([](ClientsRepository &r) -> QCoro::Task<QString> {
-            co_return resume(co_await r.obtenir(12));
-        }) << QByteArray("GET") << "/api/v1/clients/12"
-                                 << Parametres{} << QByteArray() << dataClient(12) << "12 Zoë Martin";
-        QTest::newRow("lister tout, page 1 par défaut")
-            << lister(QString(), std::nullopt) << QByteArray("GET") << "/api/v1/clients"
-            << Parametres{{"page", "1"}} << QByteArray() << page << "p2/3 t45: 12,13";
-        QTest::newRow("lister une recherche, page 3")
-            << lister("mar", 3) << QByteArray("GET") << "/api/v1/clients"
-            << Parametres{{"recherche", "mar"}, {"page", "3"}} << QByteArray() << page << "p2/3 t45: 12,13";
-        QTest::newRow("numéro avec +, tel que tapé")
-            << lister("+33 6", std::nullopt) << QByteArray("GET") << "/api/v1/clients"
-            << Parametres{{"recherche", "+33 6"}, {"page", "1"}} << QByteArray() << page << "p2/3 t45: 12,13";
-        QTest::newRow("caractères de requête, non élaguée")
-            << lister(" Zoé & co=1#?% ", 2) << QByteArray("GET") << "/api/v1/clients"
-            << Parametres{{"recherche", " Zoé & co=1#?% "}, {"page", "2"}} << QByteArray() << page
-            << "p2/3 t45: 12,13";
-        QTest::newRow("creer sans e-mail") << Operation([](ClientsRepository &r) -> QCoro::Task<QString> {
-            co_return resume(co_await r.creer(donnees(std::nullopt)));
-        }) << QByteArray("POST") << "/api/v1/clients"
-                                           << Parametres{}
-                                           << QByteArray(R"({"nom": "Martin", "prenom": "Zoë", "email": null,
+        ajouterCas(Cas{.nom = "obtenir",
+            .methode = QByteArray("GET"),
+            .chemin = "/clients/12",
+            .corps = QByteArray(),
+            .reponse = dataClient(12),
+            .appel = Operation([](ClientsRepository &r) -> QCoro::Task<QString> {
+                co_return resume(co_await r.obtenir(12));
+            }),
+            .resultat = "12 Zoë Martin",
+            .statut = 200,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "lister tout, page 1 par défaut",
+            .methode = QByteArray("GET"),
+            .chemin = "/clients",
+            .corps = QByteArray(),
+            .reponse = page,
+            .appel = lister(QString(), std::nullopt),
+            .resultat = "p2/3 t45: 12,13",
+            .statut = 200,
+            .parametres = Parametres{{"page", "1"}},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "lister une recherche, page 3",
+            .methode = QByteArray("GET"),
+            .chemin = "/clients",
+            .corps = QByteArray(),
+            .reponse = page,
+            .appel = lister("mar", 3),
+            .resultat = "p2/3 t45: 12,13",
+            .statut = 200,
+            .parametres = Parametres{{"recherche", "mar"}, {"page", "3"}},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "numéro avec +, tel que tapé",
+            .methode = QByteArray("GET"),
+            .chemin = "/clients",
+            .corps = QByteArray(),
+            .reponse = page,
+            .appel = lister("+33 6", std::nullopt),
+            .resultat = "p2/3 t45: 12,13",
+            .statut = 200,
+            .parametres = Parametres{{"recherche", "+33 6"}, {"page", "1"}},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "caractères de requête, non élaguée",
+            .methode = QByteArray("GET"),
+            .chemin = "/clients",
+            .corps = QByteArray(),
+            .reponse = page,
+            .appel = lister(" Zoé & co=1#?% ", 2),
+            .resultat = "p2/3 t45: 12,13",
+            .statut = 200,
+            .parametres = Parametres{{"recherche", " Zoé & co=1#?% "}, {"page", "2"}},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "creer sans e-mail",
+            .methode = QByteArray("POST"),
+            .chemin = "/clients",
+            .corps = QByteArray(R"({"nom": "Martin", "prenom": "Zoë", "email": null,
             "telephone": "+33 6 12 34 56 78", "remarques": null, "consentement_email": true,
-            "consentement_sms": false})") << dataClient(40)
-                                           << "40 Zoë Martin";
-        QTest::newRow("modifier") << Operation([](ClientsRepository &r) -> QCoro::Task<QString> {
-            co_return resume(co_await r.modifier(7, donnees(QStringLiteral("zoe@exemple.fr"))));
-        }) << QByteArray("PUT") << "/api/v1/clients/7"
-                                  << Parametres{}
-                                  << QByteArray(
-                                         R"({"nom": "Martin", "prenom": "Zoë", "email": "zoe@exemple.fr",
+            "consentement_sms": false})"),
+            .reponse = dataClient(40),
+            .appel = Operation([](ClientsRepository &r) -> QCoro::Task<QString> {
+                co_return resume(co_await r.creer(donnees(std::nullopt)));
+            }),
+            .resultat = "40 Zoë Martin",
+            .statut = 200,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "modifier",
+            .methode = QByteArray("PUT"),
+            .chemin = "/clients/7",
+            .corps = QByteArray(
+                R"({"nom": "Martin", "prenom": "Zoë", "email": "zoe@exemple.fr",
             "telephone": "+33 6 12 34 56 78", "remarques": null, "consentement_email": true,
-            "consentement_sms": false})")
-                                  << dataClient(7) << "7 Zoë Martin";
-        QTest::newRow("remarques") << Operation([](ClientsRepository &r) -> QCoro::Task<QString> {
-            co_await r.modifierRemarques(7, QStringLiteral("Allergie au latex"));
-            co_return QString();
-        }) << QByteArray("PATCH") << "/api/v1/clients/7"
-                                   << Parametres{} << QByteArray(R"({"remarques": "Allergie au latex"})")
-                                   << QByteArray(R"({"data": null})") << QString();
-        QTest::newRow("remarques effacées") << Operation([](ClientsRepository &r) -> QCoro::Task<QString> {
-            co_await r.modifierRemarques(7, std::nullopt);
-            co_return QString();
-        }) << QByteArray("PATCH") << "/api/v1/clients/7"
-                                            << Parametres{} << QByteArray(R"({"remarques": null})")
-                                            << QByteArray() << QString();
-        QTest::newRow("supprimer") << Operation([](ClientsRepository &r) -> QCoro::Task<QString> {
-            co_await r.supprimer(7);
-            co_return QString();
-        }) << QByteArray("DELETE") << "/api/v1/clients/7"
-                                   << Parametres{} << QByteArray() << QByteArray() << QString();
+            "consentement_sms": false})"),
+            .reponse = dataClient(7),
+            .appel = Operation([](ClientsRepository &r) -> QCoro::Task<QString> {
+                co_return resume(co_await r.modifier(7, donnees(QStringLiteral("zoe@exemple.fr"))));
+            }),
+            .resultat = "7 Zoë Martin",
+            .statut = 200,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "remarques",
+            .methode = QByteArray("PATCH"),
+            .chemin = "/clients/7",
+            .corps = QByteArray(R"({"remarques": "Allergie au latex"})"),
+            .reponse = QByteArray(R"({"data": null})"),
+            .appel = Operation([](ClientsRepository &r) -> QCoro::Task<QString> {
+                co_await r.modifierRemarques(7, QStringLiteral("Allergie au latex"));
+                co_return QString();
+            }),
+            .resultat = QString(),
+            .statut = 200,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "remarques effacées",
+            .methode = QByteArray("PATCH"),
+            .chemin = "/clients/7",
+            .corps = QByteArray(R"({"remarques": null})"),
+            .reponse = QByteArray(),
+            .appel = Operation([](ClientsRepository &r) -> QCoro::Task<QString> {
+                co_await r.modifierRemarques(7, std::nullopt);
+                co_return QString();
+            }),
+            .resultat = QString(),
+            .statut = 204,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "supprimer",
+            .methode = QByteArray("DELETE"),
+            .chemin = "/clients/7",
+            .corps = QByteArray(),
+            .reponse = QByteArray(),
+            .appel = Operation([](ClientsRepository &r) -> QCoro::Task<QString> {
+                co_await r.supprimer(7);
+                co_return QString();
+            }),
+            .resultat = QString(),
+            .statut = 204,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
     }
 
     void requetes()
     {
-        QFETCH(Operation, operation);
-        QFETCH(QByteArray, methode);
-        QFETCH(QString, chemin);
-        QFETCH(Parametres, parametres);
-        QFETCH(QByteArray, corps);
-        QFETCH(QByteArray, reponse);
-        QFETCH(QString, resultat);
-
-        serveur->repondre(methode, chemin, reponse.isEmpty() ? 204 : 200, reponse);
-        HttpClientsRepository depot(http);
-        const auto obtenu = attendre(operation(depot));
-        QVERIFY2(obtenu.valeur, qPrintable(obtenu.description()));
-        QCOMPARE(*obtenu.valeur, resultat);
-
-        QCOMPARE(serveur->requetes().size(), 1);
-        const auto requete = serveur->derniere();
-        QCOMPARE(requete.methode, methode);
-        QCOMPARE(requete.chemin, chemin);
-        QCOMPARE(requete.parametres, parametres);
-        if (corps.isEmpty())
-            QVERIFY(requete.corps.isEmpty());
-        else
-            QCOMPARE_JSON(requete.json, corps.toStdString());
+        QFETCH(Cas, cas);
+        verifierRequete<HttpClientsRepository>(cas);
     }
 
     // A failed exchange leaves the repository as ApiException; an answer it cannot read, as
     // MalformedAnswer.
     void erreurs_data()
     {
-        QTest::addColumn<Operation>("operation");
-        QTest::addColumn<QByteArray>("methode");
-        QTest::addColumn<QString>("chemin");
-        QTest::addColumn<ServeurHttpTest::Reponse>("reponse");
-        QTest::addColumn<int>("statut"); // -1: no status; 0: not an ApiException
-        QTest::addColumn<QString>("erreurNom");
+        colonnesCas<Cas>();
 
         const Operation obtenir
             = [](ClientsRepository &r) -> QCoro::Task<QString> { co_return resume(co_await r.obtenir(12)); };
@@ -297,56 +333,62 @@ private slots:
         const Operation creer = [](ClientsRepository &r) -> QCoro::Task<QString> {
             co_return resume(co_await r.creer(donnees(std::nullopt)));
         };
-        const QString fiche = QStringLiteral("/api/v1/clients/12");
-        const QString clients = QStringLiteral("/api/v1/clients");
-        QTest::newRow("422 avec messages par champ")
-            << creer << QByteArray("POST") << clients
-            << ServeurHttpTest::Reponse{.statut = 422,
-                   .corps = R"({"message": "Certains champs sont invalides.",
-                       "errors": {"nom": ["Le nom est obligatoire.", "Trop court."]}})"}
-            << 422 << "Le nom est obligatoire.";
-        QTest::newRow("500 sans JSON") << obtenir << QByteArray("GET") << fiche
-                                       << ServeurHttpTest::Reponse{.statut = 500,
-                                              .corps = "<html>Erreur</html>",
-                                              .entetes = {{"Content-Type", "text/html"}}}
-                                       << 500 << QString();
-        QTest::newRow("aucune réponse") << obtenir << QByteArray("GET") << fiche
-                                        << ServeurHttpTest::Reponse{.fermer = true} << -1 << QString();
-        QTest::newRow("client incomplet")
-            << obtenir << QByteArray("GET") << fiche
-            << ServeurHttpTest::Reponse{.corps = R"({"data": {"id": 12}})"} << 0 << QString();
-        QTest::newRow("page sans meta")
-            << lister << QByteArray("GET") << clients << ServeurHttpTest::Reponse{.corps = R"({"data": []})"}
-            << 0 << QString();
-        QTest::newRow("meta qui n'est pas un objet")
-            << lister << QByteArray("GET") << clients
-            << ServeurHttpTest::Reponse{.corps = R"({"data": [], "meta": [1, 1, 0]})"} << 0 << QString();
+        const QString fiche = QStringLiteral("/clients/12");
+        const QString clients = QStringLiteral("/clients");
+        ajouterCas(Cas{.nom = "422 avec messages par champ",
+            .methode = QByteArray("POST"),
+            .chemin = clients,
+            .reponse = QByteArray(R"({"message": "Certains champs sont invalides.",
+                       "errors": {"nom": ["Le nom est obligatoire.", "Trop court."]}})"),
+            .appel = creer,
+            .statut = 422,
+            .erreur = ErreurAttendue{.statut = std::optional<int>(422),
+                .messageNonVide = true,
+                .champs = {{"nom", QString("Le nom est obligatoire.")}}}});
+        ajouterCas(Cas{.nom = "500 sans JSON",
+            .methode = QByteArray("GET"),
+            .chemin = fiche,
+            .reponse = QByteArray("<html>Erreur</html>"),
+            .appel = obtenir,
+            .statut = 500,
+            .entetes = ServeurHttpTest::Entetes{{"Content-Type", "text/html"}},
+            .erreur = ErreurAttendue{.statut = std::optional<int>(500),
+                .messageNonVide = true,
+                .champs = {{"nom", std::nullopt}}}});
+        ajouterCas(Cas{.nom = "aucune réponse",
+            .methode = QByteArray("GET"),
+            .chemin = fiche,
+            .appel = obtenir,
+            .statut = 0,
+            .erreur = ErreurAttendue{
+                .statut = std::nullopt, .messageNonVide = true, .champs = {{"nom", std::nullopt}}}});
+        ajouterCas(Cas{.nom = "client incomplet",
+            .methode = QByteArray("GET"),
+            .chemin = fiche,
+            .reponse = QByteArray(R"({"data": {"id": 12}})"),
+            .appel = obtenir,
+            .statut = 200,
+            .erreur = ErreurAttendue{.api = false}});
+        ajouterCas(Cas{.nom = "page sans meta",
+            .methode = QByteArray("GET"),
+            .chemin = clients,
+            .reponse = QByteArray(R"({"data": []})"),
+            .appel = lister,
+            .statut = 200,
+            .erreur = ErreurAttendue{.api = false}});
+        ajouterCas(Cas{.nom = "meta qui n'est pas un objet",
+            .methode = QByteArray("GET"),
+            .chemin = clients,
+            .reponse = QByteArray(R"({"data": [], "meta": [1, 1, 0]})"),
+            .appel = lister,
+            .statut = 200,
+            .erreur = ErreurAttendue{.api = false}});
     }
 
     void erreurs()
     {
-        QFETCH(Operation, operation);
-        QFETCH(QByteArray, methode);
-        QFETCH(QString, chemin);
-        QFETCH(ServeurHttpTest::Reponse, reponse);
-        QFETCH(int, statut);
-        QFETCH(QString, erreurNom);
-
-        serveur->repondre(methode, chemin, reponse);
-        HttpClientsRepository depot(http);
-        const auto obtenu = attendre(operation(depot));
-        QVERIFY(obtenu.termine);
-        QVERIFY(!obtenu.valeur);
-        const auto api = obtenu.erreur<ApiException>();
-        if (statut == 0) {
-            QVERIFY2(obtenu.erreur<toolkit::json::MalformedAnswer>(), qPrintable(obtenu.description()));
-            return;
-        }
-        QVERIFY2(api, qPrintable(obtenu.description()));
-        QCOMPARE(api->statut(), statut < 0 ? std::nullopt : std::optional<int>(statut));
-        QVERIFY(!api->message().isEmpty());
-        QCOMPARE(api->erreur(QStringLiteral("nom")),
-            erreurNom.isEmpty() ? std::nullopt : std::optional(erreurNom));
+        QFETCH(Cas, cas);
+        verifierRequete<HttpClientsRepository>(cas);
     }
 
     void pagesSuccessivesJusquALaFin()

@@ -1,25 +1,15 @@
-#include "core/api/api_exception.h"
-#include "core/api/client_http.h"
 #include "features/indisponibilites/data/http_indisponibilites_repository.h"
 #include "features/indisponibilites/data/indisponibilites_repository.h"
 #include "fixtures_indisponibilites.h"
-#include "support/attente.h"
-#include "support/json_test.h"
-#include "support/serveur_http_test.h"
-
-#include "toolkit/json/json.h"
+#include "support/cas_repository.h"
 
 #include <QTest>
 
-#include <functional>
+using Cas = CasOperation<IndisponibilitesRepository>;
+using Operation = Appel<IndisponibilitesRepository>;
+using Parametres = ParametresRequete;
 
-using Operation = std::function<QCoro::Task<QString>(IndisponibilitesRepository &)>;
-using Parametres = QList<std::pair<QString, QString>>;
-
-Q_DECLARE_METATYPE(Operation)
-Q_DECLARE_METATYPE(Parametres)
-Q_DECLARE_METATYPE(std::optional<int>)
-Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(Cas)
 
 namespace {
 
@@ -86,125 +76,115 @@ class TestIndisponibilitesRepository : public QObject {
 private slots:
     void requests_data()
     {
-        QTest::addColumn<Operation>("operation");
-        QTest::addColumn<QByteArray>("methode");
-        QTest::addColumn<QString>("chemin");
-        QTest::addColumn<int>("statut");
-        QTest::addColumn<QByteArray>("reponse");
-        QTest::addColumn<Parametres>("parametres");
-        QTest::addColumn<QByteArray>("corps"); // empty: no body
-        QTest::addColumn<QString>("lu");
+        colonnesCas<Cas>();
 
         using fixtures::indisponibilite;
 
-        QTest::newRow("lister") << Operation([](IndisponibilitesRepository &r) -> QCoro::Task<QString> {
-            const QDate du(2025, 2, 24);
-            const QDate au(2025, 4, 6);
-            const std::vector<Indisponibilite> liste = co_await r.lister(du, au);
-            QStringList out;
-            for (const Indisponibilite &i : liste)
-                out << resume(i);
-            co_return out.join(QStringLiteral(", "));
-        }) << QByteArray("GET") << "/api/v1/indisponibilites"
-                                << 200
-                                << QByteArray(R"({"data": [)") + indisponibilite(9, "absence", "bloquee")
-                + ", " + indisponibilite(4) + "]}"
-                                << Parametres{{"du", "2025-02-24"}, {"au", "2025-04-06"}} << QByteArray()
-                                << "9 absence bloquee, 4 fermeture terminee";
+        ajouterCas(Cas{.nom = "lister",
+            .methode = QByteArray("GET"),
+            .chemin = "/indisponibilites",
+            .corps = QByteArray(),
+            .reponse = QByteArray(R"({"data": [)") + indisponibilite(9, "absence", "bloquee") + ", "
+                + indisponibilite(4) + "]}",
+            .appel = Operation([](IndisponibilitesRepository &r) -> QCoro::Task<QString> {
+                const QDate du(2025, 2, 24);
+                const QDate au(2025, 4, 6);
+                const std::vector<Indisponibilite> liste = co_await r.lister(du, au);
+                QStringList out;
+                for (const Indisponibilite &i : liste)
+                    out << resume(i);
+                co_return out.join(QStringLiteral(", "));
+            }),
+            .resultat = "9 absence bloquee, 4 fermeture terminee",
+            .statut = 200,
+            .parametres = Parametres{{"du", "2025-02-24"}, {"au", "2025-04-06"}},
+            .comparaison = ComparaisonCorps::json});
 
-        QTest::newRow("creer a whole-day closing")
-            << Operation([](IndisponibilitesRepository &r) -> QCoro::Task<QString> {
-                   const IndisponibiliteEnregistree e = co_await r.creer(fermetureDeNoel());
-                   co_return resume(e);
-               })
-            << QByteArray("POST") << "/api/v1/indisponibilites" << 201
-            << QByteArray(R"({"data": )") + indisponibilite(20) + R"(, "rendez_vous_concernes": )"
-                + kConcernes + "}"
-            << Parametres{} << QByteArray(R"({"type": "fermeture", "motif": "conges", "journee_entiere": true,
-                   "date_debut": "2025-12-24", "date_fin": "2025-12-26", "note": null})")
-            << QString::fromUtf8("20 fermeture terminee | 12 Camille Morel 24/12 10:30 Massage Inès"
-                                 " | 13 Morel 26/12 16:00 Soin visage -");
+        ajouterCas(Cas{.nom = "creer a whole-day closing",
+            .methode = QByteArray("POST"),
+            .chemin = "/indisponibilites",
+            .corps = QByteArray(R"({"type": "fermeture", "motif": "conges", "journee_entiere": true,
+                   "date_debut": "2025-12-24", "date_fin": "2025-12-26", "note": null})"),
+            .reponse = QByteArray(R"({"data": )") + indisponibilite(20) + R"(, "rendez_vous_concernes": )"
+                + kConcernes + "}",
+            .appel = Operation([](IndisponibilitesRepository &r) -> QCoro::Task<QString> {
+                const IndisponibiliteEnregistree e = co_await r.creer(fermetureDeNoel());
+                co_return resume(e);
+            }),
+            .resultat = QString::fromUtf8("20 fermeture terminee | 12 Camille Morel 24/12 10:30 Massage Inès"
+                                          " | 13 Morel 26/12 16:00 Soin visage -"),
+            .statut = 201,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
 
-        QTest::newRow("modifier an absence of two hours")
-            << Operation([](IndisponibilitesRepository &r) -> QCoro::Task<QString> {
-                   const IndisponibiliteEnregistree e = co_await r.modifier(20, absenceDeDeuxHeures());
-                   co_return resume(e);
-               })
-            << QByteArray("PUT") << "/api/v1/indisponibilites/20" << 200
-            << QByteArray(R"({"data": )") + indisponibilite(20, "absence", "en_cours")
-                + R"(, "rendez_vous_concernes": null})"
-            << Parametres{}
-            << QByteArray(R"({"type": "absence", "motif": "formation", "journee_entiere": false,
+        ajouterCas(Cas{.nom = "modifier an absence of two hours",
+            .methode = QByteArray("PUT"),
+            .chemin = "/indisponibilites/20",
+            .corps = QByteArray(R"({"type": "absence", "motif": "formation", "journee_entiere": false,
                    "debut": "2025-03-03T08:00:00.000Z", "fin": "2025-03-03T10:00:00.000Z",
-                   "user_ids": [7, 8], "note": "Salon pro"})")
-            << "20 absence en_cours";
-        QTest::newRow("modifier answered without concerned appointments")
-            << Operation([](IndisponibilitesRepository &r) -> QCoro::Task<QString> {
-                   const IndisponibiliteEnregistree e = co_await r.modifier(21, fermetureDeNoel());
-                   co_return resume(e);
-               })
-            << QByteArray("PUT") << "/api/v1/indisponibilites/21" << 200
-            << QByteArray(R"({"data": )") + indisponibilite(21) + "}" << Parametres{}
-            << QByteArray(R"({"type": "fermeture", "motif": "conges", "journee_entiere": true,
-                   "date_debut": "2025-12-24", "date_fin": "2025-12-26", "note": null})")
-            << "21 fermeture terminee";
+                   "user_ids": [7, 8], "note": "Salon pro"})"),
+            .reponse = QByteArray(R"({"data": )") + indisponibilite(20, "absence", "en_cours")
+                + R"(, "rendez_vous_concernes": null})",
+            .appel = Operation([](IndisponibilitesRepository &r) -> QCoro::Task<QString> {
+                const IndisponibiliteEnregistree e = co_await r.modifier(20, absenceDeDeuxHeures());
+                co_return resume(e);
+            }),
+            .resultat = "20 absence en_cours",
+            .statut = 200,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "modifier answered without concerned appointments",
+            .methode = QByteArray("PUT"),
+            .chemin = "/indisponibilites/21",
+            .corps = QByteArray(R"({"type": "fermeture", "motif": "conges", "journee_entiere": true,
+                   "date_debut": "2025-12-24", "date_fin": "2025-12-26", "note": null})"),
+            .reponse = QByteArray(R"({"data": )") + indisponibilite(21) + "}",
+            .appel = Operation([](IndisponibilitesRepository &r) -> QCoro::Task<QString> {
+                const IndisponibiliteEnregistree e = co_await r.modifier(21, fermetureDeNoel());
+                co_return resume(e);
+            }),
+            .resultat = "21 fermeture terminee",
+            .statut = 200,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
 
-        QTest::newRow("supprimer") << Operation([](IndisponibilitesRepository &r) -> QCoro::Task<QString> {
-            co_await r.supprimer(22);
-            co_return QStringLiteral("ok");
-        }) << QByteArray("DELETE") << "/api/v1/indisponibilites/22"
-                                   << 204 << QByteArray() << Parametres{} << QByteArray() << "ok";
+        ajouterCas(Cas{.nom = "supprimer",
+            .methode = QByteArray("DELETE"),
+            .chemin = "/indisponibilites/22",
+            .corps = QByteArray(),
+            .reponse = QByteArray(),
+            .appel = Operation([](IndisponibilitesRepository &r) -> QCoro::Task<QString> {
+                co_await r.supprimer(22);
+                co_return QStringLiteral("ok");
+            }),
+            .resultat = "ok",
+            .statut = 204,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
 
-        QTest::newRow("synchroniser")
-            << Operation([](IndisponibilitesRepository &r) -> QCoro::Task<QString> {
-                   const Indisponibilite i = co_await r.synchroniser(23);
-                   co_return resume(i);
-               })
-            << QByteArray("POST") << "/api/v1/indisponibilites/23/synchroniser" << 200
-            << QByteArray(R"({"data": )") + indisponibilite(23, "absence", "partielle") + "}" << Parametres{}
-            << QByteArray() << "23 absence partielle";
+        ajouterCas(Cas{.nom = "synchroniser",
+            .methode = QByteArray("POST"),
+            .chemin = "/indisponibilites/23/synchroniser",
+            .corps = QByteArray(),
+            .reponse = QByteArray(R"({"data": )") + indisponibilite(23, "absence", "partielle") + "}",
+            .appel = Operation([](IndisponibilitesRepository &r) -> QCoro::Task<QString> {
+                const Indisponibilite i = co_await r.synchroniser(23);
+                co_return resume(i);
+            }),
+            .resultat = "23 absence partielle",
+            .statut = 200,
+            .parametres = Parametres{},
+            .comparaison = ComparaisonCorps::json});
     }
     void requests()
     {
-        QFETCH(Operation, operation);
-        QFETCH(QByteArray, methode);
-        QFETCH(QString, chemin);
-        QFETCH(int, statut);
-        QFETCH(QByteArray, reponse);
-        QFETCH(Parametres, parametres);
-        QFETCH(QByteArray, corps);
-        QFETCH(QString, lu);
-
-        ServeurHttpTest serveur;
-        HttpIndisponibilitesRepository repository(std::make_shared<ClientHttp>(serveur.urlApi()));
-        serveur.repondre(methode, chemin, statut, reponse);
-
-        const auto resultat = attendre(operation(repository));
-        QVERIFY2(resultat.valeur, qPrintable(resultat.description()));
-        QCOMPARE(*resultat.valeur, lu);
-
-        QCOMPARE(serveur.requetes().size(), 1);
-        const auto requete = serveur.derniere();
-        QCOMPARE(requete.methode, methode);
-        QCOMPARE(requete.chemin, chemin);
-        QCOMPARE(requete.parametres, parametres);
-        if (corps.isEmpty())
-            QVERIFY2(requete.corps.isEmpty(), requete.corps.constData());
-        else
-            QCOMPARE_JSON(requete.json, corps.constData());
+        QFETCH(Cas, cas);
+        verifierRequete<HttpIndisponibilitesRepository>(cas);
     }
 
     void failures_data()
     {
-        QTest::addColumn<Operation>("operation");
-        QTest::addColumn<QByteArray>("methode");
-        QTest::addColumn<QString>("chemin");
-        QTest::addColumn<int>("statut"); // 0: the connection closes without an answer
-        QTest::addColumn<QByteArray>("reponse");
-        QTest::addColumn<bool>("api");
-        QTest::addColumn<std::optional<int>>("statutLu");
-        QTest::addColumn<std::optional<QString>>("code");
-        QTest::addColumn<QString>("message"); // empty: not checked
+        colonnesCas<Cas>();
 
         const Operation creer = [](IndisponibilitesRepository &r) -> QCoro::Task<QString> {
             const IndisponibiliteEnregistree e = co_await r.creer(absenceDeDeuxHeures());
@@ -224,77 +204,98 @@ private slots:
             co_return QString::number(liste.size());
         };
         const QByteArray post = "POST";
-        const QString racine = "/api/v1/indisponibilites";
-        const QString synchro = "/api/v1/indisponibilites/5/synchroniser";
+        const QString racine = "/indisponibilites";
+        const QString synchro = "/indisponibilites/5/synchroniser";
 
-        QTest::newRow("Cal.com out of reach")
-            << synchroniser << post << synchro << 502
-            << QByteArray(R"({"message": "Cal.com ne répond pas.", "error": "calcom_injoignable"})") << true
-            << std::optional<int>(502) << std::optional<QString>("calcom_injoignable")
-            << QString::fromUtf8("Cal.com ne répond pas.");
-        QTest::newRow("422 with field errors")
-            << creer << post << racine << 422
-            << QByteArray(R"({"message": "La fin précède le début.", "errors": {"fin": ["Trop tôt."]}})")
-            << true << std::optional<int>(422) << std::optional<QString>()
-            << QString::fromUtf8("La fin précède le début.");
-        QTest::newRow("403 on a delete")
-            << supprimer << QByteArray("DELETE") << "/api/v1/indisponibilites/5" << 403
-            << QByteArray(R"({"message": "Action réservée aux responsables."})") << true
-            << std::optional<int>(403) << std::optional<QString>()
-            << QString::fromUtf8("Action réservée aux responsables.");
-        QTest::newRow("no answer") << lister << QByteArray("GET") << racine << 0 << QByteArray() << true
-                                   << std::optional<int>() << std::optional<QString>() << QString();
-        QTest::newRow("saved answer without data")
-            << creer << post << racine << 201 << QByteArray(R"({"rendez_vous_concernes": []})") << false
-            << std::optional<int>() << std::optional<QString>() << QString();
-        QTest::newRow("concerned appointments not a list")
-            << creer << post << racine << 201
-            << QByteArray(R"({"data": )") + fixtures::indisponibilite(1) + R"(, "rendez_vous_concernes": {}})"
-            << false << std::optional<int>() << std::optional<QString>() << QString();
-        QTest::newRow("a concerned appointment without service")
-            << creer << post << racine << 201
-            << QByteArray(R"({"data": )") + fixtures::indisponibilite(1)
-                + R"(, "rendez_vous_concernes": [{"id": 3, "debut": "2025-03-03T08:00:00Z", "client": {}}]})"
-            << false << std::optional<int>() << std::optional<QString>() << QString();
-        QTest::newRow("list element fails its reading")
-            << lister << QByteArray("GET") << racine << 200 << QByteArray(R"({"data": [{"id": 1}]})") << false
-            << std::optional<int>() << std::optional<QString>() << QString();
+        ajouterCas(Cas{.nom = "Cal.com out of reach",
+            .methode = post,
+            .chemin = synchro,
+            .reponse = QByteArray(R"({"message": "Cal.com ne répond pas.", "error": "calcom_injoignable"})"),
+            .appel = synchroniser,
+            .statut = 502,
+            .erreur = ErreurAttendue{.api = true,
+                .statut = std::optional<int>(502),
+                .code = std::optional<QString>("calcom_injoignable"),
+                .message = QString::fromUtf8("Cal.com ne répond pas.")}});
+        ajouterCas(Cas{.nom = "422 with field errors",
+            .methode = post,
+            .chemin = racine,
+            .reponse
+            = QByteArray(R"({"message": "La fin précède le début.", "errors": {"fin": ["Trop tôt."]}})"),
+            .appel = creer,
+            .statut = 422,
+            .erreur = ErreurAttendue{.api = true,
+                .statut = std::optional<int>(422),
+                .code = std::optional<QString>(),
+                .message = QString::fromUtf8("La fin précède le début."),
+                .champs = {{"fin", QString::fromUtf8("Trop tôt.")}}}});
+        ajouterCas(Cas{.nom = "403 on a delete",
+            .methode = QByteArray("DELETE"),
+            .chemin = "/indisponibilites/5",
+            .reponse = QByteArray(R"({"message": "Action réservée aux responsables."})"),
+            .appel = supprimer,
+            .statut = 403,
+            .erreur = ErreurAttendue{.api = true,
+                .statut = std::optional<int>(403),
+                .code = std::optional<QString>(),
+                .message = QString::fromUtf8("Action réservée aux responsables.")}});
+        ajouterCas(Cas{.nom = "no answer",
+            .methode = QByteArray("GET"),
+            .chemin = racine,
+            .reponse = QByteArray(),
+            .appel = lister,
+            .statut = 0,
+            .erreur = ErreurAttendue{.api = true,
+                .statut = std::optional<int>(),
+                .code = std::optional<QString>(),
+                .message = QString()}});
+        ajouterCas(Cas{.nom = "saved answer without data",
+            .methode = post,
+            .chemin = racine,
+            .reponse = QByteArray(R"({"rendez_vous_concernes": []})"),
+            .appel = creer,
+            .statut = 201,
+            .erreur = ErreurAttendue{.api = false,
+                .statut = std::optional<int>(),
+                .code = std::optional<QString>(),
+                .message = QString()}});
+        ajouterCas(Cas{.nom = "concerned appointments not a list",
+            .methode = post,
+            .chemin = racine,
+            .reponse
+            = QByteArray(R"({"data": )") + fixtures::indisponibilite(1) + R"(, "rendez_vous_concernes": {}})",
+            .appel = creer,
+            .statut = 201,
+            .erreur = ErreurAttendue{.api = false,
+                .statut = std::optional<int>(),
+                .code = std::optional<QString>(),
+                .message = QString()}});
+        ajouterCas(Cas{.nom = "a concerned appointment without service",
+            .methode = post,
+            .chemin = racine,
+            .reponse = QByteArray(R"({"data": )") + fixtures::indisponibilite(1)
+                + R"(, "rendez_vous_concernes": [{"id": 3, "debut": "2025-03-03T08:00:00Z", "client": {}}]})",
+            .appel = creer,
+            .statut = 201,
+            .erreur = ErreurAttendue{.api = false,
+                .statut = std::optional<int>(),
+                .code = std::optional<QString>(),
+                .message = QString()}});
+        ajouterCas(Cas{.nom = "list element fails its reading",
+            .methode = QByteArray("GET"),
+            .chemin = racine,
+            .reponse = QByteArray(R"({"data": [{"id": 1}]})"),
+            .appel = lister,
+            .statut = 200,
+            .erreur = ErreurAttendue{.api = false,
+                .statut = std::optional<int>(),
+                .code = std::optional<QString>(),
+                .message = QString()}});
     }
     void failures()
     {
-        QFETCH(Operation, operation);
-        QFETCH(QByteArray, methode);
-        QFETCH(QString, chemin);
-        QFETCH(int, statut);
-        QFETCH(QByteArray, reponse);
-        QFETCH(bool, api);
-        QFETCH(std::optional<int>, statutLu);
-        QFETCH(std::optional<QString>, code);
-        QFETCH(QString, message);
-
-        ServeurHttpTest serveur;
-        HttpIndisponibilitesRepository repository(std::make_shared<ClientHttp>(serveur.urlApi()));
-        if (statut == 0)
-            serveur.repondre(methode, chemin, {.fermer = true});
-        else
-            serveur.repondre(methode, chemin, statut, reponse);
-
-        const auto resultat = attendre(operation(repository));
-        QVERIFY(resultat.termine);
-        QVERIFY(!resultat.valeur);
-        const auto erreur = resultat.erreur<ApiException>();
-        if (!api) {
-            QVERIFY2(!erreur, qPrintable(erreur ? erreur->texte() : QString()));
-            QVERIFY2(resultat.erreur<toolkit::json::MalformedAnswer>(), qPrintable(resultat.description()));
-            return;
-        }
-        QVERIFY2(erreur, qPrintable(resultat.description()));
-        QCOMPARE(erreur->statut(), statutLu);
-        QCOMPARE(erreur->code(), code);
-        if (!message.isEmpty())
-            QCOMPARE(erreur->message(), message);
-        if (statut == 422)
-            QCOMPARE(erreur->erreur("fin"), QString::fromUtf8("Trop tôt."));
+        QFETCH(Cas, cas);
+        verifierRequete<HttpIndisponibilitesRepository>(cas);
     }
 };
 

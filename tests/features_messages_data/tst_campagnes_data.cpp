@@ -1,6 +1,6 @@
 #include "features/campagnes/data/http_campagnes_repository.h"
 
-#include "cas_repository.h"
+#include "monde_providers.h"
 #include "reponses_exemple.h"
 
 #include <QTimeZone>

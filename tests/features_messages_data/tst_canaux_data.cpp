@@ -1,7 +1,7 @@
 #include "features/email/data/http_email_repository.h"
 #include "features/sms/data/http_sms_repository.h"
 
-#include "cas_repository.h"
+#include "monde_providers.h"
 #include "reponses_exemple.h"
 
 using CasSms = CasOperation<SmsRepository>;

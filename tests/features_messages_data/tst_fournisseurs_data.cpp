@@ -4,7 +4,7 @@
 #include "features/messages/data/messages_repository.h"
 #include "features/sms/data/sms_repository.h"
 
-#include "cas_repository.h"
+#include "monde_providers.h"
 #include "reponses_exemple.h"
 
 namespace {

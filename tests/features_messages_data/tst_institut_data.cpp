@@ -1,6 +1,6 @@
 #include "features/institut/data/http_institut_repository.h"
 
-#include "cas_repository.h"
+#include "monde_providers.h"
 #include "reponses_exemple.h"
 
 using Cas = CasOperation<InstitutRepository>;

@@ -1,6 +1,6 @@
 #include "features/messages/data/http_messages_repository.h"
 
-#include "cas_repository.h"
+#include "monde_providers.h"
 #include "reponses_exemple.h"
 
 using Cas = CasOperation<MessagesRepository>;

@@ -11,7 +11,7 @@
 #include "tests/host_support/fake_platform.h"
 #include "toolkit/async/unhandled_error.h"
 
-#include "cas_repository.h"
+#include "monde_providers.h"
 #include "reponses_exemple.h"
 
 #include <QLoggingCategory>

@@ -1,5 +1,5 @@
 #include "attente_boucle.h"
-#include "serveur_pusher_test.h"
+#include "support/serveur_pusher_test.h"
 
 #include "core/api/api_exception.h"
 #include "core/api/client_http.h"

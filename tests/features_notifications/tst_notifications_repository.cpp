@@ -4,9 +4,7 @@
 #include "features/notifications/data/notifications_repository.h"
 #include "features/notifications/domain/configuration_notifications.h"
 #include "features/notifications/domain/notification_personnel.h"
-#include "support/attente.h"
-#include "support/json_test.h"
-#include "support/serveur_http_test.h"
+#include "support/cas_repository.h"
 #include "toolkit/json/json.h"
 
 #include <QTest>
@@ -16,6 +14,10 @@
 
 namespace bj = boost::json;
 using toolkit::json::MalformedAnswer;
+using Cas = CasOperation<NotificationsRepository>;
+using Operation = Appel<NotificationsRepository>;
+
+Q_DECLARE_METATYPE(Cas)
 
 Q_DECLARE_METATYPE(std::optional<int>)
 Q_DECLARE_METATYPE(ConfigurationNotifications)
@@ -145,93 +147,97 @@ private slots:
         QVERIFY(malforme([&] { NotificationPersonnel::fromJson(objet(json.constData())); }));
     }
 
-    void enregistrerAppareil()
+    void requetes_data()
     {
-        ServeurHttpTest serveur;
-        HttpNotificationsRepository repository(std::make_shared<ClientHttp>(serveur.urlApi()));
-        serveur.repondre("PUT", "/api/v1/notifications/appareil", 204);
-
-        const auto resultat = attendre(repository.enregistrerAppareil("jeton-1", "macos"));
-        QVERIFY2(resultat.valeur, qPrintable(resultat.description()));
-        QCOMPARE(serveur.requetes().size(), 1);
-        QCOMPARE(serveur.derniere().methode, QByteArray("PUT"));
-        QCOMPARE_JSON(serveur.derniere().json, R"({"token": "jeton-1", "plateforme": "macos"})");
+        colonnesCas<Cas>();
+        ajouterCas(Cas{.nom = "enregistrer un appareil",
+            .methode = "PUT",
+            .chemin = "/notifications/appareil",
+            .corps = R"({"token": "jeton-1", "plateforme": "macos"})",
+            .appel = [](NotificationsRepository &r) -> QCoro::Task<QString> {
+                co_await r.enregistrerAppareil("jeton-1", "macos");
+                co_return QString();
+            },
+            .statut = 204,
+            .comparaison = ComparaisonCorps::json});
+        ajouterCas(Cas{.nom = "autoriser un canal",
+            .methode = "POST",
+            .chemin = "/broadcasting/auth",
+            .corps = R"({"socket_id": "123.456", "channel_name": "private-institut.3"})",
+            .reponse = R"({"auth": "cle:signature"})",
+            .appel = [](NotificationsRepository &r) -> QCoro::Task<QString> {
+                co_return co_await r.autoriserCanal("private-institut.3", "123.456");
+            },
+            .resultat = "cle:signature",
+            .comparaison = ComparaisonCorps::json});
     }
 
-    void autoriserCanal()
+    void requetes()
     {
-        ServeurHttpTest serveur;
-        HttpNotificationsRepository repository(std::make_shared<ClientHttp>(serveur.urlApi()));
-        serveur.repondre("POST", "/api/v1/broadcasting/auth", 200, R"({"auth": "cle:signature"})");
-
-        const auto resultat = attendre(repository.autoriserCanal("private-institut.3", "123.456"));
-        QVERIFY2(resultat.valeur, qPrintable(resultat.description()));
-        QCOMPARE(*resultat.valeur, QStringLiteral("cle:signature"));
-        QCOMPARE(serveur.derniere().chemin, QStringLiteral("/api/v1/broadcasting/auth"));
-        QCOMPARE_JSON(
-            serveur.derniere().json, R"({"socket_id": "123.456", "channel_name": "private-institut.3"})");
-    }
-
-    void erreurs_data()
-    {
-        QTest::addColumn<int>("operation");
-        QTest::addColumn<int>("statut");
-        QTest::addColumn<QByteArray>("corps");
-        QTest::addColumn<bool>("apiException");
-        QTest::addColumn<std::optional<int>>("statutAttendu");
-        // 0: configuration, 1: device registration, 2: channel authorisation.
-        QTest::newRow("422 configuration")
-            << 0 << 422 << QByteArray(R"({"message": "Non", "errors": {"token": ["Requis"]}})") << true
-            << std::optional<int>(422);
-        QTest::newRow("500 texte appareil")
-            << 1 << 500 << QByteArray("<html>panne</html>") << true << std::optional<int>(500);
-        QTest::newRow("403 autorisation")
-            << 2 << 403 << QByteArray(R"({"message": "Refusé"})") << true << std::optional<int>(403);
-        QTest::newRow("sans reponse") << 0 << 0 << QByteArray() << true << std::optional<int>();
-        QTest::newRow("auth absente")
-            << 2 << 200 << QByteArray(R"({"data": {"auth": "x"}})") << false << std::optional<int>();
-        QTest::newRow("corps en liste") << 0 << 200 << QByteArray("[]") << false << std::optional<int>();
+        QFETCH(Cas, cas);
+        verifierRequete<HttpNotificationsRepository>(cas);
     }
 
     // A failed exchange leaves the repository only as ApiException; a malformed answer as another error.
+    void erreurs_data()
+    {
+        colonnesCas<Cas>();
+        const Operation configuration = [](NotificationsRepository &r) -> QCoro::Task<QString> {
+            co_await r.configuration();
+            co_return QString();
+        };
+        const Operation appareil = [](NotificationsRepository &r) -> QCoro::Task<QString> {
+            co_await r.enregistrerAppareil("j", "macos");
+            co_return QString();
+        };
+        const Operation autorisation = [](NotificationsRepository &r) -> QCoro::Task<QString> {
+            co_return co_await r.autoriserCanal("c", "1.2");
+        };
+        ajouterCas(Cas{.nom = "422 configuration",
+            .methode = "GET",
+            .chemin = "/notifications/configuration",
+            .reponse = R"({"message": "Non", "errors": {"token": ["Requis"]}})",
+            .appel = configuration,
+            .statut = 422,
+            .erreur = ErreurAttendue{.statut = 422, .champs = {{"token", "Requis"}}}});
+        ajouterCas(Cas{.nom = "500 texte appareil",
+            .methode = "PUT",
+            .chemin = "/notifications/appareil",
+            .reponse = "<html>panne</html>",
+            .appel = appareil,
+            .statut = 500,
+            .erreur = ErreurAttendue{.statut = 500}});
+        ajouterCas(Cas{.nom = "403 autorisation",
+            .methode = "POST",
+            .chemin = "/broadcasting/auth",
+            .reponse = R"({"message": "Refusé"})",
+            .appel = autorisation,
+            .statut = 403,
+            .erreur = ErreurAttendue{.statut = 403}});
+        ajouterCas(Cas{.nom = "sans reponse",
+            .methode = "GET",
+            .chemin = "/notifications/configuration",
+            .appel = configuration,
+            .statut = 0,
+            .erreur = ErreurAttendue{}});
+        ajouterCas(Cas{.nom = "auth absente",
+            .methode = "POST",
+            .chemin = "/broadcasting/auth",
+            .reponse = R"({"data": {"auth": "x"}})",
+            .appel = autorisation,
+            .erreur = ErreurAttendue{.api = false}});
+        ajouterCas(Cas{.nom = "corps en liste",
+            .methode = "GET",
+            .chemin = "/notifications/configuration",
+            .reponse = "[]",
+            .appel = configuration,
+            .erreur = ErreurAttendue{.api = false}});
+    }
+
     void erreurs()
     {
-        QFETCH(int, operation);
-        QFETCH(int, statut);
-        QFETCH(QByteArray, corps);
-        QFETCH(bool, apiException);
-        QFETCH(std::optional<int>, statutAttendu);
-        ServeurHttpTest serveur;
-        HttpNotificationsRepository repository(std::make_shared<ClientHttp>(serveur.urlApi()));
-        const QByteArray methode = operation == 0 ? "GET" : operation == 1 ? "PUT" : "POST";
-        const QString chemin = operation == 0 ? "/api/v1/notifications/configuration"
-            : operation == 1                  ? "/api/v1/notifications/appareil"
-                                              : "/api/v1/broadcasting/auth";
-        if (statut == 0)
-            serveur.repondre(methode, chemin, {.fermer = true});
-        else
-            serveur.repondre(methode, chemin, statut, corps);
-
-        std::exception_ptr erreur;
-        if (operation == 0)
-            erreur = attendre(repository.configuration()).exception;
-        else if (operation == 1)
-            erreur = attendre(repository.enregistrerAppareil("j", "macos")).exception;
-        else
-            erreur = attendre(repository.autoriserCanal("c", "1.2")).exception;
-        QVERIFY(erreur);
-        try {
-            std::rethrow_exception(erreur);
-        } catch (const ApiException &e) {
-            QVERIFY2(apiException, e.what());
-            QCOMPARE(e.statut(), statutAttendu);
-            if (statut == 422)
-                QCOMPARE(e.erreur("token"), std::optional<QString>("Requis"));
-        } catch (const MalformedAnswer &) {
-            QVERIFY(!apiException);
-        } catch (...) {
-            QFAIL("an error of another type");
-        }
+        QFETCH(Cas, cas);
+        verifierRequete<HttpNotificationsRepository>(cas);
     }
 };
 

@@ -1,5 +1,5 @@
 #include "attente_boucle.h"
-#include "serveur_pusher_test.h"
+#include "support/serveur_pusher_test.h"
 
 #include "core/api/client_http.h"
 #include "features/notifications/data/adresse_temps_reel.h"

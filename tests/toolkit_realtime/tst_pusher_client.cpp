@@ -1,4 +1,4 @@
-#include "fake_pusher_server.h"
+#include "support/serveur_pusher_test.h"
 
 #include "toolkit/json/json.h"
 #include "toolkit/realtime/pusher_client.h"
@@ -80,7 +80,7 @@ struct Session {
         return [this](QString socketId, QString name) -> QCoro::Task<QString> {
             authorisations << std::pair(socketId, name);
             co_await QCoro::sleepFor(1ms);
-            co_return FakePusherServer::authFor(socketId, name);
+            co_return ServeurPusherTest::signature(socketId, name);
         };
     }
 
@@ -89,7 +89,7 @@ struct Session {
         return waitUntil([&] { return subscribed.size() >= count; }) && subscribed.size() == count;
     }
 
-    FakePusherServer server;
+    ServeurPusherTest server;
     std::unique_ptr<PusherClient> client;
     QList<PusherEvent> events;
     QList<PusherError> errors;
@@ -114,7 +114,7 @@ private slots:
     void everyConnectionSubscribesWithANewAuthorisation()
     {
         Session s({.reconnectDelay = 10ms});
-        s.server.activityTimeoutSeconds = 60;
+        s.server.delaiActiviteSecondes = 60;
         s.client->subscribePrivate(channel, s.authorizer());
         s.client->connectToServer();
         QVERIFY(s.waitForSubscriptions(1));
@@ -123,21 +123,21 @@ private slots:
         QCOMPARE(s.client->activityTimeout(), 60s);
         QVERIFY(s.client->isSubscribed(channel));
 
-        s.server.drop();
+        s.server.couper();
         QVERIFY(s.waitForSubscriptions(2));
-        QCOMPARE(s.server.connectionCount(), 2);
+        QCOMPARE(s.server.connexions(), 2);
         QCOMPARE(s.client->socketId(), s.server.socketId(1));
         QVERIFY(s.server.socketId(0) != s.server.socketId(1));
         const QList<std::pair<QString, QString>> expected{
             {s.server.socketId(0), channel}, {s.server.socketId(1), channel}};
         QCOMPARE(s.authorisations, expected);
-        QCOMPARE(s.server.subscriptionsAccepted(), 2);
+        QCOMPARE(s.server.abonnementsAcceptes(), 2);
         QCOMPARE(s.errors.size(), 1);
         QVERIFY(s.errors.first().endsConnection());
 
         s.client->disconnectFromServer();
         QCOMPARE(s.client->state(), PusherClient::State::Disconnected);
-        WAIT_COMPARE(s.server.closeCodeFromClient(1), 1000);
+        WAIT_COMPARE(s.server.codeFermetureClient(1), 1000);
     }
 
     // An authorisation that arrives after its connection died must not be sent on the next one.
@@ -149,19 +149,19 @@ private slots:
             const bool first = s.authorisations.isEmpty();
             s.authorisations << std::pair(socketId, name);
             if (first) {
-                s.server.drop();
+                s.server.couper();
                 co_await QCoro::sleepFor(100ms);
                 firstAnswered = true;
             }
-            co_return FakePusherServer::authFor(socketId, name);
+            co_return ServeurPusherTest::signature(socketId, name);
         });
         s.client->connectToServer();
         QVERIFY(s.waitForSubscriptions(1));
         WAIT_VERIFY(firstAnswered);
         QTest::qWait(50);
-        const auto subscribes = s.server.received(QStringLiteral("pusher:subscribe"));
+        const auto subscribes = s.server.recus(QStringLiteral("pusher:subscribe"));
         QCOMPARE(subscribes.size(), 1);
-        QCOMPARE(subscribes.first().connection, 1);
+        QCOMPARE(subscribes.first().connexion, 1);
         QCOMPARE(s.errors.size(), 1);
         QVERIFY(s.errors.first().endsConnection());
     }
@@ -201,8 +201,8 @@ private slots:
         s.client->subscribePrivate(channel, s.authorizer());
         s.client->connectToServer();
         QVERIFY(s.waitForSubscriptions(1));
-        s.server.sendText(text);
-        s.server.sendText(message("fin", channel, "{}"));
+        s.server.envoyerTexte(text);
+        s.server.envoyerTexte(message("fin", channel, "{}"));
         WAIT_VERIFY(!s.events.isEmpty() && s.events.last().name == QLatin1String("fin"));
 
         QCOMPARE(s.events.size(), delivered ? 2 : 1);
@@ -237,19 +237,19 @@ private slots:
         s.client->connectToServer();
         QVERIFY(s.waitForSubscriptions(1));
         if (ending == QLatin1String("drop"))
-            s.server.drop();
+            s.server.couper();
         else if (ending == QLatin1String("flood"))
-            s.server.sendText(
+            s.server.envoyerTexte(
                 message("agenda.modifie", channel, QString(PusherClient::maxMessageSize, u'x')));
         else
-            s.server.close(ending.toInt());
+            s.server.fermer(ending.toInt());
 
         WAIT_COMPARE(s.errors.size(), 1);
         QCOMPARE(s.errors.first().kind, kind);
         QCOMPARE(s.errors.first().code, code);
         QVERIFY(s.errors.first().endsConnection());
         QVERIFY(s.waitForSubscriptions(2));
-        QCOMPARE(s.server.connectionCount(), 2);
+        QCOMPARE(s.server.connexions(), 2);
         QCOMPARE(s.client->state(), PusherClient::State::Connected);
         QCOMPARE(s.events.size(), 0);
     }
@@ -260,17 +260,17 @@ private slots:
         s.client->subscribePrivate(channel, s.authorizer());
         s.client->connectToServer();
         QVERIFY(s.waitForSubscriptions(1));
-        s.server.drop();
+        s.server.couper();
         WAIT_COMPARE(s.client->state(), PusherClient::State::WaitingToReconnect);
         QTest::qWait(100);
-        QCOMPARE(s.server.connectionCount(), 1);
+        QCOMPARE(s.server.connexions(), 1);
         QVERIFY(!s.client->isSubscribed(channel));
         QVERIFY(s.client->socketId().isEmpty());
 
         // Asked to reconnect, the client does not wait for the rest of the delay.
         s.client->connectToServer();
         QVERIFY(s.waitForSubscriptions(2));
-        QCOMPARE(s.server.connectionCount(), 2);
+        QCOMPARE(s.server.connexions(), 2);
     }
 
     void cancellingWithinTheDelayPreventsReconnection_data()
@@ -287,7 +287,7 @@ private slots:
         s.client->subscribePrivate(channel, s.authorizer());
         s.client->connectToServer();
         QVERIFY(s.waitForSubscriptions(1));
-        s.server.drop();
+        s.server.couper();
         WAIT_COMPARE(s.client->state(), PusherClient::State::WaitingToReconnect);
         if (destroy) {
             s.client.reset();
@@ -296,7 +296,7 @@ private slots:
             QCOMPARE(s.client->state(), PusherClient::State::Disconnected);
         }
         QTest::qWait(150);
-        QCOMPARE(s.server.connectionCount(), 1);
+        QCOMPARE(s.server.connexions(), 1);
     }
 
     void silenceIsDetectedByPing_data()
@@ -310,7 +310,7 @@ private slots:
         QFETCH(bool, answerPings);
 
         Session s({.activityTimeout = 20ms, .pongTimeout = 150ms, .reconnectDelay = never});
-        s.server.answerPings = answerPings;
+        s.server.repondrePings = answerPings;
         s.client->subscribePrivate(channel, s.authorizer());
         s.client->connectToServer();
         QVERIFY(s.waitForSubscriptions(1));
@@ -318,16 +318,16 @@ private slots:
 
         if (answerPings) {
             // Several ping rounds, each answered in time: the connection stays.
-            WAIT_VERIFY(s.server.received(QStringLiteral("pusher:ping")).size() >= 4);
+            WAIT_VERIFY(s.server.recus(QStringLiteral("pusher:ping")).size() >= 4);
             QCOMPARE(s.errors.size(), 0);
             QCOMPARE(s.client->state(), PusherClient::State::Connected);
         } else {
             WAIT_COMPARE(s.errors.size(), 1);
             QCOMPARE(s.errors.first().kind, PusherError::Kind::Timeout);
-            QVERIFY(!s.server.received(QStringLiteral("pusher:ping")).isEmpty());
+            QVERIFY(!s.server.recus(QStringLiteral("pusher:ping")).isEmpty());
             QCOMPARE(s.client->state(), PusherClient::State::WaitingToReconnect);
         }
-        QCOMPARE(s.server.connectionCount(), 1);
+        QCOMPARE(s.server.connexions(), 1);
     }
 
     void unestablishedConnectionFailsAtItsDeadline()
@@ -337,14 +337,14 @@ private slots:
             .pongTimeout = 10ms,
             .handshakeTimeout = 200ms,
             .reconnectDelay = 20ms});
-        s.server.establish = false;
+        s.server.etablir = false;
         s.client->connectToServer();
         WAIT_COMPARE(s.errors.size(), 1);
         QCOMPARE(s.errors.first().kind, PusherError::Kind::Timeout);
         QVERIFY(s.errors.first().endsConnection());
-        QVERIFY(s.server.received(QStringLiteral("pusher:ping")).isEmpty());
+        QVERIFY(s.server.recus(QStringLiteral("pusher:ping")).isEmpty());
         // Then the next attempt, after the reconnection delay.
-        WAIT_COMPARE(s.server.connectionCount(), 2);
+        WAIT_COMPARE(s.server.connexions(), 2);
         QVERIFY(s.client->state() != PusherClient::State::Connected);
     }
 
@@ -371,8 +371,8 @@ private slots:
         Session s;
         s.client->connectToServer();
         WAIT_COMPARE(s.client->state(), PusherClient::State::Connected);
-        s.server.sendText(message("pusher:ping", {}, "{}"));
-        WAIT_COMPARE(s.server.received(QStringLiteral("pusher:pong")).size(), 1);
+        s.server.envoyerTexte(message("pusher:ping", {}, "{}"));
+        WAIT_COMPARE(s.server.recus(QStringLiteral("pusher:pong")).size(), 1);
         QCOMPARE(s.events.size(), 0);
     }
 
@@ -399,8 +399,9 @@ private slots:
         QFETCH(QString, text);
 
         Session s;
-        if (refusal.endsWith(QLatin1String("subscription error")))
-            s.server.rejection = FakePusherServer::Rejection::SubscriptionError;
+        s.server.refus = refusal.endsWith(QLatin1String("subscription error"))
+            ? ServeurPusherTest::Refus::ErreurAbonnement
+            : ServeurPusherTest::Refus::ErreurPusher;
         s.client->subscribePrivate(channel, [refusal](QString, QString) -> QCoro::Task<QString> {
             co_await QCoro::sleepFor(1ms);
             if (refusal == QLatin1String("throws"))
@@ -417,7 +418,7 @@ private slots:
         if (kind != PusherError::Kind::Server)
             QCOMPARE(error.channel, channel);
         QVERIFY(!error.endsConnection());
-        QCOMPARE(s.server.received(QStringLiteral("pusher:subscribe")).size(),
+        QCOMPARE(s.server.recus(QStringLiteral("pusher:subscribe")).size(),
             kind == PusherError::Kind::Authorization ? 0 : 1);
         QCOMPARE(s.client->state(), PusherClient::State::Connected);
         QVERIFY(!s.client->isSubscribed(channel));

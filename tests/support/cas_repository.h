@@ -1,8 +1,8 @@
 #pragma once
 
-// Tables of a repository's operations run against the loopback server: each case says what the
-// operation must send and how its answer reads; the same cases then meet the failures that the
-// back end or the network can give.
+// Tables of a repository's operations run against the loopback server: each case scripts the
+// answer, says what the operation must send, and how its answer reads or how it fails; the same
+// cases can then meet the failures that the back end or the network can give.
 //
 //     using Cas = CasOperation<MessagesRepository>;
 //     Q_DECLARE_METATYPE(Cas)
@@ -14,42 +14,74 @@
 
 #include "core/api/api_exception.h"
 #include "core/api/client_http.h"
-#include "core/api/http_provider.h"
-#include "features/auth/session_controleur.h"
 #include "support/attente.h"
 #include "support/json_test.h"
 #include "support/serveur_http_test.h"
 #include "toolkit/json/json.h"
-#include "toolkit/providers/providers.h"
 
-#include <QCoreApplication>
 #include <QCoroTask>
-#include <QDeadlineTimer>
+#include <QList>
 #include <QStringList>
 #include <QTest>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 // Runs the operation on the repository and describes its result in a short text.
 template <class R> using Appel = std::function<QCoro::Task<QString>(R &)>;
+
+using ParametresRequete = QList<std::pair<QString, QString>>;
+
+// How the body received is compared with the expected one.
+enum class ComparaisonCorps {
+    // Byte for byte with the expected JSON written compactly, keys in the order written.
+    exacte,
+    // As parsed JSON.
+    json,
+    // As parsed JSON, the top-level keys in the order written.
+    jsonClesEnOrdre,
+};
+
+// How an operation must fail.
+struct ErreurAttendue {
+    // False: the answer fails its reading (MalformedAnswer), not the exchange.
+    bool api = true;
+    std::optional<int> statut;
+    std::optional<QString> code;
+    // Empty: not checked.
+    QString message;
+    // For answers whose message is the client's own (any, as long as there is one).
+    bool messageNonVide = false;
+    // The first message of each field named, none for a field the error must not name.
+    QList<std::pair<QString, std::optional<QString>>> champs;
+};
 
 template <class R> struct CasOperation {
     QString nom;
     QByteArray methode;
     // The path after "/api/v1".
     QString chemin;
-    // The query as it must arrive, empty for none.
+    // The query as it must arrive, empty for none (unless `parametres` is given).
     QByteArray requete;
-    // The JSON body as it must arrive, keys in order; empty for no body.
+    // The JSON body as it must arrive (see `comparaison`); empty for no body.
     QByteArray corps;
-    // The successful answer.
+    // The scripted answer's body (its headers: `entetes`).
     QByteArray reponse;
     Appel<R> appel;
     QString resultat;
     // Whether the operation reads its answer (a malformed one then fails it).
     bool lue = true;
+    // The scripted answer's status; 0: the connection closes without an answer.
+    int statut = 200;
+    // The query decoded, in order; when given, checked in place of the raw `requete`.
+    std::optional<ParametresRequete> parametres;
+    ServeurHttpTest::Entetes entetes;
+    ComparaisonCorps comparaison = ComparaisonCorps::exacte;
+    // Set: the operation must fail so, and `resultat` and the request are not checked.
+    std::optional<ErreurAttendue> erreur;
 };
 
 template <class Cas> void colonnesCas()
@@ -68,23 +100,75 @@ inline QByteArray compact(const QByteArray &json)
     return toolkit::json::serialize(toolkit::json::parse(json));
 }
 
+// The top-level keys of an object, in order.
+inline QStringList clesJson(const std::optional<boost::json::value> &valeur)
+{
+    QStringList out;
+    if (valeur && valeur->is_object())
+        for (const auto &entree : valeur->as_object())
+            out << QString::fromUtf8(entree.key().data(), qsizetype(entree.key().size()));
+    return out;
+}
+
+inline void verifierErreurAttendue(const Resultat<QString> &resultat, const ErreurAttendue &attendue)
+{
+    QVERIFY(resultat.termine);
+    QVERIFY(!resultat.valeur);
+    const std::optional<ApiException> erreur = resultat.erreur<ApiException>();
+    if (!attendue.api) {
+        QVERIFY2(!erreur, qPrintable(erreur ? erreur->texte() : QString()));
+        QVERIFY2(resultat.erreur<toolkit::json::MalformedAnswer>(), qPrintable(resultat.description()));
+        return;
+    }
+    QVERIFY2(erreur, qPrintable(resultat.description()));
+    QCOMPARE(erreur->statut(), attendue.statut);
+    QCOMPARE(erreur->code(), attendue.code);
+    if (!attendue.message.isEmpty())
+        QCOMPARE(erreur->message(), attendue.message);
+    if (attendue.messageNonVide)
+        QVERIFY(!erreur->message().isEmpty());
+    for (const auto &[champ, message] : attendue.champs)
+        QCOMPARE(erreur->erreur(champ), message);
+}
+
+// Runs the case on a new repository over the loopback server: the one request it sends, and what
+// it gives back or how it fails.
 template <class Http, class R> void verifierRequete(const CasOperation<R> &cas)
 {
     ServeurHttpTest serveur;
     auto client = std::make_shared<ClientHttp>(serveur.urlApi());
     Http repository(client);
-    serveur.repondre(cas.methode, QStringLiteral("/api/v1") + cas.chemin, 200, cas.reponse);
+    const QString chemin = QStringLiteral("/api/v1") + cas.chemin;
+    if (cas.statut == 0)
+        serveur.repondre(cas.methode, chemin, {.fermer = true});
+    else
+        serveur.repondre(cas.methode, chemin, {.statut = cas.statut, .corps = cas.reponse, .entetes = cas.entetes});
 
     const auto resultat = attendre(cas.appel(repository));
+    if (cas.erreur) {
+        verifierErreurAttendue(resultat, *cas.erreur);
+        return;
+    }
     QVERIFY2(resultat.valeur, qPrintable(resultat.description()));
     QCOMPARE(*resultat.valeur, cas.resultat);
 
     QCOMPARE(serveur.requetes().size(), 1);
     const ServeurHttpTest::Requete requete = serveur.derniere();
     QCOMPARE(requete.methode, cas.methode);
-    QCOMPARE(requete.chemin, QStringLiteral("/api/v1") + cas.chemin);
-    QCOMPARE(requete.requeteBrute, cas.requete);
-    QCOMPARE(requete.corps, cas.corps.isEmpty() ? QByteArray() : compact(cas.corps));
+    QCOMPARE(requete.chemin, chemin);
+    if (cas.parametres)
+        QCOMPARE(requete.parametres, *cas.parametres);
+    else
+        QCOMPARE(requete.requeteBrute, cas.requete);
+    if (cas.corps.isEmpty()) {
+        QVERIFY2(requete.corps.isEmpty(), requete.corps.constData());
+    } else if (cas.comparaison == ComparaisonCorps::exacte) {
+        QCOMPARE(requete.corps, compact(cas.corps));
+    } else {
+        QCOMPARE_JSON(requete.json, cas.corps.constData());
+        if (cas.comparaison == ComparaisonCorps::jsonClesEnOrdre)
+            QCOMPARE(clesJson(requete.json), clesJson(json(cas.corps.constData())));
+    }
 }
 
 // The ways an exchange fails, each with what the caller must see.
@@ -194,68 +278,3 @@ template <class T> QString ids(const std::vector<T> &liste)
         texte << QString::number(element.id);
     return texte.join(QLatin1Char(','));
 }
-
-// The session of the provider tests: signed in as user 1 at once, then as whoever the test says.
-class SessionFactice : public SessionControleur {
-public:
-    QCoro::Task<std::optional<Utilisateur>> build(toolkit::Ref &) override { co_return utilisateur(1); }
-
-    void changer(std::optional<int> id)
-    {
-        setState(toolkit::AsyncValue<std::optional<Utilisateur>>::data(
-            id ? std::optional<Utilisateur>(utilisateur(*id)) : std::nullopt));
-    }
-
-    static Utilisateur utilisateur(int id)
-    {
-        Utilisateur u;
-        u.id = id;
-        u.prenom = QStringLiteral("Inès");
-        u.nom = QStringLiteral("Morel");
-        return u;
-    }
-};
-
-// A provider container over the loopback server, signed in as user 1.
-struct MondeProviders {
-    ServeurHttpTest serveur;
-    toolkit::ProviderContainer container;
-
-    MondeProviders()
-    {
-        container.overrideWithValue(httpProvider, std::make_shared<ClientHttp>(serveur.urlApi()));
-        container.overrideWith(sessionProvider, [] { return std::make_shared<SessionFactice>(); });
-        session();
-    }
-
-    std::shared_ptr<SessionFactice> session()
-    {
-        return std::static_pointer_cast<SessionFactice>(container.notifier(sessionProvider));
-    }
-
-    // Keeps the provider alive for as long as the subscription lives.
-    template <class W> toolkit::Subscription ecouter(const W &provider)
-    {
-        return container.listen(provider, [](const typename W::State &) {});
-    }
-
-    // Turns the event loop until the provider, held by a subscription, has a value or an error (at
-    // most a few seconds: a guard against a provider that never settles).
-    template <class W> typename W::State attendreEtat(const W &provider)
-    {
-        const QDeadlineTimer limite(5000);
-        typename W::State etat = container.read(provider);
-        while (etat.isLoading() && !limite.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-            etat = container.read(provider);
-        }
-        return etat;
-    }
-
-    // Lets the posted disposals of unwatched providers run.
-    static void tourDeBoucle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    }
-};

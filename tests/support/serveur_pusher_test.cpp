@@ -37,6 +37,12 @@ quint16 ServeurPusherTest::port() const
     return m_serveur->serverPort();
 }
 
+QUrl ServeurPusherTest::url() const
+{
+    return QUrl(
+        QStringLiteral("ws://127.0.0.1:%1/app/cle-test?protocol=7&client=test&version=1.0").arg(port()));
+}
+
 QString ServeurPusherTest::signature(const QString &socketId, const QString &canal)
 {
     const QByteArray hmac = QMessageAuthenticationCode::hash(
@@ -69,9 +75,19 @@ void ServeurPusherTest::publier(const QString &evenement, const QString &canal, 
     envoyer(int(m_connexions.size()) - 1, message);
 }
 
+void ServeurPusherTest::envoyerTexte(const QString &texte)
+{
+    m_connexions.last().socket->sendTextMessage(texte);
+}
+
 void ServeurPusherTest::couper()
 {
     m_connexions.last().socket->abort();
+}
+
+void ServeurPusherTest::fermer(int code)
+{
+    m_connexions.last().socket->close(QWebSocketProtocol::CloseCode(code), QStringLiteral("closed by test"));
 }
 
 void ServeurPusherTest::accepter()
@@ -80,13 +96,17 @@ void ServeurPusherTest::accepter()
         socket->setParent(this);
         const int index = int(m_connexions.size());
         const QString socketId = QStringLiteral("%1.%2").arg(2000 + index).arg(104729 * (index + 1));
-        m_connexions.append({socket, socketId, socket->requestUrl(), true});
+        m_connexions.append({socket, socketId, socket->requestUrl(), true, -1});
         connect(socket, &QWebSocket::textMessageReceived, this,
             [this, index](const QString &texte) { lire(index, texte); });
-        connect(
-            socket, &QWebSocket::disconnected, this, [this, index] { m_connexions[index].ouverte = false; });
-        // As the protocol has it, the data is a JSON text.
-        const QJsonObject donnees{{"socket_id", socketId}, {"activity_timeout", 120}};
+        connect(socket, &QWebSocket::disconnected, this, [this, index, socket] {
+            m_connexions[index].ouverte = false;
+            m_connexions[index].codeFermeture = int(socket->closeCode());
+        });
+        if (!etablir)
+            continue;
+        // As the protocol has it, the data is a JSON text, not an object.
+        const QJsonObject donnees{{"socket_id", socketId}, {"activity_timeout", delaiActiviteSecondes}};
         envoyer(index, {{"event", "pusher:connection_established"}, {"data", compact(donnees)}});
     }
 }
@@ -98,7 +118,7 @@ void ServeurPusherTest::lire(int connexion, const QString &texte)
     const QJsonObject donnees = message.value("data").toObject();
     m_recus.append({connexion, evenement, donnees});
 
-    if (evenement == QLatin1String("pusher:ping")) {
+    if (evenement == QLatin1String("pusher:ping") && repondrePings) {
         envoyer(connexion, {{"event", "pusher:pong"}, {"data", "{}"}});
     } else if (evenement == QLatin1String("pusher:subscribe")) {
         const QString canal = donnees.value("channel").toString();
@@ -106,6 +126,10 @@ void ServeurPusherTest::lire(int connexion, const QString &texte)
             ++m_acceptes;
             envoyer(connexion,
                 {{"event", "pusher_internal:subscription_succeeded"}, {"channel", canal}, {"data", "{}"}});
+        } else if (refus == Refus::ErreurPusher) {
+            envoyer(connexion,
+                {{"event", "pusher:error"},
+                    {"data", QJsonObject{{"code", 4009}, {"message", "Invalid signature"}}}});
         } else {
             const QJsonObject erreur{{"type", "AuthError"}, {"error", "Invalid signature"}, {"status", 401}};
             envoyer(connexion,
