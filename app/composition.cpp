@@ -2,12 +2,14 @@
 
 #include "features/auth/presentation/module_auth.h"
 #include "features/notifications/presentation/module_notifications.h"
+#include "features/personnel/presentation/module_personnel.h"
 
 std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer &conteneur)
 {
     return {
         moduleAuth(conteneur),
         moduleNotifications(conteneur),
+        modulePersonnel(conteneur),
     };
 }
 
