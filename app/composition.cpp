@@ -3,6 +3,7 @@
 #include "features/auth/presentation/module_auth.h"
 #include "features/notifications/presentation/module_notifications.h"
 #include "features/personnel/presentation/module_personnel.h"
+#include "features/rendez_vous/presentation/module_rendez_vous.h"
 
 std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer &conteneur)
 {
@@ -10,6 +11,7 @@ std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer 
         moduleAuth(conteneur),
         moduleNotifications(conteneur),
         modulePersonnel(conteneur),
+        moduleRendezVous(conteneur),
     };
 }
 
