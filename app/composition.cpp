@@ -2,6 +2,7 @@
 
 #include "features/auth/presentation/module_auth.h"
 #include "features/notifications/presentation/module_notifications.h"
+#include "features/personnel/presentation/module_personnel.h"
 #include "features/rendez_vous/presentation/module_rendez_vous.h"
 
 std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer &conteneur)
@@ -9,6 +10,7 @@ std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer 
     return {
         moduleAuth(conteneur),
         moduleNotifications(conteneur),
+        modulePersonnel(conteneur),
         moduleRendezVous(conteneur),
     };
 }

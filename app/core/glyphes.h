@@ -29,6 +29,10 @@ inline constexpr char32_t groupe = 0xE6F6; // users-three
 inline constexpr char32_t copier = 0xE1CA; // copy
 inline constexpr char32_t corbeille = 0xE4A6; // trash
 inline constexpr char32_t poignee = 0xEAE2; // dots-six-vertical
+inline constexpr char32_t prestation = 0xE6A2; // sparkle
+inline constexpr char32_t forfait = 0xE390; // package
+inline constexpr char32_t enLigne = 0xE288; // globe
+inline constexpr char32_t plusDActions = 0xE208; // dots-three-vertical
 inline constexpr char32_t erreurLancement = 0xE1B6; // the start-up error's icon
 
 // Destinations of the navigation frame.

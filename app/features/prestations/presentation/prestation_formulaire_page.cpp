@@ -1,0 +1,236 @@
+#include "features/prestations/presentation/prestation_formulaire_page.h"
+
+#include "core/formatage.h"
+#include "core/routeur.h"
+#include "core/ui/boutons.h"
+#include "core/ui/centrage.h"
+#include "core/ui/champ_formulaire.h"
+#include "core/ui/formulaire.h"
+#include "core/ui/interrupteur.h"
+#include "core/ui/libelle.h"
+#include "core/ui/vue_asynchrone.h"
+#include "core/widgets/bandeau_message.h"
+#include "features/prestations/data/prestations_repository.h"
+#include "features/prestations/presentation/widgets/barre_page.h"
+#include "features/prestations/presentation/widgets/champ_texte_long.h"
+
+#include "toolkit/providers/provider_container.h"
+#include "toolkit/router/router.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCatalogue = QStringLiteral("/catalogue");
+
+std::optional<int> entier(const QString &texte)
+{
+    bool ok = false;
+    const int n = texte.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+QCoro::Task<> envoyer(std::shared_ptr<PrestationsRepository> depot, std::optional<int> id,
+    DonneesPrestation donnees, toolkit::ProviderContainer *conteneur, QPointer<QWidget> page)
+{
+    if (id)
+        co_await depot->modifier(*id, donnees);
+    else
+        co_await depot->creer(donnees);
+    conteneur->invalidate(prestationsProvider);
+    if (!page)
+        co_return;
+    const std::shared_ptr<toolkit::router::Router> routeur = conteneur->read(routerProvider);
+    if (routeur->canPop())
+        routeur->pop();
+    else
+        routeur->go(kCatalogue);
+}
+
+QWidget *introuvable(const QString &texte)
+{
+    auto *l = new Libelle(texte, StyleTexte::bodyLarge, &CouleursBelvane::texteDoux);
+    l->setObjectName(QStringLiteral("formulaire_introuvable"));
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+} // namespace
+
+PrestationFormulairePage::PrestationFormulairePage(
+    toolkit::ProviderContainer &conteneur, std::optional<int> id, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("prestation_formulaire_page"));
+    auto *colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(0);
+    auto *barre = new BarrePage(conteneur, {}, kCatalogue, this);
+    colonne->addWidget(barre);
+    toolkit::ProviderContainer *c = &conteneur;
+    auto *vue = new VueAsynchrone(
+        conteneur, prestationsProvider,
+        [c, id, barre](const std::vector<Prestation> &prestations, QWidget *precedent) -> QWidget * {
+            std::optional<Prestation> trouvee;
+            if (id) {
+                for (const Prestation &p : prestations)
+                    if (p.id == *id) {
+                        trouvee = p;
+                        break;
+                    }
+                if (!trouvee) {
+                    barre->setTitre({});
+                    return introuvable(QStringLiteral("Prestation introuvable."));
+                }
+            }
+            // What was typed stays while the catalogue is read again.
+            if (auto *formulaire = qobject_cast<FormulairePrestation *>(precedent))
+                return formulaire;
+            barre->setTitre(trouvee ? trouvee->nom : QStringLiteral("Nouvelle prestation"));
+            return new FormulairePrestation(*c, trouvee);
+        },
+        {.messageErreur = QStringLiteral("Impossible de charger le catalogue.")}, this);
+    connect(vue, &VueAsynchroneBase::affichageChange, barre, [vue, barre] {
+        if (vue->affichage() != VueAsynchroneBase::Affichage::donnees)
+            barre->setTitre({});
+    });
+    colonne->addWidget(vue, 1);
+}
+
+FormulairePrestation::FormulairePrestation(
+    toolkit::ProviderContainer &conteneur, std::optional<Prestation> prestation, QWidget *parent)
+    : QWidget(parent)
+    , m_conteneur(conteneur)
+    , m_prestation(std::move(prestation))
+{
+    setObjectName(QStringLiteral("prestation_formulaire"));
+    auto *exterieur = new QVBoxLayout(this);
+    exterieur->setContentsMargins(0, 0, 0, 0);
+    auto *zone = new QScrollArea(this);
+    zone->setFrameShape(QFrame::NoFrame);
+    zone->setWidgetResizable(true);
+    exterieur->addWidget(zone);
+    auto *contenu = new QWidget;
+    contenu->setAutoFillBackground(false);
+    zone->setWidget(contenu);
+    zone->viewport()->setAutoFillBackground(false);
+    auto *page = new QVBoxLayout(contenu);
+    page->setContentsMargins(16, 16, 16, 16);
+    auto *corps = new QWidget(contenu);
+    page->addLayout(centrer(corps, 600));
+    page->addStretch(1);
+    auto *colonne = new QVBoxLayout(corps);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(16);
+
+    m_formulaire = new Formulaire(this);
+    auto *bandeau = new BandeauMessage({}, {.erreur = true}, corps);
+    bandeau->setObjectName(QStringLiteral("prestation_erreur"));
+    colonne->addWidget(bandeau);
+    m_formulaire->setBandeau(bandeau);
+
+    m_nom = new ChampFormulaire(QStringLiteral("prestation_nom"), QStringLiteral("Nom"), corps);
+    m_nom->saisie()->setPlaceholderText(QStringLiteral("Ex. Massage relaxant"));
+    m_nom->setCleServeur(QStringLiteral("nom"));
+    m_nom->setVerification([](const QString &v) -> std::optional<QString> {
+        if (v.trimmed().isEmpty())
+            return QStringLiteral("Ce champ est obligatoire.");
+        return std::nullopt;
+    });
+    colonne->addWidget(m_nom);
+
+    auto *rangee = new QHBoxLayout;
+    rangee->setSpacing(16);
+    m_duree = new ChampFormulaire(QStringLiteral("prestation_duree"), QStringLiteral("Durée"), corps);
+    m_duree->setSuffixe(QStringLiteral("min"));
+    m_duree->saisie()->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_duree->setCleServeur(QStringLiteral("duree_minutes"));
+    m_duree->setVerification([](const QString &v) -> std::optional<QString> {
+        const std::optional<int> n = entier(v);
+        if (!n || *n < 5 || *n > 600)
+            return QStringLiteral("Indiquez une durée en minutes (entre 5 et 600).");
+        return std::nullopt;
+    });
+    rangee->addWidget(m_duree, 1, Qt::AlignTop);
+    m_prix = new ChampFormulaire(QStringLiteral("prestation_prix"), QStringLiteral("Prix"), corps);
+    m_prix->setSuffixe(QStringLiteral("€"));
+    m_prix->saisie()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_prix->setCleServeur(QStringLiteral("prix"));
+    m_prix->setVerification([](const QString &v) -> std::optional<QString> {
+        if (!lireMontant(v))
+            return QStringLiteral("Indiquez un prix, par exemple 65 ou 65,50.");
+        return std::nullopt;
+    });
+    rangee->addWidget(m_prix, 1, Qt::AlignTop);
+    colonne->addLayout(rangee);
+
+    m_description = new ChampTexteLong(
+        QStringLiteral("prestation_description"), QStringLiteral("Description (facultatif)"), corps);
+    colonne->addWidget(m_description);
+
+    for (ChampFormulaire *champ : {m_nom, m_duree, m_prix})
+        m_formulaire->ajouterChamp(champ);
+    connect(m_nom, &ChampFormulaire::actionClavier, this, [this] { m_duree->saisie()->setFocus(); });
+    connect(m_duree, &ChampFormulaire::actionClavier, this, [this] { m_prix->saisie()->setFocus(); });
+    connect(m_prix, &ChampFormulaire::actionClavier, this, [this] { m_description->saisie()->setFocus(); });
+
+    if (m_prestation) {
+        m_nom->setTexte(m_prestation->nom);
+        m_duree->setTexte(QString::number(m_prestation->dureeMinutes));
+        m_prix->setTexte(montantPourSaisie(m_prestation->prix));
+        m_description->setTexte(m_prestation->description.value_or(QString()));
+
+        auto *ligne = new QHBoxLayout;
+        ligne->setSpacing(16);
+        auto *textes = new QVBoxLayout;
+        textes->setSpacing(2);
+        textes->addWidget(new Libelle(QStringLiteral("Proposée à la clientèle"), StyleTexte::bodyLarge));
+        auto *aide = new Libelle(QStringLiteral("Désactivez pour archiver la prestation : elle reste dans "
+                                                "l'historique mais n'est plus proposée."),
+            StyleTexte::bodyMedium, &CouleursBelvane::texteDoux);
+        aide->setWordWrap(true);
+        textes->addWidget(aide);
+        ligne->addLayout(textes, 1);
+        auto *active = new Interrupteur(corps);
+        active->setObjectName(QStringLiteral("prestation_active"));
+        active->setAccessibleName(QStringLiteral("Proposée à la clientèle"));
+        active->setChecked(m_prestation->isActive);
+        ligne->addWidget(active, 0, Qt::AlignVCenter);
+        m_active = active;
+        colonne->addLayout(ligne);
+        m_formulaire->desactiverPendantEnvoi(active);
+    }
+
+    m_enregistrer = boutons::plein(
+        m_prestation ? QStringLiteral("Enregistrer") : QStringLiteral("Créer la prestation"), corps);
+    m_enregistrer->setObjectName(QStringLiteral("prestation_enregistrer"));
+    m_enregistrer->setMinimumHeight(48);
+    colonne->addWidget(m_enregistrer);
+    m_formulaire->setBoutonEnvoi(m_enregistrer);
+    connect(m_enregistrer, &QPushButton::clicked, this, &FormulairePrestation::enregistrer);
+}
+
+void FormulairePrestation::enregistrer()
+{
+    std::shared_ptr<PrestationsRepository> depot = m_conteneur.read(prestationsRepositoryProvider);
+    toolkit::ProviderContainer *conteneur = &m_conteneur;
+    QPointer<QWidget> page(this);
+    m_formulaire->soumettre([this, depot, conteneur, page] {
+        const QString description = m_description->texte().trimmed();
+        DonneesPrestation donnees{
+            .nom = m_nom->texte().trimmed(),
+            .categorie = m_prestation ? m_prestation->categorie : std::nullopt,
+            .description = description.isEmpty() ? std::nullopt : std::optional<QString>(description),
+            .dureeMinutes = entier(m_duree->texte()).value_or(0),
+            .prix = lireMontant(m_prix->texte()).value_or(0),
+            .isActive = m_active ? m_active->isChecked() : true,
+        };
+        return envoyer(depot, m_prestation ? std::optional<int>(m_prestation->id) : std::nullopt,
+            std::move(donnees), conteneur, page);
+    });
+}

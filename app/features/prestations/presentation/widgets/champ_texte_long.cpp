@@ -1,0 +1,49 @@
+#include "features/prestations/presentation/widgets/champ_texte_long.h"
+
+#include "core/typographie.h"
+#include "core/ui/libelle.h"
+
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+ChampTexteLong::ChampTexteLong(const QString &cle, const QString &libelle, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(cle + QStringLiteral("_champ"));
+    auto *colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(6);
+    auto *titre = new Libelle(libelle, StyleTexte::bodyMedium, &CouleursBelvane::texteDoux, this);
+    titre->setStyleTexte(StyleTexte::bodyMedium, typographie::definition(StyleTexte::bodyMedium).taille, 600);
+    colonne->addWidget(titre);
+    m_saisie = new QPlainTextEdit(this);
+    m_saisie->setObjectName(cle);
+    m_saisie->setAccessibleName(libelle);
+    m_saisie->setTabChangesFocus(true);
+    titre->setBuddy(m_saisie);
+    colonne->addWidget(m_saisie);
+    connect(m_saisie->document(), &QTextDocument::contentsChanged, this, &ChampTexteLong::ajuster);
+    ajuster();
+}
+
+QString ChampTexteLong::texte() const
+{
+    return m_saisie->toPlainText();
+}
+
+void ChampTexteLong::setTexte(const QString &texte)
+{
+    m_saisie->setPlainText(texte);
+}
+
+void ChampTexteLong::ajuster()
+{
+    const int ligne = m_saisie->fontMetrics().lineSpacing();
+    const int lignes = std::clamp(int(m_saisie->document()->size().height()), 2, 6);
+    const QMargins marges = m_saisie->contentsMargins();
+    m_saisie->setFixedHeight(lignes * ligne + int(m_saisie->document()->documentMargin() * 2) + marges.top()
+        + marges.bottom() + 12);
+}
