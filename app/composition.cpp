@@ -1,6 +1,7 @@
 #include "composition.h"
 
 #include "features/auth/presentation/module_auth.h"
+#include "features/institut/presentation/module_institut.h"
 #include "features/notifications/presentation/module_notifications.h"
 
 std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer &conteneur)
@@ -8,6 +9,7 @@ std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer 
     return {
         moduleAuth(conteneur),
         moduleNotifications(conteneur),
+        moduleInstitut(conteneur),
     };
 }
 
