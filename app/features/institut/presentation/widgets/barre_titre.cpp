@@ -30,6 +30,7 @@ QWidget *barreTitre(const QString &titre, toolkit::ProviderContainer *conteneur,
         rangee->addWidget(retour);
     }
     auto *libelle = new Libelle(titre, StyleTexte::titreBarre, nullptr, barre);
+    libelle->setObjectName(QStringLiteral("titre_page"));
     libelle->setMinimumHeight(40);
     rangee->addWidget(libelle, 1);
     return barre;
