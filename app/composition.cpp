@@ -3,12 +3,14 @@
 #include "features/auth/presentation/module_auth.h"
 #include "features/institut/presentation/module_institut.h"
 #include "features/notifications/presentation/module_notifications.h"
+#include "features/rendez_vous/presentation/module_rendez_vous.h"
 
 std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer &conteneur)
 {
     return {
         moduleAuth(conteneur),
         moduleNotifications(conteneur),
+        moduleRendezVous(conteneur),
         moduleInstitut(conteneur),
     };
 }

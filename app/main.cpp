@@ -8,6 +8,7 @@
 #include "core/plateforme/canaux_provider.h"
 #include "core/routeur.h"
 #include "core/widgets/annoncer.h"
+#include "features/auth/session_controleur.h"
 
 #include "toolkit/async/unhandled_error.h"
 #include "toolkit/engine/engine.h"
@@ -60,6 +61,8 @@ void lancerApplication(toolkit::Engine &engine)
     conteneur.overrideWithValue(canauxProvider, &engine.channels());
     conteneur.overrideWithValue(conteneurProvider, &conteneur);
     composerApplication(conteneur);
+    // The token is asked for first: the secure store answers while the window is being built.
+    conteneur.read(sessionProvider);
 
     // An error that no screen caught is told, never a crash and never silent.
     QPointer<Execution> garde(execution);

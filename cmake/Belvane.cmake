@@ -1,14 +1,39 @@
-# Shared build settings and helpers.
+# Shared build settings and helpers. docs/build.md says how the build is kept fast.
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 endif()
 
+# The build type of CI: optimised enough for the tests to run fast, no debug information to write and
+# link. A developer's build stays RelWithDebInfo (scripts/build.sh).
+set(CMAKE_CXX_FLAGS_CI "-O1 -DNDEBUG" CACHE STRING "Flags of the CI build type")
+set(CMAKE_EXE_LINKER_FLAGS_CI "" CACHE STRING "Linker flags of the CI build type")
+set(CMAKE_SHARED_LINKER_FLAGS_CI "" CACHE STRING "Linker flags of the CI build type")
+mark_as_advanced(CMAKE_CXX_FLAGS_CI CMAKE_EXE_LINKER_FLAGS_CI CMAKE_SHARED_LINKER_FLAGS_CI)
+
+option(BELVANE_PCH "Precompile the heavy headers every unit includes" ON)
+option(BELVANE_UNITY "Compile the small units of the data code one folder at a time" ON)
+
 find_program(BELVANE_CCACHE ccache)
 if(BELVANE_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${BELVANE_CCACHE})
+  # Without these, ccache declines every unit that uses a precompiled header.
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+    ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    ${BELVANE_CCACHE})
 endif()
 
+# mold or lld link several times faster than ld.bfd; the first that works is used.
+option(BELVANE_FAST_LINKER "Link with mold or lld when one is installed" ON)
+if(BELVANE_FAST_LINKER AND NOT APPLE AND NOT WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  include(CheckLinkerFlag)
+  foreach(_ld mold lld)
+    check_linker_flag(CXX "-fuse-ld=${_ld}" BELVANE_LINKER_${_ld})
+    if(BELVANE_LINKER_${_ld})
+      add_link_options(-fuse-ld=${_ld})
+      break()
+    endif()
+  endforeach()
+endif()
 
 # Collects the sources of a folder tree, so that each area adds files without touching a shared list.
 function(belvane_sources out dir)
@@ -33,17 +58,178 @@ function(belvane_autogen_follows_sources target)
   endif()
 endfunction()
 
-# belvane_test(<name> SOURCES ... [LIBS ...] [RESOURCE_LOCK ...] [ENV ...] [TIMEOUT s] [COMMAND ...])
-# One QtTest executable registered in CTest, run offscreen in a fixed time zone.
+# Precompiled headers, one per kind of unit, each compiled once and reused by every target of its kind
+# (their compile flags must then agree: -Winvalid-pch says when they do not). Kept to headers that
+# change only with the system packages.
+#   noyau: Qt Core and Network, QCoro, Boost.JSON, the standard library: the data code.
+#   ui:    noyau and the Qt Widgets classes that nearly every screen includes.
+#   tests: ui and QtTest, and the header that lets the tests of a folder share one executable.
+set(BELVANE_PCH_NOYAU
+  <QByteArray> <QDateTime> <QHash> <QList> <QObject> <QPointer> <QString> <QStringList> <QUrl>
+  <QVariant> <QNetworkReply> <QCoroTask> <boost/json/array.hpp> <boost/json/object.hpp>
+  <boost/json/value.hpp> <chrono> <functional> <memory> <optional> <vector>)
+set(BELVANE_PCH_UI ${BELVANE_PCH_NOYAU}
+  <QAbstractButton> <QHBoxLayout> <QLabel> <QPainter> <QPushButton> <QVBoxLayout> <QWidget>)
+set(BELVANE_PCH_TESTS ${BELVANE_PCH_UI} <QSignalSpy> <QTest>
+  ${CMAKE_SOURCE_DIR}/tests/support/groupe_tests.h)
+
+# Qt6::Test defines the folders of each test target, which no two test folders share, so one header
+# could not serve them all; no test looks its data up through them (QFINDTESTDATA).
+set(BELVANE_SANS_DOSSIERS_TEST -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+
+if(BELVANE_PCH)
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Winvalid-pch>)
+  set(_vide ${CMAKE_BINARY_DIR}/cmake/pch_vide.cpp)
+  file(CONFIGURE OUTPUT ${_vide} CONTENT "// Compiled only for its precompiled header.\n")
+  foreach(_kind noyau ui tests)
+    add_library(belvane_pch_${_kind} OBJECT ${_vide})
+    set_target_properties(belvane_pch_${_kind} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    string(TOUPPER ${_kind} _KIND)
+    target_precompile_headers(belvane_pch_${_kind} PRIVATE ${BELVANE_PCH_${_KIND}})
+  endforeach()
+  target_precompile_headers(belvane_pch_noyau PRIVATE ${CMAKE_SOURCE_DIR}/cmake/sans_widgets.h)
+  target_link_libraries(belvane_pch_noyau PRIVATE Qt6::Core Qt6::Network QCoro6::Core Boost::json)
+  target_link_libraries(belvane_pch_ui PRIVATE Qt6::Widgets Qt6::Network QCoro6::Core Boost::json)
+  target_link_libraries(belvane_pch_tests PRIVATE Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core
+    Boost::json)
+  target_compile_options(belvane_pch_tests PRIVATE ${BELVANE_SANS_DOSSIERS_TEST})
+endif()
+
+# belvane_pch(<target> noyau|ui|tests)
+function(belvane_pch target kind)
+  if(BELVANE_PCH)
+    target_precompile_headers(${target} REUSE_FROM belvane_pch_${kind})
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    if(kind STREQUAL "tests")
+      target_compile_options(${target} PRIVATE ${BELVANE_SANS_DOSSIERS_TEST})
+    endif()
+  elseif(kind STREQUAL "tests")
+    target_compile_options(${target} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/groupe_tests.h)
+  endif()
+endfunction()
+
+# belvane_sans_widgets(<target>): a layer that must not use Qt Widgets. Link it with no target that
+# brings Qt6::Widgets; this also stops <QtWidgets/...> includes.
+function(belvane_sans_widgets target)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  if(BELVANE_PCH)
+    belvane_pch(${target} noyau)
+  else()
+    target_compile_options(${target} PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/sans_widgets.h)
+  endif()
+endfunction()
+
+# belvane_unity_by_folder(<target>): the units of one folder are compiled as one (their headers parsed
+# once). A folder's set changes only when a file is added there, and two files that define the same
+# helper at file scope fail to compile: give one a more precise name, or set the source property
+# SKIP_UNITY_BUILD_INCLUSION on it.
+function(belvane_unity_by_folder target)
+  if(NOT BELVANE_UNITY)
+    return()
+  endif()
+  get_target_property(_sources ${target} SOURCES)
+  foreach(_src ${_sources})
+    if(_src MATCHES "\\.cpp$")
+      get_filename_component(_dir ${_src} DIRECTORY)
+      file(RELATIVE_PATH _group ${CMAKE_SOURCE_DIR} ${_dir})
+      string(MAKE_C_IDENTIFIER "${_group}" _group)
+      set_source_files_properties(${_src} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${_group})
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # In a unity unit, g++ takes a file-local type held by a coroutine frame for one from a header.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# belvane_test(<name> SOURCES ... [LIBS ...] [RESOURCE_LOCK ...] [ENV ...] [TIMEOUT s] [COMMAND ...]
+#              [LABELS ...])
+# One QtTest test registered in CTest under <name>, run offscreen in a fixed time zone.
+#
+# The tests of one folder share one executable, <folder>_tests: each test is an object library
+# <name> (target_compile_definitions(<name> ...) and the like still apply to it), its QTEST_*MAIN
+# registers it under the name of its file, and CTest runs `<folder>_tests <file name>`. In COMMAND, $<TARGET_FILE:<name>> stands for
+# that, and the target property BELVANE_TEST_COMMAND holds the command that runs <name>. A test whose
+# sources define main() themselves stays an executable of its own.
 function(belvane_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;RESOURCE_LOCK;ENV;COMMAND;LABELS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  if(T_COMMAND)
-    add_test(NAME ${name} COMMAND ${T_COMMAND})
+
+  # The registration names a test after the file of its QTEST_*MAIN, which the command passes on.
+  set(_own_main FALSE)
+  set(_entry ${name})
+  foreach(_src ${T_SOURCES})
+    get_filename_component(_abs ${_src} ABSOLUTE)
+    if(_abs MATCHES "\\.cpp$" AND EXISTS ${_abs})
+      file(STRINGS ${_abs} _mains REGEX "^int main\\(")
+      if(_mains)
+        set(_own_main TRUE)
+      endif()
+      file(STRINGS ${_abs} _qtest REGEX "^QTEST_[A-Z_]*MAIN\\(")
+      if(_qtest)
+        get_filename_component(_entry ${_abs} NAME_WE)
+      endif()
+    endif()
+  endforeach()
+
+  # Units that link the application or the toolkit share the tests' precompiled header.
+  set(_pch FALSE)
+  foreach(_lib App toolkit belvane_test_support belvane_host)
+    if(_lib IN_LIST T_LIBS)
+      set(_pch TRUE)
+    endif()
+  endforeach()
+
+  if(_own_main)
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    if(_pch)
+      belvane_pch(${name} tests)
+    endif()
+    set(_exe $<TARGET_FILE:${name}>)
   else()
-    add_test(NAME ${name} COMMAND ${name})
+    file(RELATIVE_PATH _folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    string(MAKE_C_IDENTIFIER "${_folder}_tests" _group)
+    if(NOT TARGET ${_group})
+      add_executable(${_group})
+      target_link_libraries(${_group} PRIVATE belvane_test_main)
+      set_target_properties(${_group} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    endif()
+    # A source listed by several tests of the folder is compiled once, with the first.
+    get_target_property(_taken ${_group} BELVANE_GROUP_SOURCES)
+    if(NOT _taken)
+      set(_taken "")
+    endif()
+    set(_own "")
+    foreach(_src ${T_SOURCES})
+      get_filename_component(_abs ${_src} ABSOLUTE)
+      if(NOT _abs IN_LIST _taken)
+        list(APPEND _own ${_abs})
+        list(APPEND _taken ${_abs})
+      endif()
+    endforeach()
+    set_target_properties(${_group} PROPERTIES BELVANE_GROUP_SOURCES "${_taken}")
+
+    add_library(${name} OBJECT ${_own})
+    target_link_libraries(${name} PUBLIC Qt6::Test ${T_LIBS})
+    if(_pch)
+      belvane_pch(${name} tests)
+    else()
+      target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/groupe_tests.h)
+    endif()
+    target_link_libraries(${_group} PRIVATE ${name})
+    set(_exe $<TARGET_FILE:${_group}> ${_entry})
+  endif()
+
+  # For a test declared by hand that runs the same executable with other arguments.
+  set_target_properties(${name} PROPERTIES BELVANE_TEST_COMMAND "${_exe}")
+
+  if(T_COMMAND)
+    string(REPLACE "$<TARGET_FILE:${name}>" "${_exe}" _command "${T_COMMAND}")
+    add_test(NAME ${name} COMMAND ${_command})
+  else()
+    add_test(NAME ${name} COMMAND ${_exe})
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)

@@ -60,15 +60,17 @@ int main(int argc, char **argv)
         {"seed", "Seed of the sample data.", "seed", "1"},
         {"offer-build", "Build number offered as an update for macOS (0: no offer).", "build", "0"},
         {"offer-mandatory", "Make the update offer mandatory."},
+        {"ws-activity", "Realtime activity time-out announced to clients, in seconds.", "seconds", "120"},
         {"quiet", "Do not log the requests on stderr."},
     });
     options.process(application);
 
-    qint64 port = 0, portTempsReel = 0, graine = 0, build = 0;
+    qint64 port = 0, portTempsReel = 0, graine = 0, build = 0, activite = 0;
     if (!lireEntier(options, "port", 0, 65535, port)
         || !lireEntier(options, "ws-port", 0, 65535, portTempsReel)
         || !lireEntier(options, "seed", 0, 4294967295LL, graine)
-        || !lireEntier(options, "offer-build", 0, 1000000000, build))
+        || !lireEntier(options, "offer-build", 0, 1000000000, build)
+        || !lireEntier(options, "ws-activity", 1, 3600, activite))
         return 2;
 
     using namespace standin;
@@ -102,7 +104,7 @@ int main(int argc, char **argv)
             static_cast<long long>(port), qPrintable(http.errorString()));
         return 1;
     }
-    ServeurTempsReel tempsReel(store);
+    ServeurTempsReel tempsReel(store, int(activite));
     if (!tempsReel.listen(quint16(portTempsReel))) {
         std::fprintf(stderr, "belvane-standin: cannot listen on 127.0.0.1:%lld: %s\n",
             static_cast<long long>(portTempsReel), qPrintable(tempsReel.errorString()));

@@ -2,6 +2,7 @@
 
 #include "core/configuration.h"
 #include "core/construire_theme.h"
+#include "core/formatage.h"
 #include "core/glyphes.h"
 #include "core/icones.h"
 #include "core/ouvrir_lien.h"
@@ -10,6 +11,8 @@
 #include "core/raccourcis/outils_cadre.h"
 #include "core/theme.h"
 #include "core/typographie.h"
+#include "core/ui/accessibilite.h"
+#include "core/ui/entree_menu.h"
 #include "core/ui/largeur_fenetre.h"
 #include "core/ui/texte_brut.h"
 #include "core/widgets/avatar_initiales.h"
@@ -41,77 +44,6 @@ void dessinerAvatar(QPainter &p, const QRectF &zone, const QString &initiales, c
     p.setPen(k.*texte);
     p.drawText(zone, Qt::AlignCenter, initiales);
 }
-
-QString premier(const QString &texte)
-{
-    if (texte.isEmpty())
-        return {};
-    return texte.left(texte.at(0).isHighSurrogate() && texte.size() > 1 ? 2 : 1);
-}
-
-// One row of the account menu, drawn over the menu's own item so that the menu keeps its mouse
-// and keyboard handling: a glyph, the text and what stands at its end.
-class EntreeMenu : public QWidget {
-public:
-    EntreeMenu(QMenu *menu, QWidgetAction *action, char32_t glyphe, const QString &texte, RoleCouleur couleur)
-        : QWidget(menu)
-        , m_menu(menu)
-        , m_action(action)
-        , m_glyphe(glyphe)
-        , m_texte(texte)
-        , m_couleur(couleur)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFixedHeight(48);
-        setMinimumWidth(248);
-        auto *rangee = new QHBoxLayout(this);
-        rangee->setContentsMargins(0, 0, 16, 0);
-        rangee->addStretch(1);
-        m_fin = rangee;
-        connect(menu, &QMenu::hovered, this, [this] { update(); });
-    }
-
-    void ajouterFin(QWidget *widget) { m_fin->addWidget(widget); }
-    void setCoche(bool coche)
-    {
-        // Also on the action, where assistive technologies and tests read it.
-        m_action->setCheckable(true);
-        m_action->setChecked(coche);
-        m_coche = coche;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const CouleursBelvane &k = couleurs(this);
-        if (m_menu->activeAction() == m_action) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(voileEtat(k.textePrincipal, false, true, false));
-            p.drawRoundedRect(QRectF(rect()).adjusted(4, 1, -4, -1), 10, 10);
-        }
-        const QColor couleur = k.*m_couleur;
-        icones::dessiner(p, QRectF(16, (height() - 18) / 2.0, 18, 18), 18, m_glyphe, couleur);
-        const QFont police = typographie::police(StyleTexte::bodyLarge, 14, 500);
-        p.setFont(police);
-        p.setPen(couleur);
-        p.drawText(QRectF(46, 0, width() - 46 - 48, height()), Qt::AlignVCenter | Qt::AlignLeft, m_texte);
-        if (m_coche)
-            icones::dessiner(
-                p, QRectF(width() - 16 - 18, (height() - 18) / 2.0, 18, 18), 18, glyphes::coche, k.accent);
-    }
-
-private:
-    QMenu *m_menu;
-    QWidgetAction *m_action;
-    char32_t m_glyphe;
-    QString m_texte;
-    RoleCouleur m_couleur;
-    QHBoxLayout *m_fin;
-    bool m_coche = false;
-};
 
 // The menu's head: who is signed in. It cannot be chosen.
 class EnTeteMenu : public QWidget {
@@ -156,8 +88,8 @@ BoutonCompte::BoutonCompte(toolkit::ProviderContainer &conteneur, bool etendu, Q
     , m_conteneur(conteneur)
     , m_etendu(etendu)
 {
+    accessibilite::activerParClic(this, accessibilite::Forme::menu);
     setObjectName(QStringLiteral("bouton_compte"));
-    setAccessibleName(QStringLiteral("Mon compte"));
     texte_brut::definirInfobulle(this, QStringLiteral("Mon compte"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
@@ -175,6 +107,12 @@ BoutonCompte::BoutonCompte(toolkit::ProviderContainer &conteneur, bool etendu, Q
             m_nomComplet.clear();
             m_role.clear();
         }
+        // What it paints, after what it is.
+        QStringList nom = {QStringLiteral("Mon compte")};
+        for (const QString &partie : {m_nomComplet, m_role})
+            if (!partie.isEmpty())
+                nom.append(partie);
+        setAccessibleName(nom.join(QStringLiteral(", ")));
         setVisible(utilisateur && *utilisateur);
         updateGeometry();
         update();
@@ -183,7 +121,7 @@ BoutonCompte::BoutonCompte(toolkit::ProviderContainer &conteneur, bool etendu, Q
 
 QString BoutonCompte::initiales(const QString &prenom, const QString &nom)
 {
-    return (premier(prenom) + premier(nom)).toUpper();
+    return ::initiales(prenom, nom);
 }
 
 QSize BoutonCompte::sizeHint() const
@@ -261,13 +199,13 @@ void BoutonCompte::ouvrirMenu()
 
     const auto entree = [this, menu](const QString &cle, char32_t glyphe, const QString &texte, Choix choix,
                             RoleCouleur couleur = &CouleursBelvane::textePrincipal) {
-        auto *action = new QWidgetAction(menu);
-        action->setObjectName(cle);
-        action->setText(texte);
-        auto *ligne = new EntreeMenu(menu, action, glyphe, texte, couleur);
-        action->setDefaultWidget(ligne);
-        connect(action, &QAction::triggered, this, [this, choix] { choisir(choix); });
-        menu->addAction(action);
+        EntreeMenu *ligne = EntreeMenu::ajouter(menu, cle, glyphe, texte, couleur);
+        connect(menu->actions().constLast(), &QAction::triggered, this, [this, choix, menu] {
+            // A click closes the menu before the entry triggers; pressed through the accessibility
+            // tree, the entry closes it too, or its flipped mark would stay on show.
+            menu->close();
+            choisir(choix);
+        });
         return ligne;
     };
 

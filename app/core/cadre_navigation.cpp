@@ -24,6 +24,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace {
@@ -228,6 +229,15 @@ void CadreNavigation::reconstruire()
         bouton->setObjectName(cleDestination(destination.chemin));
         const QString lieu = destination.chemin;
         connect(bouton, &QAbstractButton::clicked, this, [this, lieu] { ouvrir(lieu); });
+        // Checked from elsewhere, it asks for its place as a click does; either way it then shows
+        // the current destination.
+        connect(bouton, &QAbstractButton::toggled, this, [this, lieu](bool coche) {
+            if (m_selectionEnCours)
+                return;
+            if (coche)
+                ouvrir(lieu);
+            majSelection();
+        });
         boutons->addWidget(bouton, 0, large && !etendu ? Qt::AlignHCenter : Qt::Alignment());
         m_boutons.append(bouton);
     }
@@ -272,6 +282,7 @@ void CadreNavigation::reconstruire()
 void CadreNavigation::majSelection()
 {
     const std::optional<int> index = indexSelectionne();
+    const QScopedValueRollback enCours(m_selectionEnCours, true);
     for (int i = 0; i < m_boutons.size(); ++i)
         m_boutons[i]->setChecked(index == i);
 }

@@ -100,4 +100,5 @@ private:
     bool m_etendu = false;
     bool m_construit = false;
     bool m_focusPris = false;
+    bool m_selectionEnCours = false;
 };

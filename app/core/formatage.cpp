@@ -1,5 +1,7 @@
 #include "core/formatage.h"
 
+#include "toolkit/clock/local_time.h"
+
 #include <QDateTime>
 
 #include <array>
@@ -63,7 +65,7 @@ QString formaterDate(const QDateTime &instant)
 {
     if (!instant.isValid())
         return {};
-    const QDate jour = instant.toLocalTime().date();
+    const QDate jour = toolkit::localDay(instant);
     return QString::number(jour.day()) + u' ' + QString::fromUtf16(kMois[size_t(jour.month() - 1)]) + u' '
         + QString::number(jour.year());
 }
@@ -72,7 +74,7 @@ QString formaterDateHeure(const QDateTime &instant)
 {
     if (!instant.isValid())
         return {};
-    const QDateTime local = instant.toLocalTime();
+    const QDateTime local = toolkit::localTime(instant);
     const QDate jour = local.date();
     const QTime heure = local.time();
     return QString::fromUtf16(kJoursAbreges[size_t(jour.dayOfWeek() - 1)]) + u' '
@@ -165,4 +167,21 @@ QString listerPrestations(const QStringList &noms)
     if (noms.size() < 2)
         return noms.value(0);
     return noms.first(noms.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" ou ") + noms.last();
+}
+
+namespace {
+
+QString premierCaractere(const QString &texte)
+{
+    if (texte.isEmpty())
+        return {};
+    return texte.left(
+        texte.at(0).isHighSurrogate() && texte.size() > 1 && texte.at(1).isLowSurrogate() ? 2 : 1);
+}
+
+} // namespace
+
+QString initiales(const QString &prenom, const QString &nom)
+{
+    return (premierCaractere(prenom) + premierCaractere(nom)).toUpper();
 }

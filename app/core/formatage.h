@@ -39,3 +39,7 @@ QString normaliser(const QString &texte);
 
 // "a", "a ou b", "a, b ou c"; an empty list gives an empty text.
 QString listerPrestations(const QStringList &noms);
+
+// The first character of the first name then of the last name (an empty part gives nothing),
+// upper-cased. A character outside the basic plane counts whole.
+QString initiales(const QString &prenom, const QString &nom);

@@ -53,4 +53,27 @@ inline constexpr char32_t conversations = 0xE17C; // chats
 inline constexpr char32_t telephonePortable = 0xE1E4; // device-mobile-speaker
 inline constexpr char32_t flecheDroite = 0xE06C; // arrow-right
 
+// Appointments.
+inline constexpr char32_t interdit = 0xE3DE; // prohibit
+inline constexpr char32_t utilisateurMoins = 0xE4CE; // user-minus
+inline constexpr char32_t utilisateur = 0xE4C2; // user
+inline constexpr char32_t sms = 0xE17A; // chat-text
+inline constexpr char32_t doubleCoche = 0xE53A; // checks
+inline constexpr char32_t carteIdentite = 0xE2C8; // identification-card
+inline constexpr char32_t crayon = 0xE3B4; // pencil-simple
+inline constexpr char32_t globe = 0xE288; // globe
+inline constexpr char32_t note = 0xE348; // note
+inline constexpr char32_t carteBancaire = 0xE1D2; // credit-card
+inline constexpr char32_t billets = 0xE588; // money
+inline constexpr char32_t recu = 0xE3EC; // receipt
+inline constexpr char32_t banque = 0xE0B4; // bank
+inline constexpr char32_t cadeau = 0xE276; // gift
+inline constexpr char32_t caisse = 0xED80; // cash-register
+inline constexpr char32_t deplacer = 0xE0A4; // arrows-out-cardinal
+inline constexpr char32_t retablir = 0xE038; // arrow-counter-clockwise
+inline constexpr char32_t ouvrir = 0xE5DE; // arrow-square-out
+inline constexpr char32_t annulerCercle = 0xE4F8; // x-circle
+inline constexpr char32_t cercle = 0xE18A; // circle
+inline constexpr char32_t boutonRadio = 0xEB08; // radio-button
+
 } // namespace glyphes

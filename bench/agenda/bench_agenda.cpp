@@ -1,12 +1,25 @@
-// Reading an agenda answer of 2,000 appointments into records, against a bare parse of the same text.
+// The agenda's hot paths, each with the floor it is measured against in the same iterations:
+// reading an answer of 2,000 appointments (against a bare parse of the same text), reading the
+// agenda provider's value of 2,716 appointments (against the same provider kind holding a bare
+// pointer), and deciding the day columns of a week with TZ unset (against TZ set to the same zone).
 
+#include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "features/rendez_vous/domain/rendez_vous.h"
+#include "features/rendez_vous/domain/vue_agenda.h"
 #include "toolkit/json/json.h"
+#include "toolkit/providers/async_provider.h"
+#include "toolkit/providers/provider_container.h"
 
 #include <benchmark/benchmark.h>
 
 #include <boost/json/parse.hpp>
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -96,10 +109,161 @@ void lectureParLecteurDeListe(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * int64_t(t.size()));
 }
 
+using Horloge = std::chrono::steady_clock;
+
+double millisecondes(Horloge::duration d, double fois)
+{
+    return std::chrono::duration<double, std::milli>(d).count() / fois;
+}
+
+std::vector<RendezVous> lireAgenda(const std::string &t)
+{
+    namespace tj = toolkit::json;
+    const bj::value v = tj::parse(t);
+    return tj::list<RendezVous>(tj::requiredArray(tj::objectRef(v), "data"), &RendezVous::fromJson);
+}
+
+// The reading as the repository does it, paired with the bare parse of the same text.
+void ratioLecture(benchmark::State &state)
+{
+    const std::string &t = texte();
+    Horloge::duration lecture{};
+    Horloge::duration analyse{};
+    for (auto _ : state) {
+        const auto debut = Horloge::now();
+        benchmark::DoNotOptimize(bj::parse(t));
+        const auto milieu = Horloge::now();
+        benchmark::DoNotOptimize(lireAgenda(t));
+        const auto fin = Horloge::now();
+        analyse += milieu - debut;
+        lecture += fin - milieu;
+    }
+    const double n = double(state.iterations());
+    state.counters["analyse_ms"] = millisecondes(analyse, n);
+    state.counters["lecture_ms"] = millisecondes(lecture, n);
+    state.counters["ratio"] = double(lecture.count()) / double(analyse.count());
+}
+
+const std::vector<RendezVous> &agendaDuMois()
+{
+    static const std::vector<RendezVous> liste = lireAgenda(reponseAgenda(2716));
+    return liste;
+}
+
+// The same kind of provider as the agenda's, whose value is a bare pointer to the same list.
+const toolkit::AsyncFamily<const std::vector<RendezVous> *, Periode> pointeurAgendaProvider(
+    [](toolkit::Ref &, const Periode &) -> QCoro::Task<const std::vector<RendezVous> *> { co_return nullptr; });
+
+void lectureFournisseur(benchmark::State &state)
+{
+    constexpr int parMesure = 256;
+    const std::vector<RendezVous> &liste = agendaDuMois();
+    toolkit::ProviderContainer conteneur;
+    conteneur.overrideWithValue(agendaProvider, liste);
+    conteneur.overrideWithValue(pointeurAgendaProvider, &liste);
+    const Periode mois{QDate(2025, 3, 1), QDate(2025, 3, 31)};
+    // Watched, as by the agenda screen: nothing is disposed between the reads.
+    const auto rien = [](const auto &) {};
+    const auto ecranAgenda = conteneur.listen(agendaProvider(mois), rien);
+    const auto ecranPointeur = conteneur.listen(pointeurAgendaProvider(mois), rien);
+    if (conteneur.read(agendaProvider(mois)).value().size() != liste.size()) {
+        state.SkipWithError("the provider holds no value");
+        return;
+    }
+    Horloge::duration valeur{};
+    Horloge::duration pointeur{};
+    for (auto _ : state) {
+        const auto debut = Horloge::now();
+        for (int i = 0; i < parMesure; ++i) {
+            const auto etat = conteneur.read(agendaProvider(mois));
+            benchmark::DoNotOptimize(etat.value().size());
+        }
+        const auto milieu = Horloge::now();
+        for (int i = 0; i < parMesure; ++i) {
+            const auto etat = conteneur.read(pointeurAgendaProvider(mois));
+            benchmark::DoNotOptimize(etat.value()->size());
+        }
+        const auto fin = Horloge::now();
+        valeur += milieu - debut;
+        pointeur += fin - milieu;
+    }
+    const double n = double(state.iterations()) * parMesure;
+    state.counters["valeur_us"] = millisecondes(valeur, n) * 1000;
+    state.counters["pointeur_us"] = millisecondes(pointeur, n) * 1000;
+    state.counters["ratio"] = double(valeur.count()) / double(pointeur.count());
+}
+
+int colonnesDeLaSemaine(const std::vector<RendezVous> &liste, const QDate &lundi)
+{
+    int places = 0;
+    for (int j = 0; j < 7; ++j) {
+        const QDate jour = lundi.addDays(j);
+        const Periode colonne{jour, jour};
+        for (const RendezVous &r : liste)
+            places += contientJour(colonne, r.debut) ? 1 : 0;
+    }
+    return places;
+}
+
+// The zone that /etc/localtime names, so that both runs convert into the same zone.
+QByteArray zoneDuSysteme()
+{
+    const QString cible = QFileInfo(QStringLiteral("/etc/localtime")).symLinkTarget();
+    const qsizetype i = cible.indexOf(QStringLiteral("zoneinfo/"));
+    return i < 0 ? QByteArray("UTC") : cible.mid(i + 9).toUtf8();
+}
+
+void colonnesSemaineSansTz(benchmark::State &state)
+{
+    const std::vector<RendezVous> &liste = agendaDuMois();
+    const QDate lundi(2025, 3, 10);
+    const QByteArray zone = zoneDuSysteme();
+    const QByteArray tzAvant = qgetenv("TZ");
+    const bool avaitTz = qEnvironmentVariableIsSet("TZ");
+    Horloge::duration sans{};
+    Horloge::duration avec{};
+    for (auto _ : state) {
+        setenv("TZ", zone.constData(), 1);
+        tzset();
+        const auto debut = Horloge::now();
+        const int placesAvec = colonnesDeLaSemaine(liste, lundi);
+        const auto milieu = Horloge::now();
+        unsetenv("TZ");
+        tzset();
+        const auto reprise = Horloge::now();
+        const int placesSans = colonnesDeLaSemaine(liste, lundi);
+        const auto fin = Horloge::now();
+        if (placesAvec != placesSans)
+            state.SkipWithError("the columns differ with TZ unset");
+        benchmark::DoNotOptimize(placesSans);
+        avec += milieu - debut;
+        sans += fin - reprise;
+    }
+    if (avaitTz)
+        setenv("TZ", tzAvant.constData(), 1);
+    tzset();
+    const double n = double(state.iterations());
+    state.counters["tz_defini_ms"] = millisecondes(avec, n);
+    state.counters["tz_absent_ms"] = millisecondes(sans, n);
+    state.counters["ratio"] = double(sans.count()) / double(avec.count());
+}
+
 } // namespace
 
 BENCHMARK(analyseSeule)->Unit(benchmark::kMillisecond);
 BENCHMARK(lectureDesRendezVous)->Unit(benchmark::kMillisecond);
 BENCHMARK(lectureParLecteurDeListe)->Unit(benchmark::kMillisecond);
+BENCHMARK(ratioLecture)->Unit(benchmark::kMillisecond);
+BENCHMARK(lectureFournisseur)->Unit(benchmark::kMicrosecond);
+BENCHMARK(colonnesSemaineSansTz)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -87,9 +87,7 @@ const std::string &texte()
 
 std::vector<Fiche> lectureStricte(const std::string &t)
 {
-    ReponseHttp reponse;
-    reponse.statut = 200;
-    reponse.corps = tj::parse(std::string_view(t));
+    const ReponseHttp reponse{200, tj::parse(std::string_view(t))};
     return enveloppe::lireListeData<Fiche>(reponse, lireFiche);
 }
 

@@ -8,36 +8,37 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <type_traits>
+
 namespace channels = toolkit::platform_channels;
 
 namespace {
 
-// Answers a finished job's failure. The messages of QtKeychain name the entry, never its secret.
-void answerFailure(const QKeychain::Job &job, const toolkit::ChannelReply &reply)
+// What a finished job said, taken in the key store's thread before the job goes.
+struct Outcome {
+    QKeychain::Error error = QKeychain::NoError;
+    QString message;
+    QString text;
+    bool keyStoreMissing = false;
+};
+
+// Answers a failure. The messages of QtKeychain name the entry, never its secret.
+void answerFailure(const Outcome &outcome, const toolkit::ChannelReply &reply)
 {
-    switch (job.error()) {
+    switch (outcome.error) {
     case QKeychain::NoBackendAvailable:
     case QKeychain::NotImplemented:
-        reply.error(channels::error::unavailable, job.errorString());
+        reply.error(channels::error::unavailable, outcome.message);
         break;
     case QKeychain::AccessDenied:
     case QKeychain::AccessDeniedByUser:
-        reply.error(QStringLiteral("access_denied"), job.errorString());
+        reply.error(QStringLiteral("access_denied"), outcome.message);
         break;
     default:
-        reply.error(
-            keyStoreMissing() ? channels::error::unavailable : channels::error::failed, job.errorString());
+        reply.error(outcome.keyStoreMissing ? channels::error::unavailable : channels::error::failed,
+            outcome.message);
         break;
     }
-}
-
-template <class J> J *startJob(const QString &service, const QString &key, QObject *parent)
-{
-    auto *job = new J(service, parent);
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    job->setKey(key);
-    return job;
 }
 
 } // namespace
@@ -45,11 +46,44 @@ template <class J> J *startJob(const QString &service, const QString &key, QObje
 SecureStorageBridge::SecureStorageBridge(QString service, QObject *parent)
     : QObject(parent)
     , m_service(std::move(service))
-{ }
+{
+    m_thread.setObjectName(QStringLiteral("key store"));
+    m_thread.start();
+}
+
+SecureStorageBridge::~SecureStorageBridge()
+{
+    m_thread.quit();
+    m_thread.wait();
+}
 
 QString SecureStorageBridge::defaultService()
 {
     return QStringLiteral("Belvane");
+}
+
+template <class J, class Prepare, class Answer>
+void SecureStorageBridge::run(const QString &key, Prepare prepare, Answer answer)
+{
+    auto *job = new J(m_service);
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    job->setKey(key);
+    prepare(*job);
+    job->moveToThread(&m_thread);
+    connect(job, &QKeychain::Job::finished, job, [this, answer](QKeychain::Job *finished) {
+        Outcome outcome;
+        outcome.error = finished->error();
+        outcome.message = finished->errorString();
+        if constexpr (std::is_same_v<J, QKeychain::ReadPasswordJob>)
+            outcome.text = static_cast<QKeychain::ReadPasswordJob *>(finished)->textData();
+        // libsecret reports a missing Secret Service as any other failure: the bus is asked.
+        outcome.keyStoreMissing = outcome.error != QKeychain::NoError && keyStoreMissing();
+        QMetaObject::invokeMethod(
+            this, [outcome, answer] { answer(outcome); }, Qt::QueuedConnection);
+    });
+    QMetaObject::invokeMethod(
+        job, [job] { job->start(); }, Qt::QueuedConnection);
 }
 
 void SecureStorageBridge::attach(toolkit::ChannelRegistry &registry)
@@ -60,38 +94,36 @@ void SecureStorageBridge::attach(toolkit::ChannelRegistry &registry)
             const QString key = bridge::requiredText(arguments, "key");
             if (key.isEmpty())
                 throw bridge::invalidArgument("key");
+            const auto nothing = [](QKeychain::Job &) {};
             if (method == channels::method::read) {
-                auto *job = startJob<QKeychain::ReadPasswordJob>(m_service, key, this);
-                connect(job, &QKeychain::Job::finished, this, [reply](QKeychain::Job *j) {
-                    auto *read = static_cast<QKeychain::ReadPasswordJob *>(j);
-                    if (read->error() == QKeychain::NoError)
-                        reply.success(read->textData());
-                    else if (read->error() == QKeychain::EntryNotFound)
+                run<QKeychain::ReadPasswordJob>(key, nothing, [reply](const Outcome &outcome) {
+                    if (outcome.error == QKeychain::NoError)
+                        reply.success(outcome.text);
+                    else if (outcome.error == QKeychain::EntryNotFound)
                         reply.success(QVariant());
                     else
-                        answerFailure(*read, reply);
+                        answerFailure(outcome, reply);
                 });
-                job->start();
             } else if (method == channels::method::write) {
                 const QString value = bridge::requiredText(arguments, "value");
-                auto *job = startJob<QKeychain::WritePasswordJob>(m_service, key, this);
-                job->setTextData(value);
-                connect(job, &QKeychain::Job::finished, this, [reply](QKeychain::Job *j) {
-                    if (j->error() == QKeychain::NoError)
-                        reply.success();
-                    else
-                        answerFailure(*j, reply);
-                });
-                job->start();
+                run<QKeychain::WritePasswordJob>(
+                    key,
+                    [value](QKeychain::Job &job) {
+                        static_cast<QKeychain::WritePasswordJob &>(job).setTextData(value);
+                    },
+                    [reply](const Outcome &outcome) {
+                        if (outcome.error == QKeychain::NoError)
+                            reply.success();
+                        else
+                            answerFailure(outcome, reply);
+                    });
             } else if (method == channels::method::remove) {
-                auto *job = startJob<QKeychain::DeletePasswordJob>(m_service, key, this);
-                connect(job, &QKeychain::Job::finished, this, [reply](QKeychain::Job *j) {
-                    if (j->error() == QKeychain::NoError || j->error() == QKeychain::EntryNotFound)
+                run<QKeychain::DeletePasswordJob>(key, nothing, [reply](const Outcome &outcome) {
+                    if (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound)
                         reply.success();
                     else
-                        answerFailure(*j, reply);
+                        answerFailure(outcome, reply);
                 });
-                job->start();
             } else {
                 reply.error(toolkit::ChannelError::unknownMethod, method);
             }

@@ -42,6 +42,21 @@ void ControleEndpoints::installer(Api &api)
         c.store.calcomJoignable = *joignable;
         return HttpResponse::json(200, QJsonObject{{"joignable", c.store.calcomJoignable}});
     });
+
+    // {"disponible": false, "message": "..."}: "/sms/application" answers `data` null with that
+    // top-level message (none when the message is absent or null); {"disponible": true} offers again.
+    api.controle("POST", "/sms-application", [](Contexte &c) {
+        Validateur v(c.corps);
+        const auto disponible = v.booleen("disponible", true);
+        const std::optional<QString> message = v.texteFacultatif("message");
+        if (!v.valide())
+            return v.reponse();
+        if (*disponible)
+            c.store.applicationPasserelleAbsente.reset();
+        else
+            c.store.applicationPasserelleAbsente = message;
+        return HttpResponse::json(200, QJsonObject{{"disponible", *disponible}});
+    });
 }
 
 } // namespace standin

@@ -176,6 +176,12 @@ HttpResponse PasserellesEndpoints::testerSms(Contexte &c)
 
 HttpResponse PasserellesEndpoints::application(Contexte &c)
 {
+    if (const auto &absente = c.store.applicationPasserelleAbsente) {
+        QJsonObject corps{{"data", QJsonValue()}};
+        if (*absente)
+            corps.insert("message", **absente);
+        return HttpResponse::json(200, corps);
+    }
     const ConfigurationPasserelle &passerelle = c.institut->passerelle;
     return Reponses::donnees(QJsonObject{{"version", versionApplication},
         {"notes",

@@ -12,9 +12,10 @@
 
 namespace standin {
 
-ServeurTempsReel::ServeurTempsReel(Store &store, QObject *parent)
+ServeurTempsReel::ServeurTempsReel(Store &store, int delaiActivite, QObject *parent)
     : QObject(parent)
     , m_store(store)
+    , m_delaiActivite(delaiActivite)
     , m_serveur(
           new QWebSocketServer(QStringLiteral("belvane-standin"), QWebSocketServer::NonSecureMode, this))
     , m_minuterie(new QTimer(this))
@@ -22,7 +23,7 @@ ServeurTempsReel::ServeurTempsReel(Store &store, QObject *parent)
     connect(m_serveur, &QWebSocketServer::newConnection, this, &ServeurTempsReel::onNouvelleConnexion);
     connect(&m_store, &Store::evenementPublie, this, &ServeurTempsReel::publier);
     connect(m_minuterie, &QTimer::timeout, this, &ServeurTempsReel::verifierActivite);
-    m_minuterie->start(5000);
+    m_minuterie->start(std::min(5000, delaiActivite * 250));
 }
 
 ServeurTempsReel::~ServeurTempsReel() = default;
@@ -60,7 +61,8 @@ void ServeurTempsReel::refuser(QWebSocket *socket, int code, const QString &mess
 {
     envoyer(socket,
         QJsonObject{{"event", "pusher:error"}, {"data", QJsonObject{{"code", code}, {"message", message}}}});
-    socket->close(QWebSocketProtocol::CloseCodePolicyViolated, message);
+    // The close carries the same code, as the protocol's servers do.
+    socket->close(QWebSocketProtocol::CloseCode(code), message);
 }
 
 void ServeurTempsReel::onNouvelleConnexion()
@@ -97,7 +99,7 @@ void ServeurTempsReel::onNouvelleConnexion()
             [this, socket](const QString &texte) { onMessage(socket, texte); });
         envoyer(socket,
             evenement(QStringLiteral("pusher:connection_established"),
-                QJsonObject{{"socket_id", connexion.socketId}, {"activity_timeout", delaiActivite}}));
+                QJsonObject{{"socket_id", connexion.socketId}, {"activity_timeout", m_delaiActivite}}));
     }
 }
 
@@ -178,13 +180,13 @@ void ServeurTempsReel::verifierActivite()
     for (QWebSocket *socket : sockets) {
         Connexion &connexion = m_connexions[socket];
         if (connexion.pingEnvoyeLe.isValid()) {
-            if (connexion.pingEnvoyeLe.secsTo(maintenant) >= delaiPong) {
+            if (connexion.pingEnvoyeLe.secsTo(maintenant) >= std::min(delaiPong, m_delaiActivite)) {
                 envoyer(socket,
                     QJsonObject{{"event", "pusher:error"},
                         {"data", QJsonObject{{"code", 4201}, {"message", "Pong non reçu."}}}});
-                socket->close(QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("Pong non reçu."));
+                socket->close(QWebSocketProtocol::CloseCode(4201), QStringLiteral("Pong non reçu."));
             }
-        } else if (connexion.derniereActivite.secsTo(maintenant) >= delaiActivite) {
+        } else if (connexion.derniereActivite.secsTo(maintenant) >= m_delaiActivite) {
             connexion.pingEnvoyeLe = maintenant;
             envoyer(socket, evenement(QStringLiteral("pusher:ping"), {}));
         }

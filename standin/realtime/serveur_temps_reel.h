@@ -22,14 +22,17 @@ class Store;
 class ServeurTempsReel : public QObject {
     Q_OBJECT
 public:
-    explicit ServeurTempsReel(Store &store, QObject *parent = nullptr);
+    // `delaiActivite`: the seconds announced to clients, and the silence after which the server
+    // pings; it then waits for the pong the shorter of that and `delaiPong`.
+    explicit ServeurTempsReel(
+        Store &store, int delaiActivite = delaiActiviteParDefaut, QObject *parent = nullptr);
     ~ServeurTempsReel() override;
 
     bool listen(quint16 port);
     quint16 port() const;
     QString errorString() const;
 
-    static constexpr int delaiActivite = 120; // seconds announced to clients
+    static constexpr int delaiActiviteParDefaut = 120;
     static constexpr int delaiPong = 30;
 
 private:
@@ -52,6 +55,7 @@ private:
     static QJsonObject evenement(const QString &nom, const QJsonObject &donnees, const QString &canal = {});
 
     Store &m_store;
+    int m_delaiActivite;
     QWebSocketServer *m_serveur;
     QTimer *m_minuterie;
     QHash<QWebSocket *, Connexion> m_connexions;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace standin {
 
@@ -63,6 +64,9 @@ public:
 
     // The booking service as a whole answers or not (switched by the control endpoint).
     bool calcomJoignable = true;
+    // The SMS gateway application is offered, or not with this message (switched by the control
+    // endpoint): an absent optional is an offer, a null message an unexplained absence.
+    std::optional<std::optional<QString>> applicationPasserelleAbsente;
 
 signals:
     void evenementPublie(const QString &canal, const QString &evenement, const QJsonObject &donnees,

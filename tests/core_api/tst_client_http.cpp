@@ -319,6 +319,23 @@ private slots:
             QByteArray(R"({"data":"0123456789abcdefghij"})"));
     }
 
+    void connectTimeOutLeavesOutTheWaitForAFreeConnection()
+    {
+        ServeurHttpTest serveur;
+        // More requests than the connections the manager opens per host: the last ones wait for a
+        // connection longer than the connect time-out, which must not count that wait.
+        serveur.repondre("GET", "/api/v1/lent", {.corps = R"({"data": 1})", .delai = 250ms});
+        ClientHttp client(serveur.urlApi(), {}, {}, DelaisHttp{.connexion = 150ms, .reception = 5s});
+        std::vector<QCoro::Task<ReponseHttp>> taches;
+        for (int i = 0; i < 8; ++i)
+            taches.push_back(client.get("/lent"));
+        for (auto &tache : taches) {
+            const auto resultat = attendre(std::move(tache), 5s);
+            QVERIFY2(resultat.valeur, qPrintable(resultat.description()));
+        }
+        QCOMPARE(serveur.requetes().size(), 8);
+    }
+
     void defaultTimeOuts()
     {
         const ClientHttp client(QUrl("https://api.exemple.fr/api/v1"));

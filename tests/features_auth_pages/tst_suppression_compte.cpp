@@ -5,6 +5,7 @@
 #include "core/widgets/barre_annonce.h"
 #include "core/widgets/hote_annonces.h"
 #include "features/auth/data/auth_repository.h"
+#include "features/auth/data/http_auth_repository.h"
 #include "features/auth/presentation/suppression_compte.h"
 
 #include "support/json_test.h"

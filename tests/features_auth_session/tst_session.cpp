@@ -55,6 +55,8 @@ private slots:
     void jetonAccepteRestaureLUtilisateur();
     void jetonRefuseEfface_data();
     void jetonRefuseEfface();
+    void refusSansEffacementDeconnecte();
+    void refusDUneAutreOrigineGardeLeJeton();
     void erreurServeurGardeLeJetonEtReessaie();
     void un401SurUneRequeteAvecLeJetonMeneALaConnexion();
     void connexionStockeLeJeton();
@@ -109,6 +111,43 @@ void TstSession::jetonRefuseEfface()
     banc.plateforme.secureStore.insert(kCle, QStringLiteral("ailleurs"));
     const auto relu = attendre(banc.conteneur->read(jetonStockageProvider)->lire());
     QVERIFY(relu.valeur && !*relu.valeur);
+}
+
+void TstSession::refusSansEffacementDeconnecte()
+{
+    banc::Banc banc;
+    banc.plateforme.secureStore.insert(kCle, QStringLiteral("jeton-perime"));
+    // The store reads the token, then refuses to erase it.
+    banc.serveur.repondreAvec("GET", kMoi, [&banc](const ServeurHttpTest::Requete &) {
+        banc.plateforme.secureStoreError = QString::fromLatin1(toolkit::platform_channels::error::failed);
+        return ServeurHttpTest::Reponse{.statut = 403, .corps = "{\"message\": \"Compte désactivé.\"}"};
+    });
+
+    // Signed out in memory, never an error.
+    const ValeurSession valeur = posee(banc);
+    QVERIFY(!valeur.hasError());
+    QVERIFY(valeur.hasValue() && !valeur.value());
+    const auto relu = attendre(banc.conteneur->read(jetonStockageProvider)->lire());
+    QVERIFY(relu.valeur && !*relu.valeur);
+}
+
+void TstSession::refusDUneAutreOrigineGardeLeJeton()
+{
+    banc::Banc banc;
+    ServeurHttpTest ailleurs;
+    banc.plateforme.secureStore.insert(kCle, QStringLiteral("jeton-7"));
+    banc.serveur.repondre(
+        "GET", kMoi, {.statut = 302, .entetes = {{"Location", ailleurs.url().toEncoded() + "/moi"}}});
+    ailleurs.repondre("GET", QStringLiteral("/moi"), 401, "{\"message\": \"Non authentifié.\"}");
+
+    const ValeurSession valeur = posee(banc);
+    QCOMPARE(ailleurs.requetes().size(), 1);
+    QVERIFY(!ailleurs.derniere().aEntete("Authorization"));
+    // An error to retry, not a sign-out: the stored token stays.
+    QVERIFY(valeur.hasError());
+    QCOMPARE(banc.plateforme.secureStore.value(kCle), QStringLiteral("jeton-7"));
+    const auto relu = attendre(banc.conteneur->read(jetonStockageProvider)->lire());
+    QVERIFY(relu.valeur && *relu.valeur == QStringLiteral("jeton-7"));
 }
 
 void TstSession::erreurServeurGardeLeJetonEtReessaie()

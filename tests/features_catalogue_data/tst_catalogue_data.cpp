@@ -3,7 +3,10 @@
 #include "core/api/http_provider.h"
 #include "features/auth/session_controleur.h"
 #include "features/formules/data/formules_repository.h"
+#include "features/formules/data/http_formules_repository.h"
+#include "features/personnel/data/http_personnel_repository.h"
 #include "features/personnel/data/personnel_repository.h"
+#include "features/prestations/data/http_prestations_repository.h"
 #include "features/prestations/data/prestations_repository.h"
 #include "support/attente.h"
 #include "support/json_test.h"
@@ -46,7 +49,7 @@ QString resume(const Prestation &p)
         .arg(p.id)
         .arg(p.nom)
         .arg(p.prix)
-        .arg(p.couleur ? couleur_agenda::nomApi(*p.couleur) : QStringLiteral("-"));
+        .arg(p.couleur ? couleur_agenda::api(*p.couleur) : QStringLiteral("-"));
 }
 
 QString resume(const Formule &f)
@@ -58,7 +61,7 @@ QString resume(const Utilisateur &u)
 {
     return QStringLiteral("%1 %2 %3 %4")
         .arg(u.id)
-        .arg(u.nomComplet(), role::nomApi(u.role), u.isActive ? "actif" : "inactif");
+        .arg(u.nomComplet(), role::api(u.role), u.isActive ? "actif" : "inactif");
 }
 
 template <class R> QString resume(const std::vector<R> &liste)

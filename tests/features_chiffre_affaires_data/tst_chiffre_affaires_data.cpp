@@ -4,6 +4,7 @@
 #include "features/auth/session_controleur.h"
 #include "features/chiffre_affaires/data/chiffre_affaires_repository.h"
 #include "features/chiffre_affaires/data/encaissements_controleur.h"
+#include "features/chiffre_affaires/data/http_chiffre_affaires_repository.h"
 #include "features/chiffre_affaires/domain/vue_chiffre_affaires.h"
 #include "support/attente.h"
 #include "support/serveur_http_test.h"
@@ -50,7 +51,7 @@ QByteArray pageJson(int page, int derniere, int total, const QList<int> &ids)
 QString resume(const PageEncaissements &p)
 {
     QStringList ids;
-    for (const Encaissement &e : p.encaissements)
+    for (const Encaissement &e : p.items)
         ids.append(QString::number(e.id));
     return QStringLiteral("p%1/%2 t%3: %4")
         .arg(p.currentPage)
@@ -64,6 +65,13 @@ template <class T> QCoro::Task<> seulementLaFin(QCoro::Task<T> tache)
 {
     co_await std::move(tache);
 }
+
+class IdUtilisateur : public toolkit::Notifier<std::optional<int>> {
+public:
+    std::optional<int> build(toolkit::Ref &) override { return 1; }
+    void choisir(std::optional<int> id) { setState(id); }
+};
+const auto idUtilisateurProvider = toolkit::NotifierProvider<IdUtilisateur>(toolkit::KeepForRun);
 
 } // namespace
 
@@ -220,6 +228,54 @@ private slots:
         const auto api = obtenu.erreur<ApiException>();
         QVERIFY2(api, qPrintable(obtenu.description()));
         QCOMPARE(api->statut(), statut < 0 ? std::nullopt : std::optional<int>(statut));
+    }
+
+    // The report of a period through the container: one request for two watchers of a period,
+    // another period its own, read again once unwatched and for another signed-in user.
+    void bilanParPeriode()
+    {
+        serveur->repondre("GET", "/api/v1/chiffre-affaires", {.corps = bilanJson, .delai = 20ms});
+        toolkit::FakeClock horloge;
+        toolkit::ProviderContainer conteneur({.clock = &horloge});
+        conteneur.overrideWithValue(httpProvider, http);
+        conteneur.overrideWith(
+            utilisateurIdProvider, [](toolkit::Ref &ref) { return ref.watch(idUtilisateurProvider); });
+        const Periode mars = periodeChiffreAffaires(VueChiffreAffaires::mois, QDate(2025, 3, 12));
+        const Periode avril = periodeChiffreAffaires(VueChiffreAffaires::mois, QDate(2025, 4, 1));
+        const auto demandes = [&](const Periode &p) {
+            qsizetype n = 0;
+            for (const auto &r : serveur->requetes("GET", QStringLiteral("/api/v1/chiffre-affaires")))
+                n += r.parametre("du") == toolkit::json::isoDay(p.du)
+                    && r.parametre("au") == toolkit::json::isoDay(p.au);
+            return n;
+        };
+        const auto lu
+            = [&](const Periode &p) { return conteneur.read(bilanChiffreAffairesProvider(p)).hasValue(); };
+
+        std::vector<toolkit::Subscription> abonnements;
+        abonnements.push_back(conteneur.listen(bilanChiffreAffairesProvider(mars), [](const auto &) {}));
+        abonnements.push_back(conteneur.listen(bilanChiffreAffairesProvider(mars), [](const auto &) {}));
+        QTRY_VERIFY(lu(mars));
+        QCOMPARE(conteneur.read(bilanChiffreAffairesProvider(mars)).value().total, Q_INT64_C(3000000123));
+        QCOMPARE(demandes(mars), 1);
+
+        abonnements.push_back(conteneur.listen(bilanChiffreAffairesProvider(avril), [](const auto &) {}));
+        QTRY_VERIFY(lu(avril));
+        QCOMPARE(demandes(avril), 1);
+        QCOMPARE(demandes(mars), 1);
+
+        // Unwatched, then watched again: read anew.
+        abonnements.clear();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        abonnements.push_back(conteneur.listen(bilanChiffreAffairesProvider(mars), [](const auto &) {}));
+        QTRY_VERIFY(lu(mars));
+        QCOMPARE(demandes(mars), 2);
+
+        // Another user: read anew.
+        conteneur.notifier(idUtilisateurProvider)->choisir(2);
+        QTRY_COMPARE(demandes(mars), 3);
+        QTRY_VERIFY(lu(mars) && !conteneur.read(bilanChiffreAffairesProvider(mars)).isLoading());
     }
 
     // The payments of a period, page after page; another period starts from its first page.

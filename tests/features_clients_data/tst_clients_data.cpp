@@ -3,6 +3,7 @@
 #include "core/api/http_provider.h"
 #include "features/auth/session_controleur.h"
 #include "features/clients/data/clients_repository.h"
+#include "features/clients/data/http_clients_repository.h"
 #include "features/clients/data/liste_clients_controleur.h"
 #include "support/attente.h"
 #include "support/json_test.h"
@@ -57,7 +58,7 @@ QString resume(const Client &c)
 QString resume(const PageClients &p)
 {
     QStringList ids;
-    for (const Client &c : p.clients)
+    for (const Client &c : p.items)
         ids.append(QString::number(c.id));
     return QStringLiteral("p%1/%2 t%3: %4")
         .arg(p.currentPage)

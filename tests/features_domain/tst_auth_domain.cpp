@@ -64,7 +64,7 @@ private slots:
         QFETCH(QString, texte);
         QFETCH(Role, role);
         QCOMPARE(role::depuisApi(texte), role);
-        QCOMPARE(role::depuisApi(role::nomApi(role)), role);
+        QCOMPARE(role::depuisApi(role::api(role)), role);
     }
 
     void lectureMalformee_data()

@@ -6,6 +6,8 @@
 
 #include "json_cas.h"
 
+#include <limits>
+
 using namespace json_cas;
 using toolkit::json::MalformedAnswer;
 
@@ -86,6 +88,40 @@ private slots:
                 modifie(objet(kFormule), "prestations", R"([{"prestation_id": 3, "nom": "Massage"}])")));
     }
 
+    // Hostile prices keep the arithmetic within qint64: the value saturates, the saving stays 0 to 100.
+    void valeurEtRemiseBornees_data()
+    {
+        constexpr qint64 max = std::numeric_limits<qint64>::max();
+        constexpr qint64 min = std::numeric_limits<qint64>::min();
+        QTest::addColumn<int>("seances");
+        QTest::addColumn<qint64>("prixUnitaire");
+        QTest::addColumn<qint64>("prix");
+        QTest::addColumn<qint64>("valeur");
+        QTest::addColumn<int>("remise");
+        QTest::newRow("ordinaire") << 5 << qint64(4000) << qint64(17000) << qint64(20000) << 15;
+        QTest::newRow("moitié arrondie loin de zéro")
+            << 8 << qint64(1000) << qint64(7960) << qint64(8000) << 1;
+        QTest::newRow("plus cher qu'à l'unité") << 2 << qint64(1000) << qint64(2500) << qint64(2000) << 0;
+        QTest::newRow("deux fois le maximum") << 2 << max << qint64(1000) << max << 100;
+        QTest::newRow("produit négatif hors bornes") << 3 << min << qint64(0) << min << 0;
+        QTest::newRow("prix négatif hostile") << 2 << qint64(1000) << min << qint64(2000) << 100;
+        QTest::newRow("écart hors bornes") << 1 << max << min << max << 100;
+    }
+    void valeurEtRemiseBornees()
+    {
+        QFETCH(int, seances);
+        QFETCH(qint64, prixUnitaire);
+        QFETCH(qint64, prix);
+        QFETCH(qint64, valeur);
+        QFETCH(int, remise);
+        Formule f;
+        f.seances = seances;
+        f.prix = prix;
+        f.prestations = {{QStringLiteral("Massage"), 3, prixUnitaire}};
+        QCOMPARE(f.valeurALUnite(), valeur);
+        QCOMPARE(f.remise(), remise);
+    }
+
     void resumeSeances_data()
     {
         QTest::addColumn<int>("seances");
@@ -131,7 +167,7 @@ private slots:
     {
         QStringList modes;
         for (ModePaiement m : mode_paiement::tous)
-            modes << mode_paiement::valeurApi(m) + QLatin1Char('=') + mode_paiement::libelle(m);
+            modes << mode_paiement::api(m) + QLatin1Char('=') + mode_paiement::libelle(m);
         QCOMPARE(modes,
             (QStringList{"cb=Carte bancaire", "especes=Espèces", "cheque=Chèque", "virement=Virement",
                 "carte_cadeau=Carte cadeau"}));

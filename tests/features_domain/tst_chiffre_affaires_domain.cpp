@@ -128,15 +128,15 @@ private slots:
         reponse["meta"] = objet(R"({"current_page": 1, "last_page": 2, "total": 3})");
         reponse["data"] = bj::array{objet(kEncaissement), modifie(objet(kEncaissement), "id", "2")};
         const PageEncaissements un = PageEncaissements::fromReponse(reponse);
-        QCOMPARE(un.encaissements.size(), size_t(2));
+        QCOMPARE(un.items.size(), size_t(2));
         QCOMPARE(un.lastPage, 2);
         reponse["meta"] = objet(R"({"current_page": 2, "last_page": 2, "total": 3})");
         reponse["data"] = bj::array{modifie(objet(kEncaissement), "id", "3")};
         const PageEncaissements tout = un.suivie(PageEncaissements::fromReponse(reponse));
         QCOMPARE(tout.currentPage, 2);
         QCOMPARE(tout.total, 3);
-        QCOMPARE(tout.encaissements.size(), size_t(3));
-        QCOMPARE(tout.encaissements[2].id, 3);
+        QCOMPARE(tout.items.size(), size_t(3));
+        QCOMPARE(tout.items[2].id, 3);
         reponse["meta"] = "page 2";
         QVERIFY_THROWS_EXCEPTION(MalformedAnswer, PageEncaissements::fromReponse(reponse));
     }

@@ -147,6 +147,9 @@ private slots:
         QTest::newRow("hors du plan de base") << "𝒜na"
                                               << "Bon"
                                               << "𝒜B";
+        // A high surrogate that no low one follows is a character of its own.
+        QTest::newRow("demi-paire isolee") << QString(QChar(0xD835)) + QStringLiteral("na") << "bon"
+                                           << QString(QChar(0xD835)) + QStringLiteral("B");
     }
     void initiales()
     {
@@ -183,7 +186,7 @@ private slots:
         QCOMPARE(un.currentPage, 1);
         QCOMPARE(un.lastPage, 3);
         QCOMPARE(un.total, 5);
-        QCOMPARE(un.clients.size(), size_t(2));
+        QCOMPARE(un.items.size(), size_t(2));
         PageClients deux = page(2, 2);
         deux.total = 6;
         const PageClients fusion = un.suivie(deux);
@@ -191,9 +194,16 @@ private slots:
         QCOMPARE(fusion.lastPage, 3);
         QCOMPARE(fusion.total, 6);
         QStringList ids;
-        for (const Client &c : fusion.clients)
+        for (const Client &c : fusion.items)
             ids << QString::number(c.id);
         QCOMPARE(ids, (QStringList{"10", "11", "20", "21"}));
+        QCOMPARE(fusion.items.size(), size_t(4));
+        QCOMPARE(fusion.items[1].id, 11);
+        QCOMPARE(fusion.items[2].id, 20);
+        // The rows already loaded are shared, not copied, and the earlier list stays as it was.
+        QCOMPARE(&fusion.items[0], &un.items[0]);
+        QCOMPARE(un.items.size(), size_t(2));
+        QCOMPARE(fusion.suivie(page(3, 0)).items.size(), size_t(4));
 
         for (const char *mauvais : {R"({"data": []})", R"({"meta": null, "data": []})",
                  R"({"meta": {"current_page": 1, "last_page": 1}, "data": []})",

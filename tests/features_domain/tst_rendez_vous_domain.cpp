@@ -195,7 +195,7 @@ private slots:
         const auto o = modifie(objet(kMinimal), "statut", ('"' + texte.toStdString() + '"').c_str());
         QCOMPARE(RendezVous::fromJson(o).statut, statut);
         for (StatutRendezVous s : statut_rendez_vous::tous)
-            QCOMPARE(statut_rendez_vous::depuisApi(statut_rendez_vous::nomApi(s)), s);
+            QCOMPARE(statut_rendez_vous::depuisApi(statut_rendez_vous::api(s)), s);
     }
 
     void membreEquipe()

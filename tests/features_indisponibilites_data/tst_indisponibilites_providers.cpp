@@ -13,7 +13,7 @@
 
 namespace {
 
-using Etat = toolkit::AsyncValue<QList<Indisponibilite>>;
+using Etat = toolkit::AsyncValue<std::vector<Indisponibilite>>;
 
 QList<int> ids(const Etat &etat)
 {

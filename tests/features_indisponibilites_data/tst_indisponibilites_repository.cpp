@@ -1,5 +1,6 @@
 #include "core/api/api_exception.h"
 #include "core/api/client_http.h"
+#include "features/indisponibilites/data/http_indisponibilites_repository.h"
 #include "features/indisponibilites/data/indisponibilites_repository.h"
 #include "fixtures_indisponibilites.h"
 #include "support/attente.h"
@@ -31,7 +32,7 @@ QString resume(const Indisponibilite &i)
 {
     return QStringLiteral("%1 %2 %3")
         .arg(i.id)
-        .arg(type_indisponibilite::nomApi(i.type), etat_calcom_indisponibilite::api(i.etatCalcom));
+        .arg(type_indisponibilite::api(i.type), etat_calcom_indisponibilite::api(i.etatCalcom));
 }
 
 // The record, then each concerned appointment as "id client at local time with practitioner".
@@ -99,7 +100,7 @@ private slots:
         QTest::newRow("lister") << Operation([](IndisponibilitesRepository &r) -> QCoro::Task<QString> {
             const QDate du(2025, 2, 24);
             const QDate au(2025, 4, 6);
-            const QList<Indisponibilite> liste = co_await r.lister(du, au);
+            const std::vector<Indisponibilite> liste = co_await r.lister(du, au);
             QStringList out;
             for (const Indisponibilite &i : liste)
                 out << resume(i);
@@ -219,7 +220,7 @@ private slots:
         };
         const Operation lister = [](IndisponibilitesRepository &r) -> QCoro::Task<QString> {
             const QDate jour(2025, 3, 3);
-            const QList<Indisponibilite> liste = co_await r.lister(jour, jour);
+            const std::vector<Indisponibilite> liste = co_await r.lister(jour, jour);
             co_return QString::number(liste.size());
         };
         const QByteArray post = "POST";

@@ -226,8 +226,9 @@ private slots:
         InstallateurSysteme installateur(canaux, s);
         const QString archive = installateur.dossierTelechargement() + QStringLiteral("/belvane-2.zip");
 
-        const auto resultat = attendre(installateur.installer(archive));
-        QVERIFY2(resultat.valeur, qPrintable(resultat.description()));
+        // On success the application quits and the caller never resumes.
+        const auto resultat = attendre(installateur.installer(archive), std::chrono::milliseconds(200));
+        QVERIFY2(!resultat.termine, qPrintable(resultat.description()));
         QCOMPARE(systeme.dossiersTestes, QStringList{banc.chemin(QStringLiteral("Mes apps"))});
         QCOMPARE(sortiesAuDemarrage, 0);
         QCOMPARE(systeme.sorties, 1);
@@ -274,9 +275,9 @@ private slots:
             dossier = installateur.dossierTelechargement();
             QVERIFY(banc.creerArchive(dossier + QStringLiteral("/belvane-2.zip"),
                 {{QStringLiteral("Belvane.app"), QStringLiteral("2"), QStringLiteral("E")}}));
-            const auto resultat
-                = attendre(installateur.installer(dossier + QStringLiteral("/belvane-2.zip")));
-            QVERIFY2(resultat.valeur, qPrintable(resultat.description()));
+            const auto resultat = attendre(installateur.installer(dossier + QStringLiteral("/belvane-2.zip")),
+                std::chrono::milliseconds(200));
+            QVERIFY2(!resultat.termine, qPrintable(resultat.description()));
             QCOMPARE(sorties, 1);
         }
         QVERIFY(QFileInfo::exists(dossier + QStringLiteral("/belvane-2.zip")));

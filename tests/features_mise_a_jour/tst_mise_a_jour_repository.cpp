@@ -1,3 +1,4 @@
+#include "features/mise_a_jour/data/http_mise_a_jour_repository.h"
 #include "features/mise_a_jour/data/mise_a_jour_repository.h"
 
 #include "core/api/api_exception.h"

@@ -54,14 +54,14 @@ bj::object objet(const char *texte)
     return toolkit::json::as<bj::object>(toolkit::json::parse(std::string_view(texte)));
 }
 
-QCoro::Task<QList<RendezVous>> aucunRendezVous()
+QCoro::Task<std::vector<RendezVous>> aucunRendezVous()
 {
-    co_return QList<RendezVous>{};
+    co_return std::vector<RendezVous>{};
 }
 
-QCoro::Task<QList<Indisponibilite>> aucuneIndisponibilite()
+QCoro::Task<std::vector<Indisponibilite>> aucuneIndisponibilite()
 {
-    co_return QList<Indisponibilite>{};
+    co_return std::vector<Indisponibilite>{};
 }
 
 QCoro::Task<RendezVous> unRendezVous(int id)
@@ -319,6 +319,29 @@ private slots:
         QCOMPARE(banc.tempsReel->ecoutes.size(), 1);
         QCOMPARE(banc.tempsReel->ouvertes.size(), 1);
         QVERIFY(banc.repository->appareils.isEmpty()); // no push token in this build
+    }
+
+    // The minute's retry runs while the attempts fail and stops with the connection: nothing wakes
+    // the idle application afterwards.
+    void minuterieArreteeUneFoisConnecte()
+    {
+        Banc banc;
+        banc.repository->refus = true;
+        banc.ouvrirCadre();
+        ATTENDRE(banc.repository->demandes == 1);
+        QVERIFY(banc.run()->tentativesArmees());
+        banc.horloge.advance(60s);
+        QCOMPARE(banc.repository->demandes, 2);
+        QVERIFY(banc.run()->tentativesArmees());
+
+        banc.repository->refus = false;
+        banc.repository->reponse = avecCanal();
+        banc.revenirAuPremierPlan();
+        ATTENDRE(banc.run()->connecte());
+        QVERIFY(!banc.run()->tentativesArmees());
+        banc.horloge.advance(10min);
+        QCOMPARE(banc.repository->demandes, 3);
+        QVERIFY(!banc.run()->tentativesArmees());
     }
 
     // A new user gets a run of their own; signing out and closing the frame end it, and the

@@ -1,5 +1,6 @@
 #include "core/api/api_exception.h"
 #include "core/api/client_http.h"
+#include "features/notifications/data/http_notifications_repository.h"
 #include "features/notifications/data/notifications_repository.h"
 #include "features/notifications/domain/configuration_notifications.h"
 #include "features/notifications/domain/notification_personnel.h"

@@ -3,6 +3,7 @@
 
 #include "core/api/client_http.h"
 #include "features/notifications/data/adresse_temps_reel.h"
+#include "features/notifications/data/http_notifications_repository.h"
 #include "features/notifications/data/notifications_repository.h"
 #include "features/notifications/data/pusher_temps_reel.h"
 #include "support/json_test.h"

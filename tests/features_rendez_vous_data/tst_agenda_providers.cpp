@@ -19,20 +19,20 @@
 
 namespace {
 
-using Liste = QList<RendezVous>;
+using Liste = std::vector<RendezVous>;
 
 // Records what the providers ask for; the agenda's lists wait until the test gives them.
 struct RepositoryFactice : RendezVousRepository {
     struct Liste {
         Periode periode;
-        Differe<QList<RendezVous>> reponse;
+        Differe<std::vector<RendezVous>> reponse;
     };
     QList<Liste> listes;
     QStringList appels;
 
-    QCoro::Task<QList<RendezVous>> lister(QDate du, QDate au) override
+    QCoro::Task<std::vector<RendezVous>> lister(QDate du, QDate au) override
     {
-        Differe<QList<RendezVous>> reponse;
+        Differe<std::vector<RendezVous>> reponse;
         listes.append({Periode{du, au}, reponse});
         appels << QStringLiteral("lister %1 %2").arg(du.toString(Qt::ISODate), au.toString(Qt::ISODate));
         return reponse.attendre();
@@ -53,10 +53,11 @@ struct RepositoryFactice : RendezVousRepository {
     {
         throw std::logic_error("unused");
     }
-    QCoro::Task<QList<MembreEquipe>> equipe() override
+    QCoro::Task<std::vector<MembreEquipe>> equipe() override
     {
         appels << QStringLiteral("equipe");
-        co_return QList<MembreEquipe>{MembreEquipe{7, QStringLiteral("Roux"), QStringLiteral("Inès"), {}}};
+        co_return std::vector<MembreEquipe>{
+            MembreEquipe{7, QStringLiteral("Roux"), QStringLiteral("Inès"), {}}};
     }
     QCoro::Task<CreneauxCalcom> creneaux(
         QDate jour, int prestationId, std::optional<int> rendezVousId) override
@@ -83,7 +84,7 @@ struct RepositoryFactice : RendezVousRepository {
     }
 };
 
-QList<int> ids(const toolkit::AsyncValue<QList<RendezVous>> &etat)
+QList<int> ids(const toolkit::AsyncValue<std::vector<RendezVous>> &etat)
 {
     QList<int> out;
     if (const auto *liste = etat.valueOrNull())
@@ -193,7 +194,7 @@ private slots:
             (QStringList{"obtenir 12", "equipe", "creneaux 2025-10-26 9 -", "creneaux 2025-10-26 9 41",
                 "creneaux 2025-10-26 9 0"}));
         QCOMPARE(conteneur->read(rendezVousProvider(12)).value().id, 12);
-        QCOMPARE(conteneur->read(equipeProvider).value().first().prenom, QString::fromUtf8("Inès"));
+        QCOMPARE(conteneur->read(equipeProvider).value().front().prenom, QString::fromUtf8("Inès"));
         QVERIFY(conteneur->read(creneauxProvider(CleCreneaux{jour, 9, 41})).value().calcom);
     }
 

@@ -1,5 +1,6 @@
 #include "core/api/api_exception.h"
 #include "core/api/client_http.h"
+#include "features/rendez_vous/data/http_rendez_vous_repository.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "fixtures_rendez_vous.h"
 #include "support/attente.h"
@@ -28,7 +29,7 @@ QDateTime local(int a, int m, int j, int h, int min)
     return QDateTime(QDate(a, m, j), QTime(h, min));
 }
 
-QString ids(const QList<RendezVous> &liste)
+QString ids(const std::vector<RendezVous> &liste)
 {
     QStringList out;
     for (const RendezVous &r : liste)
@@ -41,7 +42,7 @@ QString resume(const RendezVous &r)
 {
     return QStringLiteral("%1 %2 reste %3")
         .arg(r.id)
-        .arg(statut_rendez_vous::nomApi(r.statut))
+        .arg(statut_rendez_vous::api(r.statut))
         .arg(r.resteAPayer);
 }
 
@@ -75,7 +76,7 @@ private slots:
         QTest::newRow("lister a week") << Operation([](RendezVousRepository &r) -> QCoro::Task<QString> {
             const QDate du(2025, 3, 10);
             const QDate au(2025, 3, 16);
-            const QList<RendezVous> liste = co_await r.lister(du, au);
+            const std::vector<RendezVous> liste = co_await r.lister(du, au);
             co_return ids(liste);
         }) << QByteArray("GET") << "/api/v1/rendez-vous"
                                        << data(liste({rendezVous(13), rendezVous(2), rendezVous(8)}))
@@ -85,7 +86,7 @@ private slots:
             << Operation([](RendezVousRepository &r) -> QCoro::Task<QString> {
                    const QDate du(2025, 12, 25);
                    const QDate au(2026, 1, 7);
-                   const QList<RendezVous> liste = co_await r.lister(du, au);
+                   const std::vector<RendezVous> liste = co_await r.lister(du, au);
                    co_return ids(liste);
                })
             << QByteArray("GET") << "/api/v1/rendez-vous" << data("[]")
@@ -179,13 +180,13 @@ private slots:
 
         QTest::newRow("equipe")
             << Operation([](RendezVousRepository &r) -> QCoro::Task<QString> {
-                   const QList<MembreEquipe> equipe = co_await r.equipe();
+                   const std::vector<MembreEquipe> equipe = co_await r.equipe();
                    QStringList out;
                    for (const MembreEquipe &m : equipe)
                        out << QStringLiteral("%1 %2 %3")
                                   .arg(m.id)
                                   .arg(m.prenom,
-                                      m.couleur ? couleur_agenda::nomApi(*m.couleur) : QStringLiteral("-"));
+                                      m.couleur ? couleur_agenda::api(*m.couleur) : QStringLiteral("-"));
                    co_return out.join(QLatin1Char(','));
                })
             << QByteArray("GET") << "/api/v1/equipe"
@@ -282,7 +283,7 @@ private slots:
         };
         const Operation lister = [](RendezVousRepository &r) -> QCoro::Task<QString> {
             const QDate jour(2025, 3, 10);
-            const QList<RendezVous> liste = co_await r.lister(jour, jour);
+            const std::vector<RendezVous> liste = co_await r.lister(jour, jour);
             co_return ids(liste);
         };
         const Operation obtenir = [](RendezVousRepository &r) -> QCoro::Task<QString> {
@@ -290,7 +291,7 @@ private slots:
             co_return resume(rdv);
         };
         const Operation equipe = [](RendezVousRepository &r) -> QCoro::Task<QString> {
-            const QList<MembreEquipe> liste = co_await r.equipe();
+            const std::vector<MembreEquipe> liste = co_await r.equipe();
             co_return QString::number(liste.size());
         };
         const Operation creneaux = [](RendezVousRepository &r) -> QCoro::Task<QString> {

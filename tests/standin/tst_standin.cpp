@@ -14,6 +14,12 @@
 #include <QUrlQuery>
 #include <QWebSocket>
 
+#include "toolkit/realtime/pusher_client.h"
+
+using namespace std::chrono_literals;
+using toolkit::realtime::PusherClient;
+using toolkit::realtime::PusherError;
+
 namespace {
 
 struct Reponse {
@@ -43,6 +49,10 @@ private slots:
     void requetesEnchainees();
     void reservationDansUneFermeture();
     void abonnementTempsReel();
+    void refusTempsReelAuxCodesDuProtocole_data();
+    void refusTempsReelAuxCodesDuProtocole();
+    void pongManquantFermeEn4201();
+    void applicationPasserelleAbsente();
 
 private:
     Reponse appeler(const QByteArray &methode, const QString &chemin, const QJsonObject &corps = {},
@@ -424,6 +434,98 @@ void TstStandin::abonnementTempsReel()
     QVERIFY(!contenu.value("texte").toString().isEmpty());
     QCOMPARE(contenu.value("admins_seulement").toBool(true), false);
     QCOMPARE(contenu.value("donnees").toObject().value("rendez_vous_id").toInteger(), id);
+}
+
+void TstStandin::refusTempsReelAuxCodesDuProtocole_data()
+{
+    QTest::addColumn<QString>("chemin");
+    QTest::addColumn<int>("code");
+    QTest::newRow("unknown application") << "/app/autre-cle?protocol=7&client=test" << 4001;
+    QTest::newRow("other protocol") << "/app/belvane-standin?protocol=6&client=test" << 4007;
+}
+
+void TstStandin::refusTempsReelAuxCodesDuProtocole()
+{
+    QFETCH(QString, chemin);
+    QFETCH(int, code);
+    const QUrl adresse(QStringLiteral("ws://127.0.0.1:%1%2").arg(m_portTempsReel).arg(chemin));
+    PusherClient client([adresse] { return adresse; }, {.reconnectDelay = 1h});
+    QList<PusherError> vues;
+    connect(&client, &PusherClient::errorOccurred, this, [&vues](const PusherError &e) { vues.append(e); });
+    client.connectToServer();
+    QTRY_VERIFY_WITH_TIMEOUT(client.state() == PusherClient::State::WaitingToReconnect, 5000);
+    // The pusher:error, then the close with the same code.
+    QCOMPARE(vues.size(), 2);
+    QCOMPARE(vues.at(0).kind, PusherError::Kind::Server);
+    QCOMPARE(vues.at(0).code, code);
+    QCOMPARE(vues.at(1).kind, PusherError::Kind::Closed);
+    QCOMPARE(vues.at(1).code, code);
+}
+
+void TstStandin::pongManquantFermeEn4201()
+{
+    QProcess standin;
+    standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    standin.start(
+        QStringLiteral(BELVANE_STANDIN), {"--port", "0", "--ws-port", "0", "--quiet", "--ws-activity", "1"});
+    QVERIFY(standin.waitForStarted(10000));
+    QByteArray sortie;
+    while (!sortie.contains('\n') && standin.waitForReadyRead(10000))
+        sortie += standin.readAllStandardOutput();
+    const QRegularExpressionMatch ports
+        = QRegularExpression(QStringLiteral("ws=(\\d+)")).match(QString::fromUtf8(sortie));
+    QVERIFY2(ports.hasMatch(), sortie.constData());
+
+    // A client that never answers the server's ping.
+    QWebSocket socket;
+    QSignalSpy messages(&socket, &QWebSocket::textMessageReceived);
+    QSignalSpy ferme(&socket, &QWebSocket::disconnected);
+    socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/app/belvane-standin?protocol=7&client=test")
+                         .arg(ports.captured(1))));
+    QTRY_VERIFY_WITH_TIMEOUT(ferme.size() == 1, 10000);
+    QStringList evenements;
+    int codeErreur = 0;
+    for (const QList<QVariant> &message : messages) {
+        const QJsonObject objet = lireJson(message.first().toString().toUtf8());
+        evenements.append(objet.value("event").toString());
+        if (evenements.last() == QLatin1String("pusher:error"))
+            codeErreur = objet.value("data").toObject().value("code").toInt();
+    }
+    QCOMPARE(evenements, QStringList({"pusher:connection_established", "pusher:ping", "pusher:error"}));
+    QCOMPARE(codeErreur, 4201);
+    QCOMPARE(int(socket.closeCode()), 4201);
+    standin.terminate();
+    standin.waitForFinished(5000);
+}
+
+void TstStandin::applicationPasserelleAbsente()
+{
+    const auto controle = [this](const QJsonObject &corps) {
+        QNetworkRequest requete(
+            QUrl(QStringLiteral("http://127.0.0.1:%1/__standin/sms-application").arg(m_port)));
+        requete.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        QNetworkReply *reponse = m_reseau.post(requete, QJsonDocument(corps).toJson(QJsonDocument::Compact));
+        QSignalSpy fini(reponse, &QNetworkReply::finished);
+        if (!reponse->isFinished())
+            fini.wait(10000);
+        reponse->deleteLater();
+        return reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    };
+    QCOMPARE(
+        controle({{"disponible", false}, {"message", "Aucune version disponible pour le moment."}}), 200);
+    Reponse absente = appeler("GET", "/sms/application", {}, m_admin);
+    QCOMPARE(absente.statut, 200);
+    QVERIFY(absente.corps.contains("data") && absente.corps.value("data").isNull());
+    QCOMPARE(absente.corps.value("message").toString(),
+        QStringLiteral("Aucune version disponible pour le moment."));
+
+    QCOMPARE(controle({{"disponible", false}}), 200);
+    absente = appeler("GET", "/sms/application", {}, m_admin);
+    QVERIFY(absente.corps.value("data").isNull());
+    QVERIFY(!absente.corps.contains("message"));
+
+    QCOMPARE(controle({{"disponible", true}}), 200);
+    QVERIFY(appeler("GET", "/sms/application", {}, m_admin).corps.value("data").isObject());
 }
 
 QTEST_GUILESS_MAIN(TstStandin)

@@ -337,6 +337,31 @@ private slots:
         QCOMPARE(state.valueOrNull() ? *state.valueOrNull() : QString(), kept);
     }
 
+    // Reads hand out the value held, never a copy: every reader, the watchers and the states kept
+    // while loading see the same object, and a state taken earlier keeps its value after a new one.
+    void readsShareTheValue()
+    {
+        const QString *seen = nullptr;
+        QObject screen;
+        auto sub = container->watch(textProvider(1), &screen,
+            [&](const AsyncValue<QString> &v) { seen = v.valueOrNull() ? v.valueOrNull() : seen; });
+        source->answer(0, QStringLiteral("a"));
+        const auto first = container->read(textProvider(1));
+        QVERIFY(first.valueOrNull() != nullptr);
+        QCOMPARE(first.valueOrNull(), seen);
+        QCOMPARE(container->read(textProvider(1)).valueOrNull(), first.valueOrNull());
+
+        container->invalidate(textProvider(1));
+        const auto refreshing = container->read(textProvider(1));
+        QVERIFY(refreshing.isRefreshing());
+        QCOMPARE(refreshing.valueOrNull(), first.valueOrNull());
+
+        source->answer(1, QStringLiteral("b"));
+        QCOMPARE(container->read(textProvider(1)).value(), QStringLiteral("b"));
+        QCOMPARE(first.value(), QStringLiteral("a"));
+        QCOMPARE(refreshing.value(), QStringLiteral("a"));
+    }
+
     void errorIsTyped()
     {
         auto sub = container->listen(textProvider(1), [](const auto &) {});

@@ -79,6 +79,8 @@ void FakePusherServer::onNewConnection()
             [this, index](const QString &text) { onMessage(index, text); });
         connect(socket, &QWebSocket::disconnected, this,
             [this, index, socket] { m_connections[index].closeCode = int(socket->closeCode()); });
+        if (!establish)
+            continue;
         // As the protocol has it, the data is a JSON text, not an object.
         const QJsonObject data{{"socket_id", socketId}, {"activity_timeout", activityTimeoutSeconds}};
         send(index, {{"event", "pusher:connection_established"}, {"data", compact(data)}});

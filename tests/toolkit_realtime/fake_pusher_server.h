@@ -31,6 +31,8 @@ public:
 
     // Behaviour, to set before the client connects.
     bool answerPings = true;
+    // When false, connections are accepted and pings answered, but never established.
+    bool establish = true;
     int activityTimeoutSeconds = 120;
     Rejection rejection = Rejection::PusherError;
 

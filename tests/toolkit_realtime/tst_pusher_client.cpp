@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 
@@ -106,6 +107,7 @@ private slots:
         const PusherOptions options;
         QCOMPARE(options.activityTimeout, 120s);
         QCOMPARE(options.pongTimeout, 30s);
+        QCOMPARE(options.handshakeTimeout, 10s);
         QCOMPARE(options.reconnectDelay, 5s);
     }
 
@@ -326,6 +328,42 @@ private slots:
             QCOMPARE(s.client->state(), PusherClient::State::WaitingToReconnect);
         }
         QCOMPARE(s.server.connectionCount(), 1);
+    }
+
+    void unestablishedConnectionFailsAtItsDeadline()
+    {
+        // The server answers pings but never establishes: the client must not ping, nor wait for ever.
+        Session s({.activityTimeout = 10ms,
+            .pongTimeout = 10ms,
+            .handshakeTimeout = 200ms,
+            .reconnectDelay = 20ms});
+        s.server.establish = false;
+        s.client->connectToServer();
+        WAIT_COMPARE(s.errors.size(), 1);
+        QCOMPARE(s.errors.first().kind, PusherError::Kind::Timeout);
+        QVERIFY(s.errors.first().endsConnection());
+        QVERIFY(s.server.received(QStringLiteral("pusher:ping")).isEmpty());
+        // Then the next attempt, after the reconnection delay.
+        WAIT_COMPARE(s.server.connectionCount(), 2);
+        QVERIFY(s.client->state() != PusherClient::State::Connected);
+    }
+
+    void refusedConnectionIsASocketError()
+    {
+        QTcpServer ferme;
+        QVERIFY(ferme.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = ferme.serverPort();
+        ferme.close();
+        QList<PusherError> errors;
+        PusherClient client([port] { return QUrl(QStringLiteral("ws://127.0.0.1:%1/app/cle").arg(port)); },
+            {.reconnectDelay = never});
+        QObject::connect(
+            &client, &PusherClient::errorOccurred, [&errors](const PusherError &e) { errors << e; });
+        client.connectToServer();
+        WAIT_COMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().kind, PusherError::Kind::Socket);
+        QCOMPARE(errors.first().code, int(QAbstractSocket::ConnectionRefusedError));
+        QCOMPARE(client.state(), PusherClient::State::WaitingToReconnect);
     }
 
     void answersTheServersPing()

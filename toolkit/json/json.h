@@ -36,9 +36,12 @@ public:
     { }
 };
 
-// Parses a text; throws MalformedAnswer when it is not JSON.
+// Parses a text; throws MalformedAnswer when it is not JSON. The tree lives in one block store of
+// its own, freed at once with it: an answer is read once and dropped whole.
 bj::value parse(std::string_view text);
 bj::value parse(const QByteArray &text);
+// That store, for a text of `textSize` bytes parsed elsewhere.
+bj::storage_ptr answerStorage(size_t textSize);
 QByteArray serialize(const bj::value &value);
 
 // Conversions of one value; throw MalformedAnswer (naming `where`) on a value of another type.
@@ -65,6 +68,13 @@ const bj::object &requiredObject(const bj::object &object, std::string_view key)
 const bj::array &requiredArray(const bj::object &object, std::string_view key);
 // Absent or null gives nullptr; any other value must be an object.
 const bj::object *optionalObject(const bj::object &object, std::string_view key);
+const bj::array *optionalArray(const bj::object &object, std::string_view key);
+// A text in place, for comparisons; absent, null or another type gives nullopt.
+std::optional<std::string_view> lenientView(const bj::object &object, std::string_view key);
+
+// An ISO-8601 instant with its offset ("2026-03-29T08:30:00.000000Z", "…+02:00") read straight
+// from the text; the other forms that Qt accepts go through Qt. Invalid when it is no instant.
+QDateTime parseInstant(std::string_view text);
 
 template <class T> T required(const bj::object &object, std::string_view key)
 {

@@ -10,9 +10,12 @@
 //     value belongs to other inputs);
 //   - otherwise the error, as soon as there is one, even over an older value;
 //   - otherwise the value, also while a refresh runs.
+//
+// The value is shared and immutable: copying a state, or deriving its loading and failed forms,
+// never copies what it holds (an agenda holds thousands of records).
 
 #include <exception>
-#include <optional>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -26,10 +29,11 @@ public:
     // Loading with nothing to show.
     AsyncValue() = default;
     static AsyncValue loading() { return AsyncValue(); }
-    static AsyncValue data(T value)
+    static AsyncValue data(T value) { return shared(std::make_shared<const T>(std::move(value))); }
+    static AsyncValue shared(std::shared_ptr<const T> value)
     {
         AsyncValue v;
-        v.value_.emplace(std::move(value));
+        v.value_ = std::move(value);
         v.loading_ = false;
         return v;
     }
@@ -42,7 +46,7 @@ public:
     }
 
     bool isLoading() const { return loading_; }
-    bool hasValue() const { return value_.has_value(); }
+    bool hasValue() const { return value_ != nullptr; }
     bool hasError() const { return error_ != nullptr; }
     // Loading again while the previous value or error is kept (invalidate, refresh, retry).
     bool isRefreshing() const { return loading_ && !reloading_ && (hasValue() || hasError()); }
@@ -50,7 +54,9 @@ public:
     bool isReloading() const { return loading_ && reloading_; }
 
     // The value, also the previous one kept while loading or after an error.
-    const T *valueOrNull() const { return value_ ? &*value_ : nullptr; }
+    const T *valueOrNull() const { return value_.get(); }
+    // The same, held for as long as the caller keeps it, whatever the provider does meanwhile.
+    const std::shared_ptr<const T> &sharedValue() const { return value_; }
     const T &value() const
     {
         if (!value_)
@@ -120,11 +126,11 @@ public:
     friend bool operator==(const AsyncValue &a, const AsyncValue &b)
     {
         return a.loading_ == b.loading_ && a.reloading_ == b.reloading_ && a.error_ == b.error_
-            && a.value_ == b.value_;
+            && (a.value_ == b.value_ || (a.value_ && b.value_ && *a.value_ == *b.value_));
     }
 
 private:
-    std::optional<T> value_;
+    std::shared_ptr<const T> value_;
     std::exception_ptr error_;
     bool loading_ = true;
     bool reloading_ = false;

@@ -69,7 +69,8 @@ public:
         auto entry = core_->obtain(provider);
         entry->ensureBuilt();
         Subscription subscription = subscribe<typename W::State>(entry, context, onChange);
-        onChange(entry->state());
+        const auto state = entry->sharedState(); // held: onChange may assign a new one
+        onChange(*state);
         return subscription;
     }
 

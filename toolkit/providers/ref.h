@@ -112,9 +112,9 @@ auto Ref::watch(const W &provider, Selector selector)
     detail::ContainerCore::Batch batch(ctx.core());
     auto dependency = ctx.core().obtain(provider);
     dependency->ensureBuilt();
-    std::optional<S> current;
+    std::shared_ptr<const S> current;
     try {
-        current.emplace(dependency->state());
+        current = dependency->sharedState();
     } catch (...) {
         // A failed synchronous provider: rebuild on its next state, whatever it selects.
         dependOn<S>(dependency, [self = ctx.entryWeak()](const void *) {

@@ -19,8 +19,11 @@ PusherClient::PusherClient(Address address, PusherOptions options, QObject *pare
     , m_options(options)
     , m_activityTimeout(options.activityTimeout)
 {
-    for (QTimer *timer : {&m_activityTimer, &m_pongTimer, &m_reconnectTimer})
+    for (QTimer *timer : {&m_handshakeTimer, &m_activityTimer, &m_pongTimer, &m_reconnectTimer})
         timer->setSingleShot(true);
+    connect(&m_handshakeTimer, &QTimer::timeout, this, [this] {
+        fail({PusherError::Kind::Timeout, 0, QStringLiteral("connection not established in time"), {}});
+    });
     connect(&m_activityTimer, &QTimer::timeout, this, &PusherClient::onActivityTimeout);
     connect(&m_pongTimer, &QTimer::timeout, this, [this] {
         fail({PusherError::Kind::Timeout, 0, QStringLiteral("no answer from the server"), {}});
@@ -30,6 +33,7 @@ PusherClient::PusherClient(Address address, PusherOptions options, QObject *pare
 
 PusherClient::~PusherClient()
 {
+    m_handshakeTimer.stop();
     m_activityTimer.stop();
     m_pongTimer.stop();
     m_reconnectTimer.stop();
@@ -47,6 +51,7 @@ void PusherClient::connectToServer()
 void PusherClient::disconnectFromServer()
 {
     m_reconnectTimer.stop();
+    m_handshakeTimer.stop();
     m_activityTimer.stop();
     m_pongTimer.stop();
     releaseSocket(true);
@@ -98,22 +103,30 @@ void PusherClient::openSocket()
     }
 
     m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    m_socketOpen = false;
     m_socket->setMaxAllowedIncomingMessageSize(maxMessageSize);
     m_socket->setMaxAllowedIncomingFrameSize(maxMessageSize);
+    connect(m_socket, &QWebSocket::connected, this, [this] { m_socketOpen = true; });
     connect(m_socket, &QWebSocket::textMessageReceived, this, &PusherClient::onTextMessage);
     connect(m_socket, &QWebSocket::disconnected, this, &PusherClient::onSocketClosed);
     connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
         &PusherClient::onSocketError);
     m_activityTimeout = m_options.activityTimeout;
-    m_activityTimer.start(m_activityTimeout);
+    // Pings belong to an established connection: until then only the handshake's deadline runs,
+    // whatever the server sends meanwhile.
+    m_activityTimer.stop();
+    m_pongTimer.stop();
+    m_handshakeTimer.start(m_options.handshakeTimeout);
     m_socket->open(url);
 }
 
 void PusherClient::onTextMessage(const QString &text)
 {
     // Any message shows that the server is alive.
-    m_pongTimer.stop();
-    m_activityTimer.start(m_activityTimeout);
+    if (m_state == State::Connected) {
+        m_pongTimer.stop();
+        m_activityTimer.start(m_activityTimeout);
+    }
 
     const std::optional<protocol::Message> message = protocol::read(text);
     if (!message)
@@ -158,6 +171,8 @@ void PusherClient::onEstablished(const bj::value &data)
     if (seconds > 0)
         m_activityTimeout = std::min(m_options.activityTimeout,
             std::chrono::milliseconds(std::chrono::seconds(std::min<qint64>(seconds, 86400))));
+    m_handshakeTimer.stop();
+    m_pongTimer.stop();
     m_activityTimer.start(m_activityTimeout);
 
     // A repeated notice also gives a new socket id: authorisations still running are for the old one.
@@ -231,6 +246,11 @@ void PusherClient::reportChannelError(
 
 void PusherClient::onSocketClosed()
 {
+    // A socket that never opened (refused, unreachable, TLS) says so before its error signal.
+    if (!m_socketOpen) {
+        onSocketError();
+        return;
+    }
     const int code = int(m_socket->closeCode());
     QString reason = m_socket->closeReason();
     if (reason.isEmpty())
@@ -245,14 +265,15 @@ void PusherClient::onSocketError()
 
 void PusherClient::onActivityTimeout()
 {
-    // Still opening: the socket gets the pong time-out on top before the attempt counts as failed.
-    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState)
-        send(QStringLiteral("pusher:ping"));
+    if (m_state != State::Connected)
+        return;
+    send(QStringLiteral("pusher:ping"));
     m_pongTimer.start(m_options.pongTimeout);
 }
 
 void PusherClient::fail(PusherError error)
 {
+    m_handshakeTimer.stop();
     m_activityTimer.stop();
     m_pongTimer.stop();
     releaseSocket(false);

@@ -26,10 +26,10 @@ namespace toolkit::realtime {
 // - subscriptionSucceeded / errorOccurred / stateChanged.
 //
 // A failure of the connection (socket error, close by the server, a server that stays silent past
-// the activity and pong time-outs, a broken handshake) is reported with errorOccurred, and the client
-// connects again after the reconnection delay, for ever, until disconnectFromServer() or its
-// destruction. Nothing thrown ever leaves the client. A slot of these signals must not delete the
-// client outright (deleteLater() is fine).
+// the activity and pong time-outs, a handshake that is broken or not done within its time-out) is reported
+// with errorOccurred, and the client connects again after the reconnection delay, for ever, until
+// disconnectFromServer() or its destruction. Nothing thrown ever leaves the client. A slot of these signals
+// must not delete the client outright (deleteLater() is fine).
 class PusherClient : public QObject {
     Q_OBJECT
 public:
@@ -102,12 +102,15 @@ private:
     Address m_address;
     PusherOptions m_options;
     QWebSocket *m_socket = nullptr;
+    // The WebSocket handshake of the current socket succeeded.
+    bool m_socketOpen = false;
     State m_state = State::Disconnected;
     QString m_socketId;
     std::chrono::milliseconds m_activityTimeout;
     // Changes whenever a connection ends, so that late answers of an older one are recognised.
     quint64 m_generation = 0;
     QHash<QString, Channel> m_channels;
+    QTimer m_handshakeTimer;
     QTimer m_activityTimer;
     QTimer m_pongTimer;
     QTimer m_reconnectTimer;

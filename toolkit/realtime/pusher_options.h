@@ -12,6 +12,9 @@ struct PusherOptions {
     // Time left to the server to answer a ping (or send anything) before the connection counts as
     // failed.
     std::chrono::milliseconds pongTimeout{std::chrono::seconds(30)};
+    // Time left to a new connection to open and receive pusher:connection_established; past it
+    // the attempt counts as failed.
+    std::chrono::milliseconds handshakeTimeout{std::chrono::seconds(10)};
     // Pause between a failure and the next connection attempt.
     std::chrono::milliseconds reconnectDelay{std::chrono::seconds(5)};
 };

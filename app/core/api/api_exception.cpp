@@ -61,7 +61,9 @@ ApiException ApiException::depuisHttp(const ErreurHttp &erreur)
     if (reponse.statut == 429)
         message = QStringLiteral("Trop de tentatives. Patientez une minute avant de réessayer.");
 
-    return ApiException(std::move(message), reponse.statut, std::move(code), std::move(erreurs));
+    ApiException exception(std::move(message), reponse.statut, std::move(code), std::move(erreurs));
+    exception.m_origineApi = reponse.origineApi;
+    return exception;
 }
 
 std::optional<QString> ApiException::erreur(const QString &champ) const

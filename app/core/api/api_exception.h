@@ -28,6 +28,8 @@ public:
     // The answer's `error` when it is a text.
     const std::optional<QString> &code() const { return m_code; }
     const ErreursChamps &erreurs() const { return m_erreurs; }
+    // False when the answer came from another origin after a redirect: it cannot refuse the token.
+    bool origineApi() const { return m_origineApi; }
     // The message of one field, if the answer gave one.
     std::optional<QString> erreur(const QString &champ) const;
 
@@ -40,5 +42,6 @@ private:
     std::optional<int> m_statut;
     std::optional<QString> m_code;
     ErreursChamps m_erreurs;
+    bool m_origineApi = true;
     std::string m_what;
 };

@@ -80,7 +80,8 @@ bj::value decoder(const QByteArray &brut)
     if (brut.trimmed().isEmpty())
         return nullptr;
     boost::system::error_code ec;
-    bj::value valeur = bj::parse(toolkit::json::view(brut), ec);
+    bj::value valeur
+        = bj::parse(toolkit::json::view(brut), ec, toolkit::json::answerStorage(size_t(brut.size())));
     if (!ec && (valeur.is_object() || valeur.is_array()))
         return valeur;
     return bj::string(toolkit::json::view(brut));
@@ -278,15 +279,13 @@ QCoro::Task<ReponseHttp> ClientHttp::executer(Echange echange)
             }
         }
 
-        ReponseHttp resultat;
-        resultat.statut = statut;
-        if (echange.fichier && succes(statut)) {
-            if (echange.fichier->write(r->readAll()) < 0)
-                throw std::runtime_error(
-                    "cannot write the downloaded file: " + echange.fichier->errorString().toStdString());
-        } else {
-            resultat.corps = decoder(r->readAll());
-        }
+        const bool versFichier = echange.fichier && succes(statut);
+        // The body is built in place: assigning it would copy the answer out of its own store.
+        ReponseHttp resultat{statut, versFichier ? bj::value() : decoder(r->readAll()),
+            origineApi(echange.adresse)};
+        if (versFichier && echange.fichier->write(r->readAll()) < 0)
+            throw std::runtime_error(
+                "cannot write the downloaded file: " + echange.fichier->errorString().toStdString());
         if (succes(statut))
             co_return resultat;
 

@@ -4,9 +4,9 @@ namespace enveloppe {
 
 namespace {
 
-const bj::value &data(const ReponseHttp &reponse)
+const bj::value &data(const bj::object &corps)
 {
-    const bj::value *valeur = corpsObjet(reponse).if_contains("data");
+    const bj::value *valeur = corps.if_contains("data");
     if (valeur == nullptr)
         throw toolkit::json::MalformedAnswer("missing key \"data\"");
     return *valeur;
@@ -24,25 +24,35 @@ const bj::object &corpsObjet(const ReponseHttp &reponse)
     return *objet;
 }
 
-const bj::object &dataObjet(const ReponseHttp &reponse)
+const bj::object &dataObjet(const bj::object &corps)
 {
-    const bj::object *objet = data(reponse).if_object();
+    const bj::object *objet = data(corps).if_object();
     if (objet == nullptr)
         throw toolkit::json::MalformedAnswer("expected an object at \"data\"");
     return *objet;
 }
 
-const bj::array &dataListe(const ReponseHttp &reponse)
+const bj::array &dataListe(const bj::object &corps)
 {
-    const bj::array *liste = data(reponse).if_array();
+    const bj::array *liste = data(corps).if_array();
     if (liste == nullptr)
         throw toolkit::json::MalformedAnswer("expected a list at \"data\"");
     return *liste;
 }
 
-MetaPage meta(const ReponseHttp &reponse)
+const bj::object &dataObjet(const ReponseHttp &reponse)
 {
-    const bj::value *valeur = corpsObjet(reponse).if_contains("meta");
+    return dataObjet(corpsObjet(reponse));
+}
+
+const bj::array &dataListe(const ReponseHttp &reponse)
+{
+    return dataListe(corpsObjet(reponse));
+}
+
+MetaPage meta(const bj::object &corps)
+{
+    const bj::value *valeur = corps.if_contains("meta");
     if (valeur == nullptr)
         throw toolkit::json::MalformedAnswer("missing key \"meta\"");
     const bj::object *objet = valeur->if_object();
@@ -51,6 +61,11 @@ MetaPage meta(const ReponseHttp &reponse)
     namespace tj = toolkit::json;
     return MetaPage{tj::required<int>(*objet, "current_page"), tj::required<int>(*objet, "last_page"),
         tj::required<int>(*objet, "total")};
+}
+
+MetaPage meta(const ReponseHttp &reponse)
+{
+    return meta(corpsObjet(reponse));
 }
 
 } // namespace enveloppe

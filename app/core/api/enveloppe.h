@@ -24,23 +24,19 @@ struct MetaPage {
 const bj::object &corpsObjet(const ReponseHttp &reponse);
 
 // `data` of the body, as an object or as a list.
+const bj::object &dataObjet(const bj::object &corps);
+const bj::array &dataListe(const bj::object &corps);
 const bj::object &dataObjet(const ReponseHttp &reponse);
 const bj::array &dataListe(const ReponseHttp &reponse);
 
 // `meta` of a paged list: a required object with the required integers "current_page",
 // "last_page" and "total".
+MetaPage meta(const bj::object &corps);
 MetaPage meta(const ReponseHttp &reponse);
 
-// `data` read as one record.
-template <class R, class F> R lireData(const ReponseHttp &reponse, F &&lire)
+// A list of records, each element an object, in the list's order.
+template <class R, class F> std::vector<R> lireListe(const bj::array &liste, F &&lire)
 {
-    return std::invoke(std::forward<F>(lire), dataObjet(reponse));
-}
-
-// `data` read as a list of records, each element an object, in the list's order.
-template <class R, class F> std::vector<R> lireListeData(const ReponseHttp &reponse, F &&lire)
-{
-    const bj::array &liste = dataListe(reponse);
     std::vector<R> resultat;
     resultat.reserve(liste.size());
     for (const bj::value &element : liste) {
@@ -50,6 +46,18 @@ template <class R, class F> std::vector<R> lireListeData(const ReponseHttp &repo
         resultat.push_back(std::invoke(lire, *objet));
     }
     return resultat;
+}
+
+// `data` read as one record.
+template <class R, class F> R lireData(const ReponseHttp &reponse, F &&lire)
+{
+    return std::invoke(std::forward<F>(lire), dataObjet(reponse));
+}
+
+// `data` read as a list of records.
+template <class R, class F> std::vector<R> lireListeData(const ReponseHttp &reponse, F &&lire)
+{
+    return lireListe<R>(dataListe(reponse), std::forward<F>(lire));
 }
 
 } // namespace enveloppe

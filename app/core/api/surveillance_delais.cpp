@@ -23,14 +23,19 @@ SurveillanceDelais::SurveillanceDelais(QNetworkReply *reponse, DelaisHttp delais
         m_reception.stop();
     });
 
-    if (!reponse->isFinished())
-        m_connexion.start(m_delais.connexion);
+    // Counted from the moment a socket starts connecting, not from the request's creation: a
+    // request may first wait for one of the few connections the manager opens per host.
+    connect(reponse, &QNetworkReply::socketStartedConnecting, this, [this] {
+        if (!m_expiration && !m_envoyee && !m_connexion.isActive() && !m_reponse->isFinished())
+            m_connexion.start(m_delais.connexion);
+    });
 }
 
 void SurveillanceDelais::activite()
 {
     if (m_expiration || m_reponse->isFinished())
         return;
+    m_envoyee = true;
     m_connexion.stop();
     m_reception.start(m_delais.reception);
 }

@@ -10,7 +10,8 @@
 
 class QNetworkReply;
 
-// Ends a reply that stays silent too long: first while it is being sent (connect time-out), then
+// Ends a reply that stays silent too long: first while its socket connects and it is being sent
+// (connect time-out), then
 // whenever the server says nothing for the receive time-out. Lives as a child of the reply.
 // QNetworkRequest's own transfer time-out cannot tell the two apart and reports a cancellation.
 class SurveillanceDelais : public QObject {
@@ -29,4 +30,5 @@ private:
     QTimer m_connexion;
     QTimer m_reception;
     std::optional<ErreurHttp::Cause> m_expiration;
+    bool m_envoyee = false;
 };

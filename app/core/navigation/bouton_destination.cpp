@@ -4,6 +4,7 @@
 #include "core/icones.h"
 #include "core/theme.h"
 #include "core/typographie.h"
+#include "core/ui/accessibilite.h"
 
 #include <QEnterEvent>
 #include <QPainter>
@@ -16,6 +17,7 @@ BoutonDestination::BoutonDestination(
     , m_pleineSiChoisie(pleineSiChoisie)
     , m_forme(forme)
 {
+    accessibilite::activerParClic(this);
     setText(libelle);
     m_deuxLignes = libelle.contains(u' ');
     setAccessibleName(libelle);

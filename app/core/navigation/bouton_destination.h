@@ -27,6 +27,8 @@ protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // The frame says which destination is the current one: activating one only asks for it.
+    void nextCheckState() override { }
 
 private:
     char32_t m_glyphe;

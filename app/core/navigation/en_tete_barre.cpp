@@ -4,6 +4,7 @@
 #include "core/glyphes.h"
 #include "core/icones.h"
 #include "core/theme.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/libelle.h"
 #include "core/ui/libelle_elide.h"
 #include "core/ui/texte_brut.h"
@@ -23,7 +24,11 @@ namespace {
 // A button that paints a surface, with the hover and press veils of the theme.
 class BoutonSurface : public QAbstractButton {
 public:
-    using QAbstractButton::QAbstractButton;
+    explicit BoutonSurface(QWidget *parent)
+        : QAbstractButton(parent)
+    {
+        accessibilite::activerParClic(this);
+    }
 
 protected:
     void enterEvent(QEnterEvent *event) override

@@ -3,6 +3,7 @@
 #include "core/icones.h"
 #include "core/theme.h"
 #include "core/typographie.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/ombre.h"
 #include "core/ui/texte_brut.h"
 
@@ -20,6 +21,7 @@ BoutonFlottant::BoutonFlottant(char32_t glyphe, const QString &libelle, QWidget 
     , m_glyphe(glyphe)
     , m_libelle(libelle)
 {
+    accessibilite::activerParClic(this);
     setText(texte_brut::pourBouton(libelle));
     setAccessibleName(libelle);
     setAttribute(Qt::WA_Hover);

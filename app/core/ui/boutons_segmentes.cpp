@@ -4,6 +4,7 @@
 #include "core/icones.h"
 #include "core/theme.h"
 #include "core/typographie.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/texte_brut.h"
 
 #include <QFocusEvent>
@@ -36,6 +37,7 @@ public:
         , m_libelle(libelle)
         , m_glyphe(glyphe)
     {
+        accessibilite::activerParClic(this);
         // text() holds the label escaped for mnemonics; the painting uses it as given.
         setText(texte_brut::pourBouton(libelle));
         setAccessibleName(libelle);

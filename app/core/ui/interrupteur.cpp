@@ -3,6 +3,7 @@
 #include "core/animation.h"
 #include "core/construire_theme.h"
 #include "core/theme.h"
+#include "core/ui/accessibilite.h"
 
 #include <QFocusEvent>
 #include <QPainter>
@@ -11,6 +12,7 @@
 Interrupteur::Interrupteur(QWidget *parent)
     : QAbstractButton(parent)
 {
+    accessibilite::activerParClic(this);
     setCheckable(true);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);

@@ -4,6 +4,7 @@
 #include "core/icones.h"
 #include "core/theme.h"
 #include "core/typographie.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/texte_brut.h"
 
 #include <QFocusEvent>
@@ -20,6 +21,7 @@ Puce::Puce(const QString &libelle, bool filtre, char32_t glyphe, QWidget *parent
     , m_filtre(filtre)
     , m_glyphe(glyphe)
 {
+    accessibilite::activerParClic(this);
     setText(texte_brut::pourBouton(libelle));
     setAccessibleName(libelle);
     setCheckable(true);

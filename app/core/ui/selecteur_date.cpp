@@ -3,6 +3,7 @@
 #include "core/glyphes.h"
 #include "core/theme.h"
 #include "core/typographie.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/boutons.h"
 #include "core/ui/libelle.h"
 #include "core/ui/surcouche_modale.h"
@@ -30,6 +31,7 @@ public:
         , m_date(date)
         , m_choisi(choisi)
     {
+        accessibilite::activerParClic(this);
         setText(QString::number(date.day()));
         setAccessibleName(kFrancais.toString(date, QStringLiteral("dddd d MMMM yyyy")));
         setFont(typographie::police(StyleTexte::bodyLarge, 14));
@@ -119,6 +121,7 @@ SelecteurDate::SelecteurDate(QDate initiale, QDate premiere, QDate derniere, QWi
     colonne->addSpacing(20);
     m_titre = new Libelle(titreDe(m_date), StyleTexte::enteteDate, nullptr, this);
     m_titre->setObjectName(QStringLiteral("date_titre"));
+    nommer();
     colonne->addWidget(m_titre);
     colonne->addSpacing(12);
     auto *trait = new QFrame(this);
@@ -186,10 +189,16 @@ bool SelecteurDate::choisir(QDate jour)
         return false;
     m_date = jour;
     m_titre->setText(titreDe(jour));
+    nommer();
     m_mois = QDate(jour.year(), jour.month(), 1);
     remplir();
     emit dateChangee(jour);
     return true;
+}
+
+void SelecteurDate::nommer()
+{
+    setAccessibleName(QStringLiteral("Sélectionner une date, ") + m_titre->text());
 }
 
 void SelecteurDate::remplir()

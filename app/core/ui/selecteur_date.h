@@ -41,6 +41,8 @@ protected:
 
 private:
     void remplir();
+    // It keeps the keyboard while the arrows move the date: its name says the date chosen.
+    void nommer();
 
     QDate m_date;
     QDate m_premiere;

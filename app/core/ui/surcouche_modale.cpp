@@ -10,6 +10,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QInputMethod>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QShortcut>
@@ -158,6 +159,10 @@ SurcoucheModale *SurcoucheModale::de(const QWidget *widget)
 
 void SurcoucheModale::ouvrir()
 {
+    // Announced by its heading, the first text it shows, unless the caller named it.
+    if (m_carte->accessibleName().isEmpty())
+        if (const auto *titre = m_carte->findChild<QLabel *>())
+            m_carte->setAccessibleName(titre->text());
     QWidget *fenetre = parentWidget();
     m_focusAvant = QApplication::focusWidget();
     setGeometry(fenetre->rect());

@@ -4,6 +4,7 @@
 #include "core/glyphes.h"
 #include "core/theme.h"
 #include "core/typographie.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/boutons.h"
 #include "core/ui/libelle.h"
 #include "core/widgets/pastille.h"
@@ -24,6 +25,7 @@ CarteCatalogueMobile::CarteCatalogueMobile(ChampsCarteCatalogue champs, QWidget 
     , m_onTap(std::move(champs.onTap))
     , m_onSupprimer(std::move(champs.onSupprimer))
 {
+    accessibilite::activerParClic(this);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(champs.titre);

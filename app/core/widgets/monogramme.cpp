@@ -4,14 +4,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
-#include <QPixmapCache>
 
 #include <cmath>
-
-namespace {
-const QString kAsset = QStringLiteral(":/assets/logo/belvane-monogramme.png");
-} // namespace
 
 Monogramme::Monogramme(double taille, QWidget *parent)
     : QWidget(parent)
@@ -30,20 +24,10 @@ QSize Monogramme::sizeHint() const
 
 void Monogramme::paintEvent(QPaintEvent *)
 {
+    // Drawn at the size shown by the code the asset was rendered from: decoding the large image
+    // (and the image plugins it loads) cost more than the drawing, on the way to the first page.
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF carre(0, 0, m_taille, m_taille);
-    QPixmap image;
-    if (!QPixmapCache::find(kAsset, &image)) {
-        image.load(kAsset);
-        if (!image.isNull())
-            QPixmapCache::insert(kAsset, image);
-    }
-    if (image.isNull())
-        dessiner(p, carre);
-    else
-        p.drawPixmap(carre, image, QRectF(image.rect()));
+    dessiner(p, QRectF(0, 0, m_taille, m_taille));
 }
 
 void Monogramme::dessiner(QPainter &p, const QRectF &carre)

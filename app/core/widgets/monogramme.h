@@ -4,13 +4,13 @@
 
 class QPainter;
 
-// The brand monogram, drawn from the image asset in a square of side `taille`.
+// The brand monogram in a square of side `taille`, drawn as the image asset shows it.
 class Monogramme : public QWidget {
     Q_OBJECT
 public:
     explicit Monogramme(double taille, QWidget *parent = nullptr);
 
-    // The drawing the asset was rendered from; also used when the asset is missing.
+    // The drawing the asset was rendered from.
     static void dessiner(QPainter &p, const QRectF &carre);
 
     QSize sizeHint() const override;

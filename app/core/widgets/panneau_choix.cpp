@@ -23,6 +23,7 @@ PanneauChoix::PanneauChoix(
 
     auto *zone = new ZoneDefilement(contenu, this);
     zone->setObjectName(QStringLiteral("panneau_contenu"));
+    zone->setAccessibleName(titre);
     colonne->addWidget(zone, 1);
 
     if (!actions.isEmpty()) {

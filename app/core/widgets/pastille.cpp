@@ -49,9 +49,9 @@ Pastille::Pastille(const QString &libelle, TonPastille ton, char32_t icone, bool
     , m_icone(icone)
     , m_barre(barre)
 {
-    QFont f = typographie::police(StyleTexte::labelMedium);
-    f.setStrikeOut(barre);
-    setFont(f);
+    // Struck through at paint time only: a painter resolves every font it is given against the
+    // widget's, so a struck widget font would strike the glyph too.
+    setFont(typographie::police(StyleTexte::labelMedium));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(libelle);
 }
@@ -106,7 +106,9 @@ void Pastille::paintEvent(QPaintEvent *)
         x += kIcone + 6;
     }
     p.setPen(texte);
-    p.setFont(font());
+    QFont police = font();
+    police.setStrikeOut(m_barre);
+    p.setFont(police);
     const int disponible = int(width() - x - kMarge);
     p.drawText(QRectF(x, r.top(), disponible + 1, kHauteur), Qt::AlignVCenter | Qt::AlignLeft,
         fontMetrics().elidedText(m_libelle, Qt::ElideRight, disponible + 1));

@@ -33,11 +33,15 @@ QCoro::Task<std::optional<Utilisateur>> SessionControleur::charger()
     try {
         co_return co_await auth->moi();
     } catch (const ApiException &erreur) {
-        if (erreur.statut() != 401 && erreur.statut() != 403)
+        // Only the API itself can refuse the token; a redirect elsewhere that answers 401 cannot.
+        if ((erreur.statut() != 401 && erreur.statut() != 403) || !erreur.origineApi())
             throw;
     }
-    // A refused token is erased: the user is signed out, which is no error.
-    co_await stockage->effacer();
+    // A refused token is erased: the user is signed out, which is no error, even when the store
+    // cannot erase it (the memory copy is gone already).
+    try {
+        co_await stockage->effacer();
+    } catch (...) { }
     co_return std::nullopt;
 }
 

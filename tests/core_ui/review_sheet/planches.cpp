@@ -15,6 +15,7 @@
 #include "core/ui/libelle_elide.h"
 #include "core/ui/selecteur_date.h"
 #include "core/ui/selecteur_heure.h"
+#include "core/ui/texte_brut.h"
 #include "core/widgets/afficher_panneau.h"
 #include "core/widgets/annoncer.h"
 #include "core/widgets/avatar_initiales.h"
@@ -198,7 +199,7 @@ protected:
             p.fillRect(QRectF(r.left(), r.top() + 6, 3, r.height() - 12), t.lisere);
             p.setPen(t.texte);
             p.drawText(r.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                couleur_agenda::nomApi(CouleurAgenda(c)));
+                couleur_agenda::api(CouleurAgenda(c)));
         }
     }
 };
@@ -307,6 +308,7 @@ QWidget *controles(Theme &)
         r->addWidget(t);
         r->addWidget(new Touche({QStringLiteral("Ctrl"), QStringLiteral("Entrée")}, true));
         avecTouches->setMinimumWidth(220);
+        avecTouches->setAccessibleName(QStringLiteral("Enregistrer"));
     }
     c->addWidget(section(QStringLiteral("Boutons"),
         rangee({boutons::plein(QStringLiteral("Nouveau rendez-vous"), nullptr, glyphes::plus),
@@ -324,13 +326,18 @@ QWidget *controles(Theme &)
     auto *champ = new QLineEdit;
     champ->setPlaceholderText(QStringLiteral("Nom du client"));
     champ->setMinimumWidth(220);
+    // Named as a screen names its fields (by their label).
+    champ->setAccessibleName(QStringLiteral("Nom du client"));
     auto *rempli = new QLineEdit(QStringLiteral("Camille Bernard"));
     rempli->setMinimumWidth(220);
+    rempli->setAccessibleName(QStringLiteral("Client"));
     auto *erreur = new QLineEdit(QStringLiteral("camille@"));
     erreur->setProperty("erreur", true);
     erreur->setMinimumWidth(220);
+    erreur->setAccessibleName(QStringLiteral("E-mail"));
     auto *off = new QLineEdit(QStringLiteral("Désactivé"));
     off->setEnabled(false);
+    off->setAccessibleName(QStringLiteral("Téléphone"));
     c->addWidget(section(QStringLiteral("Champs"), rangee({champ, rempli, erreur, off})));
     auto *combo = new QComboBox;
     combo->addItems({QStringLiteral("Soin du visage"), QStringLiteral("Massage")});
@@ -338,6 +345,7 @@ QWidget *controles(Theme &)
     auto *texte = new QTextEdit;
     texte->setPlainText(QStringLiteral("Remarques : peau sensible."));
     texte->setFixedSize(300, 96);
+    texte->setAccessibleName(QStringLiteral("Remarques"));
     c->addWidget(section(QStringLiteral("Liste et texte long"), rangee({combo, texte})));
 
     auto *coche = new QCheckBox(QStringLiteral("Accepte les SMS"));
@@ -347,7 +355,9 @@ QWidget *controles(Theme &)
     auto *radio2 = new QRadioButton(QStringLiteral("Forfait"));
     auto *inter1 = new Interrupteur;
     inter1->setChecked(true);
+    inter1->setAccessibleName(QStringLiteral("Rappels par SMS"));
     auto *inter2 = new Interrupteur;
+    inter2->setAccessibleName(QStringLiteral("Rappels par e-mail"));
     auto *progression = new QProgressBar;
     progression->setRange(0, 100);
     progression->setValue(62);
@@ -389,6 +399,7 @@ QWidget *controles(Theme &)
     auto *elide = new LibelleElide(QStringLiteral("Un libellé bien trop long pour tenir dans sa place"));
     elide->setFixedWidth(220);
     auto *fab = new BoutonFlottant(glyphes::plus);
+    texte_brut::definirInfobulle(fab, QStringLiteral("Nouveau rendez-vous"));
     auto *fabEtendu = new BoutonFlottant(glyphes::plus, QStringLiteral("Nouveau client"));
     c->addWidget(
         section(QStringLiteral("Libellé coupé et bouton flottant"), rangee({elide, fab, fabEtendu}, 24)));
@@ -627,7 +638,7 @@ QWidget *panneauDemo(QWidget *contexte)
         StyleTexte::bodyMedium, &CouleursBelvane::texteDoux));
     auto *puces = new GroupePuces(GroupePuces::Mode::unique);
     for (CouleurAgenda a : couleur_agenda::toutes)
-        puces->ajouter(couleur_agenda::nomApi(a), couleur_agenda::nomApi(a));
+        puces->ajouter(couleur_agenda::api(a), couleur_agenda::api(a));
     puces->setValeurs({QStringLiteral("sauge")});
     c->addWidget(puces);
     return new PanneauChoix(QStringLiteral("Couleur de l'agenda"), contenu,
@@ -676,7 +687,7 @@ QWidget *menus(Theme &theme)
 
 std::vector<Planche> planches()
 {
-    return {
+    std::vector<Planche> toutes = {
         {QStringLiteral("01-jetons"), jetons},
         {QStringLiteral("02-typographie"), typographieEchelle},
         {QStringLiteral("03-icones"), icones_},
@@ -736,4 +747,7 @@ std::vector<Planche> planches()
                 return fenetreAvec(t, 800, 720, [](QWidget *f) { choisirHeure(f, QTime(14, 30)); });
             }},
     };
+    for (Planche &p : planchesRendezVous())
+        toutes.push_back(std::move(p));
+    return toutes;
 }

@@ -16,3 +16,4 @@ struct Planche {
 };
 
 std::vector<Planche> planches();
+std::vector<Planche> planchesRendezVous();

@@ -163,9 +163,9 @@ public:
 
     std::shared_ptr<N> notifier()
     {
-        const auto state = this->state();
+        const auto state = this->sharedState();
         if (!notifier_)
-            std::rethrow_exception(state.error()); // its construction failed
+            std::rethrow_exception(state->error()); // its construction failed
         return notifier_;
     }
 

@@ -22,7 +22,7 @@ public:
 
     std::shared_ptr<N> notifier()
     {
-        this->state(); // builds, and rethrows a failed build
+        this->sharedState(); // builds, and rethrows a failed build
         return notifier_;
     }
 

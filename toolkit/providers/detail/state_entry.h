@@ -15,16 +15,18 @@ public:
     using State = S;
     using EntryBase::EntryBase;
 
-    // The current state, built first if needed; rethrows a failed synchronous build.
-    S state()
+    // The current state, built first if needed; rethrows a failed synchronous build. The state is
+    // shared, never copied: it stays valid while the pointer is held, whatever is assigned later.
+    std::shared_ptr<const S> sharedState()
     {
         ensureBuilt();
         if (error_)
             std::rethrow_exception(error_);
         if (!state_)
             throw std::logic_error("a provider was read while it was being built (dependency cycle?)");
-        return *state_;
+        return state_;
     }
+    S state() { return *sharedState(); }
     const S *peek() const { return state_.get(); }
 
     void assign(S next)

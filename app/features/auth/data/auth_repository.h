@@ -10,8 +10,6 @@
 #include <memory>
 #include <optional>
 
-class ClientHttp;
-
 // The back end's authentication endpoints.
 class AuthRepository {
 public:
@@ -23,24 +21,6 @@ public:
     virtual QCoro::Task<ResultatConnexion> creerInstitut(DonneesCreationInstitut donnees) = 0;
     virtual QCoro::Task<QString> motDePasseOublie(QString email) = 0;
     virtual QCoro::Task<> supprimerCompte(QString motDePasse, std::optional<QString> nomInstitut) = 0;
-};
-
-class HttpAuthRepository final : public AuthRepository {
-public:
-    explicit HttpAuthRepository(std::shared_ptr<ClientHttp> http);
-
-    QCoro::Task<Utilisateur> moi() override;
-    QCoro::Task<ResultatConnexion> connexion(QString email, QString motDePasse) override;
-    QCoro::Task<> deconnexion() override;
-    QCoro::Task<QString> inscription(DonneesInscription donnees) override;
-    QCoro::Task<ResultatConnexion> creerInstitut(DonneesCreationInstitut donnees) override;
-    QCoro::Task<QString> motDePasseOublie(QString email) override;
-    QCoro::Task<> supprimerCompte(QString motDePasse, std::optional<QString> nomInstitut) override;
-
-private:
-    template <class T> static QCoro::Task<T> _appeler(QCoro::Task<T> requete);
-
-    std::shared_ptr<ClientHttp> m_http;
 };
 
 extern const toolkit::Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider;

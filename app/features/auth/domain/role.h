@@ -1,17 +1,22 @@
 #pragma once
 
-#include <QString>
-
-#include <array>
+#include "core/api/valeurs_api.h"
 
 enum class Role { admin, praticien };
 
+template <> struct ValeursApi<Role> {
+    static constexpr std::array valeurs = {"admin", "praticien"};
+};
+
 namespace role {
 
-inline constexpr std::array<Role, 2> tous = {Role::admin, Role::praticien};
+inline constexpr auto tous = valeurs_api::membres<Role>();
+using valeurs_api::api;
 
-QString nomApi(Role role);
 // Any text other than "admin" reads as `praticien`: an unknown role never grants the admin screens.
-Role depuisApi(const QString &texte);
+inline Role depuisApi(const QString &texte)
+{
+    return valeurs_api::lire<Role>(texte).value_or(Role::praticien);
+}
 
 } // namespace role

@@ -1,9 +1,5 @@
 #include "features/campagnes/data/http_campagnes_repository.h"
 
-#include "core/api/appel_api.h"
-#include "core/api/client_http.h"
-#include "core/api/enveloppe.h"
-
 namespace bj = boost::json;
 namespace tj = toolkit::json;
 
@@ -16,117 +12,78 @@ QString cheminCampagne(int id, const char *suite = "")
 
 } // namespace
 
-HttpCampagnesRepository::HttpCampagnesRepository(std::shared_ptr<ClientHttp> http)
-    : m_http(std::move(http))
-{ }
-
-template <class T> QCoro::Task<T> HttpCampagnesRepository::_appel(QCoro::Task<T> requete)
-{
-    return appelApi(std::move(requete));
-}
-
 QCoro::Task<std::vector<Campagne>> HttpCampagnesRepository::lister()
 {
-    const QString chemin = QStringLiteral("/campagnes");
-    const ReponseHttp reponse = co_await _appel(m_http->get(chemin));
-    co_return enveloppe::lireListeData<Campagne>(reponse, &Campagne::fromJson);
+    return lireListe<Campagne>(_get(QStringLiteral("/campagnes")));
 }
 
 QCoro::Task<Campagne> HttpCampagnesRepository::obtenir(int id)
 {
-    const QString chemin = cheminCampagne(id);
-    const ReponseHttp reponse = co_await _appel(m_http->get(chemin));
-    co_return Campagne::fromJson(enveloppe::dataObjet(reponse));
+    return lireObjet<Campagne>(_get(cheminCampagne(id)));
 }
 
 QCoro::Task<Campagne> HttpCampagnesRepository::creer(DonneesCampagne donnees)
 {
-    const QString chemin = QStringLiteral("/campagnes");
-    bj::value corps = donnees.toJson();
-    const ReponseHttp reponse = co_await _appel(m_http->post(chemin, std::move(corps)));
-    co_return Campagne::fromJson(enveloppe::dataObjet(reponse));
+    return lireObjet<Campagne>(_post(QStringLiteral("/campagnes"), donnees.toJson()));
 }
 
 QCoro::Task<Campagne> HttpCampagnesRepository::modifier(int id, DonneesCampagne donnees)
 {
-    const QString chemin = cheminCampagne(id);
-    bj::value corps = donnees.toJson();
-    const ReponseHttp reponse = co_await _appel(m_http->put(chemin, std::move(corps)));
-    co_return Campagne::fromJson(enveloppe::dataObjet(reponse));
+    return lireObjet<Campagne>(_put(cheminCampagne(id), donnees.toJson()));
 }
 
 QCoro::Task<> HttpCampagnesRepository::supprimer(int id)
 {
-    const QString chemin = cheminCampagne(id);
-    co_await _appel(m_http->supprimer(chemin));
+    return sansResultat(_delete(cheminCampagne(id)));
 }
 
 QCoro::Task<QString> HttpCampagnesRepository::tester(
     int id, std::optional<QString> email, std::optional<QString> telephone)
 {
-    const QString chemin = cheminCampagne(id, "/test");
-    bj::object objet;
+    bj::object corps;
     if (email)
-        objet["email"] = tj::text(*email);
+        corps["email"] = tj::text(*email);
     if (telephone)
-        objet["telephone"] = tj::text(*telephone);
-    bj::value corps(std::move(objet));
-    const ReponseHttp reponse = co_await _appel(m_http->post(chemin, std::move(corps)));
-    co_return tj::required<QString>(enveloppe::dataObjet(reponse), "message");
+        corps["telephone"] = tj::text(*telephone);
+    return lireObjet<QString>(
+        _post(cheminCampagne(id, "/test"), std::move(corps)), champ<QString>("message"));
 }
 
 QCoro::Task<Campagne> HttpCampagnesRepository::envoyer(int id, std::optional<QDateTime> envoyerLe)
 {
-    const QString chemin = cheminCampagne(id, "/envoyer");
-    bj::object objet;
+    bj::object corps;
     if (envoyerLe)
-        objet["envoyer_le"] = tj::text(tj::isoUtc(*envoyerLe));
-    bj::value corps(std::move(objet));
-    const ReponseHttp reponse = co_await _appel(m_http->post(chemin, std::move(corps)));
-    co_return Campagne::fromJson(enveloppe::dataObjet(reponse));
+        corps["envoyer_le"] = tj::text(tj::isoUtc(*envoyerLe));
+    return lireObjet<Campagne>(_post(cheminCampagne(id, "/envoyer"), std::move(corps)));
 }
 
 QCoro::Task<EstimationCampagne> HttpCampagnesRepository::estimer(
     CiblageCampagne ciblage, bool email, bool sms)
 {
-    const QString chemin = QStringLiteral("/campagnes/estimation");
-    bj::object objet;
-    objet["ciblage"] = ciblage.toJson();
-    objet["email"] = email;
-    objet["sms"] = sms;
-    bj::value corps(std::move(objet));
-    const ReponseHttp reponse = co_await _appel(m_http->post(chemin, std::move(corps)));
-    co_return EstimationCampagne::fromJson(enveloppe::dataObjet(reponse));
+    bj::object corps{{"ciblage", ciblage.toJson()}, {"email", email}, {"sms", sms}};
+    return lireObjet<EstimationCampagne>(_post(QStringLiteral("/campagnes/estimation"), std::move(corps)));
 }
 
 QCoro::Task<Campagne> HttpCampagnesRepository::dupliquer(int id)
 {
-    const QString chemin = cheminCampagne(id, "/dupliquer");
-    const ReponseHttp reponse = co_await _appel(m_http->post(chemin));
-    co_return Campagne::fromJson(enveloppe::dataObjet(reponse));
+    return lireObjet<Campagne>(_post(cheminCampagne(id, "/dupliquer")));
 }
 
 QCoro::Task<Campagne> HttpCampagnesRepository::annuler(int id)
 {
-    const QString chemin = cheminCampagne(id, "/annuler");
-    const ReponseHttp reponse = co_await _appel(m_http->post(chemin));
-    co_return Campagne::fromJson(enveloppe::dataObjet(reponse));
+    return lireObjet<Campagne>(_post(cheminCampagne(id, "/annuler")));
 }
 
 QCoro::Task<std::vector<MessageCampagne>> HttpCampagnesRepository::messages(
     int id, std::optional<QString> statut)
 {
-    const QString chemin = cheminCampagne(id, "/destinataires");
     ParametresRequete parametres;
     if (statut)
         parametres.append({QStringLiteral("statut"), *statut});
-    const ReponseHttp reponse = co_await _appel(m_http->get(chemin, std::move(parametres)));
-    co_return enveloppe::lireListeData<MessageCampagne>(reponse, &MessageCampagne::fromJson);
+    return lireListe<MessageCampagne>(_get(cheminCampagne(id, "/destinataires"), std::move(parametres)));
 }
 
 QCoro::Task<ConfigurationCampagnes> HttpCampagnesRepository::configuration()
 {
-    const QString chemin = QStringLiteral("/campagnes/configuration");
-    const ReponseHttp reponse = co_await _appel(m_http->get(chemin));
-    co_return ConfigurationCampagnes::fromJson(enveloppe::dataObjet(reponse));
+    return lireObjet<ConfigurationCampagnes>(_get(QStringLiteral("/campagnes/configuration")));
 }

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "core/api/repository_http.h"
 #include "features/campagnes/data/campagnes_repository.h"
 
-class ClientHttp;
-
-class HttpCampagnesRepository final : public CampagnesRepository {
+class HttpCampagnesRepository final : public CampagnesRepository, private RepositoryHttp {
 public:
-    explicit HttpCampagnesRepository(std::shared_ptr<ClientHttp> http);
+    using RepositoryHttp::RepositoryHttp;
 
     QCoro::Task<std::vector<Campagne>> lister() override;
     QCoro::Task<Campagne> obtenir(int id) override;
@@ -21,9 +20,4 @@ public:
     QCoro::Task<Campagne> annuler(int id) override;
     QCoro::Task<std::vector<MessageCampagne>> messages(int id, std::optional<QString> statut) override;
     QCoro::Task<ConfigurationCampagnes> configuration() override;
-
-private:
-    template <class T> static QCoro::Task<T> _appel(QCoro::Task<T> requete);
-
-    std::shared_ptr<ClientHttp> m_http;
 };

@@ -37,13 +37,13 @@ Campagne Campagne::fromJson(const bj::object &json)
     c.sujet = tj::optional<QString>(json, "sujet");
     c.emailTexte = tj::optional<QString>(json, "email_texte");
     c.smsTexte = tj::optional<QString>(json, "sms_texte");
-    c.ciblage = CiblageCampagne::fromJson(tj::required<bj::object>(json, "ciblage"));
+    c.ciblage = CiblageCampagne::fromJson(tj::requiredObject(json, "ciblage"));
     c.statut = statut_campagne::depuis(tj::required<QString>(json, "statut"));
     c.statutLibelle = tj::required<QString>(json, "statut_libelle");
     c.envoyerLe = instant(json, "envoyer_le");
     c.lanceeLe = instant(json, "lancee_le");
     c.termineeLe = instant(json, "terminee_le");
     c.creeLe = tj::required<QDateTime>(json, "cree_le").toUTC();
-    c.bilan = BilanCampagne::fromJson(tj::required<bj::object>(json, "bilan"));
+    c.bilan = BilanCampagne::fromJson(tj::requiredObject(json, "bilan"));
     return c;
 }

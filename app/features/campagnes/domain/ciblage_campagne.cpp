@@ -52,7 +52,7 @@ CiblageCampagne CiblageCampagne::avecInactifsJours(std::optional<int> inactifsJo
 CiblageCampagne CiblageCampagne::fromJson(const bj::object &json)
 {
     std::vector<int> ids;
-    if (const auto liste = tj::optional<bj::array>(json, "prestations"))
+    if (const bj::array *liste = tj::optionalArray(json, "prestations"))
         for (const bj::value &id : *liste)
             ids.push_back(tj::as<int>(id, "prestations"));
     return CiblageCampagne(ids, critere_forfait::depuis(tj::optional<QString>(json, "forfait")),

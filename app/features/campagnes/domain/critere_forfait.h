@@ -1,20 +1,24 @@
 #pragma once
 
-#include <QString>
-
-#include <array>
-#include <optional>
+#include "core/api/valeurs_api.h"
 
 // The package criterion of a campaign's target.
 enum class CritereForfait { actif, epuise };
 
+template <> struct ValeursApi<CritereForfait> {
+    static constexpr std::array valeurs = {"actif", "epuise"};
+};
+
 namespace critere_forfait {
 
-inline constexpr std::array<CritereForfait, 2> tous = {CritereForfait::actif, CritereForfait::epuise};
+inline constexpr auto tous = valeurs_api::membres<CritereForfait>();
+using valeurs_api::api;
 
-QString api(CritereForfait critere);
 QString libelle(CritereForfait critere);
 // None for any other text and for no text.
-std::optional<CritereForfait> depuis(const std::optional<QString> &forfait);
+inline std::optional<CritereForfait> depuis(const std::optional<QString> &forfait)
+{
+    return valeurs_api::lire<CritereForfait>(forfait);
+}
 
 } // namespace critere_forfait

@@ -9,7 +9,7 @@ MessageCampagne MessageCampagne::fromJson(const bj::object &json)
 {
     MessageCampagne m;
     m.id = tj::required<int>(json, "id");
-    if (const auto client = tj::optional<bj::object>(json, "client"))
+    if (const bj::object *client = tj::optionalObject(json, "client"))
         m.nomClient = (tj::optional<QString>(*client, "prenom", QString()) + QLatin1Char(' ')
             + tj::optional<QString>(*client, "nom", QString()))
                           .trimmed();

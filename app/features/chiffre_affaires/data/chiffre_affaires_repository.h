@@ -11,8 +11,6 @@
 
 #include <memory>
 
-class ClientHttp;
-
 // The revenue report of the institute, computed by the back end. A failed exchange throws
 // ApiException; an answer that cannot be read throws toolkit::json::MalformedAnswer.
 class ChiffreAffairesRepository {
@@ -22,21 +20,6 @@ public:
     virtual QCoro::Task<BilanChiffreAffaires> bilan(Periode periode) = 0;
     // One page of the payments of the period; the page size is the back end's.
     virtual QCoro::Task<PageEncaissements> encaissements(Periode periode, int page = 1) = 0;
-};
-
-class HttpChiffreAffairesRepository final : public ChiffreAffairesRepository {
-public:
-    explicit HttpChiffreAffairesRepository(std::shared_ptr<ClientHttp> http);
-
-    QCoro::Task<BilanChiffreAffaires> bilan(Periode periode) override;
-    QCoro::Task<PageEncaissements> encaissements(Periode periode, int page = 1) override;
-
-private:
-    template <class T> static QCoro::Task<T> _appel(QCoro::Task<T> requete);
-    // A day of a query: "yyyy-MM-dd" from the local calendar.
-    static QString _jour(const QDate &jour);
-
-    std::shared_ptr<ClientHttp> m_http;
 };
 
 // Rebuilt when the HTTP client or the signed-in user changes.

@@ -9,7 +9,7 @@ namespace {
 
 BilanChiffreAffaires::MontantNombre montantNombre(const bj::object &json, std::string_view cle)
 {
-    const bj::object o = tj::required<bj::object>(json, cle);
+    const bj::object &o = tj::requiredObject(json, cle);
     return {tj::required<qint64>(o, "montant"), tj::required<int>(o, "nombre")};
 }
 
@@ -17,8 +17,8 @@ std::vector<LigneChiffreAffaires> lignes(
     const bj::object &json, std::string_view cle, std::string_view cleLibelle)
 {
     std::vector<LigneChiffreAffaires> out;
-    for (const bj::value &element : tj::required<bj::array>(json, cle))
-        out.push_back(LigneChiffreAffaires::fromJson(tj::as<bj::object>(element, cle), cleLibelle));
+    for (const bj::value &element : tj::requiredArray(json, cle))
+        out.push_back(LigneChiffreAffaires::fromJson(tj::objectRef(element, cle), cleLibelle));
     return out;
 }
 
@@ -43,10 +43,10 @@ BilanChiffreAffaires BilanChiffreAffaires::fromJson(const bj::object &json)
     b.nombrePaiements = tj::required<int>(json, "nombre_paiements");
     b.prestations = montantNombre(json, "prestations");
     b.forfaits = montantNombre(json, "forfaits");
-    b.totalPrecedent = tj::required<qint64>(tj::required<bj::object>(json, "periode_precedente"), "total");
+    b.totalPrecedent = tj::required<qint64>(tj::requiredObject(json, "periode_precedente"), "total");
     b.mensuel = tj::lenient<QString>(json, "regroupement") == QStringLiteral("mois");
-    for (const bj::value &element : tj::required<bj::array>(json, "evolution")) {
-        const bj::object point = tj::as<bj::object>(element, "evolution");
+    for (const bj::value &element : tj::requiredArray(json, "evolution")) {
+        const bj::object &point = tj::objectRef(element, "evolution");
         b.evolution.push_back({tj::required<QDate>(point, "date"), tj::required<qint64>(point, "montant")});
     }
     b.parMode = lignes(json, "par_mode", "libelle");

@@ -12,10 +12,10 @@ Encaissement Encaissement::fromJson(const bj::object &json)
     e.montant = tj::required<qint64>(json, "montant");
     e.modeLibelle = tj::required<QString>(json, "mode_libelle");
     e.payeLe = tj::required<QDateTime>(json, "paye_le").toUTC();
-    e.forfait = tj::lenient<QString>(json, "type") == QStringLiteral("forfait");
+    e.forfait = tj::lenientView(json, "type") == "forfait";
     e.libelle = tj::required<QString>(json, "libelle");
     e.rendezVousId = tj::optional<int>(json, "rendez_vous_id");
-    if (const auto client = tj::optional<bj::object>(json, "client")) {
+    if (const bj::object *client = tj::optionalObject(json, "client")) {
         e.clientId = tj::optional<int>(*client, "id");
         e.nomClient = (tj::optional<QString>(*client, "prenom", QString()) + QLatin1Char(' ')
             + tj::optional<QString>(*client, "nom", QString()))

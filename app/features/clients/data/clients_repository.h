@@ -12,8 +12,6 @@
 #include <memory>
 #include <optional>
 
-class ClientHttp;
-
 // The clients of the institute on the back end. A failed exchange throws ApiException; an answer
 // that cannot be read throws toolkit::json::MalformedAnswer.
 class ClientsRepository {
@@ -30,23 +28,6 @@ public:
     // None clears the remarks.
     virtual QCoro::Task<> modifierRemarques(int id, std::optional<QString> remarques) = 0;
     virtual QCoro::Task<> supprimer(int id) = 0;
-};
-
-class HttpClientsRepository final : public ClientsRepository {
-public:
-    explicit HttpClientsRepository(std::shared_ptr<ClientHttp> http);
-
-    QCoro::Task<Client> obtenir(int id) override;
-    QCoro::Task<PageClients> lister(QString recherche, int page = 1) override;
-    QCoro::Task<Client> creer(DonneesClient donnees) override;
-    QCoro::Task<Client> modifier(int id, DonneesClient donnees) override;
-    QCoro::Task<> modifierRemarques(int id, std::optional<QString> remarques) override;
-    QCoro::Task<> supprimer(int id) override;
-
-private:
-    template <class T> static QCoro::Task<T> _appel(QCoro::Task<T> requete);
-
-    std::shared_ptr<ClientHttp> m_http;
 };
 
 // Rebuilt when the HTTP client or the signed-in user changes, which drops what was read for another user.

@@ -1,32 +1,11 @@
 #include "features/clients/domain/client.h"
 
+#include "core/api/liste_ou_vide.h"
+#include "core/formatage.h"
 #include "toolkit/json/json.h"
 
 namespace tj = toolkit::json;
 namespace bj = boost::json;
-
-namespace {
-
-// The first character, a surrogate pair kept whole.
-QString premier(const QString &texte)
-{
-    if (texte.isEmpty())
-        return {};
-    return texte.left(
-        texte.at(0).isHighSurrogate() && texte.size() > 1 && texte.at(1).isLowSurrogate() ? 2 : 1);
-}
-
-template <class R>
-std::vector<R> listeOuVide(const bj::object &json, std::string_view cle, R (*lire)(const bj::object &))
-{
-    const auto liste = tj::optional<bj::array>(json, cle);
-    if (!liste)
-        return {};
-    const std::function<R(const bj::object &)> f = lire;
-    return tj::list<R>(*liste, f);
-}
-
-} // namespace
 
 QString Client::nomComplet() const
 {
@@ -35,7 +14,7 @@ QString Client::nomComplet() const
 
 QString Client::initiales() const
 {
-    return (premier(prenom) + premier(nom)).toUpper();
+    return ::initiales(prenom, nom);
 }
 
 Client Client::fromJson(const bj::object &json)
@@ -51,7 +30,7 @@ Client Client::fromJson(const bj::object &json)
     c.consentementSms = tj::optional<bool>(json, "consentement_sms", false);
     if (const auto optOut = tj::optional<QDateTime>(json, "sms_opt_out_at"))
         c.smsOptOutAt = optOut->toUTC();
-    c.rendezVous = listeOuVide(json, "rendez_vous", &RendezVousClient::fromJson);
-    c.forfaits = listeOuVide(json, "forfaits", &ForfaitClient::fromJson);
+    c.rendezVous = listeOuVide<RendezVousClient>(json, "rendez_vous", &RendezVousClient::fromJson);
+    c.forfaits = listeOuVide<ForfaitClient>(json, "forfaits", &ForfaitClient::fromJson);
     return c;
 }

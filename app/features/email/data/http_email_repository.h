@@ -1,20 +1,14 @@
 #pragma once
 
+#include "core/api/repository_http.h"
 #include "features/email/data/email_repository.h"
 
-class ClientHttp;
-
-class HttpEmailRepository final : public EmailRepository {
+class HttpEmailRepository final : public EmailRepository, private RepositoryHttp {
 public:
-    explicit HttpEmailRepository(std::shared_ptr<ClientHttp> http);
+    using RepositoryHttp::RepositoryHttp;
 
     QCoro::Task<ConfigurationEmail> configuration() override;
     QCoro::Task<ConfigurationEmail> enregistrer(ServeurSmtp serveur) override;
     QCoro::Task<ConfigurationEmail> supprimer() override;
     QCoro::Task<QString> tester(QString email) override;
-
-private:
-    template <class T> static QCoro::Task<T> _appel(QCoro::Task<T> requete);
-
-    std::shared_ptr<ClientHttp> m_http;
 };

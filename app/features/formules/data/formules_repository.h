@@ -13,8 +13,6 @@
 #include <optional>
 #include <vector>
 
-class ClientHttp;
-
 // The packages of sessions of the catalogue and their sale to a client. A failed exchange throws
 // ApiException; an answer that cannot be read throws toolkit::json::MalformedAnswer.
 class FormulesRepository {
@@ -32,24 +30,6 @@ public:
     virtual QCoro::Task<> vendre(
         int clientId, int formuleId, ModePaiement mode, std::optional<qint64> prixPaye = std::nullopt)
         = 0;
-};
-
-class HttpFormulesRepository final : public FormulesRepository {
-public:
-    explicit HttpFormulesRepository(std::shared_ptr<ClientHttp> http);
-
-    QCoro::Task<std::vector<Formule>> lister(bool actives = false) override;
-    QCoro::Task<Formule> creer(DonneesFormule donnees) override;
-    QCoro::Task<Formule> modifier(int id, DonneesFormule donnees) override;
-    QCoro::Task<> supprimer(int id) override;
-    QCoro::Task<> ordonner(std::vector<int> ids) override;
-    QCoro::Task<> vendre(int clientId, int formuleId, ModePaiement mode,
-        std::optional<qint64> prixPaye = std::nullopt) override;
-
-private:
-    template <class T> static QCoro::Task<T> _appel(QCoro::Task<T> requete);
-
-    std::shared_ptr<ClientHttp> m_http;
 };
 
 // Rebuilt when the HTTP client or the signed-in user changes.

@@ -5,6 +5,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace tj = toolkit::json;
 namespace bj = boost::json;
@@ -36,7 +38,22 @@ qint64 Formule::valeurALUnite() const
         return 0;
     const auto moinsChere = std::min_element(prestations.begin(), prestations.end(),
         [](const auto &a, const auto &b) { return a.prixUnitaire < b.prixUnitaire; });
-    return qint64(seances) * moinsChere->prixUnitaire;
+    qint64 valeur = 0;
+    if (__builtin_mul_overflow(qint64(seances), moinsChere->prixUnitaire, &valeur))
+        return (seances < 0) != (moinsChere->prixUnitaire < 0) ? std::numeric_limits<qint64>::min()
+                                                               : std::numeric_limits<qint64>::max();
+    return valeur;
+}
+
+int Formule::remise() const
+{
+    const qint64 valeur = valeurALUnite();
+    if (valeur <= prix || valeur <= 0)
+        return 0;
+    // In floating point: the difference of two cents amounts may not fit in qint64.
+    const long double part = 100.0L * (static_cast<long double>(valeur) - static_cast<long double>(prix))
+        / static_cast<long double>(valeur);
+    return int(std::lround(std::min(part, 100.0L)));
 }
 
 Formule Formule::fromJson(const bj::object &json)

@@ -29,8 +29,12 @@ struct Formule {
 
     // "3 séances · Massage ou Soin".
     QString resumeSeances() const;
-    // What the sessions would cost one by one, at the lowest unit price of its services.
+    // What the sessions would cost one by one, at the lowest unit price of its services; held at
+    // the bounds of qint64 when a hostile price would go past them.
     qint64 valeurALUnite() const;
+    // The saving against single sessions, in whole percent from 0 to 100, rounded half away from
+    // zero: 0 unless the package costs less than its sessions one by one.
+    int remise() const;
 
     static Formule fromJson(const boost::json::object &json);
 };

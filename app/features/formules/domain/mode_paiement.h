@@ -1,17 +1,18 @@
 #pragma once
 
-#include <QString>
-
-#include <array>
+#include "core/api/valeurs_api.h"
 
 enum class ModePaiement { cb, especes, cheque, virement, carteCadeau };
 
+template <> struct ValeursApi<ModePaiement> {
+    static constexpr std::array valeurs = {"cb", "especes", "cheque", "virement", "carte_cadeau"};
+};
+
 namespace mode_paiement {
 
-inline constexpr std::array<ModePaiement, 5> tous = {ModePaiement::cb, ModePaiement::especes,
-    ModePaiement::cheque, ModePaiement::virement, ModePaiement::carteCadeau};
+inline constexpr auto tous = valeurs_api::membres<ModePaiement>();
+using valeurs_api::api;
 
 QString libelle(ModePaiement mode);
-QString valeurApi(ModePaiement mode);
 
 } // namespace mode_paiement

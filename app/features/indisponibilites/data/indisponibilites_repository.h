@@ -10,11 +10,9 @@
 
 #include <QCoroTask>
 #include <QDate>
-#include <QList>
 
 #include <memory>
-
-class ClientHttp;
+#include <vector>
 
 // Closings and absences as the back end keeps them, and their mirroring into Cal.com. A failed
 // exchange ends as ApiException (a Cal.com that cannot be reached gives the code
@@ -24,7 +22,7 @@ public:
     virtual ~IndisponibilitesRepository() = default;
 
     // Those that meet the days from `du` to `au`, both included, in the order received.
-    virtual QCoro::Task<QList<Indisponibilite>> lister(QDate du, QDate au) = 0;
+    virtual QCoro::Task<std::vector<Indisponibilite>> lister(QDate du, QDate au) = 0;
     // The saved record with the appointments that fall inside it.
     virtual QCoro::Task<IndisponibiliteEnregistree> creer(DonneesIndisponibilite donnees) = 0;
     virtual QCoro::Task<IndisponibiliteEnregistree> modifier(int id, DonneesIndisponibilite donnees) = 0;
@@ -33,26 +31,10 @@ public:
     virtual QCoro::Task<Indisponibilite> synchroniser(int id) = 0;
 };
 
-class HttpIndisponibilitesRepository final : public IndisponibilitesRepository {
-public:
-    explicit HttpIndisponibilitesRepository(std::shared_ptr<ClientHttp> http);
-
-    QCoro::Task<QList<Indisponibilite>> lister(QDate du, QDate au) override;
-    QCoro::Task<IndisponibiliteEnregistree> creer(DonneesIndisponibilite donnees) override;
-    QCoro::Task<IndisponibiliteEnregistree> modifier(int id, DonneesIndisponibilite donnees) override;
-    QCoro::Task<> supprimer(int id) override;
-    QCoro::Task<Indisponibilite> synchroniser(int id) override;
-
-private:
-    template <class T> static QCoro::Task<T> _appel(QCoro::Task<T> requete);
-
-    std::shared_ptr<ClientHttp> m_http;
-};
-
 // Kept for the run; built again when the HTTP client or the signed-in user changes, which drops
 // every value read through it.
 extern const toolkit::Provider<std::shared_ptr<IndisponibilitesRepository>>
     indisponibilitesRepositoryProvider;
 
 // The unavailabilities of a period. Invalidate the whole family after a write.
-extern const toolkit::AsyncFamily<QList<Indisponibilite>, Periode> indisponibilitesProvider;
+extern const toolkit::AsyncFamily<std::vector<Indisponibilite>, Periode> indisponibilitesProvider;

@@ -8,7 +8,7 @@ namespace bj = boost::json;
 bj::object DonneesIndisponibilite::toJson() const
 {
     bj::object o;
-    o["type"] = tj::text(type_indisponibilite::nomApi(type));
+    o["type"] = tj::text(type_indisponibilite::api(type));
     o["motif"] = tj::text(motif_indisponibilite::api(motif));
     o["journee_entiere"] = journeeEntiere;
     if (journeeEntiere) {

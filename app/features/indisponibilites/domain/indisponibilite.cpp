@@ -1,25 +1,15 @@
 #include "features/indisponibilites/domain/indisponibilite.h"
 
+#include "core/api/liste_ou_vide.h"
 #include "features/rendez_vous/domain/filtre_praticien.h"
 #include "features/rendez_vous/domain/vue_agenda.h"
+#include "toolkit/clock/local_time.h"
 #include "toolkit/json/json.h"
 
 #include <QStringList>
 
 namespace tj = toolkit::json;
 namespace bj = boost::json;
-
-namespace {
-
-template <class R>
-std::vector<R> listeOuVide(
-    const bj::object &json, std::string_view cle, const std::function<R(const bj::object &)> &lire)
-{
-    const auto liste = tj::optional<bj::array>(json, cle);
-    return liste ? tj::list<R>(*liste, lire) : std::vector<R>{};
-}
-
-} // namespace
 
 QString Indisponibilite::titre() const
 {
@@ -35,7 +25,10 @@ QString Indisponibilite::titre() const
 
 bool Indisponibilite::touche(const QDate &jour) const
 {
-    return debut < ajouterJours(jour, 1).startOfDay() && fin > jour.startOfDay();
+    // On the local fields: building each midnight as an instant would re-read the zone every time.
+    const QDateTime d = toolkit::localTime(debut);
+    const QDateTime f = toolkit::localTime(fin);
+    return d.date() <= jour && (f.date() > jour || (f.date() == jour && f.time() > QTime(0, 0)));
 }
 
 bool Indisponibilite::bloque(std::optional<int> praticienId) const
@@ -83,7 +76,9 @@ Indisponibilite Indisponibilite::fromJson(const bj::object &json)
     });
     i.modifiable = tj::optional<bool>(json, "modifiable", false);
 
-    const bj::object calcom = tj::optional<bj::object>(json, "calcom", bj::object());
+    static const bj::object sansCalcom;
+    const bj::object *calcomLu = tj::optionalObject(json, "calcom");
+    const bj::object &calcom = calcomLu ? *calcomLu : sansCalcom;
     i.etatCalcom = etat_calcom_indisponibilite::depuisApi(tj::lenient<QString>(calcom, "etat"));
     i.personnesCalcom = listeOuVide<PersonneCalcom>(calcom, "personnes", [](const bj::object &o) {
         PersonneCalcom p;

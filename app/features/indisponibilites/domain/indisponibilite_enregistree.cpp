@@ -8,8 +8,8 @@ namespace bj = boost::json;
 IndisponibiliteEnregistree IndisponibiliteEnregistree::fromReponse(const bj::object &reponse)
 {
     IndisponibiliteEnregistree e;
-    e.indisponibilite = Indisponibilite::fromJson(tj::required<bj::object>(reponse, "data"));
-    if (const auto liste = tj::optional<bj::array>(reponse, "rendez_vous_concernes")) {
+    e.indisponibilite = Indisponibilite::fromJson(tj::requiredObject(reponse, "data"));
+    if (const bj::array *liste = tj::optionalArray(reponse, "rendez_vous_concernes")) {
         const std::function<RendezVousConcerne(const bj::object &)> lire = &RendezVousConcerne::fromJson;
         e.rendezVousConcernes = tj::list<RendezVousConcerne>(*liste, lire);
     }

@@ -1,19 +1,19 @@
 #pragma once
 
-#include <QString>
-
-#include <array>
-#include <optional>
+#include "core/api/valeurs_api.h"
 
 enum class MotifIndisponibilite { conges, maladie, formation, jourFerie, fermetureExceptionnelle, autre };
 
+template <> struct ValeursApi<MotifIndisponibilite> {
+    static constexpr std::array valeurs
+        = {"conges", "maladie", "formation", "jour_ferie", "fermeture_exceptionnelle", "autre"};
+};
+
 namespace motif_indisponibilite {
 
-inline constexpr std::array<MotifIndisponibilite, 6> tous = {MotifIndisponibilite::conges,
-    MotifIndisponibilite::maladie, MotifIndisponibilite::formation, MotifIndisponibilite::jourFerie,
-    MotifIndisponibilite::fermetureExceptionnelle, MotifIndisponibilite::autre};
+inline constexpr auto tous = valeurs_api::membres<MotifIndisponibilite>();
+using valeurs_api::api;
 
-QString api(MotifIndisponibilite motif);
 QString libelle(MotifIndisponibilite motif);
 // Any other value, none included, reads as `autre`.
 MotifIndisponibilite depuisApi(const std::optional<QString> &valeur);

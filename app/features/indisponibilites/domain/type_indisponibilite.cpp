@@ -2,11 +2,6 @@
 
 namespace type_indisponibilite {
 
-QString nomApi(TypeIndisponibilite type)
-{
-    return type == TypeIndisponibilite::absence ? QStringLiteral("absence") : QStringLiteral("fermeture");
-}
-
 QString libelle(TypeIndisponibilite type)
 {
     return type == TypeIndisponibilite::absence ? QStringLiteral("Absence de praticiens")
@@ -15,7 +10,7 @@ QString libelle(TypeIndisponibilite type)
 
 TypeIndisponibilite depuisApi(const QString &texte)
 {
-    return texte == QLatin1String("absence") ? TypeIndisponibilite::absence : TypeIndisponibilite::fermeture;
+    return valeurs_api::lire<TypeIndisponibilite>(texte).value_or(TypeIndisponibilite::fermeture);
 }
 
 } // namespace type_indisponibilite

@@ -1,18 +1,19 @@
 #pragma once
 
-#include <QString>
-
-#include <array>
+#include "core/api/valeurs_api.h"
 
 // A closing of the whole institute, or the absence of one or more practitioners.
 enum class TypeIndisponibilite { fermeture, absence };
 
+template <> struct ValeursApi<TypeIndisponibilite> {
+    static constexpr std::array valeurs = {"fermeture", "absence"};
+};
+
 namespace type_indisponibilite {
 
-inline constexpr std::array<TypeIndisponibilite, 2> tous
-    = {TypeIndisponibilite::fermeture, TypeIndisponibilite::absence};
+inline constexpr auto tous = valeurs_api::membres<TypeIndisponibilite>();
+using valeurs_api::api;
 
-QString nomApi(TypeIndisponibilite type);
 QString libelle(TypeIndisponibilite type);
 // "absence" exactly gives `absence`; anything else, absence included, a closing.
 TypeIndisponibilite depuisApi(const QString &texte);

@@ -1,90 +1,57 @@
 #include "features/institut/data/http_institut_repository.h"
 
-#include "core/api/appel_api.h"
-#include "core/api/client_http.h"
-#include "core/api/enveloppe.h"
 #include "core/api/sans_secret.h"
 
 namespace bj = boost::json;
 namespace tj = toolkit::json;
 
-HttpInstitutRepository::HttpInstitutRepository(std::shared_ptr<ClientHttp> http)
-    : m_http(std::move(http))
-{ }
-
-template <class T> QCoro::Task<T> HttpInstitutRepository::_appel(QCoro::Task<T> requete)
-{
-    return appelApi(std::move(requete));
-}
-
 QCoro::Task<InformationsInstitut> HttpInstitutRepository::informations()
 {
-    const QString chemin = QStringLiteral("/institut");
-    const ReponseHttp reponse = co_await _appel(m_http->get(chemin));
-    co_return InformationsInstitut::fromJson(enveloppe::dataObjet(reponse));
+    return lireObjet<InformationsInstitut>(_get(QStringLiteral("/institut")));
 }
 
 QCoro::Task<InformationsInstitut> HttpInstitutRepository::modifierInformations(Champs champs)
 {
-    const QString chemin = QStringLiteral("/institut");
-    bj::object objet;
+    bj::object corps;
     for (const auto &[cle, valeur] : champs)
-        objet[tj::view(cle.toUtf8())] = tj::textOrNull(valeur);
-    bj::value corps(std::move(objet));
-    const ReponseHttp reponse = co_await _appel(m_http->patch(chemin, std::move(corps)));
-    co_return InformationsInstitut::fromJson(enveloppe::dataObjet(reponse));
+        corps[tj::view(cle.toUtf8())] = tj::textOrNull(valeur);
+    return lireObjet<InformationsInstitut>(_patch(QStringLiteral("/institut"), std::move(corps)));
 }
 
 QCoro::Task<ConfigurationCalcom> HttpInstitutRepository::calcom()
 {
-    const QString chemin = QStringLiteral("/calcom");
-    const ReponseHttp reponse = co_await _appel(m_http->get(chemin));
-    co_return ConfigurationCalcom::fromJson(enveloppe::dataObjet(reponse));
+    return lireObjet<ConfigurationCalcom>(_get(QStringLiteral("/calcom")));
 }
 
 QCoro::Task<int> HttpInstitutRepository::enregistrerCleApi(QString cleApi)
 {
-    const QString chemin = QStringLiteral("/calcom/cle-api");
-    bj::object objet;
-    objet["cle_api"] = tj::text(cleApi);
-    bj::value corps(std::move(objet));
-    const ReponseHttp reponse = co_await masquerSecret(_appel(m_http->put(chemin, std::move(corps))), cleApi);
-    co_return tj::required<int>(enveloppe::dataObjet(reponse), "types_evenements");
+    auto echange = _put(QStringLiteral("/calcom/cle-api"), bj::object{{"cle_api", tj::text(cleApi)}});
+    return lireObjet<int>(masquerSecret(std::move(echange), cleApi), champ<int>("types_evenements"));
 }
 
 QCoro::Task<std::vector<TypeEvenementCalcom>> HttpInstitutRepository::typesEvenements()
 {
-    const QString chemin = QStringLiteral("/calcom/types-evenements");
-    const ReponseHttp reponse = co_await _appel(m_http->get(chemin));
-    co_return enveloppe::lireListeData<TypeEvenementCalcom>(reponse, &TypeEvenementCalcom::fromJson);
+    return lireListe<TypeEvenementCalcom>(_get(QStringLiteral("/calcom/types-evenements")));
 }
 
 QCoro::Task<> HttpInstitutRepository::associer(int typeEvenementId, std::optional<int> prestationId)
 {
-    const QString chemin = QStringLiteral("/calcom/types-evenements/%1").arg(typeEvenementId);
-    bj::object objet;
-    objet["prestation_id"] = prestationId ? bj::value(*prestationId) : bj::value(nullptr);
-    bj::value corps(std::move(objet));
-    co_await _appel(m_http->put(chemin, std::move(corps)));
+    bj::object corps{{"prestation_id", prestationId ? bj::value(*prestationId) : bj::value(nullptr)}};
+    return sansResultat(
+        _put(QStringLiteral("/calcom/types-evenements/%1").arg(typeEvenementId), std::move(corps)));
 }
 
 QCoro::Task<QString> HttpInstitutRepository::genererSecretWebhook()
 {
-    const QString chemin = QStringLiteral("/calcom/secret-webhook");
-    const ReponseHttp reponse = co_await _appel(m_http->post(chemin));
-    co_return tj::required<QString>(enveloppe::dataObjet(reponse), "secret");
+    return lireObjet<QString>(_post(QStringLiteral("/calcom/secret-webhook")), champ<QString>("secret"));
 }
 
 QCoro::Task<ResultatSynchronisation> HttpInstitutRepository::synchroniserCalcom()
 {
-    const QString chemin = QStringLiteral("/calcom/synchroniser");
-    const ReponseHttp reponse = co_await _appel(m_http->post(chemin));
-    co_return ResultatSynchronisation::fromJson(enveloppe::dataObjet(reponse));
+    return lireObjet<ResultatSynchronisation>(_post(QStringLiteral("/calcom/synchroniser")));
 }
 
 QCoro::Task<std::vector<EvenementCalcom>> HttpInstitutRepository::evenementsCalcom()
 {
-    const QString chemin = QStringLiteral("/calcom/evenements");
-    const ReponseHttp reponse = co_await _appel(m_http->get(chemin));
-    co_return enveloppe::lireListeData<EvenementCalcom>(reponse, &EvenementCalcom::fromJson);
+    return lireListe<EvenementCalcom>(_get(QStringLiteral("/calcom/evenements")));
 }

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "core/api/repository_http.h"
 #include "features/institut/data/institut_repository.h"
 
-class ClientHttp;
-
-class HttpInstitutRepository final : public InstitutRepository {
+class HttpInstitutRepository final : public InstitutRepository, private RepositoryHttp {
 public:
-    explicit HttpInstitutRepository(std::shared_ptr<ClientHttp> http);
+    using RepositoryHttp::RepositoryHttp;
 
     QCoro::Task<InformationsInstitut> informations() override;
     QCoro::Task<InformationsInstitut> modifierInformations(Champs champs) override;
@@ -17,9 +16,4 @@ public:
     QCoro::Task<QString> genererSecretWebhook() override;
     QCoro::Task<ResultatSynchronisation> synchroniserCalcom() override;
     QCoro::Task<std::vector<EvenementCalcom>> evenementsCalcom() override;
-
-private:
-    template <class T> static QCoro::Task<T> _appel(QCoro::Task<T> requete);
-
-    std::shared_ptr<ClientHttp> m_http;
 };

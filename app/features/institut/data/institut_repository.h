@@ -10,7 +10,6 @@
 #include "toolkit/providers/provider.h"
 
 #include <QCoroTask>
-#include <QList>
 #include <QString>
 
 #include <memory>
@@ -22,7 +21,7 @@
 class InstitutRepository {
 public:
     // Fields of the identity by JSON key ("nom", "site_web", ...), a value or null, in the order sent.
-    using Champs = QList<std::pair<QString, std::optional<QString>>>;
+    using Champs = std::vector<std::pair<QString, std::optional<QString>>>;
 
     virtual ~InstitutRepository() = default;
     virtual QCoro::Task<InformationsInstitut> informations() = 0;

@@ -23,7 +23,7 @@ ConfigurationCalcom ConfigurationCalcom::fromJson(const bj::object &json)
         c.synchroniseLe = synchronise->toUTC();
     c.erreurSynchronisation = tj::optional<QString>(json, "erreur_synchronisation");
     // Not kept, but a list when present, of texts only.
-    if (const auto evenements = tj::optional<bj::array>(json, "evenements_a_activer"))
+    if (const bj::array *evenements = tj::optionalArray(json, "evenements_a_activer"))
         for (const bj::value &e : *evenements)
             tj::as<QString>(e, "evenements_a_activer");
     return c;

@@ -23,7 +23,7 @@ MessageClient MessageClient::fromJson(const bj::object &json)
     if (const auto envoye = tj::optional<QDateTime>(json, "envoye_le"))
         m.envoyeLe = envoye->toUTC();
     m.creeLe = tj::required<QDateTime>(json, "cree_le").toUTC();
-    if (const auto client = tj::optional<bj::object>(json, "client"))
+    if (const bj::object *client = tj::optionalObject(json, "client"))
         m.nomClient = (tj::optional<QString>(*client, "prenom", QString()) + QLatin1Char(' ')
             + tj::optional<QString>(*client, "nom", QString()))
                           .trimmed();

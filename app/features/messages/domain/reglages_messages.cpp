@@ -16,12 +16,12 @@ ReglagesMessages ReglagesMessages::fromJson(const bj::object &json)
     r.heureRemerciement = tj::required<QString>(json, "heure_remerciement");
     r.smsDebut = tj::required<QString>(json, "sms_debut");
     r.smsFin = tj::required<QString>(json, "sms_fin");
-    const bj::object types = tj::required<bj::object>(json, "types");
+    const bj::object &types = tj::requiredObject(json, "types");
     for (TypeMessage t : type_message::tous) {
         const QByteArray cle = type_message::api(t).toUtf8();
-        r.reglage(t) = ReglageTypeMessage::fromJson(tj::required<bj::object>(types, cle.toStdString()));
+        r.reglage(t) = ReglageTypeMessage::fromJson(tj::requiredObject(types, cle.toStdString()));
     }
-    if (const auto variables = tj::optional<bj::array>(json, "variables")) {
+    if (const bj::array *variables = tj::optionalArray(json, "variables")) {
         const std::function<VariableModele(const bj::object &)> lire = &VariableModele::fromJson;
         r.variables = tj::list<VariableModele>(*variables, lire);
     }

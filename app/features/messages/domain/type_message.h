@@ -1,18 +1,19 @@
 #pragma once
 
-#include <QString>
-
-#include <array>
+#include "core/api/valeurs_api.h"
 
 // The four automatic messages around an appointment, in the order of the settings page.
 enum class TypeMessage { confirmation, rappelVeille, rappelJour, remerciement };
 
+template <> struct ValeursApi<TypeMessage> {
+    static constexpr std::array valeurs = {"confirmation", "rappel_veille", "rappel_jour", "remerciement"};
+};
+
 namespace type_message {
 
-inline constexpr std::array<TypeMessage, 4> tous = {
-    TypeMessage::confirmation, TypeMessage::rappelVeille, TypeMessage::rappelJour, TypeMessage::remerciement};
+inline constexpr auto tous = valeurs_api::membres<TypeMessage>();
+using valeurs_api::api;
 
-QString api(TypeMessage type);
 QString libelle(TypeMessage type);
 QString description(TypeMessage type);
 

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <coroutine>
 #include <stdexcept>
 
 namespace {
@@ -36,6 +37,13 @@ QCoro::Task<bool> testerEcriture(QString dossier)
         throw std::runtime_error("/bin/test: " + test.errorString().toStdString());
     co_return test.exitCode() == 0;
 }
+
+// Suspends for good: the awaiting coroutine goes with the process.
+struct SansFin {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const noexcept { }
+    void await_resume() const noexcept { }
+};
 
 void demarrerDetache(const QString &programme, const QStringList &arguments)
 {
@@ -111,6 +119,8 @@ QCoro::Task<void> InstallateurSysteme::installer(QString chemin)
     // The script reads the archive and writes its log here after the application has gone.
     m_dossier->setAutoRemove(false);
     m_systeme.quitter();
+    // The application is ending: its caller must not go on as if nothing happened.
+    co_await SansFin{};
 }
 
 std::optional<QString> InstallateurSysteme::paquetApplication(const QString &executable)
@@ -142,20 +152,29 @@ QString InstallateurSysteme::scriptMiseAJourMac(
             throw std::invalid_argument("update script: a path holds a NUL character");
 
     // Every failure once the application may have quit reopens the installed bundle, so that the
-    // user is never left without the application. The new bundle must satisfy the installed one's
-    // designated requirement (same signing identity); without one to compare, nothing is swapped.
+    // user is never left without the application: the failure handler exists before the log is
+    // opened, and a log that cannot be opened is such a failure (after the application has gone).
+    // The new bundle is unpacked in a private folder beside the installed one, so that the swap is a
+    // rename on one volume, never a copy that can stop half-way. The new bundle must satisfy the
+    // installed one's designated requirement (same signing identity); without one to compare,
+    // nothing is swapped.
     const QStringList lignes{
-        QStringLiteral("exec >%1 2>&1").arg(entreApostrophes(journal)),
-        QStringLiteral("set -x"),
         QStringLiteral("application=%1").arg(entreApostrophes(application)),
         QStringLiteral("ancien=%1").arg(entreApostrophes(application + QStringLiteral(".ancien"))),
         QStringLiteral("archive=%1").arg(entreApostrophes(archive)),
+        QStringLiteral("journal=%1").arg(entreApostrophes(journal)),
         QStringLiteral("pid=%1").arg(pid),
-        QStringLiteral("echec() { echo \"Échec de la mise à jour : $1\"; open \"$application\"; exit 1; }"),
-        QStringLiteral("i=0"),
+        QStringLiteral("nouveau="),
+        QStringLiteral("attendre() { i=0; while [ \"$i\" -lt 120 ] && kill -0 \"$pid\" 2>/dev/null; do "
+                       "sleep 0.5; i=$((i + 1)); done; }"),
+        QStringLiteral("echec() { echo \"Échec de la mise à jour : $1\"; [ -z \"$nouveau\" ] || rm -rf "
+                       "\"$nouveau\"; open \"$application\"; exit 1; }"),
+        QStringLiteral("command exec >\"$journal\" 2>&1 || { attendre; echec \"journal\"; }"),
+        QStringLiteral("set -x"),
+        QStringLiteral("attendre"),
         QStringLiteral(
-            "while [ \"$i\" -lt 120 ] && kill -0 \"$pid\" 2>/dev/null; do sleep 0.5; i=$((i + 1)); done"),
-        QStringLiteral("nouveau=$(mktemp -d) || echec \"dossier d'extraction\""),
+            "nouveau=$(mktemp -d \"${application%/*}/.belvane-mise-a-jour.XXXXXX\") || { nouveau=; "
+            "echec \"dossier d'extraction\"; }"),
         QStringLiteral("ditto -x -k \"$archive\" \"$nouveau\" || echec \"extraction de l'archive\""),
         QStringLiteral(
             "[ -d \"$nouveau/Belvane.app\" ] && [ ! -L \"$nouveau/Belvane.app\" ] || echec \"Belvane.app "
@@ -168,8 +187,14 @@ QString InstallateurSysteme::scriptMiseAJourMac(
         QStringLiteral("rm -rf \"$ancien\""),
         QStringLiteral(
             "mv \"$application\" \"$ancien\" || echec \"mise de côté de l'application installée\""),
-        QStringLiteral("if mv \"$nouveau/Belvane.app\" \"$application\"; then rm -rf \"$ancien\"; else mv "
-                       "\"$ancien\" \"$application\"; echec \"mise en place de la nouvelle version\"; fi"),
+        // What a failed move left at the installed path goes before the backup returns; a backup
+        // that cannot return is opened where it is.
+        QStringLiteral(
+            "if mv \"$nouveau/Belvane.app\" \"$application\"; then rm -rf \"$ancien\"; else "
+            "rm -rf \"$application\"; if ! mv \"$ancien\" \"$application\"; then echo \"Échec de la "
+            "mise à jour : restauration de l'application installée\"; rm -rf \"$nouveau\"; open -a "
+            "\"$ancien\"; exit 1; fi; echec \"mise en place de la nouvelle version\"; fi"),
+        QStringLiteral("rm -rf \"$nouveau\""),
         QStringLiteral("open \"$application\""),
     };
     return lignes.join(QLatin1Char('\n'));

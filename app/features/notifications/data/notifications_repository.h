@@ -8,8 +8,6 @@
 
 #include <memory>
 
-class ClientHttp;
-
 // The back end's endpoints for live events and native push.
 class NotificationsRepository {
 public:
@@ -20,20 +18,6 @@ public:
     virtual QCoro::Task<> enregistrerAppareil(QString token, QString plateforme) = 0;
     // The signature ("auth") that lets the connection `socketId` subscribe to the private `canal`.
     virtual QCoro::Task<QString> autoriserCanal(QString canal, QString socketId) = 0;
-};
-
-class HttpNotificationsRepository final : public NotificationsRepository {
-public:
-    explicit HttpNotificationsRepository(std::shared_ptr<ClientHttp> http);
-
-    QCoro::Task<ConfigurationNotifications> configuration() override;
-    QCoro::Task<> enregistrerAppareil(QString token, QString plateforme) override;
-    QCoro::Task<QString> autoriserCanal(QString canal, QString socketId) override;
-
-private:
-    template <class T> static QCoro::Task<T> _appel(QCoro::Task<T> requete);
-
-    std::shared_ptr<ClientHttp> m_http;
 };
 
 extern const toolkit::Provider<std::shared_ptr<NotificationsRepository>> notificationsRepositoryProvider;

@@ -19,6 +19,7 @@
 #include "toolkit/json/json.h"
 
 #include <QLoggingCategory>
+#include <QScopeGuard>
 
 #include <limits>
 
@@ -151,12 +152,30 @@ bool NotificationsControleur::travailPushEnAttente() const
     return !m_jetonLu || (m_jeton && !m_appareilEnregistre);
 }
 
+bool NotificationsControleur::tentativesArmees() const
+{
+    return m_minuterie && m_minuterie->isActive();
+}
+
+// Connected, the channel comes back by itself after a failure: an idle application is not woken
+// every minute for nothing.
+void NotificationsControleur::ajusterMinuterie()
+{
+    if (m_libere || !m_minuterie)
+        return;
+    if (m_connecte && !travailPushEnAttente())
+        m_minuterie->stop();
+    else if (!m_minuterie->isActive())
+        m_minuterie->start(intervalleTentatives);
+}
+
 QCoro::Task<> NotificationsControleur::connecter()
 {
     if (m_libere || m_tentativeEnCours || (m_connecte && !travailPushEnAttente()))
         co_return;
     auto moi = shared_from_this();
     m_tentativeEnCours = true;
+    const auto ajuster = qScopeGuard([this] { ajusterMinuterie(); });
     try {
         if (!m_jetonLu) {
             std::optional<QString> jeton = co_await m_push->jeton();

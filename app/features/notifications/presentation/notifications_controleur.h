@@ -50,6 +50,8 @@ public:
     int utilisateurId() const { return m_utilisateurId; }
     bool connecte() const { return m_connecte; }
     bool tentativeEnCours() const { return m_tentativeEnCours; }
+    // Whether the minute's retry is armed: only while something is left to connect or register.
+    bool tentativesArmees() const;
 
 private:
     QCoro::Task<> demarrage();
@@ -59,6 +61,7 @@ private:
     void recevoir(const EvenementTempsReel &evenement);
     void ouvrir(int rendezVousId);
     bool travailPushEnAttente() const;
+    void ajusterMinuterie();
 
     toolkit::Ref *m_ref;
     const int m_utilisateurId;

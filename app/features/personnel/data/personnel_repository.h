@@ -13,8 +13,6 @@
 #include <optional>
 #include <vector>
 
-class ClientHttp;
-
 // The staff accounts of the institute. A failed exchange throws ApiException; an answer that cannot
 // be read throws toolkit::json::MalformedAnswer.
 class PersonnelRepository {
@@ -29,21 +27,6 @@ public:
         = 0;
     // The member's colour in the agenda; none returns to the automatic colour.
     virtual QCoro::Task<> choisirCouleur(int id, std::optional<CouleurAgenda> couleur) = 0;
-};
-
-class HttpPersonnelRepository final : public PersonnelRepository {
-public:
-    explicit HttpPersonnelRepository(std::shared_ptr<ClientHttp> http);
-
-    QCoro::Task<std::vector<Utilisateur>> lister() override;
-    QCoro::Task<Utilisateur> mettreAJour(int id, std::optional<bool> isActive = std::nullopt,
-        std::optional<Role> role = std::nullopt) override;
-    QCoro::Task<> choisirCouleur(int id, std::optional<CouleurAgenda> couleur) override;
-
-private:
-    template <class T> static QCoro::Task<T> _appel(QCoro::Task<T> requete);
-
-    std::shared_ptr<ClientHttp> m_http;
 };
 
 // Rebuilt when the HTTP client or the signed-in user changes.

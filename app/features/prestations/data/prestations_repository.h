@@ -13,8 +13,6 @@
 #include <optional>
 #include <vector>
 
-class ClientHttp;
-
 // The services of the catalogue. A failed exchange throws ApiException (a service still in use
 // cannot be deleted: code "prestation_utilisee"); an answer that cannot be read throws
 // toolkit::json::MalformedAnswer.
@@ -31,23 +29,6 @@ public:
     virtual QCoro::Task<> ordonner(std::vector<int> ids) = 0;
     // The service's colour in the agenda; none returns to the automatic colour.
     virtual QCoro::Task<Prestation> choisirCouleur(int id, std::optional<CouleurAgenda> couleur) = 0;
-};
-
-class HttpPrestationsRepository final : public PrestationsRepository {
-public:
-    explicit HttpPrestationsRepository(std::shared_ptr<ClientHttp> http);
-
-    QCoro::Task<std::vector<Prestation>> lister() override;
-    QCoro::Task<Prestation> creer(DonneesPrestation donnees) override;
-    QCoro::Task<Prestation> modifier(int id, DonneesPrestation donnees) override;
-    QCoro::Task<> supprimer(int id) override;
-    QCoro::Task<> ordonner(std::vector<int> ids) override;
-    QCoro::Task<Prestation> choisirCouleur(int id, std::optional<CouleurAgenda> couleur) override;
-
-private:
-    template <class T> static QCoro::Task<T> _appel(QCoro::Task<T> requete);
-
-    std::shared_ptr<ClientHttp> m_http;
 };
 
 // Rebuilt when the HTTP client or the signed-in user changes.

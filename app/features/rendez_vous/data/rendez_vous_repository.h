@@ -14,12 +14,10 @@
 
 #include <QCoroTask>
 #include <QDate>
-#include <QList>
 
 #include <memory>
 #include <optional>
-
-class ClientHttp;
+#include <vector>
 
 // Appointments, the team and the free slots, as the back end serves them. A failed exchange ends
 // as ApiException (a refused write carries the back end's code: "indisponible", "creneau_refuse",
@@ -29,7 +27,7 @@ public:
     virtual ~RendezVousRepository() = default;
 
     // The appointments of the days from `du` to `au`, both included, in the order received.
-    virtual QCoro::Task<QList<RendezVous>> lister(QDate du, QDate au) = 0;
+    virtual QCoro::Task<std::vector<RendezVous>> lister(QDate du, QDate au) = 0;
     virtual QCoro::Task<RendezVous> obtenir(int id) = 0;
     virtual QCoro::Task<RendezVous> creer(NouveauRendezVous rendezVous) = 0;
     // Sends only the keys of `changements`.
@@ -37,29 +35,10 @@ public:
     // Without `montant` the back end takes the whole amount still to pay: the checkout gives one
     // only when it differs from it.
     virtual QCoro::Task<RendezVous> encaisser(int id, ModePaiement mode, std::optional<qint64> montant) = 0;
-    virtual QCoro::Task<QList<MembreEquipe>> equipe() = 0;
+    virtual QCoro::Task<std::vector<MembreEquipe>> equipe() = 0;
     virtual QCoro::Task<CreneauxCalcom> creneaux(
         QDate jour, int prestationId, std::optional<int> rendezVousId)
         = 0;
-};
-
-class HttpRendezVousRepository final : public RendezVousRepository {
-public:
-    explicit HttpRendezVousRepository(std::shared_ptr<ClientHttp> http);
-
-    QCoro::Task<QList<RendezVous>> lister(QDate du, QDate au) override;
-    QCoro::Task<RendezVous> obtenir(int id) override;
-    QCoro::Task<RendezVous> creer(NouveauRendezVous rendezVous) override;
-    QCoro::Task<RendezVous> modifier(int id, ChangementsRendezVous changements) override;
-    QCoro::Task<RendezVous> encaisser(int id, ModePaiement mode, std::optional<qint64> montant) override;
-    QCoro::Task<QList<MembreEquipe>> equipe() override;
-    QCoro::Task<CreneauxCalcom> creneaux(
-        QDate jour, int prestationId, std::optional<int> rendezVousId) override;
-
-private:
-    template <class T> static QCoro::Task<T> _appel(QCoro::Task<T> requete);
-
-    std::shared_ptr<ClientHttp> m_http;
 };
 
 // Kept for the run; built again when the HTTP client or the signed-in user changes, which drops
@@ -68,10 +47,10 @@ extern const toolkit::Provider<std::shared_ptr<RendezVousRepository>> rendezVous
 
 // The appointments of a period. Invalidate the whole family after a change: every period on screen
 // reloads, keeping its old list meanwhile.
-extern const toolkit::AsyncFamily<QList<RendezVous>, Periode> agendaProvider;
+extern const toolkit::AsyncFamily<std::vector<RendezVous>, Periode> agendaProvider;
 // One appointment by its id.
 extern const toolkit::AsyncFamily<RendezVous, int> rendezVousProvider;
 // The team, in the back end's order.
-extern const toolkit::AsyncProvider<QList<MembreEquipe>> equipeProvider;
+extern const toolkit::AsyncProvider<std::vector<MembreEquipe>> equipeProvider;
 // The free slots of a service on a day.
 extern const toolkit::AsyncFamily<CreneauxCalcom, CleCreneaux> creneauxProvider;

@@ -49,7 +49,7 @@ bj::object ChangementsRendezVous::toJson() const
         bj::value operator()(qint64 n) const { return n; }
         bj::value operator()(const QString &s) const { return tj::text(s); }
         bj::value operator()(const QDateTime &t) const { return tj::text(tj::isoUtc(t)); }
-        bj::value operator()(StatutRendezVous s) const { return tj::text(statut_rendez_vous::nomApi(s)); }
+        bj::value operator()(StatutRendezVous s) const { return tj::text(statut_rendez_vous::api(s)); }
     };
     bj::object o;
     for (const auto &[cle, v] : m_entrees) {

@@ -1,20 +1,23 @@
 #pragma once
 
-#include <QString>
-
-#include <array>
+#include "core/api/valeurs_api.h"
 
 // The status of an appointment; the wire name is the member's name, read and written alike.
 enum class StatutRendezVous { reserve, effectue, annule, absent };
 
+template <> struct ValeursApi<StatutRendezVous> {
+    static constexpr std::array valeurs = {"reserve", "effectue", "annule", "absent"};
+};
+
 namespace statut_rendez_vous {
 
-inline constexpr std::array<StatutRendezVous, 4> tous = {StatutRendezVous::reserve,
-    StatutRendezVous::effectue, StatutRendezVous::annule, StatutRendezVous::absent};
-
-QString nomApi(StatutRendezVous statut);
+inline constexpr auto tous = valeurs_api::membres<StatutRendezVous>();
+using valeurs_api::api;
 
 // Any text that names no member (another case, an unknown status) reads as `reserve`.
-StatutRendezVous depuisApi(const QString &texte);
+inline StatutRendezVous depuisApi(const QString &texte)
+{
+    return valeurs_api::lire<StatutRendezVous>(texte).value_or(StatutRendezVous::reserve);
+}
 
 } // namespace statut_rendez_vous

@@ -1,5 +1,7 @@
 #include "features/rendez_vous/domain/vue_agenda.h"
 
+#include "toolkit/clock/local_time.h"
+
 #include <QDateTime>
 #include <QLocale>
 
@@ -129,5 +131,5 @@ bool contientJour(const Periode &periode, const QDate &jour)
 
 bool contientJour(const Periode &periode, const QDateTime &instant)
 {
-    return contientJour(periode, instant.toLocalTime().date());
+    return contientJour(periode, toolkit::localDay(instant));
 }

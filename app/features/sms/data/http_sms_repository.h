@@ -1,12 +1,11 @@
 #pragma once
 
+#include "core/api/repository_http.h"
 #include "features/sms/data/sms_repository.h"
 
-class ClientHttp;
-
-class HttpSmsRepository final : public SmsRepository {
+class HttpSmsRepository final : public SmsRepository, private RepositoryHttp {
 public:
-    explicit HttpSmsRepository(std::shared_ptr<ClientHttp> http);
+    using RepositoryHttp::RepositoryHttp;
 
     QCoro::Task<ConfigurationPasserelle> configuration() override;
     QCoro::Task<ConfigurationPasserelle> enregistrer(ConnexionPasserelle connexion) override;
@@ -14,9 +13,4 @@ public:
     QCoro::Task<EtatPasserelle> etat() override;
     QCoro::Task<QString> tester(QString telephone) override;
     QCoro::Task<OffreApplicationPasserelle> application() override;
-
-private:
-    template <class T> static QCoro::Task<T> _appel(QCoro::Task<T> requete);
-
-    std::shared_ptr<ClientHttp> m_http;
 };

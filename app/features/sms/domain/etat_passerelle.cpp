@@ -14,10 +14,9 @@ EtatPasserelle EtatPasserelle::fromJson(const bj::object &json)
     e.simulationTelephone = tj::optional<bool>(json, "simulation_telephone", false);
     e.batterie = tj::optional<int>(json, "batterie");
     e.enCharge = tj::optional<bool>(json, "en_charge", false);
-    if (const auto operateurs = tj::optional<bj::array>(json, "operateurs"))
+    if (const bj::array *operateurs = tj::optionalArray(json, "operateurs"))
         for (const bj::value &element : *operateurs)
-            if (const auto nom
-                = tj::optional<QString>(tj::as<bj::object>(element, "operateurs"), "operateur"))
+            if (const auto nom = tj::optional<QString>(tj::objectRef(element, "operateurs"), "operateur"))
                 e.operateurs << *nom;
     e.fileAttente = tj::optional<int>(json, "file_attente", 0);
     e.horairesTelephoneActifs = tj::optional<bool>(json, "horaires_telephone_actifs", false);

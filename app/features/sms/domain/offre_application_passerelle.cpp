@@ -14,6 +14,6 @@ OffreApplicationPasserelle OffreApplicationPasserelle::fromReponse(const bj::obj
     if (data->is_null())
         o.indisponible = tj::optional<QString>(reponse, "message");
     else
-        o.application = ApplicationPasserelle::fromJson(tj::as<bj::object>(*data, "data"));
+        o.application = ApplicationPasserelle::fromJson(tj::objectRef(*data, "data"));
     return o;
 }

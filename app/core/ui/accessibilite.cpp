@@ -1,0 +1,129 @@
+#include "core/ui/accessibilite.h"
+
+#include <QAbstractButton>
+#include <QAccessibleWidget>
+#include <QTextDocumentFragment>
+
+namespace {
+
+constexpr char kForme[] = "belvane_accessibilite";
+
+// The text as shown: "&&" is an ampersand, a lone "&" marks a mnemonic.
+QString sansMnemonique(const QString &texte)
+{
+    QString r;
+    r.reserve(texte.size());
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        if (texte[i] == u'&') {
+            if (i + 1 < texte.size() && texte[i + 1] == u'&')
+                r.append(u'&');
+            else
+                continue;
+            ++i;
+        } else {
+            r.append(texte[i]);
+        }
+    }
+    return r;
+}
+
+QString texteInfobulle(const QString &infobulle)
+{
+    if (!Qt::mightBeRichText(infobulle))
+        return infobulle;
+    return QTextDocumentFragment::fromHtml(infobulle).toPlainText().simplified();
+}
+
+class BoutonAccessible : public QAccessibleWidget {
+public:
+    explicit BoutonAccessible(QAbstractButton *bouton)
+        : QAccessibleWidget(bouton, QAccessible::Button)
+    { }
+
+    QAccessible::Role role() const override
+    {
+        if (menu())
+            return QAccessible::ButtonMenu;
+        if (bouton()->isCheckable())
+            return bouton()->autoExclusive() ? QAccessible::RadioButton : QAccessible::CheckBox;
+        return QAccessible::Button;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State etat = QAccessibleWidget::state();
+        const QAbstractButton *b = bouton();
+        etat.checkable = b->isCheckable();
+        etat.checked = b->isChecked();
+        etat.pressed = b->isDown();
+        etat.hasPopup = menu();
+        return etat;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            QString nom = widget()->accessibleName();
+            if (nom.isEmpty())
+                nom = sansMnemonique(bouton()->text());
+            if (nom.isEmpty())
+                nom = texteInfobulle(widget()->toolTip());
+            if (!nom.isEmpty())
+                return nom;
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList noms;
+        if (widget()->isEnabled())
+            noms << (menu() ? showMenuAction() : bouton()->isCheckable() ? toggleAction() : pressAction());
+        return noms + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() || action == toggleAction() || action == showMenuAction()) {
+            // The owner decides what the state becomes, as for a click; a disabled button ignores it.
+            bouton()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+    QStringList keyBindingsForAction(const QString &action) const override
+    {
+        if (action == pressAction() || action == toggleAction() || action == showMenuAction()) {
+            const QKeySequence raccourci = bouton()->shortcut();
+            if (!raccourci.isEmpty())
+                return {raccourci.toString(QKeySequence::NativeText)};
+        }
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+private:
+    QAbstractButton *bouton() const { return static_cast<QAbstractButton *>(widget()); }
+    bool menu() const { return widget()->property(kForme).toInt() == int(accessibilite::Forme::menu); }
+};
+
+QAccessibleInterface *fabrique(const QString &, QObject *objet)
+{
+    auto *bouton = qobject_cast<QAbstractButton *>(objet);
+    if (!bouton || !bouton->property(kForme).isValid())
+        return nullptr;
+    return new BoutonAccessible(bouton);
+}
+
+} // namespace
+
+namespace accessibilite {
+
+void activerParClic(QAbstractButton *bouton, Forme forme)
+{
+    // Installed once the application's own factory is there: the last installed is asked first.
+    QAccessible::installFactory(fabrique);
+    bouton->setProperty(kForme, int(forme));
+}
+
+} // namespace accessibilite

@@ -1,0 +1,311 @@
+#include "features/rendez_vous/presentation/panneau_encaissement.h"
+
+#include "core/animation.h"
+#include "core/api/api_exception.h"
+#include "core/formatage.h"
+#include "core/glyphes.h"
+#include "core/icones.h"
+#include "core/theme.h"
+#include "core/typographie.h"
+#include "core/ui/boutons.h"
+#include "core/ui/libelle.h"
+#include "core/widgets/afficher_panneau.h"
+#include "core/widgets/bandeau_message.h"
+#include "core/widgets/panneau_choix.h"
+
+#include "toolkit/async/launch.h"
+
+#include <QAccessible>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace {
+
+char32_t glyphe(ModePaiement mode)
+{
+    switch (mode) {
+    case ModePaiement::cb:
+        return glyphes::carteBancaire;
+    case ModePaiement::especes:
+        return glyphes::billets;
+    case ModePaiement::cheque:
+        return glyphes::recu;
+    case ModePaiement::virement:
+        return glyphes::banque;
+    case ModePaiement::carteCadeau:
+        return glyphes::cadeau;
+    }
+    return glyphes::carteBancaire;
+}
+
+// The member's name as written in the enumeration, for the tiles' keys.
+QString nomMembre(ModePaiement mode)
+{
+    switch (mode) {
+    case ModePaiement::cb:
+        return QStringLiteral("cb");
+    case ModePaiement::especes:
+        return QStringLiteral("especes");
+    case ModePaiement::cheque:
+        return QStringLiteral("cheque");
+    case ModePaiement::virement:
+        return QStringLiteral("virement");
+    case ModePaiement::carteCadeau:
+        return QStringLiteral("carteCadeau");
+    }
+    return {};
+}
+
+QColor melange(const QColor &a, const QColor &b, double t)
+{
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+        float(a.greenF() + (b.greenF() - a.greenF()) * t), float(a.blueF() + (b.blueF() - a.blueF()) * t),
+        float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+
+} // namespace
+
+TuileMode::TuileMode(char32_t glyphe, const QString &libelle, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_glyphe(glyphe)
+{
+    setText(libelle);
+    setAccessibleName(libelle);
+    setCheckable(true);
+    setAutoExclusive(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize TuileMode::sizeHint() const
+{
+    return {96, 76};
+}
+
+void TuileMode::checkStateSet()
+{
+    const double depart = m_selection;
+    const double cible = isChecked() ? 1 : 0;
+    Animation::lancer(
+        this, std::chrono::milliseconds(200), QEasingCurve::OutCubic, [this, depart, cible](double t) {
+            m_selection = depart + (cible - depart) * t;
+            update();
+        });
+    QAccessible::State etat;
+    etat.checked = true;
+    QAccessibleStateChangeEvent evenement(this, etat);
+    QAccessible::updateAccessibility(&evenement);
+}
+
+void TuileMode::enterEvent(QEnterEvent *event)
+{
+    m_survole = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void TuileMode::leaveEvent(QEvent *event)
+{
+    m_survole = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void TuileMode::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const CouleursBelvane &k = couleurs(this);
+    const double s = m_selection;
+    const QRectF cadre = QRectF(rect()).adjusted(1, 1, -1, -1);
+    QColor fond = melange(k.surfaceVariante, k.accentFond, s);
+    if (m_survole && isEnabled())
+        fond = fond.darker(103);
+    p.setPen(s > 0 ? QPen(melange(Qt::transparent, k.accent, s), 2) : Qt::NoPen);
+    p.setBrush(fond);
+    p.drawRoundedRect(cadre, 14, 14);
+    if (hasFocus() && s < 1) {
+        p.setPen(QPen(k.accent, 1.5, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(cadre.adjusted(2, 2, -2, -2), 12, 12);
+    }
+    QColor texte = melange(k.textePrincipal, k.accentTexte, s);
+    if (!isEnabled())
+        texte.setAlphaF(0.45f);
+    const QFont police = typographie::police(StyleTexte::labelLarge);
+    const double hauteurTexte = QFontMetricsF(police).height();
+    const double haut = (height() - (24 + 6 + hauteurTexte)) / 2;
+    icones::dessiner(p, QRectF((width() - 24) / 2.0, haut, 24, 24), 24, m_glyphe, texte);
+    p.setFont(police);
+    p.setPen(texte);
+    p.drawText(QRectF(4, haut + 30, width() - 8, hauteurTexte), Qt::AlignCenter,
+        QFontMetrics(police).elidedText(text(), Qt::ElideRight, width() - 8));
+}
+
+PanneauEncaissement::PanneauEncaissement(
+    qint64 resteAPayer, const QString &nomClient, Paiement payer, QWidget *parent)
+    : QWidget(parent)
+    , m_reste(resteAPayer)
+    , m_payer(std::move(payer))
+{
+    setObjectName(QStringLiteral("panneau_encaissement"));
+    auto *contenu = new QWidget;
+    auto *colonne = new QVBoxLayout(contenu);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(0);
+
+    auto *nom = new Libelle(nomClient, StyleTexte::bodyMedium, &CouleursBelvane::texteDoux);
+    nom->setObjectName(QStringLiteral("encaissement_client"));
+    colonne->addWidget(nom);
+    colonne->addSpacing(16);
+
+    m_champ = new QLineEdit(montantPourSaisie(resteAPayer));
+    m_champ->setObjectName(QStringLiteral("encaissement_montant"));
+    m_champ->setAlignment(Qt::AlignCenter);
+    m_champ->setFont(typographie::police(StyleTexte::headlineMedium));
+    m_champ->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_champ->setAccessibleName(QStringLiteral("Montant"));
+    m_champ->setMinimumHeight(56);
+    auto *euro = new Libelle(QStringLiteral("€"), StyleTexte::headlineSmall, &CouleursBelvane::texteDoux);
+    auto *rangeeChamp = new QHBoxLayout;
+    rangeeChamp->setSpacing(8);
+    rangeeChamp->addWidget(m_champ, 1);
+    rangeeChamp->addWidget(euro);
+    colonne->addLayout(rangeeChamp);
+
+    m_erreurMontant
+        = new Libelle(QStringLiteral("Montant invalide"), StyleTexte::bodySmall, &CouleursBelvane::erreur);
+    m_erreurMontant->setObjectName(QStringLiteral("encaissement_montant_erreur"));
+    m_erreurMontant->setAlignment(Qt::AlignCenter);
+    colonne->addSpacing(4);
+    colonne->addWidget(m_erreurMontant);
+    colonne->addSpacing(8);
+
+    auto *reste = new Libelle(QStringLiteral("Reste à payer : ") + formaterPrix(resteAPayer),
+        StyleTexte::bodySmall, &CouleursBelvane::texteDoux);
+    reste->setObjectName(QStringLiteral("encaissement_reste"));
+    reste->setAlignment(Qt::AlignCenter);
+    colonne->addWidget(reste);
+    colonne->addSpacing(16);
+
+    auto *grille = new QGridLayout;
+    grille->setSpacing(8);
+    int i = 0;
+    for (ModePaiement mode : mode_paiement::tous) {
+        auto *tuile = new TuileMode(glyphe(mode), mode_paiement::libelle(mode));
+        tuile->setObjectName(QStringLiteral("encaissement_mode_") + nomMembre(mode));
+        grille->addWidget(tuile, i / 3, i % 3);
+        connect(tuile, &QAbstractButton::clicked, this, [this, mode] { choisirMode(mode); });
+        m_tuiles[mode] = tuile;
+        ++i;
+    }
+    colonne->addLayout(grille);
+
+    m_echec = new BandeauMessage(QString(), {.erreur = true});
+    m_echec->setObjectName(QStringLiteral("encaissement_echec"));
+    m_echec->hide();
+    colonne->addSpacing(12);
+    colonne->addWidget(m_echec);
+
+    m_annuler = boutons::texte(QStringLiteral("Annuler"));
+    m_annuler->setObjectName(QStringLiteral("encaissement_annuler"));
+    m_valider = boutons::plein(QStringLiteral("Encaisser"));
+    m_valider->setObjectName(QStringLiteral("encaissement_valider"));
+    connect(m_annuler, &QPushButton::clicked, this, [this] {
+        if (!m_occupe)
+            rejeterPanneau(this);
+    });
+    connect(m_valider, &QPushButton::clicked, this, &PanneauEncaissement::valider);
+    connect(m_champ, &QLineEdit::textChanged, this, &PanneauEncaissement::actualiser);
+    connect(m_champ, &QLineEdit::returnPressed, this, &PanneauEncaissement::valider);
+
+    auto *disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->addWidget(new PanneauChoix(QStringLiteral("Encaisser"), contenu, {m_annuler, m_valider}));
+
+    m_tuiles[m_mode]->setChecked(true);
+    actualiser();
+}
+
+std::optional<qint64> PanneauEncaissement::montant() const
+{
+    const std::optional<qint64> lu = lireMontant(m_champ->text());
+    if (!lu || *lu < 1)
+        return std::nullopt;
+    return lu;
+}
+
+void PanneauEncaissement::actualiser()
+{
+    const std::optional<qint64> m = montant();
+    m_erreurMontant->setVisible(!m);
+    m_valider->setText(m ? QStringLiteral("Encaisser ") + formaterPrix(*m) : QStringLiteral("Encaisser"));
+    m_valider->setEnabled(m && !m_occupe);
+}
+
+void PanneauEncaissement::choisirMode(ModePaiement mode)
+{
+    m_mode = mode;
+    m_tuiles[mode]->setChecked(true);
+}
+
+void PanneauEncaissement::valider()
+{
+    const std::optional<qint64> m = montant();
+    if (!m || m_occupe)
+        return;
+    definirOccupe(true);
+    toolkit::launch([panneau = QPointer(this), payer = m_payer, resultat = ResultatEncaissement{m_mode, *m}] {
+        return payerPuisFermer(panneau, payer, resultat);
+    });
+}
+
+void PanneauEncaissement::definirOccupe(bool occupe)
+{
+    m_occupe = occupe;
+    definirPanneauFermable(this, !occupe);
+    boutons::definirOccupe(m_valider, occupe);
+    m_champ->setReadOnly(occupe);
+    m_annuler->setEnabled(!occupe);
+    for (auto &[mode, tuile] : m_tuiles)
+        tuile->setEnabled(!occupe);
+    actualiser();
+}
+
+QCoro::Task<> PanneauEncaissement::payerPuisFermer(
+    QPointer<PanneauEncaissement> panneau, Paiement payer, ResultatEncaissement resultat)
+{
+    QString echec;
+    try {
+        co_await payer(resultat.mode, resultat.montant);
+    } catch (const ApiException &e) {
+        echec = e.erreurs().isEmpty() ? e.message() : e.erreurs().constFirst().second;
+    } catch (...) {
+        echec = QStringLiteral("Une erreur est survenue.");
+    }
+    if (!panneau)
+        co_return;
+    panneau->definirOccupe(false);
+    if (echec.isEmpty()) {
+        fermerPanneau(panneau.data(), resultat);
+        co_return;
+    }
+    panneau->m_echec->setMessage(echec);
+    panneau->m_echec->show();
+}
+
+QCoro::Task<std::optional<ResultatEncaissement>> ouvrirEncaissement(
+    QWidget *contexte, qint64 resteAPayer, QString nomClient, PanneauEncaissement::Paiement payer)
+{
+    // Named before the await: g++ 12 destroys a closure temporary of a co_await twice.
+    const ConstructeurPanneau construire
+        = [=](QWidget *surface) { return new PanneauEncaissement(resteAPayer, nomClient, payer, surface); };
+    co_return co_await afficherPanneau<ResultatEncaissement>(contexte, construire);
+}

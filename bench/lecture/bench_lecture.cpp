@@ -1,0 +1,131 @@
+// Reading the answers of the client list and of a year of payments into records, each against a
+// bare Boost.JSON parse of the same text timed in the same iterations. The "ratio" counter is
+// reading time / parse time; both include freeing what they built.
+
+#include "core/api/enveloppe.h"
+#include "core/api/reponse_http.h"
+#include "features/chiffre_affaires/domain/page_encaissements.h"
+#include "features/clients/domain/page_clients.h"
+#include "toolkit/json/json.h"
+
+#include <benchmark/benchmark.h>
+
+#include <boost/json/parse.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+namespace bj = boost::json;
+namespace tj = toolkit::json;
+
+constexpr int nombreClients = 5000;
+// About twenty payments a day, six days a week, for a year.
+constexpr int nombreEncaissements = 6240;
+
+std::string meta(int total)
+{
+    return R"(, "meta": {"current_page": 1, "last_page": 1, "per_page": )" + std::to_string(total)
+        + R"(, "total": )" + std::to_string(total) + "}}";
+}
+
+// The client list as the back end sends a page of it.
+std::string reponseClients()
+{
+    std::string s = R"({"data": [)";
+    for (int i = 0; i < nombreClients; ++i) {
+        if (i > 0)
+            s += ',';
+        const std::string n = std::to_string(i);
+        s += R"({"id": )" + n + R"(, "nom": "Martin-)" + n + R"(", "prenom": "Zoë", )";
+        s += i % 3 == 0 ? R"("email": null, )" : R"("email": "zoe.martin)" + n + R"(@exemple.fr", )";
+        s += R"("telephone": "+33 6 12 34 56 78", )";
+        s += i % 5 == 0 ? R"("remarques": "Peau sensible, préfère le matin.", )" : R"("remarques": null, )";
+        s += R"("consentement_email": true, "consentement_sms": false, )";
+        s += i % 40 == 0 ? R"("sms_opt_out_at": "2025-02-01T09:00:00.000000Z"})"
+                         : R"("sms_opt_out_at": null})";
+    }
+    return s + "]" + meta(nombreClients);
+}
+
+std::string reponseEncaissements()
+{
+    std::string s = R"({"data": [)";
+    char instant[40];
+    for (int i = 0; i < nombreEncaissements; ++i) {
+        if (i > 0)
+            s += ',';
+        const int jour = i / 20;
+        std::snprintf(instant, sizeof instant, "2025-%02d-%02dT%02d:%02d:00.000000Z", 1 + jour / 26,
+            1 + jour % 26, 8 + i % 10, (i * 7) % 60);
+        const bool forfait = i % 9 == 0;
+        s += R"({"id": )" + std::to_string(i + 1) + R"(, "montant": )" + std::to_string(2500 + (i % 30) * 250)
+            + R"(, "mode": "carte", "mode_libelle": "Carte bancaire", "paye_le": ")" + instant
+            + R"(", "type": )" + (forfait ? R"("forfait")" : R"("prestation")") + R"(, "libelle": )"
+            + (forfait ? R"("Cure minceur 10 séances")" : R"("Soin du visage éclat")")
+            + R"(, "rendez_vous_id": )" + (forfait ? std::string("null") : std::to_string(1000 + i))
+            + R"(, "client": )"
+            + (i % 11 == 0
+                    ? std::string("null")
+                    : R"({"id": )" + std::to_string(i % 700) + R"(, "prenom": "Camille", "nom": "Morel"})")
+            + "}";
+    }
+    return s + "]" + meta(nombreEncaissements);
+}
+
+PageClients lireClients(const std::string &texte)
+{
+    const ReponseHttp reponse{200, tj::parse(std::string_view(texte))};
+    return PageClients::fromReponse(enveloppe::corpsObjet(reponse));
+}
+
+PageEncaissements lireEncaissements(const std::string &texte)
+{
+    const ReponseHttp reponse{200, tj::parse(std::string_view(texte))};
+    return PageEncaissements::fromReponse(enveloppe::corpsObjet(reponse));
+}
+
+template <class Lire> void ratio(benchmark::State &state, const std::string &texte, Lire lire)
+{
+    using Horloge = std::chrono::steady_clock;
+    Horloge::duration lecture{};
+    Horloge::duration analyse{};
+    for (auto _ : state) {
+        const auto debut = Horloge::now();
+        benchmark::DoNotOptimize(bj::parse(texte));
+        const auto milieu = Horloge::now();
+        benchmark::DoNotOptimize(lire(texte));
+        const auto fin = Horloge::now();
+        analyse += milieu - debut;
+        lecture += fin - milieu;
+    }
+    const double n = double(state.iterations());
+    state.counters["analyse_ms"] = std::chrono::duration<double, std::milli>(analyse).count() / n;
+    state.counters["lecture_ms"] = std::chrono::duration<double, std::milli>(lecture).count() / n;
+    state.counters["ratio"] = analyse.count() > 0 ? double(lecture.count()) / double(analyse.count()) : 0.0;
+}
+
+void clients(benchmark::State &state)
+{
+    static const std::string texte = reponseClients();
+    if (lireClients(texte).items.size() != size_t(nombreClients))
+        state.SkipWithError("the answer does not read");
+    ratio(state, texte, lireClients);
+}
+
+void encaissementsDUneAnnee(benchmark::State &state)
+{
+    static const std::string texte = reponseEncaissements();
+    if (lireEncaissements(texte).items.size() != size_t(nombreEncaissements))
+        state.SkipWithError("the answer does not read");
+    ratio(state, texte, lireEncaissements);
+}
+
+} // namespace
+
+BENCHMARK(clients)->Unit(benchmark::kMillisecond);
+BENCHMARK(encaissementsDUneAnnee)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,293 @@
+// What assistive technologies are told and can do, through Qt's accessibility interfaces in
+// process: the actions Press and Toggle of the kit's and the frame's controls give what a click
+// gives, the current destination cannot be unchecked, painted texts are names, and every control
+// of the review sheet that takes the keyboard has a name.
+
+#include "support/banc_application.h"
+#include "core_ui/review_sheet/planches.h"
+
+#include "core/animation.h"
+#include "core/bouton_compte.h"
+#include "core/cadre_navigation.h"
+#include "core/theme.h"
+#include "core/ui/bouton_flottant.h"
+#include "core/ui/boutons_segmentes.h"
+#include "core/ui/groupe_puces.h"
+#include "core/ui/interrupteur.h"
+#include "core/ui/puce.h"
+#include "core/ui/texte_brut.h"
+#include "core/widgets/pastille.h"
+#include "core/widgets/touche.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// How a control is activated: `code` flips its state as a program would, without a click.
+enum class Voie { clic, espace, press, toggle, code };
+
+const std::pair<const char *, Voie> kVoies[]
+    = {{"clic", Voie::clic}, {"espace", Voie::espace}, {"Press", Voie::press}, {"Toggle", Voie::toggle}};
+
+QAccessibleInterface *interfaceDe(QObject *objet)
+{
+    QAccessibleInterface *i = QAccessible::queryAccessibleInterface(objet);
+    if (!i)
+        qWarning("no accessible interface for %s", objet->metaObject()->className());
+    return i;
+}
+
+// Activates the control as a user would by that path.
+void activer(QAbstractButton *bouton, Voie voie)
+{
+    switch (voie) {
+    case Voie::clic:
+        QTest::mouseClick(bouton, Qt::LeftButton);
+        return;
+    case Voie::espace:
+        bouton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(bouton, Qt::Key_Space);
+        return;
+    case Voie::code:
+        bouton->toggle();
+        return;
+    case Voie::press:
+    case Voie::toggle:
+        QAccessibleActionInterface *actions = interfaceDe(bouton)->actionInterface();
+        QVERIFY(actions);
+        actions->doAction(voie == Voie::press ? QAccessibleActionInterface::pressAction()
+                                              : QAccessibleActionInterface::toggleAction());
+        return;
+    }
+}
+
+// The child of `parent` in the accessibility tree with that name.
+QAccessibleInterface *enfantNomme(QAccessibleInterface *parent, const QString &nom)
+{
+    for (int i = 0; i < parent->childCount(); ++i)
+        if (QAccessibleInterface *enfant = parent->child(i); enfant && enfant->text(QAccessible::Name) == nom)
+            return enfant;
+    return nullptr;
+}
+
+QString nomAnnonce(QWidget *w)
+{
+    QAccessibleInterface *i = QAccessible::queryAccessibleInterface(w);
+    return i ? i->text(QAccessible::Name) : QString();
+}
+
+std::unique_ptr<QWidget> fenetre()
+{
+    static Theme theme(Luminosite::claire);
+    auto f = std::make_unique<QWidget>();
+    theme.installer(f.get());
+    f->resize(600, 400);
+    f->show();
+    if (!QTest::qWaitForWindowExposed(f.get()))
+        qWarning("window not exposed");
+    return f;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Voie)
+
+class TstAccessibilite : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void actionsCommeUnClic_data();
+    void actionsCommeUnClic();
+    void destinationCouranteResteCochee_data();
+    void destinationCouranteResteCochee();
+    void nomsDesTextesPeints();
+    void feuilleDeRevueNommee();
+};
+
+void TstAccessibilite::initTestCase()
+{
+    Animation::setDesactivees(true);
+}
+
+void TstAccessibilite::actionsCommeUnClic_data()
+{
+    QTest::addColumn<QString>("controle");
+    QTest::addColumn<Voie>("voie");
+    for (const char *controle : {"destination", "puce", "interrupteur", "segment", "compte"})
+        for (const auto &[nom, voie] : kVoies)
+            QTest::addRow("%s, %s", controle, nom) << QString::fromLatin1(controle) << voie;
+    // A destination checked by a program asks for its place too.
+    QTest::newRow("destination, code") << QStringLiteral("destination") << Voie::code;
+}
+
+void TstAccessibilite::actionsCommeUnClic()
+{
+    QFETCH(QString, controle);
+    QFETCH(Voie, voie);
+
+    if (controle == QLatin1String("destination") || controle == QLatin1String("compte")) {
+        banc::Banc banc(banc::connecte(Role::admin));
+        auto f = banc.fenetre(1280);
+        if (controle == QLatin1String("destination")) {
+            auto *agenda = f->findChild<QAbstractButton *>(QStringLiteral("navigation_agenda"));
+            QVERIFY(agenda && !agenda->isChecked());
+            activer(agenda, voie);
+            QTRY_COMPARE(banc.routeur()->location(), QStringLiteral("/agenda"));
+            QVERIFY(agenda->isChecked());
+            QVERIFY(!f->findChild<QAbstractButton *>(QStringLiteral("navigation_accueil"))->isChecked());
+        } else {
+            auto *compte = f->findChild<BoutonCompte *>();
+            QVERIFY(compte);
+            activer(compte, voie);
+            QTRY_VERIFY(compte->menu() && compte->menu()->isVisible());
+            // The theme is then chosen in the menu through the tree as well.
+            QAccessibleInterface *sombre
+                = enfantNomme(interfaceDe(compte->menu()), QStringLiteral("Thème sombre"));
+            QVERIFY(sombre && sombre->actionInterface());
+            sombre->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QTRY_COMPARE(
+                banc.plateforme.preferences.value(QStringLiteral("mode_theme")), QStringLiteral("dark"));
+            // Closed, as a click on the entry leaves it.
+            QTRY_VERIFY(!compte->menu() || !compte->menu()->isVisible());
+        }
+        return;
+    }
+
+    auto f = fenetre();
+    if (controle == QLatin1String("puce")) {
+        auto *filtres = new GroupePuces(GroupePuces::Mode::multiple, f.get());
+        filtres->ajouter(QStringLiteral("sms"), QStringLiteral("SMS"));
+        filtres->ajouter(QStringLiteral("email"), QStringLiteral("E-mail"));
+        filtres->show();
+        QSignalSpy change(filtres, &GroupePuces::change);
+        activer(filtres->puce(QStringLiteral("sms")), voie);
+        QTRY_COMPARE(change.count(), 1);
+        QCOMPARE(change.at(0).at(0).toStringList(), QStringList{QStringLiteral("sms")});
+        QVERIFY(filtres->puce(QStringLiteral("sms"))->isChecked());
+        QVERIFY(!filtres->puce(QStringLiteral("email"))->isChecked());
+    } else if (controle == QLatin1String("interrupteur")) {
+        // Its owner stores what the user sets, as a preference would be.
+        auto *inter = new Interrupteur(f.get());
+        inter->setAccessibleName(QStringLiteral("Rappels par SMS"));
+        inter->show();
+        std::optional<bool> stocke;
+        connect(inter, &QAbstractButton::clicked, inter, [&stocke](bool coche) { stocke = coche; });
+        activer(inter, voie);
+        QTRY_VERIFY(stocke.has_value());
+        QCOMPARE(*stocke, true);
+        QVERIFY(inter->isChecked());
+    } else {
+        auto *vues = new BoutonsSegmentes(false, false, f.get());
+        vues->ajouter(QStringLiteral("jour"), QStringLiteral("Jour"));
+        vues->ajouter(QStringLiteral("semaine"), QStringLiteral("Semaine"));
+        vues->setValeur(QStringLiteral("jour"));
+        vues->show();
+        QSignalSpy change(vues, &BoutonsSegmentes::change);
+        activer(vues->segment(QStringLiteral("semaine")), voie);
+        QTRY_COMPARE(change.count(), 1);
+        QCOMPARE(vues->valeur(), QStringLiteral("semaine"));
+        QVERIFY(!vues->segment(QStringLiteral("jour"))->isChecked());
+        // The chosen segment of a single choice stays chosen.
+        activer(vues->segment(QStringLiteral("semaine")), voie);
+        QTest::qWait(150);
+        QCOMPARE(change.count(), 1);
+        QVERIFY(vues->segment(QStringLiteral("semaine"))->isChecked());
+    }
+}
+
+void TstAccessibilite::destinationCouranteResteCochee_data()
+{
+    QTest::addColumn<Voie>("voie");
+    for (const auto &[nom, voie] : kVoies)
+        QTest::newRow(nom) << voie;
+    QTest::newRow("code") << Voie::code;
+}
+
+void TstAccessibilite::destinationCouranteResteCochee()
+{
+    QFETCH(Voie, voie);
+    banc::Banc banc(banc::connecte(Role::admin));
+    auto f = banc.fenetre(1280);
+    banc.routeur()->go(QStringLiteral("/clients"));
+    auto *clients = f->findChild<QAbstractButton *>(QStringLiteral("navigation_clients"));
+    QTRY_VERIFY(clients->isChecked());
+    QCOMPARE(interfaceDe(clients)->role(), QAccessible::CheckBox);
+    QVERIFY(interfaceDe(clients)->state().checked);
+
+    activer(clients, voie);
+    QTest::qWait(150);
+    QCOMPARE(banc.routeur()->location(), QStringLiteral("/clients"));
+    QVERIFY(clients->isChecked());
+    QVERIFY(interfaceDe(clients)->state().checked);
+    const auto boutons
+        = f->findChildren<QAbstractButton *>(QRegularExpression(QStringLiteral("^navigation_")));
+    QCOMPARE(std::count_if(boutons.cbegin(), boutons.cend(),
+                 [](QAbstractButton *b) { return b->isVisible() && b->isChecked(); }),
+        1);
+}
+
+void TstAccessibilite::nomsDesTextesPeints()
+{
+    banc::Banc banc(banc::connecte(Role::admin));
+    auto f = banc.fenetre(1280);
+    auto *compte = f->findChild<BoutonCompte *>();
+    QCOMPARE(nomAnnonce(compte), QStringLiteral("Mon compte, Claire Dubois, Administratrice"));
+    QCOMPARE(interfaceDe(compte)->role(), QAccessible::ButtonMenu);
+    QVERIFY(compte->toolTip().contains(QStringLiteral("Mon compte")));
+    QCOMPARE(nomAnnonce(f->findChild<QWidget *>(QStringLiteral("navigation_chiffre_affaires"))),
+        QStringLiteral("Chiffre d'affaires"));
+
+    auto page = fenetre();
+    auto *touche = new Touche({QStringLiteral("Ctrl"), QStringLiteral("K")}, false, page.get());
+    auto *pastille = new Pastille(QStringLiteral("Confirmé"), TonPastille::primaire, 0, false, page.get());
+    auto *puce = new Puce(QStringLiteral("Soins & massages"), false, 0, page.get());
+    auto *fab = new BoutonFlottant(0xE3D4, {}, page.get());
+    texte_brut::definirInfobulle(fab, QStringLiteral("Nouveau rendez-vous"));
+    QCOMPARE(nomAnnonce(touche), QStringLiteral("Ctrl+K"));
+    QCOMPARE(nomAnnonce(pastille), QStringLiteral("Confirmé"));
+    pastille->setLibelle(QStringLiteral("Annulé"));
+    QCOMPARE(nomAnnonce(pastille), QStringLiteral("Annulé"));
+    QCOMPARE(nomAnnonce(puce), QStringLiteral("Soins & massages"));
+    QCOMPARE(nomAnnonce(fab), QStringLiteral("Nouveau rendez-vous"));
+}
+
+void TstAccessibilite::feuilleDeRevueNommee()
+{
+    Theme clair(Luminosite::claire);
+    clair.installerApplication();
+    QStringList sansNom;
+    for (const Planche &planche : planches()) {
+        const QList<QWidget *> avant = QApplication::topLevelWidgets();
+        std::unique_ptr<QWidget> page(planche.construire(clair));
+        clair.installer(page.get());
+        page->show();
+        QTest::qWait(30);
+        // What the sheet opened over its page counts too.
+        QList<QWidget *> racines = {page.get()};
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != page.get() && w->isVisible() && !avant.contains(w))
+                racines.append(w);
+        for (QWidget *racine : std::as_const(racines)) {
+            for (QWidget *w : racine->findChildren<QWidget *>()) {
+                if (w->focusPolicy() == Qt::NoFocus || !w->isVisible() || w->focusProxy())
+                    continue;
+                if (nomAnnonce(w).trimmed().isEmpty())
+                    sansNom << QStringLiteral("%1: %2 %3")
+                                   .arg(planche.nom, QString::fromLatin1(w->metaObject()->className()),
+                                       w->objectName());
+            }
+        }
+        page.reset();
+        QTest::qWait(10);
+    }
+    QVERIFY2(sansNom.isEmpty(), qPrintable(sansNom.join(QLatin1Char('\n'))));
+}
+
+QTEST_MAIN(TstAccessibilite)
+#include "tst_accessibilite.moc"
