@@ -1,6 +1,7 @@
 #include "composition.h"
 
 #include "features/auth/presentation/module_auth.h"
+#include "features/institut/presentation/module_institut.h"
 #include "features/notifications/presentation/module_notifications.h"
 #include "features/personnel/presentation/module_personnel.h"
 #include "features/rendez_vous/presentation/module_rendez_vous.h"
@@ -12,6 +13,7 @@ std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer 
         moduleNotifications(conteneur),
         modulePersonnel(conteneur),
         moduleRendezVous(conteneur),
+        moduleInstitut(conteneur),
     };
 }
 

@@ -51,6 +51,11 @@ inline constexpr char32_t themeSombre = 0xE330; // moon
 inline constexpr char32_t clavier = 0xE2D8; // keyboard
 inline constexpr char32_t confidentialite = 0xE606;
 inline constexpr char32_t deconnexion = 0xE42A; // sign-out
+inline constexpr char32_t cle = 0xE2D6; // key
+inline constexpr char32_t calendrierCoche = 0xE712; // calendar-check
+inline constexpr char32_t conversations = 0xE17C; // chats
+inline constexpr char32_t telephonePortable = 0xE1E4; // device-mobile-speaker
+inline constexpr char32_t flecheDroite = 0xE06C; // arrow-right
 
 // Appointments.
 inline constexpr char32_t interdit = 0xE3DE; // prohibit

@@ -214,10 +214,11 @@ void TstRouteur::ouLeLieuMene_data()
                                       << "admin"
                                       << "/reglages/personnel"
                                       << "personnel" << nav;
+    // The settings hub is the real one; the stand-in still carries "/reglages/personnel".
     QTest::newRow("admin /reglages") << "/reglages"
                                      << "admin"
                                      << "/reglages"
-                                     << "reglages" << nav;
+                                     << "reglages_page" << nav;
     // A section whose screens are not built yet, and an unknown place: the error page in the frame.
     QTest::newRow("admin /campagnes") << "/campagnes"
                                       << "admin"

@@ -1,0 +1,30 @@
+#include "features/institut/presentation/module_institut.h"
+
+#include "core/routeur.h"
+#include "features/institut/presentation/calcom_page.h"
+#include "features/institut/presentation/informations_page.h"
+#include "features/institut/presentation/reglages_page.h"
+
+#include "toolkit/router/route_state.h"
+
+using toolkit::router::Route;
+using toolkit::router::RouteState;
+
+ModuleFonctionnalite moduleInstitut(toolkit::ProviderContainer &conteneur)
+{
+    toolkit::ProviderContainer *c = &conteneur;
+    return {
+        .routes =
+            [c](toolkit::router::RouteTable &table) {
+                // Under the hub, so that a page reached directly still goes back to it.
+                Route hub = Route::page(
+                    QStringLiteral("/reglages"), [c](const RouteState &) { return new ReglagesPage(*c); });
+                hub.add(Route::page(QStringLiteral("entreprise"),
+                    [c](const RouteState &) { return new InformationsPage(*c); }));
+                hub.add(Route::page(
+                    QStringLiteral("calcom"), [c](const RouteState &) { return new CalcomPage(*c); }));
+                table.addTo(routes::cadreNavigation, hub);
+            },
+        .outilsCadre = {},
+    };
+}
