@@ -166,7 +166,7 @@ void InformationsPage::enregistrer()
     InstitutRepository::Champs corps;
     for (const auto &[cle, c] : std::as_const(m_champs)) {
         const QString valeur = c->texte().trimmed();
-        corps.append({cle, valeur.isEmpty() ? std::nullopt : std::optional<QString>(valeur)});
+        corps.push_back({cle, valeur.isEmpty() ? std::nullopt : std::optional<QString>(valeur)});
     }
     toolkit::ProviderContainer *c = &m_conteneur;
     QPointer<InformationsPage> page(this);

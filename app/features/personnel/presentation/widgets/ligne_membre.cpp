@@ -247,7 +247,7 @@ QMenu *LigneMembre::menuRoles()
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("personnel_menu_role_%1").arg(m_membre.id));
     const auto entree = [this, menu](Role role, const QString &description) {
-        QAction *action = ajouterEntree(menu, QStringLiteral("personnel_role_choix_") + role::nomApi(role), 0,
+        QAction *action = ajouterEntree(menu, QStringLiteral("personnel_role_choix_") + role::api(role), 0,
             libelleRole(role), description, &CouleursBelvane::textePrincipal, role == m_membre.role);
         connect(action, &QAction::triggered, this, [this, role] {
             changer(std::nullopt, role,
