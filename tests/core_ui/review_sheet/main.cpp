@@ -1,7 +1,9 @@
 // The review sheet: renders every building block, control and feedback helper in the light and the
 // dark theme to PNG files under the build tree (build/review_sheet), for a person to look at.
 //
-//   belvane_review_sheet [--polices DIR] [--sortie DIR] [--echelle 2]
+//   belvane_review_sheet [--polices DIR] [--sortie DIR] [--echelle 2] [--seules REGEX]
+//
+// --seules renders only the sheets whose name matches the expression.
 //
 // --polices loads the font files of a folder first (when the bundled ones are not in the
 // resources yet).
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
 
@@ -62,7 +65,10 @@ int main(int argc, char **argv)
     Theme sombre(Luminosite::sombre);
 
     int ecrites = 0;
+    const QRegularExpression seules(argument(brut, QStringLiteral("--seules")));
     for (const Planche &planche : planches()) {
+        if (!seules.match(planche.nom).hasMatch())
+            continue;
         for (Theme *theme : {&clair, &sombre}) {
             QWidget *page = planche.construire(*theme);
             theme->installer(page);

@@ -58,6 +58,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // A page of the sheet on the page background.
@@ -685,6 +687,12 @@ QWidget *menus(Theme &theme)
 
 } // namespace
 
+static std::vector<std::pair<QString, std::vector<Planche> (*)()>> &famillesEnregistrees()
+{
+    static std::vector<std::pair<QString, std::vector<Planche> (*)()>> familles;
+    return familles;
+}
+
 std::vector<Planche> planches()
 {
     std::vector<Planche> toutes = {
@@ -747,7 +755,15 @@ std::vector<Planche> planches()
                 return fenetreAvec(t, 800, 720, [](QWidget *f) { choisirHeure(f, QTime(14, 30)); });
             }},
     };
-    for (Planche &p : planchesRendezVous())
-        toutes.push_back(std::move(p));
+    std::vector<std::pair<QString, std::vector<Planche> (*)()>> familles = famillesEnregistrees();
+    std::sort(familles.begin(), familles.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &famille : familles)
+        for (Planche &p : famille.second())
+            toutes.push_back(std::move(p));
     return toutes;
+}
+
+EnregistrementPlanches::EnregistrementPlanches(QString famille, std::vector<Planche> (*construire)())
+{
+    famillesEnregistrees().emplace_back(std::move(famille), construire);
 }

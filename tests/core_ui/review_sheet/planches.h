@@ -15,5 +15,11 @@ struct Planche {
     std::function<QWidget *(Theme &theme)> construire;
 };
 
+// Every sheet: the kit's own, then each feature's in the order of their names.
 std::vector<Planche> planches();
-std::vector<Planche> planchesRendezVous();
+
+// A feature's sheets join the review from their own file:
+//     static const EnregistrementPlanches enregistrement(QStringLiteral("rendez_vous"), planchesRendezVous);
+struct EnregistrementPlanches {
+    EnregistrementPlanches(QString famille, std::vector<Planche> (*construire)());
+};

@@ -196,7 +196,7 @@ QWidget *messagesCarte(Theme &)
 
 } // namespace
 
-std::vector<Planche> planchesRendezVous()
+static std::vector<Planche> planchesRendezVous()
 {
     return {
         {QStringLiteral("20-rdv-reserve"), [](Theme &) { return page(StatutRendezVous::reserve, 900); }},
@@ -209,4 +209,8 @@ std::vector<Planche> planchesRendezVous()
         {QStringLiteral("26-encaissement"), encaissement},
         {QStringLiteral("27-messages-rdv"), messagesCarte},
     };
+}
+
+namespace {
+const EnregistrementPlanches enregistrement(QStringLiteral("rendez_vous"), planchesRendezVous);
 }

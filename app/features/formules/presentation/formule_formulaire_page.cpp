@@ -15,7 +15,7 @@
 #include "features/formules/data/formules_repository.h"
 #include "features/formules/presentation/textes_formule.h"
 #include "features/prestations/data/prestations_repository.h"
-#include "features/prestations/presentation/widgets/barre_page.h"
+#include "core/navigation/barre_page.h"
 #include "features/prestations/presentation/widgets/champ_texte_long.h"
 
 #include "toolkit/providers/provider_container.h"

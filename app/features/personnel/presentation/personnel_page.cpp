@@ -14,7 +14,7 @@
 #include "features/auth/session_controleur.h"
 #include "features/personnel/data/personnel_repository.h"
 #include "features/personnel/presentation/widgets/ligne_membre.h"
-#include "features/prestations/presentation/widgets/barre_page.h"
+#include "core/navigation/barre_page.h"
 
 #include "toolkit/providers/provider_container.h"
 

@@ -5,7 +5,7 @@
 #include "core/ui/bouton_flottant.h"
 #include "features/formules/presentation/formules_onglet.h"
 #include "features/prestations/presentation/prestations_onglet.h"
-#include "features/prestations/presentation/widgets/barre_page.h"
+#include "core/navigation/barre_page.h"
 
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/router.h"

@@ -11,7 +11,7 @@
 #include "core/ui/vue_asynchrone.h"
 #include "core/widgets/bandeau_message.h"
 #include "features/prestations/data/prestations_repository.h"
-#include "features/prestations/presentation/widgets/barre_page.h"
+#include "core/navigation/barre_page.h"
 #include "features/prestations/presentation/widgets/champ_texte_long.h"
 
 #include "toolkit/providers/provider_container.h"

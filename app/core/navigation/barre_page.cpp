@@ -1,4 +1,4 @@
-#include "features/prestations/presentation/widgets/barre_page.h"
+#include "core/navigation/barre_page.h"
 
 #include "core/glyphes.h"
 #include "core/navigation/bouton_recherche.h"

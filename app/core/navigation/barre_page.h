@@ -10,7 +10,7 @@ namespace toolkit {
 class ProviderContainer;
 }
 
-// The app bar of the catalogue and staff pages: the back arrow when there is somewhere to go back
+// The app bar of a pushed or top-level page: the back arrow when there is somewhere to go back
 // to (the screen below, or else `repli`), the title (possibly none) and, on narrow windows, the
 // search button.
 class BarrePage : public QWidget {
