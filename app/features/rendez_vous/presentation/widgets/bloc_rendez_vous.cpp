@@ -61,7 +61,7 @@ bool pointAEncaisser(const RendezVous &r)
 
 Peintre::Peintre()
     : police(typographie::police(StyleTexte::labelSmall))
-    , gras(typographie::police(StyleTexte::labelSmall, 0, 700))
+    , gras(typographie::police(StyleTexte::labelSmall, typographie::definition(StyleTexte::labelSmall).taille, 700))
     , mesure(police)
     , mesureGras(gras)
 { }

@@ -580,7 +580,7 @@ void CorpsGrille::paintEvent(QPaintEvent *event)
         p.setPen(QPen(k.accent, 2));
         p.setBrush(alpha(k.surface, 0.92));
         p.drawRoundedRect(apercu->adjusted(1, 1, -1, -1), 6, 6);
-        QFont gras = typographie::police(StyleTexte::labelSmall, 0, 700);
+        QFont gras = typographie::police(StyleTexte::labelSmall, typographie::definition(StyleTexte::labelSmall).taille, 700);
         p.setFont(gras);
         p.setPen(k.accent);
         const QRectF texte = apercu->adjusted(8, 2, -6, 0);
