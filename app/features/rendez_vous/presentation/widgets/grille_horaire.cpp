@@ -120,6 +120,7 @@ GrilleHoraire::GrilleHoraire(toolkit::ProviderContainer &conteneur, Entrees entr
 
     m_defilement = new QScrollArea(this);
     m_defilement->setObjectName(QStringLiteral("grille_defilement"));
+    m_defilement->setAccessibleName(QStringLiteral("Grille horaire"));
     m_defilement->setFrameShape(QFrame::NoFrame);
     m_defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_defilement->setWidgetResizable(true);
