@@ -9,6 +9,7 @@
 #include "toolkit/providers/provider_container.h"
 
 #include <QAbstractButton>
+#include <QFrame>
 #include <QLocale>
 #include <QPainter>
 #include <QScrollArea>
@@ -81,22 +82,6 @@ private:
     bool m_aujourdhui = false;
 };
 
-// The 1 px line under the header.
-class Separateur : public QWidget {
-public:
-    explicit Separateur(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(rect(), couleurs(this).bordure);
-    }
-};
-
 } // namespace
 
 GrilleHoraire::GrilleHoraire(toolkit::ProviderContainer &conteneur, Entrees entrees, QWidget *parent)
@@ -116,7 +101,10 @@ GrilleHoraire::GrilleHoraire(toolkit::ProviderContainer &conteneur, Entrees entr
         construireEntete();
         colonne->addWidget(m_entete);
     }
-    colonne->addWidget(new Separateur(this));
+    auto *trait = new QFrame(this);
+    trait->setFrameShape(QFrame::HLine);
+    trait->setFixedHeight(1);
+    colonne->addWidget(trait);
 
     m_defilement = new QScrollArea(this);
     m_defilement->setObjectName(QStringLiteral("grille_defilement"));
