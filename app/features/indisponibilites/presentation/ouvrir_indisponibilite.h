@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QDate>
+
+#include <optional>
+
+struct Indisponibilite;
+class QWidget;
+
+namespace toolkit {
+class ProviderContainer;
+}
+
+// Opens the unavailability panel over `contexte`: a new one from `jour` (today without it), or
+// `existante`. After a save, lists the appointments that fall inside it, or says it was saved.
+QCoro::Task<> ouvrirIndisponibilite(QWidget *contexte, toolkit::ProviderContainer &conteneur,
+    std::optional<Indisponibilite> existante = std::nullopt, std::optional<QDate> jour = std::nullopt);
