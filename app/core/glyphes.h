@@ -80,10 +80,4 @@ inline constexpr char32_t annulerCercle = 0xE4F8; // x-circle
 inline constexpr char32_t cercle = 0xE18A; // circle
 inline constexpr char32_t boutonRadio = 0xEB08; // radio-button
 
-// The agenda page.
-inline constexpr char32_t indisponibilite = 0xEA12; // the closings and absences
-inline constexpr char32_t sansPraticien = 0xEC36;
-inline constexpr char32_t palette = 0xE6C8;
-inline constexpr char32_t agendaAplat = 0xE10B; // the fill under `agenda` in two tones
-
 } // namespace glyphes

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <stdexcept>
+
 using banc::BancAgenda;
 using banc::indispo;
 using banc::rdv;
@@ -172,7 +174,7 @@ private slots:
         QCOMPARE(cochees, QStringList{coche});
         menu->close();
         // The provider still holds what was chosen.
-        QCOMPARE(b.conteneur->read(filtrePraticienProvider).praticienId, praticien);
+        QVERIFY(b.conteneur->read(filtrePraticienProvider).praticienId == praticien);
     }
 
     // Chosen from the menu, kept when the agenda is left and reopened, back to everyone when

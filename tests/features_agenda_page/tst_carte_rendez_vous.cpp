@@ -12,6 +12,8 @@
 
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using banc::Banc;
 
 namespace {
@@ -119,12 +121,14 @@ private slots:
         CarteRendezVous *carte = poser(b, banc::rendezVous(12));
         QWidget *surface = b.trouver(QStringLiteral("rendez_vous_12"));
         QVERIFY(surface);
-        const QPoint depart(20, surface->height() / 2);
-        QTest::mousePress(surface, Qt::LeftButton, {}, depart);
+        // Positions in the card: the surface moves under the pointer.
+        const QPoint depart(20, carte->height() / 2);
+        QTest::mousePress(surface, Qt::LeftButton, {}, surface->mapFrom(carte, depart));
         for (int pas = 1; pas <= 10; ++pas)
-            QTest::mouseMove(surface, depart + QPoint(int(carte->width() * part * pas / 10), 0));
-        QVERIFY(carte->decalage() > 0);
-        QTest::mouseRelease(surface, Qt::LeftButton, {}, depart + QPoint(int(carte->width() * part), 0));
+            QTest::mouseMove(surface, surface->mapFrom(carte, depart + QPoint(int(carte->width() * part * pas / 10), 0)));
+        QVERIFY(std::abs(carte->decalage() - carte->width() * part) < 3);
+        QTest::mouseRelease(
+            surface, Qt::LeftButton, {}, surface->mapFrom(carte, depart + QPoint(int(carte->width() * part), 0)));
         Banc::attendreTour();
         QCOMPARE(carte->decalage(), 0.0);
         QVERIFY(QTest::qWaitFor([&] { return b.depot->ecritures == ecritures; }, 1000) || ecritures.isEmpty());

@@ -262,7 +262,7 @@ void PanneauIndisponibilite::remplirPraticiens()
         choisis << QString::number(id);
     nouveau->setValeurs(choisis);
     connect(nouveau, &GroupePuces::change, this, &PanneauIndisponibilite::choisirPraticiens);
-    layout()->replaceWidget(ancien, nouveau);
+    delete layout()->replaceWidget(ancien, nouveau);
     ancien->hide();
     ancien->deleteLater();
     m_praticiensPuces = nouveau;

@@ -2,6 +2,7 @@
 
 #include "core/api/api_exception.h"
 #include "core/glyphes.h"
+#include "features/rendez_vous/presentation/glyphes_agenda.h"
 #include "core/navigation/barre_page.h"
 #include "core/raccourcis/raccourcis_page.h"
 #include "core/routeur.h"
@@ -107,7 +108,7 @@ AgendaPage::AgendaPage(toolkit::ProviderContainer &conteneur, QWidget *parent)
     m_nouveau->ancrer(zone);
 
     const auto caractere = [](const char *c) { return Activateur::caractere(QString::fromLatin1(c)); };
-    const auto vue = [this](VueAgenda v) { return [this, v] { afficher(v, m_date); }; };
+    const auto versVue = [this](VueAgenda v) { return [this, v] { afficher(v, m_date); }; };
     m_raccourcis = new RaccourcisPage(
         {
             {caractere("t"), [this] { afficher(std::nullopt, aujourdhui()); }},
@@ -115,10 +116,10 @@ AgendaPage::AgendaPage(toolkit::ProviderContainer &conteneur, QWidget *parent)
                 [this] { afficher(std::nullopt, deplacerPeriode(m_vue, m_date, -1)); }},
             {Activateur::touche(Qt::Key_Right),
                 [this] { afficher(std::nullopt, deplacerPeriode(m_vue, m_date, 1)); }},
-            {caractere("l"), vue(VueAgenda::liste)},
-            {caractere("j"), vue(VueAgenda::jour)},
-            {caractere("s"), vue(VueAgenda::semaine)},
-            {caractere("m"), vue(VueAgenda::mois)},
+            {caractere("l"), versVue(VueAgenda::liste)},
+            {caractere("j"), versVue(VueAgenda::jour)},
+            {caractere("s"), versVue(VueAgenda::semaine)},
+            {caractere("m"), versVue(VueAgenda::mois)},
             {caractere("n"),
                 [this] {
                     nouveauRendezVous(regles_agenda::jourNouveauRendezVous(
@@ -263,7 +264,7 @@ void AgendaPage::construireContenu()
             moi->ouvrirIndisponibilite(i);
     };
 
-    QWidget *vue = nullptr;
+    QWidget *contenuVue = nullptr;
     switch (m_vue) {
     case VueAgenda::liste: {
         auto *liste = new VueListe(m_conteneur,
@@ -275,15 +276,15 @@ void AgendaPage::construireContenu()
         // Only the list refreshes (F5, Ctrl+R, the pull at its top).
         if (QScrollArea *defilement = liste->defilement())
             new Rafraichissement(defilement, [c = &m_conteneur, p = m_periode] { return rafraichirPeriode(c, p); });
-        vue = liste;
+        contenuVue = liste;
         break;
     }
     case VueAgenda::jour:
     case VueAgenda::semaine:
-        vue = construireGrille(gardes, indisponibilites, filtre);
+        contenuVue = construireGrille(gardes, indisponibilites, filtre);
         break;
     case VueAgenda::mois:
-        vue = new VueMois({.date = m_date,
+        contenuVue = new VueMois({.date = m_date,
             .rendezVous = gardes,
             .onJour = [moi = QPointer(this)](const QDate &jour) {
                 if (moi)
@@ -294,7 +295,7 @@ void AgendaPage::construireContenu()
             .aujourdhui = aujourdhui()});
         break;
     }
-    montrer(vue, true);
+    montrer(contenuVue, true);
 }
 
 // The day and week views: the time grid's place. Until it comes, the list of the same days.

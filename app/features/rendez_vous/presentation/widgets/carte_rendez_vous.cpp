@@ -240,8 +240,11 @@ void CarteRendezVous::construire()
         ouvrirMenu(taille.isEmpty() ? QPoint() : m_surface->mapToGlobal(QRect(QPoint(), taille).center()));
     });
     if (glissable()) {
+        // Measured in the card, which stays still, not in the surface that moves under the pointer.
+        connect(pointeur, &Pointeur::glisserDebut, this,
+            [this](QPointF position) { m_depart = m_surface->mapToParent(position).x() - m_decalage; });
         connect(pointeur, &Pointeur::glisserMouvement, this,
-            [this](QPointF, QPointF depuisDebut) { glisser(depuisDebut.x()); });
+            [this](QPointF position, QPointF) { glisser(m_surface->mapToParent(position).x() - m_depart); });
         connect(pointeur, &Pointeur::glisserFin, this, &CarteRendezVous::relacher);
     }
     setFixedHeight(m_surface->sizeHint().height() + 12);

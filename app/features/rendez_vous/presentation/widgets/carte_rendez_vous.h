@@ -47,4 +47,5 @@ private:
     std::unique_ptr<SuiviCouleursAgenda> m_couleurs;
     SurfaceRendezVous *m_surface = nullptr;
     double m_decalage = 0;
+    double m_depart = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/animation.h"
 #include "core/glyphes.h"
+#include "features/rendez_vous/presentation/glyphes_agenda.h"
 #include "core/icones.h"
 #include "core/theme.h"
 #include "core/typographie.h"

@@ -1,6 +1,7 @@
 #include "features/rendez_vous/presentation/widgets/vue_liste.h"
 
 #include "core/glyphes.h"
+#include "features/rendez_vous/presentation/glyphes_agenda.h"
 #include "core/icones.h"
 #include "core/ui/centrage.h"
 #include "core/ui/libelle.h"
@@ -14,6 +15,7 @@
 
 #include <QLocale>
 #include <QMap>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 QString VueListe::titreJour(const QDate &jour, const QDate &aujourdhui)
@@ -49,7 +51,19 @@ VueListe::VueListe(toolkit::ProviderContainer &conteneur, Entrees e, QWidget *pa
             QStringLiteral("Aucun rendez-vous sur cette période."),
             QStringLiteral("Touchez « Nouveau rendez-vous » pour en ajouter un."));
         vide->setObjectName(QStringLiteral("agenda_liste_vide"));
-        disposition->addWidget(vide);
+        // Centred in its own space; the frame around it is what the refresh follows.
+        vide->setDansUnDefilement(false);
+        auto *cadre = new QScrollArea;
+        cadre->setObjectName(QStringLiteral("agenda_liste_defilement"));
+        cadre->setAccessibleName(QStringLiteral("Rendez-vous de la période"));
+        cadre->setFrameShape(QFrame::NoFrame);
+        cadre->setWidgetResizable(true);
+        cadre->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        cadre->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        cadre->viewport()->setAutoFillBackground(false);
+        cadre->setWidget(vide);
+        m_defilement = cadre;
+        disposition->addWidget(cadre);
         return;
     }
 

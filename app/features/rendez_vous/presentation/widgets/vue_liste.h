@@ -30,7 +30,7 @@ public:
 
     VueListe(toolkit::ProviderContainer &conteneur, Entrees entrees, QWidget *parent = nullptr);
 
-    // The list's scroll area; none when the period is empty.
+    // The list's scroll area (around the empty state too): what the refresh follows.
     QScrollArea *defilement() const { return m_defilement; }
 
     // "Aujourd'hui · lundi 3 mars"

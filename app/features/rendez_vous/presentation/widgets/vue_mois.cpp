@@ -2,6 +2,7 @@
 
 #include "core/construire_theme.h"
 #include "core/glyphes.h"
+#include "features/rendez_vous/presentation/glyphes_agenda.h"
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/icone_glyphe.h"
