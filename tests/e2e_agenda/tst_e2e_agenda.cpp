@@ -166,10 +166,10 @@ void TstE2eAgenda::parcours()
     QVERIFY(QTest::qWaitFor([&] { return charge() && !cartes().isEmpty(); }, 10000));
     const Periode semaine = agenda()->periode();
 
-    touche(Qt::Key_Right);
+    QVERIFY(presser(QStringLiteral("periode_suivante")));
     QVERIFY(QTest::qWaitFor([&] { return charge(); }, 10000));
     QCOMPARE(agenda()->periode().du, ajouterJours(semaine.du, 7));
-    touche(Qt::Key_Left);
+    QVERIFY(presser(QStringLiteral("periode_precedente")));
     QVERIFY(QTest::qWaitFor([&] { return charge() && !cartes().isEmpty(); }, 10000));
     QCOMPARE(agenda()->periode(), semaine);
 

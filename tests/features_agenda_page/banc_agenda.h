@@ -11,6 +11,7 @@
 #include "features/indisponibilites/data/indisponibilites_repository.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "features/rendez_vous/presentation/agenda_page.h"
+#include "features/rendez_vous/presentation/couleurs_agenda.h"
 
 #include "toolkit/router/route_state.h"
 
@@ -88,7 +89,7 @@ struct BancAgenda : Banc {
     QStringList lectures;
 
     explicit BancAgenda(Role role = Role::admin)
-        : Banc(Options{.sessionFactice = ValeurSession::data(utilisateur(role, role == Role::admin ? 1 : 2)),
+        : Banc(Options{.sessionFactice = ValeurSession::data(banc::utilisateur(role, role == Role::admin ? 1 : 2)),
             .modules = {[](toolkit::router::RouteTable &table) {
                 auto page = toolkit::router::Route::page(QStringLiteral("/agenda/nouveau"),
                     [](const toolkit::router::RouteState &) { return new QWidget; });
@@ -110,7 +111,7 @@ struct BancAgenda : Banc {
         demarrer(QStringLiteral("/agenda"), largeur);
         vue->activateWindow();
         static_cast<void>(QTest::qWaitForWindowActive(vue.get()));
-        QTest::qWaitFor([this] { return agenda() && agenda()->contenu(); }, 2000);
+        static_cast<void>(QTest::qWaitFor([this] { return agenda() && agenda()->contenu(); }, 2000));
         return agenda();
     }
     AgendaPage *agenda() { return trouver<AgendaPage>(QStringLiteral("agenda_page")); }

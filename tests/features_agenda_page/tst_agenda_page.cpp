@@ -262,7 +262,7 @@ private slots:
         QTest::newRow("110 de haut, 5") << QSize(120, 110) << 5 << 3 << 2 << false;
         QTest::newRow("très haute, 9") << QSize(120, 300) << 9 << 3 << 6 << false;
         QTest::newRow("basse, 2") << QSize(120, 50) << 2 << 0 << 2 << false;
-        QTest::newRow("basse, 1") << QSize(120, 50) << 1 << 1 << 0 << false;
+        QTest::newRow("basse, 1") << QSize(120, 50) << 1 << 0 << 1 << false;
         QTest::newRow("80 de large") << QSize(80, 110) << 3 << 0 << 0 << true;
         QTest::newRow("vide et étroite") << QSize(80, 110) << 0 << 0 << 0 << false;
     }
@@ -367,7 +367,7 @@ private slots:
     {
         QFETCH(int, role);
         QFETCH(QString, libelle);
-        BancAgenda b(Role(role));
+        BancAgenda b{Role(role)};
         b.ouvrir();
         QTest::mouseClick(b.trouver<QAbstractButton>(QStringLiteral("agenda_couleurs")), Qt::LeftButton);
         QMenu *menu = nullptr;

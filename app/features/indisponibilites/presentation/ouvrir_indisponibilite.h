@@ -1,11 +1,12 @@
 #pragma once
 
+#include "features/indisponibilites/domain/indisponibilite.h"
+
 #include <QCoroTask>
 #include <QDate>
 
 #include <optional>
 
-struct Indisponibilite;
 class QWidget;
 
 namespace toolkit {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/indisponibilites/domain/indisponibilite.h"
+#include "features/indisponibilites/domain/donnees_indisponibilite.h"
 #include "features/indisponibilites/domain/indisponibilite_enregistree.h"
 #include "features/rendez_vous/domain/membre_equipe.h"
 

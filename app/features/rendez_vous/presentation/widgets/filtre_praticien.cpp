@@ -2,6 +2,7 @@
 
 #include "core/animation.h"
 #include "core/glyphes.h"
+#include "core/routeur.h"
 #include "features/rendez_vous/presentation/glyphes_agenda.h"
 #include "core/icones.h"
 #include "core/theme.h"

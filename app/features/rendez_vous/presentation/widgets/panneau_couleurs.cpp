@@ -3,6 +3,7 @@
 #include "core/api/api_exception.h"
 #include "core/construire_theme.h"
 #include "core/glyphes.h"
+#include "core/routeur.h"
 #include "core/icones.h"
 #include "core/theme.h"
 #include "core/typographie.h"

@@ -4,6 +4,10 @@
 #include "features_rendez_vous_presentation/banc_actions.h"
 
 #include "core/animation.h"
+#include "core/plateforme/canaux_provider.h"
+#include "host_support/fake_platform.h"
+
+#include "toolkit/channels/channel_registry.h"
 #include "core/formatage.h"
 #include "core/ui/libelle.h"
 #include "core/ui/libelle_elide.h"
@@ -17,6 +21,14 @@
 using banc::Banc;
 
 namespace {
+
+// The appointment bench, with the platform channels that the colour mode's preference reads.
+struct BancCarte {
+    toolkit::ChannelRegistry canaux;
+    test_support::FakePlatform plateforme{canaux};
+    Banc b;
+    BancCarte() { b.conteneur->overrideWithValue(canauxProvider, &canaux); }
+};
 
 CarteRendezVous *poser(Banc &b, const RendezVous &r)
 {
@@ -85,7 +97,8 @@ private slots:
         QFETCH(QString, montant);
         QFETCH(QString, service);
 
-        Banc b;
+        BancCarte banc;
+        Banc &b = banc.b;
         RendezVous r = banc::rendezVous(12, StatutRendezVous(statut));
         r.debut = QDateTime::currentDateTimeUtc().addSecs(commence ? -600 : 86400);
         r.fin = r.debut.addSecs(3600);
@@ -117,7 +130,8 @@ private slots:
     {
         QFETCH(double, part);
         QFETCH(QStringList, ecritures);
-        Banc b;
+        BancCarte banc;
+        Banc &b = banc.b;
         CarteRendezVous *carte = poser(b, banc::rendezVous(12));
         QWidget *surface = b.trouver(QStringLiteral("rendez_vous_12"));
         QVERIFY(surface);
@@ -138,7 +152,8 @@ private slots:
 
     void tape()
     {
-        Banc b;
+        BancCarte banc;
+        Banc &b = banc.b;
         poser(b, banc::rendezVous(12));
         QTest::mouseClick(b.trouver(QStringLiteral("rendez_vous_12")), Qt::LeftButton);
         QCOMPARE(b.routeur->location(), QStringLiteral("/agenda/12"));
