@@ -4,6 +4,7 @@
 
 #include "planches.h"
 
+#include "core/plateforme/canaux_provider.h"
 #include "core/routeur.h"
 #include "core/theme.h"
 #include "features/auth/session_controleur.h"
@@ -15,6 +16,7 @@
 #include "features/rendez_vous/presentation/widgets/panneau_couleurs.h"
 
 #include "toolkit/async/launch.h"
+#include "toolkit/channels/channel_registry.h"
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/route_table.h"
 #include "toolkit/router/router.h"
@@ -134,6 +136,16 @@ std::vector<Prestation> prestations()
     return liste;
 }
 
+// The sample appointments of a period, as the back end would send them.
+QCoro::Task<std::vector<RendezVous>> agendaDe(Periode periode)
+{
+    std::vector<RendezVous> liste;
+    for (const RendezVous &r : agenda())
+        if (contientJour(periode, r.debut.toLocalTime()))
+            liste.push_back(r);
+    co_return liste;
+}
+
 // Owns the container of what it shows; its content goes first.
 class Porteur : public QWidget {
 public:
@@ -145,9 +157,11 @@ public:
         toolkit::router::RouteTable table;
         table.add(toolkit::router::Route::page(QStringLiteral("/"), [](const auto &) { return new QWidget; }));
         conteneur->overrideWithValue(routerProvider, std::make_shared<toolkit::router::Router>(std::move(table)));
+        // No platform: the colour mode keeps its default.
+        conteneur->overrideWithValue(canauxProvider, &canaux);
         conteneur->overrideWith(sessionProvider, [] { return std::make_shared<SessionPlanche>(); });
         conteneur->overrideWithValue(equipeProvider, equipe());
-        conteneur->overrideWithValue(agendaProvider, agenda());
+        conteneur->overrideWith(agendaProvider, [](toolkit::Ref &, Periode p) { return agendaDe(p); });
         conteneur->overrideWithValue(indisponibilitesProvider, std::vector<Indisponibilite>{indisponibilite(false)});
         conteneur->overrideWithValue(prestationsProvider, prestations());
     }
@@ -156,6 +170,7 @@ public:
         qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
         conteneur.reset();
     }
+    toolkit::ChannelRegistry canaux;
     std::unique_ptr<toolkit::ProviderContainer> conteneur = std::make_unique<toolkit::ProviderContainer>();
 
 protected:

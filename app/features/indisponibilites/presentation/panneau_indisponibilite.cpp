@@ -7,6 +7,7 @@
 #include "core/ui/boutons.h"
 #include "core/ui/boutons_segmentes.h"
 #include "core/ui/champ_formulaire.h"
+#include "core/ui/disposition_flux.h"
 #include "core/ui/groupe_puces.h"
 #include "core/ui/interrupteur.h"
 #include "core/ui/libelle.h"
@@ -155,32 +156,28 @@ PanneauIndisponibilite::PanneauIndisponibilite(toolkit::ProviderContainer &conte
     ligneJournee->addWidget(m_journee);
     colonne->addLayout(ligneJournee);
 
-    auto *ligneDates = new QHBoxLayout;
-    ligneDates->setSpacing(8);
-    m_boutonPremier = boutons::contour({}, this, glyphes::calendrier);
+    // Wrapped: two dates side by side do not fit a narrow panel.
+    auto *dates = new QWidget(this);
+    auto *ligneDates = new DispositionFlux(dates);
+    m_boutonPremier = boutons::contour({}, dates, glyphes::calendrier);
     m_boutonPremier->setObjectName(QStringLiteral("indispo_premier_jour"));
     connect(m_boutonPremier, &QPushButton::clicked, this, [this] { choisirJour(true); });
     ligneDates->addWidget(m_boutonPremier);
-    m_boutonDernier = boutons::contour({}, this, glyphes::calendrier);
+    m_boutonDernier = boutons::contour({}, dates, glyphes::calendrier);
     m_boutonDernier->setObjectName(QStringLiteral("indispo_dernier_jour"));
     connect(m_boutonDernier, &QPushButton::clicked, this, [this] { choisirJour(false); });
     ligneDates->addWidget(m_boutonDernier);
-    m_boutonDebut = boutons::contour({}, this, glyphes::horloge);
+    m_boutonDebut = boutons::contour({}, dates, glyphes::horloge);
     m_boutonDebut->setObjectName(QStringLiteral("indispo_heure_debut"));
     connect(m_boutonDebut, &QPushButton::clicked, this, [this] { choisirHeure(true); });
     ligneDates->addWidget(m_boutonDebut);
-    auto *colonneFin = new QVBoxLayout;
-    colonneFin->setSpacing(2);
-    m_boutonFin = boutons::contour({}, this, glyphes::horloge);
+    m_boutonFin = boutons::contour({}, dates, glyphes::horloge);
     m_boutonFin->setObjectName(QStringLiteral("indispo_heure_fin"));
     connect(m_boutonFin, &QPushButton::clicked, this, [this] { choisirHeure(false); });
-    colonneFin->addWidget(m_boutonFin);
-    ligneDates->addLayout(colonneFin);
-    ligneDates->addStretch(1);
-    colonne->addLayout(ligneDates);
+    ligneDates->addWidget(m_boutonFin);
+    colonne->addWidget(dates);
     m_erreurFin = new Libelle({}, StyleTexte::bodySmall, &CouleursBelvane::erreur, this);
     m_erreurFin->setObjectName(QStringLiteral("indispo_heure_fin_erreur"));
-    m_erreurFin->setAlignment(Qt::AlignRight);
     m_erreurFin->hide();
     colonne->addWidget(m_erreurFin);
     m_avertissementHoraire = new BandeauMessage(
