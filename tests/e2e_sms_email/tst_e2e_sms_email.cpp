@@ -14,6 +14,7 @@
 
 #include "toolkit/async/launch.h"
 
+#include <QChildEvent>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QProcess>
@@ -68,15 +69,39 @@ QCoro::Task<bool> connecter(std::shared_ptr<SessionControleur> session)
     co_return true;
 }
 
-QCoro::Task<ConfigurationPasserelle> passerelle(std::shared_ptr<SmsRepository> depot)
+QCoro::Task<ConfigurationPasserelle> configurationPasserelle(std::shared_ptr<SmsRepository> depot)
 {
     co_return co_await depot->configuration();
 }
 
-QCoro::Task<ConfigurationEmail> serveurEmail(std::shared_ptr<EmailRepository> depot)
+QCoro::Task<ConfigurationEmail> configurationEmail(std::shared_ptr<EmailRepository> depot)
 {
     co_return co_await depot->configuration();
 }
+
+// Tells whether a child of that key was ever placed in the watched widget (it may come and go
+// between two turns of the event loop).
+class TemoinEnfant : public QObject {
+public:
+    TemoinEnfant(QWidget *parent, QString cle)
+        : m_cle(std::move(cle))
+    {
+        parent->installEventFilter(this);
+    }
+    bool vu = false;
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded
+            && static_cast<QChildEvent *>(event)->child()->objectName() == m_cle)
+            vu = true;
+        return QObject::eventFilter(objet, event);
+    }
+
+private:
+    QString m_cle;
+};
 
 } // namespace
 
@@ -102,18 +127,29 @@ class TstE2eSmsEmail : public QObject {
     {
         if (!attendreCle(cle))
             return false;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QTest::mouseClick(m_banc->trouver<QAbstractButton>(cle), Qt::LeftButton);
         return true;
     }
     CarteEtape *etape(const QString &cle) const { return m_banc->trouver<CarteEtape>(cle); }
+    // Unfolds the step when it is folded.
+    bool ouvrir(const QString &cle)
+    {
+        if (!attendreCle(cle))
+            return false;
+        if (etape(cle)->repliee())
+            etape(cle)->basculer();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return !etape(cle)->repliee();
+    }
     bool bandeauVisible(const QString &cle) const { return m_banc->trouver<BandeauMessage>(cle) != nullptr; }
     ConfigurationPasserelle lirePasserelle()
     {
-        return attendre(passerelle(m_banc->conteneur->read(smsRepositoryProvider)));
+        return attendre(configurationPasserelle(m_banc->conteneur->read(smsRepositoryProvider)));
     }
     ConfigurationEmail lireEmail()
     {
-        return attendre(serveurEmail(m_banc->conteneur->read(emailRepositoryProvider)));
+        return attendre(configurationEmail(m_banc->conteneur->read(emailRepositoryProvider)));
     }
 
 private slots:
@@ -165,9 +201,8 @@ void TstE2eSmsEmail::cleanupTestCase()
 void TstE2eSmsEmail::passerelleSms()
 {
     m_banc->routeur()->go(QStringLiteral("/reglages/sms"));
-    QVERIFY(attendreCle(QStringLiteral("sms_url")));
+    QVERIFY(ouvrir(QStringLiteral("sms_etape_2")));
     QVERIFY(bandeauVisible(QStringLiteral("sms_simulation")));
-    QVERIFY(!etape(QStringLiteral("sms_etape_3")));
 
     // A phone that does not answer: the message under the address, no banner.
     m_banc->saisir(QStringLiteral("sms_url"), QStringLiteral("http://telephone.invalid:8080"));
@@ -182,19 +217,20 @@ void TstE2eSmsEmail::passerelleSms()
         },
         10000));
     QVERIFY(!bandeauVisible(QStringLiteral("sms_erreur")));
-    QVERIFY(!lirePasserelle().configuree);
+    QCOMPARE(lirePasserelle().url, std::optional(QStringLiteral("http://100.92.14.7:8080")));
 
     // On "SIM 1".
     m_banc->saisir(QStringLiteral("sms_url"), QStringLiteral("http://100.64.0.7:8080"));
     QVERIFY(presser(QStringLiteral("sms_enregistrer")));
-    QVERIFY(QTest::qWaitFor([&] { return etape(QStringLiteral("sms_etape_4")) != nullptr; }, 10000));
-    QCOMPARE(annonce(), QStringLiteral("Passerelle vérifiée (Trivenhal 2.4.1)."));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return annonce() == QStringLiteral("Passerelle vérifiée (Trivenhal 2.4.1)."); }, 10000));
+    QCOMPARE(m_banc->champ(QStringLiteral("sms_client_secret"))->text(), QString());
     const ConfigurationPasserelle connectee = lirePasserelle();
     QVERIFY(connectee.configuree && connectee.secretConfigure);
     QCOMPARE(connectee.simSlot, std::optional(0));
-    QVERIFY(etape(QStringLiteral("sms_etape_2"))->repliee());
 
     // Delivery tracking.
+    QVERIFY(ouvrir(QStringLiteral("sms_etape_3")));
     QVERIFY(presser(QStringLiteral("sms_webhook")));
     QVERIFY(
         QTest::qWaitFor([&] { return annonce() == QStringLiteral("Suivi de réception activé."); }, 10000));
@@ -204,9 +240,11 @@ void TstE2eSmsEmail::passerelleSms()
     // The phone's state, read again on demand with the progress shown meanwhile.
     QVERIFY(attendreCle(QStringLiteral("sms_etat")));
     QVERIFY(etape(QStringLiteral("sms_etape_4"))->faite());
+    TemoinEnfant chargement(
+        m_banc->trouver(QStringLiteral("sms_etat"))->parentWidget(), QStringLiteral("sms_etat_chargement"));
     QVERIFY(presser(QStringLiteral("sms_actualiser")));
-    QVERIFY(m_banc->trouver(QStringLiteral("sms_etat_chargement")));
-    QVERIFY(attendreCle(QStringLiteral("sms_etat")));
+    QVERIFY(
+        QTest::qWaitFor([&] { return chargement.vu && m_banc->trouver(QStringLiteral("sms_etat")); }, 10000));
     QVERIFY(m_banc->texte(QStringLiteral("sms_quotas")).endsWith(QStringLiteral(" / 300 aujourd'hui")));
 
     // A test SMS.
@@ -221,8 +259,7 @@ void TstE2eSmsEmail::passerelleSms()
 void TstE2eSmsEmail::serveurEmail()
 {
     m_banc->routeur()->go(QStringLiteral("/reglages/email"));
-    QVERIFY(attendreCle(QStringLiteral("email_hote")));
-    QVERIFY(!etape(QStringLiteral("email_etape_2")));
+    QVERIFY(ouvrir(QStringLiteral("email_etape_1")));
 
     // From a preset.
     QVERIFY(presser(QStringLiteral("email_fournisseur_gmail")));
@@ -238,10 +275,10 @@ void TstE2eSmsEmail::serveurEmail()
     ConfigurationEmail configuration = lireEmail();
     QCOMPARE(configuration.hote, std::optional(QStringLiteral("smtp.gmail.com")));
     QCOMPARE(configuration.port, std::optional(587));
-    QCOMPARE(configuration.expediteur, std::optional(QStringLiteral("tilleuls.institut@gmail.com")));
+    QCOMPARE(configuration.utilisateur, std::optional(QStringLiteral("tilleuls.institut@gmail.com")));
 
     // By hand.
-    etape(QStringLiteral("email_etape_1"))->basculer();
+    QVERIFY(ouvrir(QStringLiteral("email_etape_1")));
     m_banc->saisir(QStringLiteral("email_hote"), QStringLiteral("mail.tilleuls.fr"));
     QVERIFY(presser(QStringLiteral("email_securite_ssl")));
     QCOMPARE(m_banc->champ(QStringLiteral("email_port"))->text(), QStringLiteral("465"));

@@ -4,6 +4,9 @@
 
 #include <memory>
 
+// The C interface is declared inside this namespace when compiled as C++.
+using namespace zbar;
+
 QStringList decoderQr(const QImage &image)
 {
     const QImage gris = image.convertToFormat(QImage::Format_Grayscale8);

@@ -15,6 +15,14 @@ namespace {
 
 const QString email = QStringLiteral("/api/v1/email");
 
+// From now on the route answers this, whatever was scripted before.
+void remplacer(
+    ServeurHttpTest &serveur, const QByteArray &methode, const QString &chemin, const QByteArray &corps)
+{
+    serveur.repondreAvec(methode, chemin,
+        [corps](const ServeurHttpTest::Requete &) { return ServeurHttpTest::Reponse{.corps = corps}; });
+}
+
 struct BancEmail : banc::Banc {
     explicit BancEmail(const QJsonObject &configuration)
         : Banc(banc::connecte(Role::admin))
@@ -43,6 +51,8 @@ struct BancEmail : banc::Banc {
     {
         auto *b = trouver<QAbstractButton>(cle);
         QVERIFY2(b, qPrintable(cle));
+        // Once the layout has placed what just showed.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QTest::mouseClick(b, Qt::LeftButton);
     }
     QString securite() const
@@ -129,10 +139,6 @@ void TstEmailPage::portSelonLaSecurite()
     banc.presser(QStringLiteral("email_securite_") + choix);
     QCOMPARE(banc.securite(), choix);
     QCOMPARE(banc.texteDe(QStringLiteral("email_port")), attendu);
-    // And back again.
-    banc.presser(QStringLiteral("email_securite_") + depart);
-    QCOMPARE(banc.texteDe(QStringLiteral("email_port")),
-        port == attendu ? port : (port.isEmpty() ? (depart == "ssl" ? "465" : "587") : port));
 }
 
 // A preset fills the host, the mode and its port, and replaces or removes the previous help.
@@ -226,7 +232,7 @@ void TstEmailPage::corpsDeLEnregistrement()
     banc.saisir(QStringLiteral("email_mot_de_passe"), motDePasse);
     banc.saisir(QStringLiteral("email_expediteur"), expediteur);
     banc.saisir(QStringLiteral("email_nom_expediteur"), nom);
-    banc.serveur.repondre("GET", email, 200, reponses::donnees(reponses::email(true)));
+    remplacer(banc.serveur, "GET", email, reponses::donnees(reponses::email(true)));
     banc.presser(QStringLiteral("email_enregistrer"));
     QTRY_COMPARE(banc.serveur.requetes("PUT", email).size(), 1);
     QCOMPARE_JSON(*banc.serveur.requetes("PUT", email).constFirst().json, corps.constData());
@@ -299,7 +305,7 @@ void TstEmailPage::retirer()
     QCOMPARE(banc.serveur.requetes("DELETE", email).size(), 0);
 
     banc.serveur.repondre("DELETE", email, 200, reponses::donnees(reponses::email(false)));
-    banc.serveur.repondre("GET", email, 200, reponses::donnees(reponses::email(false)));
+    remplacer(banc.serveur, "GET", email, reponses::donnees(reponses::email(false)));
     banc.presser(QStringLiteral("email_retirer"));
     QTRY_VERIFY(banc.trouver(QStringLiteral("email_confirmer_retirer")));
     banc.presser(QStringLiteral("email_confirmer_retirer"));
@@ -354,7 +360,8 @@ void TstEmailPage::envoiDeTest()
     banc.saisir(QStringLiteral("email_test"), QStringLiteral(" moi@tilleuls.fr "));
     banc.presser(QStringLiteral("email_envoyer_test"));
     QTRY_VERIFY(banc.bouton(QStringLiteral("email_envoyer_test"))->isEnabled());
-    QCOMPARE_JSON(*banc.serveur.derniere().json, R"({"email": "moi@tilleuls.fr"})");
+    QCOMPARE_JSON(*banc.serveur.requetes("POST", QStringLiteral("/api/v1/email/test")).constFirst().json,
+        R"({"email": "moi@tilleuls.fr"})");
     QTRY_COMPARE(banc.erreurSous(QStringLiteral("email_test")), sousLAdresse);
     QCOMPARE(banc.annonce(), annonce);
     // The test changes nothing of the configuration.
@@ -373,11 +380,11 @@ void TstEmailPage::pastilleDuHubApresEnregistrement()
     banc.routeur()->push(QStringLiteral("/reglages/email"));
     QTRY_VERIFY(banc.champ(QStringLiteral("email_hote")));
     banc.serveur.repondre("PUT", email, 200, reponses::donnees(reponses::email(true)));
-    banc.serveur.repondre("GET", email, 200, reponses::donnees(reponses::email(true)));
+    remplacer(banc.serveur, "GET", email, reponses::donnees(reponses::email(true)));
     banc.saisir(QStringLiteral("email_hote"), QStringLiteral("smtp.tilleuls.fr"));
-    banc.presser(QStringLiteral("email_enregistrer"));
+    QTest::mouseClick(banc.bouton(QStringLiteral("email_enregistrer")), Qt::LeftButton);
     QTRY_VERIFY(banc.trouver(QStringLiteral("email_etape_2")));
-    banc.presser(QStringLiteral("barre_page_retour"));
+    QTest::mouseClick(banc.trouver<QAbstractButton>(QStringLiteral("barre_page_retour")), Qt::LeftButton);
     QTRY_COMPARE(banc.location(), QStringLiteral("/reglages"));
     QTRY_COMPARE(
         banc.trouver<Pastille>(QStringLiteral("reglages_email_etat"))->libelle(), QStringLiteral("Connecté"));

@@ -20,6 +20,13 @@ const QString sms = QStringLiteral("/api/v1/sms");
 const QString etat = QStringLiteral("/api/v1/sms/etat");
 const QString applicationPasserelle = QStringLiteral("/api/v1/sms/application");
 
+// From now on the route answers this, whatever was scripted before.
+void remplacer(ServeurHttpTest &serveur, const QByteArray &methode, const QString &chemin,
+    ServeurHttpTest::Reponse reponse)
+{
+    serveur.repondreAvec(methode, chemin, [reponse](const ServeurHttpTest::Requete &) { return reponse; });
+}
+
 struct BancSms : banc::Banc {
     explicit BancSms(const QJsonObject &configuration,
         const QJsonObject &etatPasserelle = reponses::etatJoignable(),
@@ -53,7 +60,12 @@ struct BancSms : banc::Banc {
         auto *b = trouver<BandeauMessage>(cle);
         return b ? b->message() : QString();
     }
-    void presser(const QString &cle) { QTest::mouseClick(trouver<QAbstractButton>(cle), Qt::LeftButton); }
+    void presser(const QString &cle)
+    {
+        // Once the layout has placed what just showed.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTest::mouseClick(trouver<QAbstractButton>(cle), Qt::LeftButton);
+    }
     void enregistrer() { presser(QStringLiteral("sms_enregistrer")); }
     qsizetype requetes(const QByteArray &methode, const QString &chemin) const
     {
@@ -104,7 +116,7 @@ void TstSmsPage::passerelleAConfigurer()
     QJsonObject configuree = reponses::passerelle(true);
     banc.serveur.repondre("PUT", sms, 200, reponses::donnees(configuree));
     configuree["simulation"] = true;
-    banc.serveur.repondre("GET", sms, 200, reponses::donnees(configuree));
+    remplacer(banc.serveur, "GET", sms, {.corps = reponses::donnees(configuree)});
     banc.saisir(QStringLiteral("sms_url"), QStringLiteral("http://100.64.0.7:8080"));
     banc.saisir(QStringLiteral("sms_client_id"), QStringLiteral("trv_institut"));
     banc.saisir(QStringLiteral("sms_client_secret"), QStringLiteral("s3cret"));
@@ -264,7 +276,7 @@ void TstSmsPage::activationDuSuivi()
     banc.serveur.repondre("POST", QStringLiteral("/api/v1/sms/webhook"),
         {.statut = statut, .corps = corps, .delai = std::chrono::milliseconds(100)});
     if (statut == 200)
-        banc.serveur.repondre("GET", sms, 200, corps);
+        remplacer(banc.serveur, "GET", sms, {.corps = corps});
     banc.presser(QStringLiteral("sms_webhook"));
     QVERIFY(!banc.bouton(QStringLiteral("sms_webhook"))->isEnabled());
     QTRY_COMPARE(banc.annonce(), annonce);
@@ -293,11 +305,11 @@ void TstSmsPage::actualiserMontreLeChargement()
         lignes, QStringList({"Joignable · Trivenhal 2.4.1", "Batterie 82 %", "Orange F, Free", "2 en file"}));
 
     // A reachable phone without battery nor operators, slow to answer.
-    banc.serveur.repondre("GET", etat,
+    remplacer(banc.serveur, "GET", etat,
         {.corps = reponses::donnees({{"joignable", true}, {"file_attente", 0}}),
             .delai = std::chrono::milliseconds(200)});
     banc.presser(QStringLiteral("sms_actualiser"));
-    QVERIFY(banc.trouver(QStringLiteral("sms_etat_chargement")));
+    QTRY_VERIFY(banc.trouver(QStringLiteral("sms_etat_chargement")));
     QVERIFY(!banc.trouver(QStringLiteral("sms_etat")));
     QVERIFY(banc.etape(4)->faite()); // the last state received still decides
     QTRY_VERIFY(banc.trouver(QStringLiteral("sms_etat")));
@@ -392,7 +404,8 @@ void TstSmsPage::smsDeTest()
     banc.saisir(QStringLiteral("sms_test_telephone"), QStringLiteral(" 06 39 98 12 34 "));
     banc.presser(QStringLiteral("sms_test_envoyer"));
     QTRY_VERIFY(banc.bouton(QStringLiteral("sms_test_envoyer"))->isEnabled());
-    QCOMPARE_JSON(*banc.serveur.derniere().json, R"({"telephone": "06 39 98 12 34"})");
+    QCOMPARE_JSON(*banc.serveur.requetes("POST", QStringLiteral("/api/v1/sms/test")).constFirst().json,
+        R"({"telephone": "06 39 98 12 34"})");
     QTRY_COMPARE(banc.erreurSous(QStringLiteral("sms_test_telephone")), sousLeNumero);
     QCOMPARE(banc.annonce(), annonce);
     // The queue and the quotas change after a test sent.
@@ -496,7 +509,8 @@ void TstSmsPage::applicationIndisponible()
     banc.demarrer(QStringLiteral("/reglages/sms"));
     // A failed read is retried by its provider; the text shows meanwhile.
     QTRY_VERIFY([&] {
-        for (QLabel *l : banc.trouver(QStringLiteral("sms_etape_1"))->findChildren<QLabel *>())
+        QWidget *etape = banc.trouver(QStringLiteral("sms_etape_1"));
+        for (QLabel *l : etape ? etape->findChildren<QLabel *>() : QList<QLabel *>())
             if (l->isVisible() && l->text() == texte)
                 return true;
         return false;
@@ -518,10 +532,11 @@ void TstSmsPage::chargementImpossible()
     QVERIFY(trouve);
     QVERIFY(!banc.champ(QStringLiteral("sms_url")));
 
-    banc.serveur.repondre("GET", sms, 200, reponses::donnees(reponses::passerelle(false)));
+    remplacer(banc.serveur, "GET", sms, {.corps = reponses::donnees(reponses::passerelle(false))});
     // The provider may have tried again by itself meanwhile.
     if (banc.trouver(QStringLiteral("message_erreur_reessayer")))
-        banc.presser(QStringLiteral("message_erreur_reessayer"));
+        QTest::mouseClick(
+            banc.trouver<QAbstractButton>(QStringLiteral("message_erreur_reessayer")), Qt::LeftButton);
     QTRY_VERIFY(banc.champ(QStringLiteral("sms_url")));
     // Reached directly, the page goes back to the hub.
     QVERIFY(banc.trouver(QStringLiteral("barre_page_retour")));
