@@ -124,7 +124,7 @@ enum class VueSms { aConfigurer, configuree, suiviActif };
 QWidget *sms(VueSms vue, int largeur)
 {
     const bool etroit = largeur < 720;
-    const int hauteur = vue == VueSms::aConfigurer ? (etroit ? 2050 : 1850) : (etroit ? 1500 : 1350);
+    const int hauteur = vue == VueSms::aConfigurer ? (etroit ? 1450 : 1300) : (etroit ? 1850 : 1650);
     auto *porteur = new PorteurReglages(largeur, hauteur);
     ConfigurationPasserelle configuration = passerelle(vue != VueSms::aConfigurer);
     configuration.webhookConfigure = vue == VueSms::suiviActif;
@@ -166,7 +166,7 @@ enum class VueEmail { aConfigurer, configure, configureOuvert };
 QWidget *email(VueEmail vue, int largeur)
 {
     const bool etroit = largeur < 720;
-    const int hauteur = vue == VueEmail::configure ? 520 : (etroit ? 1450 : 1350);
+    const int hauteur = vue == VueEmail::configure ? 520 : (etroit ? 1080 : 1000);
     auto *porteur = new PorteurReglages(largeur, hauteur);
     porteur->conteneur->overrideWithValue(
         configurationEmailProvider, serveurEmail(vue != VueEmail::aConfigurer));
