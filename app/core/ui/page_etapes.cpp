@@ -8,14 +8,16 @@
 
 namespace page_etapes {
 
-QWidget *corps(QWidget *colonne, int largeurMax)
+QWidget *corps(QWidget *colonne, const QString &nom, int largeurMax)
 {
     auto *contenu = new QWidget;
     auto *centre = new QVBoxLayout(contenu);
     centre->setContentsMargins(0, 0, 0, 0);
     centre->addLayout(centrer(colonne, largeurMax));
     centre->addStretch(1);
-    return new ZoneDefilement(contenu);
+    auto *zone = new ZoneDefilement(contenu);
+    zone->setAccessibleName(nom);
+    return zone;
 }
 
 QWidget *chargement()

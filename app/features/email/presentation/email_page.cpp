@@ -28,7 +28,7 @@ public:
 
         auto *disposition = new QVBoxLayout(this);
         disposition->setContentsMargins(0, 0, 0, 0);
-        disposition->addWidget(page_etapes::corps(corps));
+        disposition->addWidget(page_etapes::corps(corps, QStringLiteral("Envoi des emails")));
     }
 
     void actualiser(const ConfigurationEmail &configuration)

@@ -39,7 +39,7 @@ public:
 
         auto *disposition = new QVBoxLayout(this);
         disposition->setContentsMargins(0, 0, 0, 0);
-        disposition->addWidget(page_etapes::corps(corps));
+        disposition->addWidget(page_etapes::corps(corps, QStringLiteral("Passerelle SMS")));
     }
 
     void actualiser(const ConfigurationPasserelle &configuration)
