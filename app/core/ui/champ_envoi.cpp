@@ -13,6 +13,7 @@
 ChampEnvoi::ChampEnvoi(Options options, QWidget *parent)
     : QWidget(parent)
 {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *ligne = new QHBoxLayout(this);
     ligne->setContentsMargins(0, 0, 0, 0);
     ligne->setSpacing(12);

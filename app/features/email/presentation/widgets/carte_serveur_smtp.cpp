@@ -47,6 +47,7 @@ CarteServeurSmtp::CarteServeurSmtp(
     setObjectName(QStringLiteral("email_etape_1"));
     setRepliable(true);
     auto *contenu = new QWidget;
+    contenu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *colonne = new QVBoxLayout(contenu);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(12);

@@ -42,6 +42,7 @@ EtapeConnexionPasserelle::EtapeConnexionPasserelle(
     setObjectName(QStringLiteral("sms_etape_2"));
     setRepliable(true);
     auto *contenu = new QWidget;
+    contenu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *colonne = new QVBoxLayout(contenu);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(12);

@@ -54,6 +54,7 @@ EtapeEtatTelephone::EtapeEtatTelephone(toolkit::ProviderContainer &conteneur, QW
 {
     setObjectName(QStringLiteral("sms_etape_4"));
     auto *contenu = new QWidget;
+    contenu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *colonne = new QVBoxLayout(contenu);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(8);

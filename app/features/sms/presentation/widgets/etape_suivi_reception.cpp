@@ -27,6 +27,7 @@ EtapeSuiviReception::EtapeSuiviReception(toolkit::ProviderContainer &conteneur, 
     setObjectName(QStringLiteral("sms_etape_3"));
     setRepliable(true);
     auto *contenu = new QWidget;
+    contenu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *colonne = new QVBoxLayout(contenu);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(12);
