@@ -1,10 +1,12 @@
 #include "composition.h"
 
 #include "features/auth/presentation/module_auth.h"
+#include "features/email/presentation/module_email.h"
 #include "features/institut/presentation/module_institut.h"
 #include "features/notifications/presentation/module_notifications.h"
 #include "features/personnel/presentation/module_personnel.h"
 #include "features/rendez_vous/presentation/module_rendez_vous.h"
+#include "features/sms/presentation/module_sms.h"
 
 std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer &conteneur)
 {
@@ -14,6 +16,8 @@ std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer 
         modulePersonnel(conteneur),
         moduleRendezVous(conteneur),
         moduleInstitut(conteneur),
+        moduleSms(conteneur),
+        moduleEmail(conteneur),
     };
 }
 
