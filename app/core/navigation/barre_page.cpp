@@ -20,6 +20,7 @@ BarrePage::BarrePage(
 {
     setObjectName(QStringLiteral("barre_page"));
     auto *rangee = new QHBoxLayout(this);
+    m_rangee = rangee;
     rangee->setContentsMargins(8, 8, 12, 8);
     rangee->setSpacing(8);
     m_retour = boutons::icone(glyphes::retour, QStringLiteral("Retour"), this);
@@ -49,9 +50,28 @@ void BarrePage::revenir()
         routeur->go(m_repli);
 }
 
+void BarrePage::ajouterAction(QWidget *action)
+{
+    // Before the search button, the last item.
+    m_rangee->insertWidget(m_rangee->count() - 1, action);
+}
+
+void BarrePage::setSansRetour(bool sansRetour)
+{
+    m_sansRetour = sansRetour;
+    if (isVisible())
+        actualiserRetour();
+}
+
+void BarrePage::actualiserRetour()
+{
+    m_retour->setVisible(
+        !m_sansRetour && (!m_repli.isEmpty() || m_conteneur.read(routerProvider)->canPop()));
+}
+
 void BarrePage::showEvent(QShowEvent *event)
 {
     // Known once the page stands in the router's stack.
-    m_retour->setVisible(!m_repli.isEmpty() || m_conteneur.read(routerProvider)->canPop());
+    actualiserRetour();
     QWidget::showEvent(event);
 }

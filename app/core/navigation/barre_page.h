@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class Libelle;
+class QHBoxLayout;
 class QToolButton;
 
 namespace toolkit {
@@ -22,13 +23,21 @@ public:
     void setTitre(const QString &titre);
     // Back to the screen below, or to `repli` when nothing is below.
     void revenir();
+    // An action at the end of the bar, after those added before and ahead of the search button.
+    void ajouterAction(QWidget *action);
+    // No back arrow whatever the router says: a page shown beside the list it comes from.
+    void setSansRetour(bool sansRetour);
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     toolkit::ProviderContainer &m_conteneur;
+    void actualiserRetour();
+
     QString m_repli;
+    bool m_sansRetour = false;
     QToolButton *m_retour;
+    QHBoxLayout *m_rangee;
     Libelle *m_titre;
 };
