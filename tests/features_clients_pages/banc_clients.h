@@ -31,7 +31,7 @@ inline QByteArray client(int id, const QString &prenom, const QString &nom, cons
 }
 
 // A page of the list.
-inline QByteArray page(const QList<QByteArray> &clients, int courante = 1, int derniere = 1, int total = -1)
+inline QByteArray reponseListe(const QList<QByteArray> &clients, int courante = 1, int derniere = 1, int total = -1)
 {
     QByteArray corps = "{\"data\": [";
     for (qsizetype i = 0; i < clients.size(); ++i)
@@ -55,8 +55,15 @@ struct BancClients : banc::Banc {
         : Banc(banc::connecte(role))
     {
         Animation::setDesactivees(true);
-        // The pages of other sections that a test may reach answer nothing useful.
-        serveur.repondre("GET", QStringLiteral("/api/v1/formules"), 200, "{\"data\": []}");
+    }
+
+    // As the bench does, in an active window: the pages give the focus to their first field.
+    void demarrer(const QString &location, int largeur = 1000)
+    {
+        banc::Banc::demarrer(location, largeur);
+        vue->activateWindow();
+        if (!QTest::qWaitForWindowActive(vue.get()))
+            qWarning("window not active");
     }
 
     QString annonce() const
@@ -74,6 +81,9 @@ struct BancClients : banc::Banc {
         auto *b = trouver<QAbstractButton>(cle);
         QVERIFY2(b, qPrintable(cle));
         QVERIFY2(b->isEnabled(), qPrintable(cle));
+        // A row just shown may not have its place yet.
+        QTRY_VERIFY(b->width() > 0 && b->height() > 0);
+        QTest::qWait(20);
         QTest::mouseClick(b, Qt::LeftButton);
     }
     // The visible labels' texts under the widget of key `cle` (or everywhere).
@@ -88,6 +98,13 @@ struct BancClients : banc::Banc {
         return t;
     }
     bool montre(const QString &texte) const { return textes().contains(texte); }
+    // Every later request of the route gets this answer.
+    void toujours(const QByteArray &methode, const QString &chemin, int statut, const QByteArray &corps)
+    {
+        serveur.repondreAvec(methode, chemin, [statut, corps](const ServeurHttpTest::Requete &) {
+            return ServeurHttpTest::Reponse{.statut = statut, .corps = corps};
+        });
+    }
     QList<ServeurHttpTest::Requete> listes() const { return serveur.requetes("GET", cheminClients); }
 };
 

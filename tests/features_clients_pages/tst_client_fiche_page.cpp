@@ -51,7 +51,7 @@ struct BancFiche : BancClients {
     explicit BancFiche(Role role = Role::admin, const QByteArray &corps = fiche(rendezVousCamille, forfait))
         : BancClients(role)
     {
-        serveur.repondre("GET", cheminClients, 200, page({}));
+        serveur.repondre("GET", cheminClients, 200, reponseListe({}));
         serveur.repondre("GET", cheminClient(4), 200, corps);
     }
     void ouvrir(int largeur = 1000)
@@ -100,7 +100,8 @@ void TstClientFichePage::entete()
         QStringLiteral("1 visite · dernière le 12 avril 2024 · prochain rendez-vous le 10 mai 2024"));
     QCOMPARE(banc.lignes(QStringLiteral("client_rdv_a_venir")), (QStringList{"54", "51"}));
     QCOMPARE(banc.lignes(QStringLiteral("client_rdv_historique")), (QStringList{"52", "53"}));
-    QVERIFY(banc.textes(QStringLiteral("client_rdv_53")).contains(QStringLiteral("Soin visage")));
+    QCOMPARE(banc.trouver(QStringLiteral("client_rdv_53"))->accessibleName(),
+        QStringLiteral("Soin visage, ven. 12 avr. 2024 à 10:00 · sur forfait"));
     QVERIFY(banc.textes(QStringLiteral("client_forfait_31")).contains(QStringLiteral("Expire dans 17 jours, le 20 mai 2024")));
     QCOMPARE(banc.trouver<Pastille>(QStringLiteral("forfait_etat"))->libelle(), QStringLiteral("Actif"));
     QVERIFY(banc.textes(QStringLiteral("client_forfait_31")).contains(QStringLiteral("2 / 5 restantes")));
@@ -252,20 +253,21 @@ void TstClientFichePage::remarques()
     champ->setPlainText(saisie);
     const qsizetype lectures = banc.serveur.requetes("GET", cheminClient(4)).size();
     const QString remarques = saisie.trimmed();
-    banc.serveur.repondre("GET", cheminClient(4), 200,
-        fiche({}, {}, "+33612345678",
-            remarques.isEmpty() ? QByteArray() : ", \"remarques\": \"" + remarques.toUtf8() + "\""));
+    const QByteArray relue = fiche({}, {}, "+33612345678",
+        remarques.isEmpty() ? QByteArray() : ", \"remarques\": \"" + remarques.toUtf8() + "\"");
+    banc.serveur.repondreAvec(
+        "GET", cheminClient(4), [relue](const ServeurHttpTest::Requete &) { return ServeurHttpTest::Reponse{.corps = relue}; });
     banc.cliquer(QStringLiteral("client_remarques_enregistrer"));
     QTRY_COMPARE(banc.annonce(), QStringLiteral("Remarques enregistrées."));
     QCOMPARE_JSON(*banc.serveur.requetes("PATCH", cheminClient(4)).constFirst().json, corps.constData());
     QCOMPARE(banc.serveur.requetes("GET", cheminClient(4)).size(), lectures + 1);
-    QCOMPARE(banc.bouton(QStringLiteral("client_remarques_modifier"))->text(),
+    QTRY_COMPARE(banc.bouton(QStringLiteral("client_remarques_modifier"))->text(),
         remarques.isEmpty() ? QStringLiteral("Ajouter") : QStringLiteral("Modifier"));
     if (!remarques.isEmpty())
         QCOMPARE(banc.texte(QStringLiteral("client_remarques_valeur")), remarques);
 
     // Refused: the message under the field, the text kept.
-    banc.serveur.repondre("PATCH", cheminClient(4), 422,
+    banc.toujours("PATCH", cheminClient(4), 422,
         R"({"message": "Invalide", "errors": {"remarques": ["Les remarques sont trop longues."]}})");
     banc.cliquer(QStringLiteral("client_remarques_modifier"));
     banc.trouver<QPlainTextEdit>(QStringLiteral("client_remarques_champ"))->setPlainText(QStringLiteral("Trop"));
@@ -281,11 +283,10 @@ void TstClientFichePage::remarqueDUnRendezVous()
     BancFiche banc;
     const QString chemin = QStringLiteral("/api/v1/rendez-vous/53");
     banc.ouvrir();
-    QVERIFY(banc.textes(QStringLiteral("client_rdv_53")).join(' ').contains(QStringLiteral("sur forfait")));
     banc.cliquer(QStringLiteral("client_rdv_53"));
     QTRY_VERIFY(banc.trouver(QStringLiteral("client_rdv_remarque")));
     auto *champ = banc.trouver<QPlainTextEdit>(QStringLiteral("client_rdv_remarque"));
-    QVERIFY(champ->hasFocus());
+    QTRY_VERIFY(champ->hasFocus());
     champ->setPlainText(QStringLiteral("  Peau sensible, huile d'amande "));
     banc.cliquer(QStringLiteral("client_rdv_remarque_enregistrer"));
     QTRY_VERIFY(!banc.trouver(QStringLiteral("client_rdv_remarque")));
@@ -293,8 +294,7 @@ void TstClientFichePage::remarqueDUnRendezVous()
     QCOMPARE(banc.serveur.requetes("PATCH", chemin).size(), 0);
     QCOMPARE(banc.annonce(), QString());
 
-    banc.serveur.repondre("PATCH", chemin, 422,
-        R"({"message": "Invalide", "errors": {"remarque": ["Remarque refusée."]}})");
+    banc.toujours("PATCH", chemin, 422, R"({"message": "Invalide", "errors": {"remarque": ["Remarque refusée."]}})");
     banc.cliquer(QStringLiteral("client_rdv_53"));
     QTRY_VERIFY(banc.trouver(QStringLiteral("client_rdv_remarque")));
     banc.trouver<QPlainTextEdit>(QStringLiteral("client_rdv_remarque"))->setPlainText(QStringLiteral("Huile de jojoba"));
@@ -302,7 +302,7 @@ void TstClientFichePage::remarqueDUnRendezVous()
     QTRY_COMPARE(banc.erreurSous(QStringLiteral("client_rdv_remarque")), QStringLiteral("Remarque refusée."));
     QVERIFY(banc.trouver(QStringLiteral("client_rdv_remarque")));
 
-    banc.serveur.repondre("PATCH", chemin, 200,
+    banc.toujours("PATCH", chemin, 200,
         R"({"data": {"id": 53, "debut": "2024-04-12T08:00:00Z", "fin": "2024-04-12T09:00:00Z", "statut": "effectue",
         "statut_libelle": "Effectué", "client": {"id": 4, "prenom": "Camille", "nom": "Morel"},
         "prestation": {"id": 3, "nom": "Soin visage"}, "prix_base": 6500, "remise_pourcentage": 0,

@@ -81,7 +81,7 @@ void TstClientFormulairePage::creer()
 {
     QFETCH(int, largeur);
     BancClients banc;
-    banc.serveur.repondre("GET", cheminClients, 200, page({}));
+    banc.serveur.repondre("GET", cheminClients, 200, reponseListe({}));
     banc.serveur.repondre("POST", cheminClients, 201,
         R"({"data": {"id": 12, "prenom": "Zoé", "nom": "Lune", "rendez_vous": [], "forfaits": []}})");
     banc.serveur.repondre("GET", cheminClient(12), 200,
@@ -95,7 +95,7 @@ void TstClientFormulairePage::creer()
     banc.saisir(QStringLiteral("client_nom"), QStringLiteral("Lune"));
     banc.saisir(QStringLiteral("client_telephone"), QStringLiteral("06 11 22 33 44"));
     banc.saisir(QStringLiteral("client_email"), QStringLiteral("  zoe@exemple.fr "));
-    QTest::mouseClick(banc.trouver<Interrupteur>(QStringLiteral("client_consentement_sms")), Qt::LeftButton);
+    banc.trouver<Interrupteur>(QStringLiteral("client_consentement_sms"))->click();
     banc.cliquer(QStringLiteral("client_enregistrer"));
     QTRY_COMPARE(banc.location(), QStringLiteral("/clients/12"));
     QCOMPARE_JSON(*banc.serveur.requetes("POST", cheminClients).constFirst().json,
@@ -167,7 +167,7 @@ void TstClientFormulairePage::autreRefus()
 void TstClientFormulairePage::modifier()
 {
     BancClients banc;
-    banc.serveur.repondre("GET", cheminClients, 200, page({}));
+    banc.serveur.repondre("GET", cheminClients, 200, reponseListe({}));
     banc.serveur.repondre("GET", cheminClient(4), 200, camille);
     banc.serveur.repondre("PUT", cheminClient(4), 200, camille);
     banc.demarrer(QStringLiteral("/clients/4"), 1000);

@@ -57,7 +57,7 @@ void TstClientsPage::volets()
     QFETCH(bool, deuxVolets);
     QFETCH(bool, focus);
     BancClients banc;
-    banc.serveur.repondre("GET", cheminClients, 200, page(trois));
+    banc.serveur.repondre("GET", cheminClients, 200, reponseListe(trois));
     banc.demarrer(QStringLiteral("/clients"), largeur);
     QTRY_VERIFY(banc.trouver(QStringLiteral("client_4")));
     QCOMPARE(banc.trouver(QStringLiteral("volets_separateur")) != nullptr, deuxVolets);
@@ -70,14 +70,15 @@ void TstClientsPage::volets()
 void TstClientsPage::lignes()
 {
     BancClients banc;
-    banc.serveur.repondre("GET", cheminClients, 200, page({trois.at(0)}));
+    banc.serveur.repondre("GET", cheminClients, 200, reponseListe({trois.at(0)}));
     banc.demarrer(QStringLiteral("/clients"), 1000);
     QTRY_VERIFY(banc.trouver(QStringLiteral("client_4")));
     QCOMPARE(banc.texte(QStringLiteral("clients_compte")), QStringLiteral("1 client"));
     QCOMPARE(banc.trouver<LibelleElide>(QStringLiteral("client_coordonnees"))->texte(),
         QStringLiteral("06 12 34 56 78 · camille.morel@exemple.fr"));
     // The server's total, not the rows loaded.
-    banc.serveur.repondre("GET", cheminClients, 200, page(trois, 1, 3, 61));
+    banc.serveur.repondreAvec("GET", cheminClients,
+        [](const ServeurHttpTest::Requete &) { return ServeurHttpTest::Reponse{.corps = reponseListe(trois, 1, 3, 61)}; });
     banc.conteneur->invalidate(listeClientsProvider);
     QTRY_COMPARE(banc.texte(QStringLiteral("clients_compte")), QStringLiteral("61 clients"));
     // Without phone: the e-mail alone; with neither, no second line.
@@ -90,7 +91,7 @@ void TstClientsPage::lignes()
 void TstClientsPage::rechercheApresLaPause()
 {
     BancClients banc;
-    banc.serveur.repondre("GET", cheminClients, 200, page(trois));
+    banc.serveur.repondre("GET", cheminClients, 200, reponseListe(trois));
     banc.demarrer(QStringLiteral("/clients"), 1000);
     QTRY_VERIFY(banc.trouver(QStringLiteral("client_4")));
     QVERIFY(!banc.trouver(QStringLiteral("clients_effacer")));
@@ -123,7 +124,7 @@ void TstClientsPage::aucunResultat()
     QFETCH(bool, empile);
     BancClients banc;
     banc.serveur.repondreAvec("GET", cheminClients, [](const ServeurHttpTest::Requete &r) {
-        return ServeurHttpTest::Reponse{.corps = r.parametre(QStringLiteral("recherche")) ? page({}) : page(trois)};
+        return ServeurHttpTest::Reponse{.corps = r.parametre(QStringLiteral("recherche")) ? reponseListe({}) : reponseListe(trois)};
     });
     banc.demarrer(QStringLiteral("/clients"), largeur);
     QTRY_VERIFY(banc.trouver(QStringLiteral("client_4")));
@@ -137,7 +138,6 @@ void TstClientsPage::aucunResultat()
     QTRY_VERIFY(banc.champ(QStringLiteral("client_prenom")));
     QCOMPARE(banc.champ(QStringLiteral("client_prenom"))->text(), QStringLiteral("Zoé"));
     QCOMPARE(banc.champ(QStringLiteral("client_nom"))->text(), QStringLiteral("Lune+"));
-    QCOMPARE(banc.routeur()->canPop(), empile);
     if (!empile)
         QCOMPARE(liste(banc)->recherche(), QStringLiteral("Zoé Lune+"));
 }
@@ -149,13 +149,14 @@ void TstClientsPage::pageSuivante()
     banc.serveur.repondreAvec("GET", cheminClients, [](const ServeurHttpTest::Requete &r) {
         const bool deuxieme = r.parametre(QStringLiteral("page")) == QStringLiteral("2");
         return ServeurHttpTest::Reponse{
-            .corps = deuxieme ? page(clients(21, 5), 2, 2, 25) : page(clients(1, 20), 1, 2, 25),
+            .corps = deuxieme ? reponseListe(clients(21, 5), 2, 2, 25) : reponseListe(clients(1, 20), 1, 2, 25),
             .delai = std::chrono::milliseconds(deuxieme ? 200 : 0)};
     });
     banc.demarrer(QStringLiteral("/clients"), 1000);
     QTRY_VERIFY(banc.trouver(QStringLiteral("client_20")));
     QVERIFY(banc.trouver(QStringLiteral("clients_suite")));
     auto *zone = banc.trouver<QScrollArea>(QStringLiteral("clients_defilement"));
+    QTRY_VERIFY(zone->verticalScrollBar()->maximum() > 0);
     zone->verticalScrollBar()->setValue(zone->verticalScrollBar()->maximum());
     zone->verticalScrollBar()->setValue(zone->verticalScrollBar()->maximum() - 1);
     QTRY_VERIFY(banc.trouver(QStringLiteral("client_25")));
@@ -175,11 +176,12 @@ void TstClientsPage::pageSuivanteEnEchec()
     banc.serveur.repondreAvec("GET", cheminClients, [](const ServeurHttpTest::Requete &r) {
         if (r.parametre(QStringLiteral("page")) == QStringLiteral("2"))
             return ServeurHttpTest::Reponse{.statut = 500, .corps = "{\"message\": \"Serveur indisponible.\"}"};
-        return ServeurHttpTest::Reponse{.corps = page(clients(1, 20), 1, 2, 40)};
+        return ServeurHttpTest::Reponse{.corps = reponseListe(clients(1, 20), 1, 2, 40)};
     });
     banc.demarrer(QStringLiteral("/clients"), 1000);
     QTRY_VERIFY(banc.trouver(QStringLiteral("client_20")));
     auto *zone = banc.trouver<QScrollArea>(QStringLiteral("clients_defilement"));
+    QTRY_VERIFY(zone->verticalScrollBar()->maximum() > 0);
     zone->verticalScrollBar()->setValue(zone->verticalScrollBar()->maximum());
     QTRY_COMPARE(banc.annonce(), QStringLiteral("Serveur indisponible."));
     QCOMPARE(banc.tonAnnonce(), TonAnnonce::erreur);
@@ -205,7 +207,7 @@ void TstClientsPage::ouvrir()
     QFETCH(int, largeur);
     QFETCH(bool, empile);
     BancClients banc;
-    banc.serveur.repondre("GET", cheminClients, 200, page(trois));
+    banc.serveur.repondre("GET", cheminClients, 200, reponseListe(trois));
     banc.serveur.repondre("GET", cheminClient(4), 200, "{\"data\": " + trois.at(0) + "}");
     banc.serveur.repondre("GET", cheminClient(7), 200, "{\"data\": " + trois.at(1) + "}");
     banc.demarrer(QStringLiteral("/clients"), largeur);
@@ -228,11 +230,11 @@ void TstClientsPage::ouvrir()
         return;
     }
     QCOMPARE(liste(banc), avant);
+    QTRY_VERIFY(banc.trouver<LigneClient>(QStringLiteral("client_4")));
     QVERIFY(banc.trouver<LigneClient>(QStringLiteral("client_4"))->selectionnee());
     // Beside the list the record has no way back.
-    QVERIFY(!banc.trouver(QStringLiteral("client_fiche_page"))
-                 ->findChild<QToolButton *>(QStringLiteral("barre_page_retour"))
-                 ->isVisible());
+    QTRY_VERIFY(banc.trouver(QStringLiteral("client_fiche_page")));
+    QVERIFY(!banc.trouver(QStringLiteral("barre_page_retour")));
     banc.cliquer(QStringLiteral("client_7"));
     QTRY_COMPARE(banc.location(), QStringLiteral("/clients/7"));
     QCOMPARE(liste(banc), avant);

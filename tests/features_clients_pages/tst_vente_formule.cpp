@@ -23,7 +23,7 @@ const QByteArray camille = R"({"data": {"id": 4, "prenom": "Camille", "nom": "Mo
 struct BancVente : BancClients {
     explicit BancVente(const QByteArray &liste = formules)
     {
-        serveur.repondre("GET", cheminClients, 200, page({}));
+        serveur.repondre("GET", cheminClients, 200, reponseListe({}));
         serveur.repondre("GET", cheminClient(4), 200, camille);
         serveur.repondre("GET", cheminFormules, 200, liste);
         serveur.repondre("POST", cheminVente, 201, camille);
@@ -152,7 +152,7 @@ void TstVenteFormule::changerDeForfait()
 void TstVenteFormule::refus()
 {
     BancVente banc;
-    banc.serveur.repondre("POST", cheminVente, 422,
+    banc.toujours("POST", cheminVente, 422,
         R"({"message": "Donnees invalides", "errors": {"formule_id": ["Ce forfait est archivé : il ne peut plus être vendu."]}})");
     QTRY_VERIFY(banc.trouver(QStringLiteral("vente_formule_1")));
     banc.cliquer(QStringLiteral("vente_formule_1"));
@@ -167,7 +167,9 @@ void TstVenteFormule::refus()
 void TstVenteFormule::nonFermableDurantLaVente()
 {
     BancVente banc;
-    banc.serveur.repondre("POST", cheminVente, {.statut = 201, .corps = camille, .delai = std::chrono::milliseconds(400)});
+    banc.serveur.repondreAvec("POST", cheminVente, [](const ServeurHttpTest::Requete &) {
+        return ServeurHttpTest::Reponse{.statut = 201, .corps = camille, .delai = std::chrono::milliseconds(400)};
+    });
     QTRY_VERIFY(banc.trouver(QStringLiteral("vente_formule_1")));
     banc.cliquer(QStringLiteral("vente_formule_1"));
     banc.cliquer(QStringLiteral("vente_valider"));

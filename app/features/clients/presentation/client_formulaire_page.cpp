@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace {
@@ -263,7 +264,8 @@ FormulaireClient::FormulaireClient(toolkit::ProviderContainer &conteneur, std::o
     auto *rangee = new QHBoxLayout(limite);
     rangee->setContentsMargins(0, 0, 0, 0);
     rangee->setSpacing(12);
-    rangee->addStretch(1);
+    m_ressort = new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    rangee->addItem(m_ressort);
     m_touches = new Touche({QStringLiteral("Ctrl"), QStringLiteral("S")}, false, limite);
     rangee->addWidget(m_touches, 0, Qt::AlignVCenter);
     m_enregistrer = boutons::plein(m_client ? QStringLiteral("Enregistrer") : QStringLiteral("Créer le client"), limite);
@@ -290,7 +292,10 @@ void FormulaireClient::disposer()
     m_noms->setDirection(large ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_noms->setSpacing(large ? 12 : 16);
     m_touches->setVisible(large);
+    // Below 720 the button alone fills the row.
     m_enregistrer->setSizePolicy(large ? QSizePolicy::Preferred : QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_ressort->changeSize(0, 0, large ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Minimum);
+    m_enregistrer->parentWidget()->layout()->invalidate();
 }
 
 void FormulaireClient::showEvent(QShowEvent *event)

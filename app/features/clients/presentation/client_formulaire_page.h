@@ -14,6 +14,7 @@ class Interrupteur;
 class LargeurFenetre;
 class QBoxLayout;
 class QPushButton;
+class QSpacerItem;
 class Touche;
 
 namespace toolkit {
@@ -56,6 +57,7 @@ private:
     Interrupteur *m_consentementEmail;
     Interrupteur *m_consentementSms;
     QBoxLayout *m_noms;
+    QSpacerItem *m_ressort;
     Touche *m_touches;
     QPushButton *m_enregistrer;
     LargeurFenetre *m_largeur;

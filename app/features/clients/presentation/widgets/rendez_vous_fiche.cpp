@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -261,7 +262,8 @@ PanneauRemarqueRendezVous::PanneauRemarqueRendezVous(
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->addWidget(new PanneauChoix(
         rendezVous.prestation.value_or(QStringLiteral("Rendez-vous")), contenu, {m_voir, m_enregistrer}));
-    m_champ->saisie()->setFocus(Qt::OtherFocusReason);
+    // Once the panel shows.
+    QTimer::singleShot(0, m_champ->saisie(), [champ = m_champ->saisie()] { champ->setFocus(Qt::OtherFocusReason); });
 }
 
 void PanneauRemarqueRendezVous::definirEnregistrement(bool enCours)
