@@ -147,6 +147,7 @@ FormulaireClient::FormulaireClient(toolkit::ProviderContainer &conteneur, std::o
     exterieur->setSpacing(0);
     auto *zone = new QScrollArea(this);
     zone->setObjectName(QStringLiteral("client_formulaire_defilement"));
+    zone->setAccessibleName(QStringLiteral("Fiche du client"));
     zone->setFrameShape(QFrame::NoFrame);
     zone->setWidgetResizable(true);
     zone->viewport()->setAutoFillBackground(false);

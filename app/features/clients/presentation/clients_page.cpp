@@ -81,11 +81,6 @@ ClientsPage::ClientsPage(
     connect(m_minuterie, &QTimer::timeout, this, [this] { valider(m_champ->text().trimmed()); });
     connect(m_champ, &QLineEdit::textChanged, this, &ClientsPage::surSaisie);
     connect(m_effacer, &QToolButton::clicked, this, &ClientsPage::effacer);
-    // The keyboard's search action runs the search at once.
-    connect(m_champ, &QLineEdit::returnPressed, this, [this] {
-        m_minuterie->stop();
-        valider(m_champ->text().trimmed());
-    });
 
     auto *corps = new QWidget(contenu);
     auto *disposition = new QVBoxLayout(corps);
