@@ -42,8 +42,12 @@ class TstE2eClients : public QObject {
     QWidget *trouver(const QString &cle) const { return m_banc->trouver(cle); }
     bool cliquer(const QString &cle)
     {
-        if (!attendre([&] { return m_banc->trouver<QAbstractButton>(cle) != nullptr; }))
+        if (!attendre([&] {
+                auto *b = m_banc->trouver<QAbstractButton>(cle);
+                return b && b->width() > 0 && b->height() > 0;
+            }))
             return false;
+        QTest::qWait(50);
         QTest::mouseClick(m_banc->trouver<QAbstractButton>(cle), Qt::LeftButton);
         return true;
     }
@@ -124,8 +128,8 @@ void TstE2eClients::chercher_data()
 void TstE2eClients::chercher()
 {
     QFETCH(QString, recherche);
+    // The list beside keeps its search from one location to the next.
     m_banc->routeur()->go(QStringLiteral("/clients"));
-    QVERIFY(attendre([&] { return compte() == QStringLiteral("320 clients"); }));
     QVERIFY(chercher(recherche));
     QVERIFY(attendre([&] { return !lignes().isEmpty(); }));
     const int nombre = compte().section(QLatin1Char(' '), 0, 0).toInt();
