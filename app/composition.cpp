@@ -1,6 +1,7 @@
 #include "composition.h"
 
 #include "features/auth/presentation/module_auth.h"
+#include "features/clients/presentation/module_clients.h"
 #include "features/email/presentation/module_email.h"
 #include "features/institut/presentation/module_institut.h"
 #include "features/notifications/presentation/module_notifications.h"
@@ -18,6 +19,7 @@ std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer 
         moduleInstitut(conteneur),
         moduleSms(conteneur),
         moduleEmail(conteneur),
+        moduleClients(conteneur),
     };
 }
 
