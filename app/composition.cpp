@@ -4,6 +4,7 @@
 #include "features/institut/presentation/module_institut.h"
 #include "features/notifications/presentation/module_notifications.h"
 #include "features/personnel/presentation/module_personnel.h"
+#include "features/prestations/presentation/module_catalogue.h"
 #include "features/rendez_vous/presentation/module_rendez_vous.h"
 
 std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer &conteneur)
@@ -14,6 +15,7 @@ std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer 
         modulePersonnel(conteneur),
         moduleRendezVous(conteneur),
         moduleInstitut(conteneur),
+        moduleCatalogue(conteneur),
     };
 }
 
