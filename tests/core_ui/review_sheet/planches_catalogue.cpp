@@ -6,7 +6,6 @@
 #include "planches_porteur.h"
 
 #include "core/ui/formulaire.h"
-#include "features/auth/session_controleur.h"
 #include "features/formules/data/formules_repository.h"
 #include "features/formules/presentation/formule_formulaire_page.h"
 #include "features/personnel/data/personnel_repository.h"
@@ -121,38 +120,17 @@ QWidget *formulaireFormule(int largeur, std::optional<int> id)
     return porteur;
 }
 
-// The signed-in admin, whose row is the own row.
-class SessionFixe : public SessionControleur {
-public:
-    QCoro::Task<std::optional<Utilisateur>> build(toolkit::Ref &) override
-    {
-        co_return membre(1, "Claire", "Dubois", Role::admin, true);
-    }
-
-    static Utilisateur membre(int id, const char *prenom, const char *nom, Role role, bool actif)
-    {
-        Utilisateur u;
-        u.id = id;
-        u.prenom = QString::fromUtf8(prenom);
-        u.nom = QString::fromUtf8(nom);
-        u.email = u.prenom.toLower() + QStringLiteral(".") + u.nom.toLower() + QStringLiteral("@belvane.test");
-        u.role = role;
-        u.isActive = actif;
-        u.institut = InstitutResume{QStringLiteral("Institut Les Tilleuls"), QStringLiteral("TILL35")};
-        return u;
-    }
-};
-
 QWidget *personnel(int largeur)
 {
     auto *porteur = new PorteurPlanche(largeur, 900);
-    porteur->conteneur->overrideWith(sessionProvider, [] { return std::make_shared<SessionFixe>(); });
+    // The signed-in admin, whose row is the own row.
+    porteur->connecter(PorteurPlanche::membre(1, "Claire", "Dubois", Role::admin));
     porteur->conteneur->overrideWithValue(listePersonnelProvider,
-        std::vector<Utilisateur>{SessionFixe::membre(1, "Claire", "Dubois", Role::admin, true),
-            SessionFixe::membre(2, "Inès", "Moreau", Role::praticien, true),
-            SessionFixe::membre(3, "Léa", "Girard-Fontaine de Villeneuve", Role::praticien, true),
-            SessionFixe::membre(5, "Hugo", "Lambert", Role::praticien, false),
-            SessionFixe::membre(6, "", "Sans-Prénom", Role::praticien, false)});
+        std::vector<Utilisateur>{PorteurPlanche::membre(1, "Claire", "Dubois", Role::admin),
+            PorteurPlanche::membre(2, "Inès", "Moreau", Role::praticien),
+            PorteurPlanche::membre(3, "Léa", "Girard-Fontaine de Villeneuve", Role::praticien),
+            PorteurPlanche::membre(5, "Hugo", "Lambert", Role::praticien, false),
+            PorteurPlanche::membre(6, "", "Sans-Prénom", Role::praticien, false)});
     porteur->layout()->addWidget(new PersonnelPage(*porteur->conteneur, porteur));
     return porteur;
 }

@@ -5,6 +5,7 @@
 
 #include "core/routeur.h"
 #include "core/theme.h"
+#include "features/auth/session_controleur.h"
 
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/route_table.h"
@@ -36,7 +37,39 @@ public:
     }
     std::unique_ptr<toolkit::ProviderContainer> conteneur = std::make_unique<toolkit::ProviderContainer>();
 
+    // Signed in as `utilisateur` for the pages that watch the session.
+    void connecter(Utilisateur utilisateur)
+    {
+        conteneur->overrideWith(
+            sessionProvider, [utilisateur] { return std::make_shared<SessionFixe>(utilisateur); });
+    }
+
+    // A member of the sample institute, whose code is "TILL35".
+    static Utilisateur membre(int id, const char *prenom, const char *nom, Role role, bool actif = true)
+    {
+        Utilisateur u;
+        u.id = id;
+        u.prenom = QString::fromUtf8(prenom);
+        u.nom = QString::fromUtf8(nom);
+        u.email = u.prenom.toLower() + QStringLiteral(".") + u.nom.toLower() + QStringLiteral("@belvane.test");
+        u.role = role;
+        u.isActive = actif;
+        u.institut = InstitutResume{QStringLiteral("Institut Les Tilleuls"), QStringLiteral("TILL35")};
+        return u;
+    }
+
 protected:
+    class SessionFixe : public SessionControleur {
+    public:
+        explicit SessionFixe(Utilisateur utilisateur)
+            : m_utilisateur(std::move(utilisateur))
+        { }
+        QCoro::Task<std::optional<Utilisateur>> build(toolkit::Ref &) override { co_return m_utilisateur; }
+
+    private:
+        Utilisateur m_utilisateur;
+    };
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
