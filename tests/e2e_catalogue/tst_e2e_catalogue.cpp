@@ -5,6 +5,7 @@
 
 #include "support/attente.h"
 #include "support/banc_application.h"
+#include "support/gestes.h"
 #include "support/standin_test.h"
 
 #include "core/animation.h"
@@ -85,44 +86,16 @@ class TstE2eCatalogue : public QObject {
         return ids;
     }
 
-    QString annonce() const
-    {
-        for (BarreAnnonce *b : m_banc->vue->findChildren<BarreAnnonce *>())
-            if (!b->sortante())
-                return b->message();
-        return {};
-    }
-    bool attendreCle(const QString &cle)
-    {
-        return QTest::qWaitFor([&] { return m_banc->trouver(cle) != nullptr; }, 10000);
-    }
-    bool presser(const QString &cle)
-    {
-        if (!attendreCle(cle))
-            return false;
-        QTest::mouseClick(m_banc->trouver<QAbstractButton>(cle), Qt::LeftButton);
-        return true;
-    }
+    QString annonce() const { return gestes::annonce(*m_banc); }
+    bool attendreCle(const QString &cle) { return gestes::attendre(*m_banc, cle); }
+    bool presser(const QString &cle) { return gestes::presser(*m_banc, cle); }
     void ouvrirCatalogue()
     {
         m_banc->routeur()->go(QStringLiteral("/catalogue"));
         QVERIFY(QTest::qWaitFor(
             [&] { return m_banc->trouver(QStringLiteral("catalogue_liste")) != nullptr; }, 10000));
     }
-    // Drags a row by its handle `dy` px.
-    void glisser(const QString &cle, int dy)
-    {
-        QWidget *rangee = m_banc->trouver(cle);
-        QVERIFY2(rangee, qPrintable(cle));
-        auto *poignee = rangee->findChild<PoigneeOrdonnable *>();
-        QVERIFY(poignee);
-        const QPoint depart = poignee->rect().center();
-        const QPoint global = poignee->mapToGlobal(depart);
-        QTest::mousePress(poignee, Qt::LeftButton, {}, depart);
-        for (int pas = 1; pas <= 4; ++pas)
-            QTest::mouseMove(poignee, poignee->mapFromGlobal(global + QPoint(0, dy * pas / 4)));
-        QTest::mouseRelease(poignee, Qt::LeftButton, {}, poignee->mapFromGlobal(global + QPoint(0, dy)));
-    }
+    void glisser(const QString &cle, int dy) { gestes::glisser(m_banc->trouver(cle), dy); }
 
 private slots:
     void initTestCase();
@@ -287,7 +260,7 @@ void TstE2eCatalogue::creerEtModifierUnForfait()
     m_banc->saisir(QStringLiteral("formule_prix"), QStringLiteral("120"));
     QTest::mouseClick(m_banc->trouver<QCheckBox>(QStringLiteral("formule_prestation_%1").arg(ephemere)), Qt::LeftButton);
     QCOMPARE(m_banc->texte(QStringLiteral("formule_valeur")),
-        QStringLiteral("À l'unité : 150,00 €, soit 30,00 € d'économie (20 %)."));
+        QStringLiteral("À l'unité : 150,00\u00a0€, soit 30,00\u00a0€ d'économie (20 %)."));
     QVERIFY(attendre(supprimerPrestation(m_banc->conteneur->read(prestationsRepositoryProvider), ephemere)).valeur);
     QVERIFY(presser(QStringLiteral("formule_enregistrer")));
     // The back end names the service by its place in the list.

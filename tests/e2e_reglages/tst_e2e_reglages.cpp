@@ -6,6 +6,7 @@
 
 #include "support/attente.h"
 #include "support/banc_application.h"
+#include "support/gestes.h"
 #include "support/standin_test.h"
 
 #include "core/animation.h"
@@ -61,29 +62,9 @@ class TstE2eReglages : public QObject {
     QStringList m_secrets;
 
     std::shared_ptr<InstitutRepository> depot() { return m_banc->conteneur->read(institutRepositoryProvider); }
-    QString annonce() const
-    {
-        for (BarreAnnonce *b : m_banc->vue->findChildren<BarreAnnonce *>())
-            if (!b->sortante())
-                return b->message();
-        return {};
-    }
-    bool attendreCle(const QString &cle)
-    {
-        return QTest::qWaitFor([&] { return m_banc->trouver(cle) != nullptr; }, 10000);
-    }
-    bool presser(const QString &cle)
-    {
-        if (!QTest::qWaitFor(
-                [&] {
-                    auto *b = m_banc->trouver<QAbstractButton>(cle);
-                    return b && b->isEnabled();
-                },
-                10000))
-            return false;
-        QTest::mouseClick(m_banc->trouver<QAbstractButton>(cle), Qt::LeftButton);
-        return true;
-    }
+    QString annonce() const { return gestes::annonce(*m_banc); }
+    bool attendreCle(const QString &cle) { return gestes::attendre(*m_banc, cle); }
+    bool presser(const QString &cle) { return gestes::presser(*m_banc, cle); }
     bool attendreAnnonce(const QString &texte)
     {
         return QTest::qWaitFor([&] { return annonce() == texte; }, 10000);

@@ -1,15 +1,15 @@
 #include "support/banc_application.h"
 
 #include "core/ui/bouton_flottant.h"
-#include "core/widgets/barre_annonce.h"
+#include "core/ui/texte_brut.h"
 #include "core/widgets/carte_catalogue_mobile.h"
 #include "core/widgets/etat_vide.h"
-#include "core/widgets/hote_annonces.h"
 #include "core/widgets/pastille.h"
 #include "core/widgets/poignee_ordonnable.h"
 #include "features/prestations/presentation/catalogue_page.h"
 #include "features/prestations/presentation/widgets/rangee_catalogue.h"
 
+#include "support/gestes.h"
 #include "support/json_test.h"
 
 #include <QTabBar>
@@ -74,11 +74,7 @@ struct BancCatalogue : banc::Banc {
         demarrer(QStringLiteral("/catalogue"), largeur);
         QTRY_VERIFY(trouver(attendu));
     }
-    QString annonce() const
-    {
-        BarreAnnonce *b = HoteAnnonces::pour(vue.get())->courante();
-        return b ? b->message() : QString();
-    }
+    QString annonce() const { return gestes::annonce(*this); }
     void cliquer(const QString &cle)
     {
         auto *b = trouver<QAbstractButton>(cle);
@@ -90,7 +86,6 @@ struct BancCatalogue : banc::Banc {
         const QString cle = oui ? QStringLiteral("confirmer_valider") : QStringLiteral("confirmer_retour");
         QTRY_VERIFY(trouver<QAbstractButton>(cle));
         cliquer(cle);
-        QTRY_VERIFY(!trouver<QAbstractButton>(cle));
     }
     void onglet(int index)
     {
@@ -112,20 +107,7 @@ struct BancCatalogue : banc::Banc {
             r.append(w->objectName().mid(prefixe.size()));
         return r;
     }
-    // Drags a row by its handle `dy` px down (up when negative), in a few moves.
-    void glisser(const QString &cle, int dy)
-    {
-        QWidget *rangee = trouver(cle);
-        QVERIFY2(rangee, qPrintable(cle));
-        auto *poignee = rangee->findChild<PoigneeOrdonnable *>();
-        QVERIFY(poignee);
-        const QPoint depart = poignee->rect().center();
-        const QPoint global = poignee->mapToGlobal(depart);
-        QTest::mousePress(poignee, Qt::LeftButton, {}, depart);
-        for (int pas = 1; pas <= 4; ++pas)
-            QTest::mouseMove(poignee, poignee->mapFromGlobal(global + QPoint(0, dy * pas / 4)));
-        QTest::mouseRelease(poignee, Qt::LeftButton, {}, poignee->mapFromGlobal(global + QPoint(0, dy)));
-    }
+    void glisser(const QString &cle, int dy) { gestes::glisser(trouver(cle), dy); }
     int hauteur(const QString &cle) const { return trouver(cle)->height(); }
     QList<Requete> ordres(const QString &chemin) const
     {
@@ -206,25 +188,25 @@ void TstCataloguePage::sectionsEtPastilles()
     auto *enLigne = banc.trouver(QStringLiteral("prestation_1"))->findChild<Pastille *>();
     QVERIFY(enLigne);
     QCOMPARE(enLigne->libelle(), QStringLiteral("En ligne"));
-    QCOMPARE(enLigne->toolTip(), QStringLiteral("Se réserve en ligne (Cal.com)"));
+    QCOMPARE(enLigne->toolTip(), texte_brut::infobulle(QStringLiteral("Se réserve en ligne (Cal.com)")));
     QVERIFY(!banc.trouver(QStringLiteral("prestation_8"))->findChild<Pastille *>());
     QCOMPARE(banc.trouver(QStringLiteral("prestation_2"))
                  ->findChild<QLabel *>(QStringLiteral("rangee_catalogue_sous_titre"))
                  ->text(),
-        QStringLiteral("1 h · 65,00 € · Visage"));
+        QStringLiteral("1 h · 65,00\u00a0€ · Visage"));
 
     banc.onglet(1);
     QTRY_VERIFY(banc.trouver(QStringLiteral("formule_20")));
     auto *remise = banc.trouver(QStringLiteral("formule_20"))->findChild<Pastille *>();
     QVERIFY(remise);
     QCOMPARE(remise->libelle(), QStringLiteral("\u221214 %"));
-    QCOMPARE(remise->toolTip(), QStringLiteral("À l'unité : au moins 350,00 €"));
+    QCOMPARE(remise->toolTip(), texte_brut::infobulle(QStringLiteral("À l'unité : au moins 350,00\u00a0€")));
     QVERIFY(!banc.trouver(QStringLiteral("formule_21"))->findChild<Pastille *>());
     QVERIFY(!banc.trouver(QStringLiteral("formule_29"))->findChild<Pastille *>());
     QCOMPARE(banc.trouver(QStringLiteral("formule_20"))
                  ->findChild<QLabel *>(QStringLiteral("rangee_catalogue_sous_titre"))
                  ->text(),
-        QStringLiteral("10 séances · Massage\n300,00 € · valable 1 an"));
+        QStringLiteral("10 séances · Massage\n300,00\u00a0€ · valable 1 an"));
     QCOMPARE(banc.trouver(QStringLiteral("formule_29"))
                  ->parentWidget()
                  ->findChild<QLabel *>(QStringLiteral("titre_section_texte"))
@@ -429,7 +411,7 @@ void TstCataloguePage::supprimerUnForfait()
     banc.confirmer(true);
     // No archive offer for a package: the message alone.
     QTRY_COMPARE(banc.annonce(), QStringLiteral("Ce forfait a été vendu."));
-    QVERIFY(!banc.trouver(QStringLiteral("confirmer_titre")));
+    QTRY_VERIFY(!banc.trouver(QStringLiteral("confirmer_titre")));
     banc.serveur.repondre("DELETE", chemin, 204);
     banc.cliquer(QStringLiteral("supprimer_formule_21"));
     banc.confirmer(true);

@@ -284,11 +284,11 @@ void TstFormulairesCatalogue::valeurALUnite_data()
     QTest::addColumn<QString>("prix");
     QTest::addColumn<QString>("texte"); // empty: not shown
     QTest::newRow("une économie") << QList<int>{1} << "10" << "300"
-                                  << "À l'unité : 350,00 €, soit 50,00 € d'économie (14 %).";
-    QTest::newRow("prix au-dessus") << QList<int>{1} << "10" << "400" << "À l'unité : 350,00 €.";
-    QTest::newRow("prix illisible") << QList<int>{1} << "10" << "abc" << "À l'unité : 350,00 €.";
+                                  << "À l'unité : 350,00\u00a0€, soit 50,00\u00a0€ d'économie (14 %).";
+    QTest::newRow("prix au-dessus") << QList<int>{1} << "10" << "400" << "À l'unité : 350,00\u00a0€.";
+    QTest::newRow("prix illisible") << QList<int>{1} << "10" << "abc" << "À l'unité : 350,00\u00a0€.";
     QTest::newRow("deux prix") << QList<int>{1, 2} << "10" << "300"
-                               << "À l'unité : de 350,00 € à 450,00 € selon les soins choisis.";
+                               << "À l'unité : de 350,00\u00a0€ à 450,00\u00a0€ selon les soins choisis.";
     QTest::newRow("0 séance") << QList<int>{1} << "0" << "300" << "";
     QTest::newRow("aucune cochée") << QList<int>{} << "10" << "300" << "";
 }
@@ -394,7 +394,7 @@ void TstFormulairesCatalogue::formuleArchiveeEtDisparue()
     QVERIFY(d && d->isChecked());
     bool archivee = false;
     for (QLabel *l : d->parentWidget()->findChildren<QLabel *>())
-        archivee = archivee || l->text() == QStringLiteral("30 min · 20,00 € · archivée");
+        archivee = archivee || l->text() == QStringLiteral("30 min · 20,00\u00a0€ · archivée");
     QVERIFY(archivee);
     banc.cocher(4, false);
     QTRY_VERIFY(!banc.trouver(QStringLiteral("formule_prestation_4")));
