@@ -137,7 +137,9 @@ void TstE2eCatalogue::reordonnerLesPrestations()
     QVERIFY(attendreCle(troisieme));
     const int h = m_banc->trouver(troisieme)->height();
     glisser(troisieme, -2 * h - 10);
-    auto *liste = m_banc->trouver<ListeOrdonnable<Prestation, int>>(QStringLiteral("catalogue_liste"));
+    // The services' list (a template, found by its base).
+    auto *liste = static_cast<ListeOrdonnable<Prestation, int> *>(
+        m_banc->trouver<ListeOrdonnableBase>(QStringLiteral("catalogue_liste")));
     QVERIFY(liste);
     // The save is on its way: the next drag waits for it.
     QVERIFY(liste->sauvegardeEnCours());
@@ -251,6 +253,7 @@ void TstE2eCatalogue::creerEtModifierUnForfait()
                                            .isActive = true}));
     QVERIFY2(creation.valeur, qPrintable(creation.description()));
     const int ephemere = creation.valeur->id;
+    m_banc->conteneur->invalidate(prestationsProvider);
     ouvrirCatalogue();
     m_banc->trouver<QTabBar>(QStringLiteral("catalogue_onglets"))->setCurrentIndex(1);
     QVERIFY(presser(QStringLiteral("catalogue_ajouter")));
@@ -344,9 +347,11 @@ void TstE2eCatalogue::changerLeRoleEtDesactiver()
     QVERIFY(admin);
     admin->trigger();
     QVERIFY(QTest::qWaitFor([&] { return annonce() == QStringLiteral("Inès est maintenant administrateur."); }, 10000));
-    QCOMPARE(membre(QStringLiteral("praticien@belvane.test"))->role, Role::admin);
+    QVERIFY(membre(QStringLiteral("praticien@belvane.test"))->role == Role::admin);
 
-    QAction *desactiver = m_banc->vue->findChild<QAction *>(QStringLiteral("personnel_desactiver_%1").arg(lea->id));
+    QVERIFY(attendreCle(QStringLiteral("personnel_membre_%1").arg(lea->id)));
+    QAction *desactiver = m_banc->trouver(QStringLiteral("personnel_membre_%1").arg(lea->id))
+                              ->findChild<QAction *>(QStringLiteral("personnel_desactiver_%1").arg(lea->id));
     QVERIFY(desactiver);
     desactiver->trigger();
     QVERIFY(presser(QStringLiteral("personnel_confirmer_desactivation")));

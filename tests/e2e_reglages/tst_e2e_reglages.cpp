@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QDirIterator>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
@@ -137,7 +138,7 @@ void TstE2eReglages::informationsDeLInstitut()
                 == QStringLiteral("Le code postal compte 5 chiffres.");
         },
         10000));
-    QCOMPARE(m_banc->trouver<BandeauMessage>(QStringLiteral("bandeau_message"))->message(),
+    QCOMPARE(m_banc->trouver<BandeauMessage>(QStringLiteral("institut_erreur"))->message(),
         QStringLiteral("Certains champs sont à corriger."));
     QCOMPARE(m_banc->location(), QStringLiteral("/reglages/entreprise"));
 

@@ -1,5 +1,7 @@
 #include "support/banc_application.h"
 
+#include "core/animation.h"
+
 #include "core/ui/bouton_flottant.h"
 #include "core/ui/texte_brut.h"
 #include "core/widgets/carte_catalogue_mobile.h"
@@ -109,11 +111,10 @@ struct BancCatalogue : banc::Banc {
     }
     void glisser(const QString &cle, int dy) { gestes::glisser(trouver(cle), dy); }
     int hauteur(const QString &cle) const { return trouver(cle)->height(); }
-    QList<Requete> ordres(const QString &chemin) const
+    QList<ServeurHttpTest::Requete> ordres(const QString &chemin) const
     {
         return serveur.requetes("PUT", chemin + QStringLiteral("/ordre"));
     }
-    using Requete = ServeurHttpTest::Requete;
 };
 
 } // namespace
@@ -121,6 +122,7 @@ struct BancCatalogue : banc::Banc {
 class TstCataloguePage : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { Animation::setDesactivees(true); }
     void ongletsEtBoutonFlottant();
     void sectionsEtPastilles();
     void etats_data();
@@ -305,7 +307,7 @@ void TstCataloguePage::reordonner()
     banc.glisser(glisse, -rang * banc.hauteur(glisse) - 10);
     QTRY_COMPARE(banc.ordres(chemin).size(), 1);
     QCOMPARE_JSON(banc.ordres(chemin).constFirst().json, ids.toStdString());
-    QCOMPARE(banc.ordreVisible(prefixe).constFirst(), glisse.mid(prefixe.size()));
+    QTRY_COMPARE(banc.ordreVisible(prefixe).constFirst(), glisse.mid(prefixe.size()));
     // Stored: the list is read again.
     QTRY_VERIFY(banc.serveur.requetes("GET", chemin).size() > lectures);
 }
@@ -320,7 +322,7 @@ void TstCataloguePage::reordonnerPendantUnEnvoi()
     banc.glisser(QStringLiteral("prestation_3"), -2 * h - 10); // 3 1 2
     QTRY_COMPARE(banc.ordres(cheminPrestations).size(), 1);
     banc.glisser(QStringLiteral("prestation_2"), -2 * h - 10); // 2 3 1, while the first save runs
-    QCOMPARE(banc.ordreVisible(QStringLiteral("prestation_")), (QStringList{"2", "3", "1"}));
+    QTRY_COMPARE(banc.ordreVisible(QStringLiteral("prestation_")), (QStringList{"2", "3", "1"}));
     QTest::qWait(100);
     QCOMPARE(banc.ordres(cheminPrestations).size(), 1);
     // Sent once the first save has answered, and only then.
@@ -373,7 +375,7 @@ void TstCataloguePage::supprimer()
     banc.cliquer(QStringLiteral("supprimer_prestation_%1").arg(id));
     QTRY_VERIFY(banc.trouver(QStringLiteral("confirmer_titre")));
     QCOMPARE(banc.texte(QStringLiteral("confirmer_titre")),
-        QStringLiteral("Supprimer « %1 » ?").arg(id == 2 ? "Massage" : "Vieux soin"));
+        QStringLiteral("Supprimer « %1 » ?").arg(id == 2 ? QStringLiteral("Massage") : QStringLiteral("Vieux soin")));
     QCOMPARE(banc.texte(QStringLiteral("confirmer_message")), QStringLiteral("Elle disparaîtra du catalogue."));
     banc.confirmer(true);
     QTRY_COMPARE(banc.serveur.requetes("DELETE", chemin).size(), 1);

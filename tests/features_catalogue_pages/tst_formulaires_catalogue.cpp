@@ -1,5 +1,7 @@
 #include "support/banc_application.h"
 
+#include "core/animation.h"
+
 #include "core/widgets/bandeau_message.h"
 #include "features/formules/data/formules_repository.h"
 #include "features/prestations/data/prestations_repository.h"
@@ -95,6 +97,7 @@ struct BancFormulaire : banc::Banc {
 class TstFormulairesCatalogue : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { Animation::setDesactivees(true); }
     void prestationCreee();
     void prestationVerifiee_data();
     void prestationVerifiee();
@@ -174,7 +177,8 @@ void TstFormulairesCatalogue::prestationVerifiee()
         return;
     }
     QTRY_COMPARE(banc.ecritures(cheminPrestations), 1);
-    QCOMPARE(banc.serveur.requetes("POST", cheminPrestations).constFirst().json->as_object().at("prix").as_int64(),
+    QCOMPARE(
+        qint64(banc.serveur.requetes("POST", cheminPrestations).constFirst().json->as_object().at("prix").as_int64()),
         cents);
 }
 

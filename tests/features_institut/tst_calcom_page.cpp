@@ -1,5 +1,7 @@
 #include "support/banc_application.h"
 
+#include "core/animation.h"
+
 #include "core/widgets/barre_annonce.h"
 #include "core/widgets/carte_etape.h"
 #include "core/widgets/hote_annonces.h"
@@ -95,6 +97,7 @@ QString resume(const CarteEtape *etape)
 class TstCalcomPage : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { Animation::setDesactivees(true); }
     void textesComptes_data();
     void textesComptes();
     void etapesSelonLaCle();

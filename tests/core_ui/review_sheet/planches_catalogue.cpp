@@ -112,9 +112,10 @@ QWidget *formulaireFormule(int largeur, std::optional<int> id)
     auto *porteur = porteurCatalogue(largeur, 1250);
     auto *page = new FormuleFormulairePage(*porteur->conteneur, id, porteur);
     porteur->layout()->addWidget(page);
-    if (!id) {
+    auto *coche = page->findChild<QCheckBox *>(QStringLiteral("formule_prestation_1"));
+    if (!id && coche) {
         page->findChild<QLineEdit *>(QStringLiteral("formule_nom"))->setText(QStringLiteral("Forfait 10 soins"));
-        page->findChild<QCheckBox *>(QStringLiteral("formule_prestation_1"))->setChecked(true);
+        coche->setChecked(true);
         page->findChild<QLineEdit *>(QStringLiteral("formule_prix"))->setText(QStringLiteral("550"));
     }
     return porteur;

@@ -5,6 +5,7 @@
 #include "planches.h"
 #include "planches_porteur.h"
 
+#include "core/plateforme/canaux_provider.h"
 #include "core/ui/champ_formulaire.h"
 #include "core/ui/formulaire.h"
 #include "features/email/data/email_repository.h"
@@ -18,8 +19,11 @@
 #include "features/sms/data/sms_repository.h"
 
 #include "toolkit/async/launch.h"
+#include "toolkit/channels/channel_registry.h"
 
 #include <QLineEdit>
+
+#include <stdexcept>
 
 namespace {
 
@@ -58,6 +62,9 @@ template <class T> void sansDonnees(PorteurPlanche *porteur, const toolkit::Asyn
 QWidget *hub(int largeur, bool code, const Pastilles &p)
 {
     auto *porteur = new PorteurPlanche(largeur, 1000);
+    // No platform: the appearance shows its default.
+    static toolkit::ChannelRegistry canaux;
+    porteur->conteneur->overrideWithValue(canauxProvider, &canaux);
     Utilisateur admin = PorteurPlanche::membre(1, "Claire", "Dubois", Role::admin);
     if (!code)
         admin.institut->code.reset();
