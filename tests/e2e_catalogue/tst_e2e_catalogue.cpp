@@ -261,7 +261,7 @@ void TstE2eCatalogue::creerEtModifierUnForfait()
     m_banc->saisir(QStringLiteral("formule_nom"), QStringLiteral("Forfait essai"));
     m_banc->saisir(QStringLiteral("formule_seances"), QStringLiteral("5"));
     m_banc->saisir(QStringLiteral("formule_prix"), QStringLiteral("120"));
-    QTest::mouseClick(m_banc->trouver<QCheckBox>(QStringLiteral("formule_prestation_%1").arg(ephemere)), Qt::LeftButton);
+    gestes::cliquer(m_banc->trouver<QCheckBox>(QStringLiteral("formule_prestation_%1").arg(ephemere)));
     QCOMPARE(m_banc->texte(QStringLiteral("formule_valeur")),
         QStringLiteral("À l'unité : 150,00\u00a0€, soit 30,00\u00a0€ d'économie (20 %)."));
     QVERIFY(attendre(supprimerPrestation(m_banc->conteneur->read(prestationsRepositoryProvider), ephemere)).valeur);
@@ -284,7 +284,7 @@ void TstE2eCatalogue::creerEtModifierUnForfait()
             soin = soin ? soin : p;
     QVERIFY(soin);
     QVERIFY(attendreCle(QStringLiteral("formule_prestation_%1").arg(soin->id)));
-    QTest::mouseClick(m_banc->trouver<QCheckBox>(QStringLiteral("formule_prestation_%1").arg(soin->id)), Qt::LeftButton);
+    gestes::cliquer(m_banc->trouver<QCheckBox>(QStringLiteral("formule_prestation_%1").arg(soin->id)));
     QVERIFY(presser(QStringLiteral("formule_enregistrer")));
     QVERIFY(QTest::qWaitFor([&] { return m_banc->location() == QStringLiteral("/catalogue"); }, 10000));
     std::optional<Formule> creee;
@@ -301,10 +301,14 @@ void TstE2eCatalogue::creerEtModifierUnForfait()
     // Changed: no more validity, no longer sold.
     QVERIFY(presser(QStringLiteral("formule_%1").arg(creee->id)));
     QVERIFY(attendreCle(QStringLiteral("formule_active")));
-    QTest::mouseClick(m_banc->trouver<QAbstractButton>(QStringLiteral("formule_validite_limitee")), Qt::LeftButton);
-    QTest::mouseClick(m_banc->trouver<QAbstractButton>(QStringLiteral("formule_active")), Qt::LeftButton);
+    gestes::cliquer(m_banc->trouver<QAbstractButton>(QStringLiteral("formule_validite_limitee")));
+    gestes::cliquer(m_banc->trouver<QAbstractButton>(QStringLiteral("formule_active")));
     QVERIFY(presser(QStringLiteral("formule_enregistrer")));
-    QVERIFY(QTest::qWaitFor([&] { return m_banc->location() == QStringLiteral("/catalogue"); }, 10000));
+    const bool ferme = QTest::qWaitFor([&] { return m_banc->location() == QStringLiteral("/catalogue"); }, 10000);
+    QVERIFY2(ferme,
+        qPrintable(m_banc->location() + QLatin1Char('|') + m_banc->texte(QStringLiteral("formule_prestations_erreur"))
+            + QLatin1Char('|') + m_banc->erreurSous(QStringLiteral("formule_nom"))
+            + m_banc->erreurSous(QStringLiteral("formule_prix")) + m_banc->erreurSous(QStringLiteral("formule_seances"))));
     for (const Formule &f : lireFormules())
         if (f.id == creee->id) {
             QVERIFY(!f.validiteJours);

@@ -81,7 +81,7 @@ struct BancCatalogue : banc::Banc {
     {
         auto *b = trouver<QAbstractButton>(cle);
         QVERIFY2(b, qPrintable(cle));
-        QTest::mouseClick(b, Qt::LeftButton);
+        gestes::cliquer(b);
     }
     void confirmer(bool oui)
     {
@@ -226,7 +226,7 @@ void TstCataloguePage::etats_data()
         << QList<QByteArray>{} << 200 << "etat_vide" << "Aucune prestation.";
     QTest::newRow("seulement des archivées")
         << QList<QByteArray>{prestations.at(3)} << 200 << "catalogue_archives" << "";
-    QTest::newRow("refus du serveur") << QList<QByteArray>{} << 500 << "message_erreur" << "Panne.";
+    QTest::newRow("refus du serveur") << QList<QByteArray>{} << 500 << "message_erreur_reessayer" << "Panne.";
 }
 
 void TstCataloguePage::etats()
@@ -241,8 +241,8 @@ void TstCataloguePage::etats()
     banc.ouvrir(1000, attendu);
     if (!texte.isEmpty()) {
         bool trouve = false;
-        for (QLabel *l : banc.trouver(attendu)->findChildren<QLabel *>())
-            trouve = trouve || l->text() == texte;
+        for (QLabel *l : banc.vue->findChildren<QLabel *>())
+            trouve = trouve || (l->isVisible() && l->text() == texte);
         QVERIFY2(trouve, qPrintable(texte));
     }
     if (attendu == QLatin1String("catalogue_archives")) {

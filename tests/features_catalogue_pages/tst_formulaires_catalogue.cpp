@@ -7,6 +7,7 @@
 #include "features/prestations/data/prestations_repository.h"
 #include "features/prestations/presentation/widgets/champ_texte_long.h"
 
+#include "support/gestes.h"
 #include "support/json_test.h"
 
 #include <QCheckBox>
@@ -46,13 +47,10 @@ struct BancFormulaire : banc::Banc {
         serveur.repondre("GET", cheminFormules, 200, forfaits);
         serveur.repondre("POST", cheminPrestations, 201, R"({"data": {"id": 5, "nom": "N", "duree_minutes": 5,
             "prix": 1, "is_active": true}})");
-        serveur.repondre("PUT", cheminPrestations + QStringLiteral("/1"), 200,
-            R"({"data": {"id": 1, "nom": "N", "duree_minutes": 5, "prix": 1, "is_active": true}})");
         const QByteArray formule = R"({"data": {"id": 9, "nom": "N", "prix": 1, "seances": 1,
             "is_active": true, "prestations": []}})";
         serveur.repondre("POST", cheminFormules, 201, formule);
         serveur.repondre("PUT", cheminFormules + QStringLiteral("/7"), 200, formule);
-        serveur.repondre("PUT", cheminFormules + QStringLiteral("/8"), 200, formule);
     }
     // Opened from the catalogue, as the user does, so that a save closes back onto it.
     void ouvrir(const QString &location, const QString &attendu)
@@ -66,14 +64,14 @@ struct BancFormulaire : banc::Banc {
     {
         auto *b = bouton(cle);
         QVERIFY2(b && b->isEnabled(), qPrintable(cle));
-        QTest::mouseClick(b, Qt::LeftButton);
+        gestes::cliquer(b);
     }
     void cocher(int id, bool coche)
     {
         auto *c = trouver<QCheckBox>(QStringLiteral("formule_prestation_%1").arg(id));
         QVERIFY(c);
         if (c->isChecked() != coche)
-            QTest::mouseClick(c, Qt::LeftButton);
+            gestes::cliquer(c);
         QCOMPARE(c->isChecked(), coche);
     }
     void decrire(const QString &cle, const QString &texte)
@@ -185,6 +183,8 @@ void TstFormulairesCatalogue::prestationVerifiee()
 void TstFormulairesCatalogue::prestationModifiee()
 {
     BancFormulaire banc;
+    banc.serveur.repondre("PUT", cheminPrestations + QStringLiteral("/1"), 200,
+        R"({"data": {"id": 1, "nom": "N", "duree_minutes": 5, "prix": 1, "is_active": true}})");
     banc.ouvrir(QStringLiteral("/catalogue/prestations/1"), QStringLiteral("prestation_nom"));
     QCOMPARE(banc.texte(QStringLiteral("barre_page_titre")), QStringLiteral("Soin A"));
     QCOMPARE(banc.champ(QStringLiteral("prestation_duree"))->text(), QStringLiteral("45"));
@@ -193,7 +193,7 @@ void TstFormulairesCatalogue::prestationModifiee()
     // Turning the switch off archives it; the category goes back unchanged.
     auto *active = banc.trouver<QAbstractButton>(QStringLiteral("prestation_active"));
     QVERIFY(active && active->isChecked());
-    QTest::mouseClick(active, Qt::LeftButton);
+    gestes::cliquer(active);
     banc.enregistrer(QStringLiteral("prestation_enregistrer"));
     QTRY_COMPARE(banc.serveur.requetes("PUT", cheminPrestations + "/1").size(), 1);
     QCOMPARE_JSON(banc.serveur.requetes("PUT", cheminPrestations + "/1").constFirst().json,
@@ -273,11 +273,11 @@ void TstFormulairesCatalogue::formuleNouvelle()
     banc.saisir(QStringLiteral("formule_validite_jours"), QStringLiteral("45"));
     QCOMPARE(banc.texte(QStringLiteral("formule_validite_texte")), QStringLiteral("Valable 45 jours"));
     auto *limitee = banc.trouver<QAbstractButton>(QStringLiteral("formule_validite_limitee"));
-    QTest::mouseClick(limitee, Qt::LeftButton);
+    gestes::cliquer(limitee);
     QCOMPARE(banc.texte(QStringLiteral("formule_validite_texte")),
         QStringLiteral("Les séances restent utilisables sans limite de temps."));
     QVERIFY(!banc.champ(QStringLiteral("formule_validite_jours")));
-    QTest::mouseClick(limitee, Qt::LeftButton);
+    gestes::cliquer(limitee);
     QCOMPARE(banc.champ(QStringLiteral("formule_validite_jours"))->text(), QStringLiteral("45"));
 }
 
@@ -331,7 +331,7 @@ void TstFormulairesCatalogue::formuleCreee()
     banc.routeur()->push(QStringLiteral("/catalogue/forfaits/7"));
     QTRY_VERIFY(banc.champ(QStringLiteral("formule_nom")));
     banc.saisir(QStringLiteral("formule_validite_jours"), QStringLiteral("9999"));
-    QTest::mouseClick(banc.trouver<QAbstractButton>(QStringLiteral("formule_validite_limitee")), Qt::LeftButton);
+    gestes::cliquer(banc.trouver<QAbstractButton>(QStringLiteral("formule_validite_limitee")));
     banc.enregistrer(QStringLiteral("formule_enregistrer"));
     QTRY_COMPARE(banc.serveur.requetes("PUT", cheminFormules + "/7").size(), 1);
     const auto corps = banc.serveur.requetes("PUT", cheminFormules + "/7").constFirst().json->as_object();
@@ -412,7 +412,7 @@ void TstFormulairesCatalogue::formuleArchiveeEtDisparue()
     banc.routeur()->go(QStringLiteral("/catalogue/forfaits/8"));
     QTRY_VERIFY(banc.trouver(QStringLiteral("formule_validite_limitee")));
     QVERIFY(!banc.trouver<QAbstractButton>(QStringLiteral("formule_validite_limitee"))->isChecked());
-    QTest::mouseClick(banc.trouver<QAbstractButton>(QStringLiteral("formule_validite_limitee")), Qt::LeftButton);
+    gestes::cliquer(banc.trouver<QAbstractButton>(QStringLiteral("formule_validite_limitee")));
     QCOMPARE(banc.champ(QStringLiteral("formule_validite_jours"))->text(), QStringLiteral("365"));
 }
 

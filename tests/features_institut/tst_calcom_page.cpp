@@ -5,10 +5,12 @@
 #include "core/widgets/barre_annonce.h"
 #include "core/widgets/carte_etape.h"
 #include "core/widgets/hote_annonces.h"
+#include "features/institut/data/institut_repository.h"
 #include "features/institut/presentation/textes_calcom.h"
 #include "features/institut/presentation/widgets/etapes_calcom.h"
 
 #include "reponses_reglages.h"
+#include "support/gestes.h"
 #include "support/json_test.h"
 
 #include <QClipboard>
@@ -67,7 +69,7 @@ struct BancCalcom : banc::Banc {
     {
         auto *b = trouver<QAbstractButton>(cle);
         QVERIFY2(b && b->isEnabled(), qPrintable(cle));
-        QTest::mouseClick(b, Qt::LeftButton);
+        gestes::cliquer(b);
     }
     template <class E> E *etape() const
     {
@@ -87,7 +89,7 @@ QString titre(const CarteEtape *etape)
     return etape->findChild<QLabel *>(QStringLiteral("etape_titre"))->text();
 }
 
-QString resume(const CarteEtape *etape)
+QString resumeEtape(const CarteEtape *etape)
 {
     return etape->findChild<QLabel *>(QStringLiteral("etape_resume"))->text();
 }
@@ -325,9 +327,9 @@ void TstCalcomPage::etapeTypesFaite()
     // Not done while the types load.
     QTRY_VERIFY(banc.etape<EtapeTypes>());
     QVERIFY(!banc.etape<EtapeTypes>()->faite());
-    QTRY_VERIFY(!resume(banc.etape<EtapeTypes>()).isEmpty());
+    QTRY_VERIFY(!resumeEtape(banc.etape<EtapeTypes>()).isEmpty());
     QCOMPARE(banc.etape<EtapeTypes>()->faite(), faite);
-    QCOMPARE(resume(banc.etape<EtapeTypes>()), resume);
+    QCOMPARE(resumeEtape(banc.etape<EtapeTypes>()), resume);
     if (lesTypes.contains("[]"))
         QCOMPARE(banc.texte(QStringLiteral("calcom_types_vide")),
             QStringLiteral("Aucun type de rendez-vous dans ce compte Cal.com."));
@@ -407,9 +409,9 @@ void TstCalcomPage::evenements()
     QCOMPARE(avecRdv->text(), QStringLiteral("Nouvelle réservation"));
     QVERIFY(sansRdv->accessibleDescription().endsWith(QStringLiteral(" · synchro · Test reçu")));
     QVERIFY(avecRdv->accessibleDescription().endsWith(QStringLiteral(" · webhook")));
-    QTest::mouseClick(sansRdv, Qt::LeftButton);
+    gestes::cliquer(sansRdv);
     QCOMPARE(banc.location(), QStringLiteral("/reglages/calcom"));
-    QTest::mouseClick(avecRdv, Qt::LeftButton);
+    gestes::cliquer(avecRdv);
     QTRY_COMPARE(banc.location(), QStringLiteral("/agenda/42"));
 }
 

@@ -9,6 +9,7 @@
 #include "core/widgets/poignee_ordonnable.h"
 
 #include <QAbstractButton>
+#include <QScrollArea>
 #include <QTest>
 
 namespace gestes {
@@ -28,6 +29,22 @@ inline bool attendre(const banc::Banc &banc, const QString &cle)
     return QTest::qWaitFor([&] { return banc.trouver(cle) != nullptr; }, 10000);
 }
 
+// Scrolls `widget` into view, as a user does before reaching it: a click lands where it is seen.
+inline void montrer(QWidget *widget)
+{
+    for (QWidget *w = widget->parentWidget(); w; w = w->parentWidget())
+        if (auto *zone = qobject_cast<QScrollArea *>(w))
+            zone->ensureWidgetVisible(widget);
+}
+
+// Clicks `bouton` once in view.
+inline void cliquer(QAbstractButton *bouton)
+{
+    QVERIFY(bouton);
+    montrer(bouton);
+    QTest::mouseClick(bouton, Qt::LeftButton);
+}
+
 // Presses the button of key `cle` once it shows enabled (up to 10 s); false when it never does.
 inline bool presser(const banc::Banc &banc, const QString &cle)
 {
@@ -37,7 +54,7 @@ inline bool presser(const banc::Banc &banc, const QString &cle)
     };
     if (!QTest::qWaitFor(pret, 10000))
         return false;
-    QTest::mouseClick(banc.trouver<QAbstractButton>(cle), Qt::LeftButton);
+    cliquer(banc.trouver<QAbstractButton>(cle));
     return true;
 }
 
