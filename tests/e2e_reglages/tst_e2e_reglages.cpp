@@ -66,6 +66,17 @@ class TstE2eReglages : public QObject {
     QString annonce() const { return gestes::annonce(*m_banc); }
     bool attendreCle(const QString &cle) { return gestes::attendre(*m_banc, cle); }
     bool presser(const QString &cle) { return gestes::presser(*m_banc, cle); }
+    // Unfolds step `n` when it shows folded (a done step folds).
+    void deplier(int n)
+    {
+        auto *entete = m_banc->trouver<QAbstractButton>(QStringLiteral("etape_%1_entete").arg(n));
+        if (!entete || !entete->property("repliee").toBool())
+            return;
+        gestes::cliquer(entete);
+        // Laid out unfolded before anything inside is reached.
+        QTRY_VERIFY(!entete->property("repliee").toBool());
+        QTest::qWait(100);
+    }
     bool attendreAnnonce(const QString &texte)
     {
         return QTest::qWaitFor([&] { return annonce() == texte; }, 10000);
@@ -79,6 +90,7 @@ class TstE2eReglages : public QObject {
     // Generates a secret from step 4 and closes its dialog; answers the secret shown.
     QString genererSecret(bool confirmer)
     {
+        deplier(4);
         if (!presser(QStringLiteral("calcom_generer_secret")))
             return {};
         if (confirmer && !presser(QStringLiteral("calcom_confirmer_secret")))
@@ -87,7 +99,8 @@ class TstE2eReglages : public QObject {
             return {};
         const QString secret = m_banc->texte(QStringLiteral("calcom_secret"));
         presser(QStringLiteral("calcom_secret_fermer"));
-        QTest::qWaitFor([&] { return !m_banc->trouver(QStringLiteral("calcom_secret")); }, 10000);
+        if (!QTest::qWaitFor([&] { return !m_banc->trouver(QStringLiteral("calcom_secret")); }, 10000))
+            return {};
         return secret;
     }
 
@@ -158,7 +171,10 @@ void TstE2eReglages::informationsDeLInstitut()
 
 void TstE2eReglages::cleRefuseePuisEnregistree()
 {
-    ouvrirDepuisLeHub(QStringLiteral("reglages_calcom"), QStringLiteral("calcom_cle_api"));
+    ouvrirDepuisLeHub(QStringLiteral("reglages_calcom"), QStringLiteral("etape_1"));
+    // The sample institute has a key: its step shows folded.
+    deplier(1);
+    QVERIFY(attendreCle(QStringLiteral("calcom_cle_api")));
     m_banc->saisir(QStringLiteral("calcom_cle_api"), QStringLiteral("cle_inconnue"));
     QVERIFY(presser(QStringLiteral("calcom_enregistrer_cle")));
     QVERIFY(QTest::qWaitFor(
@@ -183,7 +199,7 @@ void TstE2eReglages::cleRefuseePuisEnregistree()
 
 void TstE2eReglages::associerUnType()
 {
-    ouvrirDepuisLeHub(QStringLiteral("reglages_calcom"), QStringLiteral("calcom_cle_api"));
+    ouvrirDepuisLeHub(QStringLiteral("reglages_calcom"), QStringLiteral("etape_1"));
     const auto avant = attendre(types(depot()));
     QVERIFY(avant.valeur && !avant.valeur->empty());
     const TypeEvenementCalcom type = avant.valeur->front();
@@ -256,7 +272,8 @@ void TstE2eReglages::calcomInjoignable()
 
 void TstE2eReglages::secretGenereDeuxFois()
 {
-    ouvrirDepuisLeHub(QStringLiteral("reglages_calcom"), QStringLiteral("calcom_generer_secret"));
+    ouvrirDepuisLeHub(QStringLiteral("reglages_calcom"), QStringLiteral("etape_4"));
+    deplier(4);
     // The sample institute already has one: every generation asks first.
     QCOMPARE(m_banc->bouton(QStringLiteral("calcom_generer_secret"))->text(),
         QStringLiteral("Générer un nouveau secret"));
@@ -268,6 +285,7 @@ void TstE2eReglages::secretGenereDeuxFois()
     m_secrets << premier << second;
 
     // "Annuler" sends nothing: no dialog, no secret.
+    deplier(4);
     QVERIFY(presser(QStringLiteral("calcom_generer_secret")));
     QVERIFY(presser(QStringLiteral("confirmer_retour")));
     QTest::qWait(300);

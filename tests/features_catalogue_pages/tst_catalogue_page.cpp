@@ -64,11 +64,13 @@ const QList<QByteArray> formules = {formule(20, "Forfait 10 massages", true, 300
     formule(21, "Forfait égal", true, 35000, 3500), formule(29, "Ancien forfait", false, 30000, 3500)};
 
 struct BancCatalogue : banc::Banc {
-    explicit BancCatalogue(
-        const QList<QByteArray> &lesPrestations = prestations, const QList<QByteArray> &lesFormules = formules)
+    // Each route answers first as given here; a status other than 200 refuses the services.
+    explicit BancCatalogue(const QList<QByteArray> &lesPrestations = prestations,
+        const QList<QByteArray> &lesFormules = formules, int statut = 200)
         : Banc(banc::connecte(Role::admin))
     {
-        serveur.repondre("GET", cheminPrestations, 200, liste(lesPrestations));
+        serveur.repondre("GET", cheminPrestations, statut,
+            statut == 200 ? liste(lesPrestations) : QByteArray(R"({"message": "Panne."})"));
         serveur.repondre("GET", cheminFormules, 200, liste(lesFormules));
     }
     void ouvrir(int largeur = 1000, const QString &attendu = QStringLiteral("prestation_1"))
@@ -235,9 +237,7 @@ void TstCataloguePage::etats()
     QFETCH(int, statut);
     QFETCH(QString, attendu);
     QFETCH(QString, texte);
-    BancCatalogue banc(lesPrestations);
-    if (statut != 200)
-        banc.serveur.repondre("GET", cheminPrestations, statut, R"({"message": "Panne."})");
+    BancCatalogue banc(lesPrestations, formules, statut);
     banc.ouvrir(1000, attendu);
     if (!texte.isEmpty()) {
         bool trouve = false;
@@ -414,10 +414,15 @@ void TstCataloguePage::supprimerUnForfait()
     // No archive offer for a package: the message alone.
     QTRY_COMPARE(banc.annonce(), QStringLiteral("Ce forfait a été vendu."));
     QTRY_VERIFY(!banc.trouver(QStringLiteral("confirmer_titre")));
+    // Accepted by the back end: gone once the list is read again.
+    banc.serveur.repondreAvec("DELETE", chemin, {});
     banc.serveur.repondre("DELETE", chemin, 204);
+    banc.serveur.repondreAvec("GET", cheminFormules, {});
+    banc.serveur.repondre("GET", cheminFormules, 200, liste({formules.at(0), formules.at(2)}));
     banc.cliquer(QStringLiteral("supprimer_formule_21"));
     banc.confirmer(true);
     QTRY_COMPARE(banc.annonce(), QStringLiteral("Forfait supprimé."));
+    QTRY_VERIFY(!banc.trouver(QStringLiteral("formule_21")));
 }
 
 QTEST_MAIN(TstCataloguePage)

@@ -217,6 +217,7 @@ void TstFormulairesCatalogue::prestationRefusee()
     QCOMPARE(banc.erreurSous(QStringLiteral("prestation_nom")), QStringLiteral("Ce nom existe déjà."));
     QCOMPARE(banc.location(), QStringLiteral("/catalogue/prestations/1"));
     // The next press forgets it before checking again; another refusal shows its own message.
+    banc.serveur.repondreAvec("PUT", cheminPrestations + QStringLiteral("/1"), {});
     banc.serveur.repondre("PUT", cheminPrestations + QStringLiteral("/1"), 403, R"({"message": "Interdit."})");
     banc.enregistrer(QStringLiteral("prestation_enregistrer"));
     QTRY_COMPARE(banc.bandeau(QStringLiteral("prestation_erreur")), QStringLiteral("Interdit."));

@@ -172,6 +172,8 @@ FormulaireFormule::FormulaireFormule(toolkit::ProviderContainer &conteneur, std:
                 return QStringLiteral("Ce champ est obligatoire.");
             return std::nullopt;
         }));
+    if (m_formule)
+        m_nom->setTexte(m_formule->nom);
     colonne->addWidget(m_nom);
 
     m_seances
