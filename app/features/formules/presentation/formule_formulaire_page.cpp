@@ -133,7 +133,7 @@ FormulaireFormule::FormulaireFormule(toolkit::ProviderContainer &conteneur, std:
         for (const Formule::PrestationFormule &p : m_formule->prestations)
             m_choisies.insert(p.prestationId);
 
-    QVBoxLayout *colonne = fc::colonne(this);
+    QVBoxLayout *colonne = fc::colonne(this, QStringLiteral("Forfait"));
     QWidget *corps = colonne->parentWidget();
 
     // A 422 shows the services' message in the banner when there is one, and every field's message

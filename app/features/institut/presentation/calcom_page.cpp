@@ -38,7 +38,9 @@ public:
         centre->addStretch(1);
         auto *disposition = new QVBoxLayout(this);
         disposition->setContentsMargins(0, 0, 0, 0);
-        disposition->addWidget(new ZoneDefilement(contenu));
+        auto *zone = new ZoneDefilement(contenu);
+        zone->setAccessibleName(QStringLiteral("Réservation en ligne (Cal.com)"));
+        disposition->addWidget(zone);
     }
 
     void actualiser(const ConfigurationCalcom &configuration)

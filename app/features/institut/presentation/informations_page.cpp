@@ -157,7 +157,9 @@ QWidget *InformationsPage::construireFormulaire(const InformationsInstitut &info
     centre->setContentsMargins(0, 0, 0, 0);
     centre->addLayout(centrer(corps, 600));
     centre->addStretch(1);
-    return new ZoneDefilement(contenu);
+    auto *zone = new ZoneDefilement(contenu);
+    zone->setAccessibleName(titrePage);
+    return zone;
 }
 
 void InformationsPage::enregistrer()

@@ -111,6 +111,7 @@ ReglagesPage::ReglagesPage(toolkit::ProviderContainer &conteneur, QWidget *paren
     centre->addLayout(centrer(corps, kLargeurMax));
     centre->addStretch(1);
     auto *zone = new ZoneDefilement(contenu);
+    zone->setAccessibleName(QStringLiteral("Réglages"));
     disposition->addWidget(zone, 1);
 
     auto *largeur = new LargeurFenetre(this);

@@ -75,7 +75,7 @@ FormulairePrestation::FormulairePrestation(
     , m_prestation(std::move(prestation))
 {
     setObjectName(QStringLiteral("prestation_formulaire"));
-    QVBoxLayout *colonne = fc::colonne(this);
+    QVBoxLayout *colonne = fc::colonne(this, QStringLiteral("Prestation"));
     QWidget *corps = colonne->parentWidget();
 
     m_formulaire = new Formulaire(this);

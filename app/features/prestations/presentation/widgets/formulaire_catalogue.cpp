@@ -19,13 +19,14 @@ std::optional<int> lireEntier(const QString &texte)
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
-QVBoxLayout *colonne(QWidget *formulaire)
+QVBoxLayout *colonne(QWidget *formulaire, const QString &nom)
 {
     auto *exterieur = new QVBoxLayout(formulaire);
     exterieur->setContentsMargins(0, 0, 0, 0);
     auto *zone = new QScrollArea(formulaire);
     zone->setFrameShape(QFrame::NoFrame);
     zone->setWidgetResizable(true);
+    zone->setAccessibleName(nom);
     zone->viewport()->setAutoFillBackground(false);
     exterieur->addWidget(zone);
     auto *contenu = new QWidget;

@@ -27,8 +27,8 @@ std::optional<int> lireEntier(const QString &texte);
 
 // Lays `formulaire` out as a scrolling column at most 600 px wide, centred at the top with 16 px of
 // padding, and answers the column's layout (16 px between fields); the fields' parent is
-// `parentWidget()` of that layout.
-QVBoxLayout *colonne(QWidget *formulaire);
+// `parentWidget()` of that layout. `nom` names the scrolling area for assistive technologies.
+QVBoxLayout *colonne(QWidget *formulaire, const QString &nom);
 
 // A switch under the key `cle`, its label `titre` and the text under it.
 QHBoxLayout *ligneInterrupteur(const QString &cle, const QString &titre, Libelle *texte,
