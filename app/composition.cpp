@@ -6,6 +6,7 @@
 #include "features/institut/presentation/module_institut.h"
 #include "features/notifications/presentation/module_notifications.h"
 #include "features/personnel/presentation/module_personnel.h"
+#include "features/prestations/presentation/module_catalogue.h"
 #include "features/rendez_vous/presentation/module_rendez_vous.h"
 #include "features/sms/presentation/module_sms.h"
 
@@ -20,6 +21,7 @@ std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer 
         moduleSms(conteneur),
         moduleEmail(conteneur),
         moduleClients(conteneur),
+        moduleCatalogue(conteneur),
     };
 }
 
