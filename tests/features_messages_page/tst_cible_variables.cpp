@@ -29,6 +29,9 @@ struct Groupe {
         email->setPlainText(QStringLiteral("Bonjour,"));
         sujet->setText(QStringLiteral("Votre rendez-vous demain"));
         sms->setPlainText(QStringLiteral("A demain chez nous"));
+        // As the forms' text areas: Tab moves on.
+        email->setTabChangesFocus(true);
+        sms->setTabChangesFocus(true);
         puce->setFocusPolicy(Qt::StrongFocus);
         QObject::connect(puce, &QPushButton::clicked, [this] { cible.inserer(QStringLiteral("{prenom}")); });
         fenetre.show();

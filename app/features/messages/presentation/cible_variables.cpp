@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <utility>
 
 CibleVariables::CibleVariables(QList<QWidget *> cibles, QObject *parent)
@@ -39,8 +40,17 @@ bool CibleVariables::eventFilter(QObject *objet, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (const int i = indexDe(objet); i >= 0)
+        if (const int i = indexDe(objet); i >= 0) {
             m_derniere = i;
+            m_selectionsQuittees.remove(i);
+        }
+        break;
+    case QEvent::FocusOut:
+        // Seen before the line edit clears its selection.
+        if (auto *ligne = qobject_cast<QLineEdit *>(objet); ligne && ligne->hasSelectedText()) {
+            const int debut = ligne->selectionStart();
+            m_selectionsQuittees.insert(indexDe(objet), {debut, debut + int(ligne->selectedText().size())});
+        }
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -81,7 +91,11 @@ QWidget *CibleVariables::inserer(const QString &texte)
     if (auto *ligne = qobject_cast<QLineEdit *>(cible)) {
         int debut = ligne->text().size();
         int fin = debut;
-        if (placee) {
+        const auto quittee = m_selectionsQuittees.constFind(index);
+        if (placee && !ligne->hasFocus() && quittee != m_selectionsQuittees.cend()) {
+            fin = std::min(quittee->second, fin);
+            debut = std::min(quittee->first, fin);
+        } else if (placee) {
             if (ligne->hasSelectedText()) {
                 debut = ligne->selectionStart();
                 fin = debut + int(ligne->selectedText().size());
@@ -89,6 +103,7 @@ QWidget *CibleVariables::inserer(const QString &texte)
                 debut = fin = ligne->cursorPosition();
             }
         }
+        m_selectionsQuittees.remove(index);
         ligne->setSelection(debut, fin - debut);
         // Replaces the selection as typing does (undo and textEdited included).
         ligne->insert(texte);

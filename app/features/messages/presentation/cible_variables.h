@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QString>
+
+#include <utility>
 
 class QWidget;
 
@@ -34,4 +37,6 @@ private:
     int m_derniere = -1;
     // The fields whose caret the user placed.
     QSet<int> m_placees;
+    // A line edit drops its selection when it loses the focus (to the chip, say): kept here.
+    QHash<int, std::pair<int, int>> m_selectionsQuittees;
 };
