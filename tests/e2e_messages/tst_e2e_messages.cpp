@@ -39,7 +39,8 @@ class TstE2eMessages : public QObject {
     template <class W = QWidget> W *attendre(const QString &cle)
     {
         W *w = nullptr;
-        QTest::qWaitFor([&] { return (w = m_banc->trouver<W>(cle)) != nullptr; }, 10000);
+        if (!QTest::qWaitFor([&] { return (w = m_banc->trouver<W>(cle)) != nullptr; }, 10000))
+            qWarning() << "not shown:" << cle;
         return w;
     }
     bool presser(const QString &cle)
@@ -170,6 +171,7 @@ void TstE2eMessages::modifierEnregistrerRelire()
     QCOMPARE(m_banc->texte(QStringLiteral("messages_remerciement_sous_titre")),
         QStringLiteral("Le lendemain, à l'heure choisie (sauf absence) · désactivé"));
     QCOMPARE(m_banc->bouton(QStringLiteral("messages_heure_rappel_jour"))->text(), QStringLiteral("07 h 45"));
+    deplier("confirmation");
     QCOMPARE(zone(QStringLiteral("messages_confirmation_sms_texte"))->toPlainText(), texte);
     QCOMPARE(m_banc->texte(QStringLiteral("messages_confirmation_apercu")),
         QStringLiteral("Bonjour Camille, à 14h30 chez Institut Les Tilleuls !"));

@@ -43,8 +43,9 @@ void TstApercuSms::apercu_data()
         << QString(69, u'a') + QStringLiteral("\U0001F600") << QString() << QString()
         << QStringLiteral("2 SMS · 71 caractères") + note << true;
     QTest::newRow("vide") << QString() << QString() << QString() << QStringLiteral("0 SMS · 0 caractères") << false;
+    // The braces kept are of the extension table: two each.
     QTest::newRow("variable inconnue gardée") << QStringLiteral("Code {code_promo}") << QString() << QString()
-                                              << QStringLiteral("1 SMS · 17 caractères") << false;
+                                              << QStringLiteral("1 SMS · 19 caractères") << false;
     QTest::newRow("institut nommé") << QStringLiteral("{institut}") << QStringLiteral("Les Tilleuls")
                                     << QStringLiteral("Les Tilleuls") << QStringLiteral("1 SMS · 12 caractères") << false;
     QTest::newRow("sans institut") << QStringLiteral("{institut}, {adresse}") << QString()

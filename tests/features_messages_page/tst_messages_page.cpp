@@ -3,9 +3,11 @@
 #include "core/animation.h"
 #include "core/ui/puce.h"
 #include "core/ui/selecteur_heure.h"
+#include "core/ui/texte_brut.h"
 #include "core/widgets/bandeau_message.h"
 #include "core/widgets/barre_annonce.h"
 #include "core/widgets/hote_annonces.h"
+#include "features/messages/data/messages_repository.h"
 #include "features/messages/presentation/widgets/carte_type_message.h"
 #include "features/messages/presentation/widgets/journal_messages.h"
 
@@ -80,7 +82,7 @@ private slots:
 void TstMessagesPage::affichage()
 {
     BancMessages banc;
-    QCOMPARE(banc.texte(QStringLiteral("titre_page")), QStringLiteral("Messages aux clients"));
+    QCOMPARE(banc.texte(QStringLiteral("barre_page_titre")), QStringLiteral("Messages aux clients"));
     QCOMPARE(banc.texte(QStringLiteral("messages_actif_sous_titre")),
         QStringLiteral("Actifs depuis le 1 mars 2024 à %1.")
             .arg(QDateTime(QDate(2024, 3, 1), QTime(8, 15), Qt::UTC).toLocalTime().toString(QStringLiteral("HH:mm"))));
@@ -102,7 +104,7 @@ void TstMessagesPage::affichage()
     auto *prenom = banc.trouver<Puce>(QStringLiteral("messages_rappel_jour_variable_prenom"));
     QVERIFY(prenom);
     QCOMPARE(prenom->libelle(), QStringLiteral("{prenom}"));
-    QCOMPARE(prenom->toolTip(), QStringLiteral("Prénom du client"));
+    QCOMPARE(prenom->toolTip(), texte_brut::infobulle(QStringLiteral("Prénom du client")));
     QTest::mouseClick(prenom, Qt::LeftButton);
     QCOMPARE(banc.zone(QStringLiteral("messages_rappel_jour_email_texte"))->toPlainText(),
         QStringLiteral("Bonjour {prenom}, jour{prenom}"));
@@ -269,7 +271,7 @@ void TstMessagesPage::chargementImpossible()
 void TstMessagesPage::journalFiltreEtOuverture()
 {
     BancMessages banc;
-    banc.serveur.repondre("GET", journal, [](const ServeurHttpTest::Requete &r) {
+    banc.serveur.repondreAvec("GET", journal, [](const ServeurHttpTest::Requete &r) {
         const bool echecs = r.parametre(QStringLiteral("statut")) == QStringLiteral("echec");
         QJsonArray liste{reponses_messages::message(7, 31, QStringLiteral("echec"), QJsonValue())};
         if (!echecs)

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kLargeurMax = 760;
+constexpr char kAttente[] = "belvane_attente_reglages";
 
 QWidget *chargement()
 {
@@ -41,8 +42,15 @@ MessagesPage::MessagesPage(toolkit::ProviderContainer &conteneur, QWidget *paren
         conteneur, reglagesMessagesProvider,
         [c](const ReglagesMessages &reglages, QWidget *precedent) -> QWidget * {
             // A new value (after a save) leaves the form as the user has it.
-            if (precedent)
+            if (precedent && !precedent->property(kAttente).toBool())
                 return precedent;
+            // Opened while the settings read again (just after a save, say): the form is built
+            // from the fresh value, never from the one being replaced, which a save would write back.
+            if (c->read(reglagesMessagesProvider).isLoading()) {
+                QWidget *attente = chargement();
+                attente->setProperty(kAttente, true);
+                return attente;
+            }
             auto *contenu = new QWidget;
             auto *colonne = new QVBoxLayout(contenu);
             colonne->setContentsMargins(0, 0, 0, 0);
