@@ -1,11 +1,9 @@
 #include "features/messages/presentation/widgets/journal_messages.h"
 
-#include "core/api/api_exception.h"
 #include "core/ui/boutons_segmentes.h"
-#include "core/ui/indicateur_circulaire.h"
 #include "core/ui/libelle.h"
 #include "features/messages/data/messages_repository.h"
-#include "features/messages/presentation/ligne_message.h"
+#include "features/messages/presentation/corps_messages.h"
 
 #include "toolkit/providers/provider_container.h"
 
@@ -16,15 +14,6 @@ namespace {
 
 const QString tous = QStringLiteral("tous");
 const QString echecs = QStringLiteral("echecs");
-
-Libelle *texteCorps(const QString &texte, const QString &cle, RoleCouleur couleur)
-{
-    auto *libelle = new Libelle(texte, StyleTexte::bodyMedium, couleur);
-    libelle->setObjectName(cle);
-    libelle->setWordWrap(true);
-    libelle->setContentsMargins(16, 12, 16, 4);
-    return libelle;
-}
 
 } // namespace
 
@@ -68,34 +57,12 @@ void JournalMessages::suivre()
 {
     m_journal = m_conteneur.watch(journalMessagesProvider(m_echecsSeulement), this,
         [this](const toolkit::AsyncValue<std::vector<MessageClient>> &etat) {
-            if (etat.hasError()) {
-                const auto *api = etat.errorAs<ApiException>();
-                montrer(texteCorps(api ? api->message() : QStringLiteral("Impossible de charger le journal."),
-                    QStringLiteral("messages_journal_erreur"), nullptr));
-                return;
-            }
-            const std::vector<MessageClient> *messages = etat.valueOrNull();
-            if (!messages) {
-                auto *attente = new QWidget;
-                auto *centre = new QVBoxLayout(attente);
-                centre->setContentsMargins(16, 16, 16, 16);
-                centre->addWidget(new IndicateurCirculaire(32), 0, Qt::AlignCenter);
-                montrer(attente);
-                return;
-            }
-            if (messages->empty()) {
-                montrer(texteCorps(m_echecsSeulement ? QStringLiteral("Aucun échec.")
-                                                     : QStringLiteral("Aucun message envoyé pour le moment."),
-                    QStringLiteral("messages_journal_vide"), &CouleursBelvane::texteDoux));
-                return;
-            }
-            auto *liste = new QWidget;
-            auto *lignes = new QVBoxLayout(liste);
-            lignes->setContentsMargins(0, 4, 0, 0);
-            lignes->setSpacing(0);
-            for (const MessageClient &m : *messages)
-                lignes->addWidget(new LigneMessage(m_conteneur, m, true, true));
-            montrer(liste);
+            montrer(corpsMessages(m_conteneur, etat,
+                {.cle = QStringLiteral("messages_journal"),
+                    .vide = m_echecsSeulement ? QStringLiteral("Aucun échec.")
+                                              : QStringLiteral("Aucun message envoyé pour le moment."),
+                    .erreurAutre = QStringLiteral("Impossible de charger le journal."),
+                    .journal = true}));
         });
 }
 
