@@ -6,7 +6,6 @@
 #include "core/api/api_exception.h"
 #include "core/routeur.h"
 #include "core/theme.h"
-#include "features/auth/session_controleur.h"
 #include "features/messages/data/messages_repository.h"
 #include "features/messages/presentation/messages_page.h"
 #include "features/messages/presentation/widgets/journal_messages.h"
@@ -142,12 +141,6 @@ Porteur *porteur(int largeur, int hauteur, bool configures)
     auto *p = new Porteur(largeur, hauteur);
     p->conteneur->overrideWithValue(reglagesMessagesProvider, reglages(configures));
     p->conteneur->overrideWithValue(journalMessagesProvider, journal());
-    Utilisateur u;
-    u.prenom = QStringLiteral("Claire");
-    u.nom = QStringLiteral("Dubois");
-    u.role = Role::admin;
-    u.institut = InstitutResume{QStringLiteral("Institut Les Tilleuls"), QStringLiteral("TILL35")};
-    p->conteneur->overrideWithValue(sessionProvider, ValeurSession::data(u));
     return p;
 }
 

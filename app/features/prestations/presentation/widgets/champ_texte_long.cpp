@@ -4,6 +4,7 @@
 #include "core/ui/libelle.h"
 
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -34,6 +35,8 @@ ChampTexteLong::ChampTexteLong(const QString &cle, const QString &libelle, QWidg
     m_messageErreur->hide();
     colonne->addWidget(m_messageErreur);
     connect(m_saisie->document(), &QTextDocument::contentsChanged, this, &ChampTexteLong::ajuster);
+    // Lines wrap anew at each width.
+    m_saisie->installEventFilter(this);
     ajuster();
 }
 
@@ -45,6 +48,14 @@ QString ChampTexteLong::texte() const
 void ChampTexteLong::setTexte(const QString &texte)
 {
     m_saisie->setPlainText(texte);
+}
+
+bool ChampTexteLong::eventFilter(QObject *objet, QEvent *event)
+{
+    if (objet == m_saisie && event->type() == QEvent::Resize
+        && static_cast<QResizeEvent *>(event)->size().width() != static_cast<QResizeEvent *>(event)->oldSize().width())
+        QMetaObject::invokeMethod(this, &ChampTexteLong::ajuster, Qt::QueuedConnection);
+    return QWidget::eventFilter(objet, event);
 }
 
 void ChampTexteLong::setLignes(int minimum, int maximum)

@@ -23,6 +23,9 @@ public:
     const std::optional<QString> &erreur() const { return m_erreur; }
     void setErreur(std::optional<QString> erreur);
 
+protected:
+    bool eventFilter(QObject *objet, QEvent *event) override;
+
 private:
     void ajuster();
 
