@@ -80,12 +80,14 @@ class TstE2eMessages : public QObject {
             return false;
         SelecteurHeure *s = nullptr;
         if (!QTest::qWaitFor([&] {
-                return (s = m_banc->vue->window()->findChild<SelecteurHeure *>(QStringLiteral("selecteur_heure")));
+                return (s
+                    = m_banc->vue->window()->findChild<SelecteurHeure *>(QStringLiteral("selecteur_heure")));
             }))
             return false;
         s->setHeure(heure);
         QTest::mouseClick(
-            m_banc->vue->window()->findChild<QAbstractButton *>(QStringLiteral("heure_valider")), Qt::LeftButton);
+            m_banc->vue->window()->findChild<QAbstractButton *>(QStringLiteral("heure_valider")),
+            Qt::LeftButton);
         return QTest::qWaitFor([&] {
             return m_banc->bouton(QStringLiteral("messages_heure_") + suffixe)->text()
                 == heure.toString(QStringLiteral("HH 'h' mm"));
@@ -134,7 +136,8 @@ void TstE2eMessages::initTestCase()
         = QRegularExpression(QStringLiteral("^belvane-standin: http=(\\d+) ws=(\\d+)$"))
               .match(QString::fromUtf8(sortie).trimmed());
     QVERIFY2(ports.hasMatch(), sortie.constData());
-    m_banc = std::make_unique<BancAuth>(QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(ports.captured(1))));
+    m_banc = std::make_unique<BancAuth>(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(ports.captured(1))));
     m_banc->demarrer(QStringLiteral("/connexion"));
     bool fini = false;
     toolkit::launch([&]() -> QCoro::Task<> {
@@ -225,8 +228,8 @@ void TstE2eMessages::lePilotDuHubSuitLaDesactivation()
     QVERIFY(enregistrerSansErreur());
     m_banc->routeur()->pop();
     QTRY_COMPARE(m_banc->location(), QStringLiteral("/reglages"));
-    QTRY_COMPARE_WITH_TIMEOUT(
-        attendre(QStringLiteral("reglages_messages"))->accessibleDescription(), QStringLiteral("Désactivés"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(attendre(QStringLiteral("reglages_messages"))->accessibleDescription(),
+        QStringLiteral("Désactivés"), 10000);
 }
 
 void TstE2eMessages::journalDesEchecs()
@@ -246,7 +249,8 @@ void TstE2eMessages::journalDesEchecs()
         10000));
     // Only failures: each row is announced with its failure state.
     for (LigneMessage *l : std::as_const(lignes))
-        QVERIFY2(l->accessibleDescription().contains(QStringLiteral("chec")), qPrintable(l->accessibleDescription()));
+        QVERIFY2(l->accessibleDescription().contains(QStringLiteral("chec")),
+            qPrintable(l->accessibleDescription()));
     QTest::mouseClick(lignes.constFirst(), Qt::LeftButton);
     QTRY_VERIFY(m_banc->location().startsWith(QStringLiteral("/agenda/")));
     m_banc->routeur()->pop();

@@ -13,7 +13,8 @@ namespace reponses_messages {
 inline QJsonObject type(bool email, bool sms, const QString &nom)
 {
     return QJsonObject{{"email", email}, {"sms", sms}, {"sujet", QStringLiteral("Votre rendez-vous")},
-        {"email_texte", QStringLiteral("Bonjour {prenom}, ") + nom}, {"sms_texte", QStringLiteral("SMS ") + nom}};
+        {"email_texte", QStringLiteral("Bonjour {prenom}, ") + nom},
+        {"sms_texte", QStringLiteral("SMS ") + nom}};
 }
 
 inline QJsonObject reglages(bool actif = true, bool smsConfigure = true, bool emailConfigure = true)

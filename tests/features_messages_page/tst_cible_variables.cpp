@@ -75,35 +75,29 @@ void TstCibleVariables::insertion_data()
     QTest::newRow("aucun champ touché : à la fin du texte de l'email")
         << Preparation([](Groupe &g) { g.taper(); }) << QStringLiteral("Bonjour,{prenom}")
         << QStringLiteral("Votre rendez-vous demain") << QStringLiteral("A demain chez nous") << 0 << 16;
-    QTest::newRow("curseur au milieu du SMS")
-        << Preparation([](Groupe &g) {
-               g.cliquer(g.sms);
-               QTextCursor c = g.sms->textCursor();
-               c.setPosition(2);
-               g.sms->setTextCursor(c);
-               g.taper();
-           })
-        << QStringLiteral("Bonjour,") << QStringLiteral("Votre rendez-vous demain")
-        << QStringLiteral("A {prenom}demain chez nous") << 2 << 10;
-    QTest::newRow("deux touches de suite")
-        << Preparation([](Groupe &g) {
-               g.cliquer(g.sms);
-               QTextCursor c = g.sms->textCursor();
-               c.setPosition(2);
-               g.sms->setTextCursor(c);
-               g.taper();
-               g.taper();
-           })
-        << QStringLiteral("Bonjour,") << QStringLiteral("Votre rendez-vous demain")
-        << QStringLiteral("A {prenom}{prenom}demain chez nous") << 2 << 18;
-    QTest::newRow("sélection dans l'objet remplacée")
-        << Preparation([](Groupe &g) {
-               g.cliquer(g.sujet);
-               g.sujet->setSelection(6, 11); // "rendez-vous"
-               g.taper();
-           })
-        << QStringLiteral("Bonjour,") << QStringLiteral("Votre {prenom} demain")
-        << QStringLiteral("A demain chez nous") << 1 << 14;
+    QTest::newRow("curseur au milieu du SMS") << Preparation([](Groupe &g) {
+        g.cliquer(g.sms);
+        QTextCursor c = g.sms->textCursor();
+        c.setPosition(2);
+        g.sms->setTextCursor(c);
+        g.taper();
+    }) << QStringLiteral("Bonjour,") << QStringLiteral("Votre rendez-vous demain")
+                                              << QStringLiteral("A {prenom}demain chez nous") << 2 << 10;
+    QTest::newRow("deux touches de suite") << Preparation([](Groupe &g) {
+        g.cliquer(g.sms);
+        QTextCursor c = g.sms->textCursor();
+        c.setPosition(2);
+        g.sms->setTextCursor(c);
+        g.taper();
+        g.taper();
+    }) << QStringLiteral("Bonjour,") << QStringLiteral("Votre rendez-vous demain")
+                                           << QStringLiteral("A {prenom}{prenom}demain chez nous") << 2 << 18;
+    QTest::newRow("sélection dans l'objet remplacée") << Preparation([](Groupe &g) {
+        g.cliquer(g.sujet);
+        g.sujet->setSelection(6, 11); // "rendez-vous"
+        g.taper();
+    }) << QStringLiteral("Bonjour,") << QStringLiteral("Votre {prenom} demain")
+                                                      << QStringLiteral("A demain chez nous") << 1 << 14;
     QTest::newRow("l'objet garde la cible quand la puce prend le focus")
         << Preparation([](Groupe &g) {
                g.cliquer(g.sujet);
@@ -121,25 +115,23 @@ void TstCibleVariables::insertion_data()
            })
         << QStringLiteral("Bonjour,") << QStringLiteral("Votre{prenom} rendez-vous demain")
         << QStringLiteral("A demain chez nous") << 1 << 13;
-    QTest::newRow("champ vide")
-        << Preparation([](Groupe &g) {
-               g.sms->setPlainText(QString());
-               g.cliquer(g.sms);
-               g.taper();
-           })
-        << QStringLiteral("Bonjour,") << QStringLiteral("Votre rendez-vous demain") << QStringLiteral("{prenom}")
-        << 2 << 8;
+    QTest::newRow("champ vide") << Preparation([](Groupe &g) {
+        g.sms->setPlainText(QString());
+        g.cliquer(g.sms);
+        g.taper();
+    }) << QStringLiteral("Bonjour,")
+                                << QStringLiteral("Votre rendez-vous demain") << QStringLiteral("{prenom}")
+                                << 2 << 8;
     // Tab selects the whole line: that selection is Qt's, not the user's.
-    QTest::newRow("objet atteint par Tab : à la fin, rien d'écrasé")
-        << Preparation([](Groupe &g) {
-               g.email->setFocus(Qt::OtherFocusReason);
-               QTest::keyClick(g.email, Qt::Key_Tab);
-               QVERIFY(g.sujet->hasFocus());
-               QVERIFY(g.sujet->hasSelectedText());
-               g.taper();
-           })
-        << QStringLiteral("Bonjour,") << QStringLiteral("Votre rendez-vous demain{prenom}")
-        << QStringLiteral("A demain chez nous") << 1 << 32;
+    QTest::newRow("objet atteint par Tab : à la fin, rien d'écrasé") << Preparation([](Groupe &g) {
+        g.email->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(g.email, Qt::Key_Tab);
+        QVERIFY(g.sujet->hasFocus());
+        QVERIFY(g.sujet->hasSelectedText());
+        g.taper();
+    }) << QStringLiteral("Bonjour,") << QStringLiteral("Votre rendez-vous demain{prenom}")
+                                                                     << QStringLiteral("A demain chez nous")
+                                                                     << 1 << 32;
     QTest::newRow("le focus ailleurs garde le dernier champ du groupe")
         << Preparation([](Groupe &g) {
                g.cliquer(g.sms);

@@ -85,7 +85,9 @@ void TstMessagesPage::affichage()
     QCOMPARE(banc.texte(QStringLiteral("barre_page_titre")), QStringLiteral("Messages aux clients"));
     QCOMPARE(banc.texte(QStringLiteral("messages_actif_sous_titre")),
         QStringLiteral("Actifs depuis le 1 mars 2024 à %1.")
-            .arg(QDateTime(QDate(2024, 3, 1), QTime(8, 15), Qt::UTC).toLocalTime().toString(QStringLiteral("HH:mm"))));
+            .arg(QDateTime(QDate(2024, 3, 1), QTime(8, 15), Qt::UTC)
+                     .toLocalTime()
+                     .toString(QStringLiteral("HH:mm"))));
     QCOMPARE(banc.bouton(QStringLiteral("messages_heure_rappel_veille"))->text(), QStringLiteral("18 h 00"));
     QCOMPARE(banc.bouton(QStringLiteral("messages_heure_rappel_jour"))->text(), QStringLiteral("08 h 30"));
     QCOMPARE(banc.texte(QStringLiteral("messages_confirmation_sous_titre")),
@@ -97,8 +99,8 @@ void TstMessagesPage::affichage()
     QVERIFY(jour && !jour->deplie());
     banc.cliquer(QStringLiteral("messages_rappel_jour_entete"));
     QVERIFY(jour->deplie());
-    for (const char *champ : {"messages_rappel_jour_sujet", "messages_rappel_jour_email_texte",
-             "messages_rappel_jour_sms_texte"})
+    for (const char *champ :
+        {"messages_rappel_jour_sujet", "messages_rappel_jour_email_texte", "messages_rappel_jour_sms_texte"})
         QVERIFY2(banc.trouver(QLatin1String(champ)), champ);
     // Each variable is a chip with its description, and inserts itself.
     auto *prenom = banc.trouver<Puce>(QStringLiteral("messages_rappel_jour_variable_prenom"));
@@ -132,8 +134,11 @@ void TstMessagesPage::avertissementsDeConfiguration()
     bool email = false;
     for (BandeauMessage *b : banc.vue->findChildren<BandeauMessage *>())
         if (b->isVisible()) {
-            sms = sms || b->message() == QStringLiteral("Passerelle SMS non configurée : seuls les emails partent.");
-            email = email || b->message() == QStringLiteral("Envoi des emails non configuré : seuls les SMS partent.");
+            sms = sms
+                || b->message()
+                    == QStringLiteral("Passerelle SMS non configurée : seuls les emails partent.");
+            email = email
+                || b->message() == QStringLiteral("Envoi des emails non configuré : seuls les SMS partent.");
         }
     QVERIFY(sms && email);
     banc.cliquer(QStringLiteral("messages_configurer_email"));
@@ -157,14 +162,18 @@ void TstMessagesPage::enregistrerEnvoieLesTextesTelsQueSaisis()
     QCOMPARE(banc.texte(QStringLiteral("messages_remerciement_sous_titre")),
         QStringLiteral("Le lendemain, à l'heure choisie (sauf absence) · désactivé"));
     banc.zone(QStringLiteral("messages_remerciement_sms_texte"))->setPlainText(QString());
-    banc.zone(QStringLiteral("messages_remerciement_email_texte"))->setPlainText(QStringLiteral("  Merci !  "));
+    banc.zone(QStringLiteral("messages_remerciement_email_texte"))
+        ->setPlainText(QStringLiteral("  Merci !  "));
     banc.cliquer(QStringLiteral("messages_heure_rappel_veille"));
     SelecteurHeure *selecteur = nullptr;
-    QTRY_VERIFY((selecteur = banc.vue->window()->findChild<SelecteurHeure *>(QStringLiteral("selecteur_heure"))));
+    QTRY_VERIFY(
+        (selecteur = banc.vue->window()->findChild<SelecteurHeure *>(QStringLiteral("selecteur_heure"))));
     QCOMPARE(selecteur->heure(), QTime(18, 0));
     selecteur->setHeure(QTime(19, 5));
-    QTest::mouseClick(banc.vue->window()->findChild<QPushButton *>(QStringLiteral("heure_valider")), Qt::LeftButton);
-    QTRY_COMPARE(banc.bouton(QStringLiteral("messages_heure_rappel_veille"))->text(), QStringLiteral("19 h 05"));
+    QTest::mouseClick(
+        banc.vue->window()->findChild<QPushButton *>(QStringLiteral("heure_valider")), Qt::LeftButton);
+    QTRY_COMPARE(
+        banc.bouton(QStringLiteral("messages_heure_rappel_veille"))->text(), QStringLiteral("19 h 05"));
 
     const qsizetype lectures = banc.serveur.requetes("GET", chemin).size();
     banc.enregistrer();
@@ -174,13 +183,17 @@ void TstMessagesPage::enregistrerEnvoieLesTextesTelsQueSaisis()
     QCOMPARE_JSON(*requete.json,
         "{\"actif\": true, \"heure_rappel_veille\": \"19:05\", \"heure_rappel_jour\": \"08:30\", "
         "\"heure_remerciement\": \"10:00\", \"sms_debut\": \"08:00\", \"sms_fin\": \"20:00\", \"types\": {"
-        "\"confirmation\": {\"email\": true, \"sms\": true, \"sujet\": \"Votre rendez-vous\", \"email_texte\": "
+        "\"confirmation\": {\"email\": true, \"sms\": true, \"sujet\": \"Votre rendez-vous\", "
+        "\"email_texte\": "
         "\"Bonjour {prenom}, confirmation\", \"sms_texte\": \"SMS confirmation\"}, "
-        "\"rappel_veille\": {\"email\": false, \"sms\": true, \"sujet\": \"Votre rendez-vous\", \"email_texte\": "
+        "\"rappel_veille\": {\"email\": false, \"sms\": true, \"sujet\": \"Votre rendez-vous\", "
+        "\"email_texte\": "
         "\"Bonjour {prenom}, veille\", \"sms_texte\": \"SMS veille\"}, "
-        "\"rappel_jour\": {\"email\": false, \"sms\": false, \"sujet\": \"Votre rendez-vous\", \"email_texte\": "
+        "\"rappel_jour\": {\"email\": false, \"sms\": false, \"sujet\": \"Votre rendez-vous\", "
+        "\"email_texte\": "
         "\"Bonjour {prenom}, jour\", \"sms_texte\": \"SMS jour\"}, "
-        "\"remerciement\": {\"email\": false, \"sms\": false, \"sujet\": \"Votre rendez-vous\", \"email_texte\": "
+        "\"remerciement\": {\"email\": false, \"sms\": false, \"sujet\": \"Votre rendez-vous\", "
+        "\"email_texte\": "
         "\"  Merci !  \", \"sms_texte\": \"\"}}}");
     QTRY_COMPARE(banc.annonce(), QStringLiteral("Réglages enregistrés"));
     // The answer replaces the settings; the texts stay as typed; the hub's provider reads again.
@@ -199,21 +212,24 @@ void TstMessagesPage::refus422PuisEnregistrementPropre()
     BancMessages banc;
     banc.serveur.repondre("PUT", chemin,
         {.statut = 422,
-            .corps = QJsonDocument(QJsonObject{{"message", "Données invalides"},
-                                       {"errors",
-                                           QJsonObject{{"sms_fin", QJsonArray{"La fin doit suivre le début."}},
-                                               {"types.rappel_veille.sms_texte",
-                                                   QJsonArray{"Ce texte est obligatoire pour ce canal."}},
-                                               {"heure_rappel_jour", QJsonArray{"L'heure doit être au format HH:MM."}}}}})
+            .corps = QJsonDocument(
+                QJsonObject{{"message", "Données invalides"},
+                    {"errors",
+                        QJsonObject{{"sms_fin", QJsonArray{"La fin doit suivre le début."}},
+                            {"types.rappel_veille.sms_texte",
+                                QJsonArray{"Ce texte est obligatoire pour ce canal."}},
+                            {"heure_rappel_jour", QJsonArray{"L'heure doit être au format HH:MM."}}}}})
                          .toJson()});
-    banc.serveur.repondre(
-        "PUT", chemin, {.corps = reponses_messages::donnees(reponses_messages::reglages()), .delai = std::chrono::milliseconds(200)});
+    banc.serveur.repondre("PUT", chemin,
+        {.corps = reponses_messages::donnees(reponses_messages::reglages()),
+            .delai = std::chrono::milliseconds(200)});
     banc.enregistrer();
     QTRY_VERIFY(banc.bandeau().startsWith(QStringLiteral("Certains champs sont à corriger.")));
     // A message that no field shows follows in the banner.
     QCOMPARE(banc.bandeau(),
         QStringLiteral("Certains champs sont à corriger.\nL'heure doit être au format HH:MM."));
-    QCOMPARE(banc.texte(QStringLiteral("messages_heures_erreur")), QStringLiteral("La fin doit suivre le début."));
+    QCOMPARE(
+        banc.texte(QStringLiteral("messages_heures_erreur")), QStringLiteral("La fin doit suivre le début."));
     QVERIFY(banc.carte("rappel_veille")->deplie());
     QVERIFY(!banc.carte("confirmation")->deplie());
     QCOMPARE(banc.erreurSous(QStringLiteral("messages_rappel_veille_sms_texte")),
@@ -233,8 +249,9 @@ void TstMessagesPage::autreRefusAvecChamps()
     BancMessages banc;
     banc.serveur.repondre("PUT", chemin,
         {.statut = 409,
-            .corps = QJsonDocument(QJsonObject{{"message", "Réglages verrouillés."},
-                                       {"errors", QJsonObject{{"types.confirmation.sujet", QJsonArray{"Trop long."}}}}})
+            .corps = QJsonDocument(
+                QJsonObject{{"message", "Réglages verrouillés."},
+                    {"errors", QJsonObject{{"types.confirmation.sujet", QJsonArray{"Trop long."}}}}})
                          .toJson()});
     banc.enregistrer();
     QTRY_COMPARE(banc.bandeau(), QStringLiteral("Réglages verrouillés."));
@@ -251,7 +268,8 @@ void TstMessagesPage::reponseIllisible()
     banc.enregistrer();
     QTRY_COMPARE(banc.bandeau(), QStringLiteral("Une erreur est survenue."));
     QVERIFY(banc.bouton(QStringLiteral("messages_enregistrer"))->isEnabled());
-    QCOMPARE(banc.zone(QStringLiteral("messages_confirmation_sms_texte"))->toPlainText(), QStringLiteral("Texte gardé"));
+    QCOMPARE(banc.zone(QStringLiteral("messages_confirmation_sms_texte"))->toPlainText(),
+        QStringLiteral("Texte gardé"));
     QCOMPARE(banc.annonce(), QString());
 }
 
@@ -263,7 +281,8 @@ void TstMessagesPage::chargementImpossible()
     QTRY_VERIFY(banc.trouver(QStringLiteral("message_erreur_reessayer")));
     bool trouve = false;
     for (QLabel *l : banc.vue->findChildren<QLabel *>())
-        trouve = trouve || (l->isVisible() && l->text() == QStringLiteral("Impossible de charger les réglages."));
+        trouve = trouve
+            || (l->isVisible() && l->text() == QStringLiteral("Impossible de charger les réglages."));
     QVERIFY(trouve);
     QVERIFY(!banc.bouton(QStringLiteral("messages_enregistrer")));
 }
@@ -275,8 +294,8 @@ void TstMessagesPage::journalFiltreEtOuverture()
         const bool echecs = r.parametre(QStringLiteral("statut")) == QStringLiteral("echec");
         QJsonArray liste{reponses_messages::message(7, 31, QStringLiteral("echec"), QJsonValue())};
         if (!echecs)
-            liste.prepend(reponses_messages::message(
-                8, 32, QStringLiteral("envoye"), reponses_messages::client(QStringLiteral("Camille"), QStringLiteral("Morel"))));
+            liste.prepend(reponses_messages::message(8, 32, QStringLiteral("envoye"),
+                reponses_messages::client(QStringLiteral("Camille"), QStringLiteral("Morel"))));
         return ServeurHttpTest::Reponse{.corps = reponses_messages::donnees(liste)};
     });
     banc.routeur()->go(QStringLiteral("/reglages"));
@@ -291,7 +310,8 @@ void TstMessagesPage::journalFiltreEtOuverture()
     QTRY_VERIFY(!banc.trouver(QStringLiteral("message_8")));
     QTRY_VERIFY(banc.trouver(QStringLiteral("message_7")));
     QCOMPARE(requetes().size(), avant + 1);
-    QCOMPARE(requetes().constLast().parametre(QStringLiteral("statut")), std::optional<QString>(QStringLiteral("echec")));
+    QCOMPARE(requetes().constLast().parametre(QStringLiteral("statut")),
+        std::optional<QString>(QStringLiteral("echec")));
 
     banc.cliquer(QStringLiteral("message_7"));
     QTRY_COMPARE(banc.location(), QStringLiteral("/agenda/31"));
@@ -308,7 +328,8 @@ void TstMessagesPage::journalVideEtErreur_data()
     QTest::addColumn<QByteArray>("corps");
     QTest::addColumn<QString>("texte");
     const QByteArray vide = reponses_messages::donnees(QJsonArray());
-    QTest::newRow("tous, vide") << false << 200 << vide << QStringLiteral("Aucun message envoyé pour le moment.");
+    QTest::newRow("tous, vide") << false << 200 << vide
+                                << QStringLiteral("Aucun message envoyé pour le moment.");
     QTest::newRow("échecs, vide") << true << 200 << vide << QStringLiteral("Aucun échec.");
     QTest::newRow("refus") << false << 403 << QByteArray("{\"message\": \"Accès réservé.\"}")
                            << QStringLiteral("Accès réservé.");

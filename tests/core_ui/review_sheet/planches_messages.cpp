@@ -29,7 +29,8 @@ public:
     QCoro::Task<ReglagesMessages> enregistrer(ReglagesMessages) override
     {
         throw ApiException(QStringLiteral("Données invalides"), 422, std::nullopt,
-            {{QStringLiteral("sms_fin"), QStringLiteral("La fin de la plage d'envoi des SMS doit suivre son début.")},
+            {{QStringLiteral("sms_fin"),
+                 QStringLiteral("La fin de la plage d'envoi des SMS doit suivre son début.")},
                 {QStringLiteral("types.rappel_veille.sms_texte"),
                     QStringLiteral("Ce texte est obligatoire pour ce canal.")}});
         co_return ReglagesMessages{};
@@ -82,10 +83,13 @@ ReglagesMessages reglages(bool configures)
     r.smsFin = QStringLiteral("20:00");
     const QString signature = QStringLiteral("\n\nÀ très bientôt,\nL'équipe de {institut}");
     r.reglage(TypeMessage::confirmation) = {true, true, QStringLiteral("Votre rendez-vous du {date_courte}"),
-        QStringLiteral("Bonjour {prenom},\n\nVotre rendez-vous « {prestation} » est confirmé le {date} à {heure} "
-                       "avec {praticien}.") + signature,
-        QStringLiteral("{institut} : RDV {prestation} confirmé le {jour} {date_courte} à {heure} avec {praticien}. "
-                       "Adresse : {adresse}. Pour modifier : {telephone_institut}.")};
+        QStringLiteral(
+            "Bonjour {prenom},\n\nVotre rendez-vous « {prestation} » est confirmé le {date} à {heure} "
+            "avec {praticien}.")
+            + signature,
+        QStringLiteral(
+            "{institut} : RDV {prestation} confirmé le {jour} {date_courte} à {heure} avec {praticien}. "
+            "Adresse : {adresse}. Pour modifier : {telephone_institut}.")};
     r.reglage(TypeMessage::rappelVeille) = {false, true, QStringLiteral("C'est demain !"),
         QStringLiteral("Bonjour {prenom}, à demain {heure}.") + signature,
         QStringLiteral("Rappel : {prestation} demain à {heure} chez {institut}.")};
@@ -130,7 +134,8 @@ std::vector<MessageClient> journal()
 {
     return {message(1, StatutMessage::recu, "Reçu", false, "Camille Morel"),
         message(2, StatutMessage::envoye, "Envoyé", true, "Léa Fontaine"),
-        message(3, StatutMessage::echec, "Échec", true, "Hugo Marchand", QStringLiteral("Numéro injoignable.")),
+        message(
+            3, StatutMessage::echec, "Échec", true, "Hugo Marchand", QStringLiteral("Numéro injoignable.")),
         message(4, StatutMessage::abandonne, "Abandonné", true, nullptr,
             QStringLiteral("Le client a refusé les SMS.")),
         message(5, StatutMessage::enAttente, "En attente", false, "Inès Roux")};
@@ -146,8 +151,8 @@ Porteur *porteur(int largeur, int hauteur, bool configures)
 
 void deplier(QWidget *dans, const char *type)
 {
-    if (auto *entete = dans->findChild<QAbstractButton *>(QStringLiteral("messages_") + QLatin1String(type)
-            + QStringLiteral("_entete")))
+    if (auto *entete = dans->findChild<QAbstractButton *>(
+            QStringLiteral("messages_") + QLatin1String(type) + QStringLiteral("_entete")))
         entete->click();
 }
 
@@ -201,7 +206,8 @@ static std::vector<Planche> planchesMessages()
         {QStringLiteral("61-messages-etroit"), [](Theme &) { return page(600, 2500, false); }},
         {QStringLiteral("62-messages-erreurs"), erreurs},
         {QStringLiteral("63-messages-journal"), [](Theme &) { return journalCarte(720, false); }},
-        {QStringLiteral("64-messages-journal-echecs-etroit"), [](Theme &) { return journalCarte(600, true); }},
+        {QStringLiteral("64-messages-journal-echecs-etroit"),
+            [](Theme &) { return journalCarte(600, true); }},
     };
 }
 

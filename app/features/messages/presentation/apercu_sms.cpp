@@ -29,7 +29,8 @@ protected:
 
 } // namespace
 
-ApercuSms::ApercuSms(const QString &cleTexte, const QString &cleCout, QWidget *parent, const QString &suffixeSegments)
+ApercuSms::ApercuSms(
+    const QString &cleTexte, const QString &cleCout, QWidget *parent, const QString &suffixeSegments)
     : QWidget(parent)
     , m_suffixe(suffixeSegments)
 {

@@ -121,12 +121,13 @@ CarteTypeMessage::CarteTypeMessage(TypeMessage type, const ReglageTypeMessage &r
     m_sujet->setCleServeur(QStringLiteral("types.") + type_message::api(type) + QStringLiteral(".sujet"));
     m_sujet->setTexte(reglage.sujet);
     contenu->addWidget(m_sujet);
-    m_texteEmail
-        = new ChampTexteLong(cle(QStringLiteral("_email_texte")), QStringLiteral("Texte de l'email"), m_corps);
+    m_texteEmail = new ChampTexteLong(
+        cle(QStringLiteral("_email_texte")), QStringLiteral("Texte de l'email"), m_corps);
     m_texteEmail->setLignes(4, 12);
     m_texteEmail->setTexte(reglage.emailTexte);
     contenu->addWidget(m_texteEmail);
-    m_texteSms = new ChampTexteLong(cle(QStringLiteral("_sms_texte")), QStringLiteral("Texte du SMS"), m_corps);
+    m_texteSms
+        = new ChampTexteLong(cle(QStringLiteral("_sms_texte")), QStringLiteral("Texte du SMS"), m_corps);
     m_texteSms->setLignes(2, 6);
     m_texteSms->setTexte(reglage.smsTexte);
     contenu->addWidget(m_texteSms);
@@ -223,7 +224,8 @@ void CarteTypeMessage::setDeplie(bool deplie)
     m_deplie = deplie;
     m_corps->setVisible(deplie);
     m_chevron->setCode(deplie ? glyphes::chevronHaut : glyphes::chevronBas);
-    texte_brut::definirInfobulle(m_entete, deplie ? QStringLiteral("Replier") : QStringLiteral("Afficher le détail"));
+    texte_brut::definirInfobulle(
+        m_entete, deplie ? QStringLiteral("Replier") : QStringLiteral("Afficher le détail"));
 }
 
 void CarteTypeMessage::actualiserSousTitre()

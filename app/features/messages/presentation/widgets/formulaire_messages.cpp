@@ -6,13 +6,13 @@
 #include "core/routeur.h"
 #include "core/ui/boutons.h"
 #include "core/ui/carte.h"
+#include "core/ui/formulaire.h"
 #include "core/ui/interrupteur.h"
 #include "core/ui/libelle.h"
 #include "core/ui/selecteur_heure.h"
 #include "core/widgets/annoncer.h"
 #include "core/widgets/bandeau_message.h"
 #include "core/widgets/carte_section.h"
-#include "core/ui/formulaire.h"
 #include "features/auth/session_controleur.h"
 #include "features/messages/data/messages_repository.h"
 #include "features/messages/presentation/widgets/carte_type_message.h"
@@ -79,7 +79,8 @@ FormulaireMessages::FormulaireMessages(
                         for (TypeMessage type : type_message::tous)
                             for (const char *champ : {"sujet", "email_texte", "sms_texte"})
                                 place = place
-                                    || cle == QStringLiteral("types.") + type_message::api(type)
+                                    || cle
+                                        == QStringLiteral("types.") + type_message::api(type)
                                             + QLatin1Char('.') + QLatin1String(champ);
                         if (!place && !sansChamp.contains(message))
                             sansChamp.append(message);
@@ -160,19 +161,23 @@ QWidget *FormulaireMessages::carteActivation()
     ligne->addWidget(m_actif, 0, Qt::AlignVCenter);
     colonne->addLayout(ligne);
 
-    const auto avertissement = [this, colonne](const QString &message, const QString &cle, const QString &chemin) {
-        QPushButton *configurer = boutons::texte(QStringLiteral("Configurer"));
-        configurer->setObjectName(cle);
-        toolkit::ProviderContainer *c = &m_conteneur;
-        connect(configurer, &QPushButton::clicked, this, [c, chemin] { c->read(routerProvider)->push(chemin); });
-        auto *bandeau = new BandeauMessage(message, {.ton = TonBandeau::info, .action = configurer});
-        colonne->addWidget(bandeau);
-        return bandeau;
-    };
-    m_configurerSms = avertissement(QStringLiteral("Passerelle SMS non configurée : seuls les emails partent."),
-        QStringLiteral("messages_configurer_sms"), QStringLiteral("/reglages/sms"));
-    m_configurerEmail = avertissement(QStringLiteral("Envoi des emails non configuré : seuls les SMS partent."),
-        QStringLiteral("messages_configurer_email"), QStringLiteral("/reglages/email"));
+    const auto avertissement
+        = [this, colonne](const QString &message, const QString &cle, const QString &chemin) {
+              QPushButton *configurer = boutons::texte(QStringLiteral("Configurer"));
+              configurer->setObjectName(cle);
+              toolkit::ProviderContainer *c = &m_conteneur;
+              connect(configurer, &QPushButton::clicked, this,
+                  [c, chemin] { c->read(routerProvider)->push(chemin); });
+              auto *bandeau = new BandeauMessage(message, {.ton = TonBandeau::info, .action = configurer});
+              colonne->addWidget(bandeau);
+              return bandeau;
+          };
+    m_configurerSms
+        = avertissement(QStringLiteral("Passerelle SMS non configurée : seuls les emails partent."),
+            QStringLiteral("messages_configurer_sms"), QStringLiteral("/reglages/sms"));
+    m_configurerEmail
+        = avertissement(QStringLiteral("Envoi des emails non configuré : seuls les SMS partent."),
+            QStringLiteral("messages_configurer_email"), QStringLiteral("/reglages/email"));
     return carte;
 }
 
@@ -218,10 +223,11 @@ QWidget *FormulaireMessages::carteHeures()
     m_erreurHeures->setWordWrap(true);
     m_erreurHeures->hide();
     colonne->addWidget(m_erreurHeures);
-    auto *note = new Libelle(QStringLiteral("Une confirmation prise le soir part par email tout de suite, et par "
-                                            "SMS à l'ouverture de la plage. Un rappel est sauté si le rendez-vous "
-                                            "est pris le jour même du rappel."),
-        StyleTexte::bodySmall, &CouleursBelvane::texteDoux);
+    auto *note
+        = new Libelle(QStringLiteral("Une confirmation prise le soir part par email tout de suite, et par "
+                                     "SMS à l'ouverture de la plage. Un rappel est sauté si le rendez-vous "
+                                     "est pris le jour même du rappel."),
+            StyleTexte::bodySmall, &CouleursBelvane::texteDoux);
     note->setWordWrap(true);
     colonne->addWidget(note);
     auto *carte = new CarteSection(QStringLiteral("Heures d'envoi"), contenu);
@@ -252,8 +258,8 @@ void FormulaireMessages::actualiser()
     if (!r.actif)
         m_sousTitreActif->setText(QStringLiteral("Désactivés : aucun message ne part."));
     else if (!r.actifDepuis)
-        m_sousTitreActif->setText(
-            QStringLiteral("Actifs après enregistrement : seuls les rendez-vous pris ensuite seront confirmés."));
+        m_sousTitreActif->setText(QStringLiteral(
+            "Actifs après enregistrement : seuls les rendez-vous pris ensuite seront confirmés."));
     else
         m_sousTitreActif->setText(QStringLiteral("Actifs depuis le ") + formaterDate(*r.actifDepuis)
             + QStringLiteral(" à ") + r.actifDepuis->toLocalTime().toString(QStringLiteral("HH:mm"))

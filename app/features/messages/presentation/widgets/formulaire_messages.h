@@ -26,7 +26,8 @@ class ProviderContainer;
 class FormulaireMessages : public QWidget {
     Q_OBJECT
 public:
-    FormulaireMessages(toolkit::ProviderContainer &conteneur, ReglagesMessages reglages, QWidget *parent = nullptr);
+    FormulaireMessages(
+        toolkit::ProviderContainer &conteneur, ReglagesMessages reglages, QWidget *parent = nullptr);
 
     const ReglagesMessages &reglages() const { return m_reglages; }
 

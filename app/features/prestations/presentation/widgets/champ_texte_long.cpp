@@ -53,7 +53,8 @@ void ChampTexteLong::setTexte(const QString &texte)
 bool ChampTexteLong::eventFilter(QObject *objet, QEvent *event)
 {
     if (objet == m_saisie && event->type() == QEvent::Resize
-        && static_cast<QResizeEvent *>(event)->size().width() != static_cast<QResizeEvent *>(event)->oldSize().width())
+        && static_cast<QResizeEvent *>(event)->size().width()
+            != static_cast<QResizeEvent *>(event)->oldSize().width())
         QMetaObject::invokeMethod(this, &ChampTexteLong::ajuster, Qt::QueuedConnection);
     return QWidget::eventFilter(objet, event);
 }
