@@ -106,10 +106,13 @@ class TstE2eMessages : public QObject {
         auto *b = m_banc->trouver<BandeauMessage>(QStringLiteral("messages_erreur"));
         return b ? b->message() : QString();
     }
+    // Saves and waits for the answer (an earlier announcement may still be on show).
     bool enregistrerSansErreur()
     {
-        presser(QStringLiteral("messages_enregistrer"));
-        return QTest::qWaitFor([&] { return annonce() == QStringLiteral("Réglages enregistrés"); }, 10000);
+        auto *bouton = m_banc->bouton(QStringLiteral("messages_enregistrer"));
+        QTest::mouseClick(bouton, Qt::LeftButton);
+        return !bouton->isEnabled() && QTest::qWaitFor([&] { return bouton->isEnabled(); }, 10000)
+            && bandeau().isEmpty() && annonce() == QStringLiteral("Réglages enregistrés");
     }
 
 private slots:

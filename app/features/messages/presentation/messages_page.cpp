@@ -56,7 +56,9 @@ MessagesPage::MessagesPage(toolkit::ProviderContainer &conteneur, QWidget *paren
             colonne->setContentsMargins(0, 0, 0, 0);
             colonne->addLayout(centrer(new FormulaireMessages(*c, reglages), kLargeurMax));
             colonne->addStretch(1);
-            return new ZoneDefilement(contenu);
+            auto *zone = new ZoneDefilement(contenu);
+            zone->setAccessibleName(QStringLiteral("Messages aux clients"));
+            return zone;
         },
         VueAsynchroneBase::Options{
             .messageErreur = QStringLiteral("Impossible de charger les réglages."),
