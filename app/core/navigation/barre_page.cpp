@@ -31,13 +31,21 @@ BarrePage::BarrePage(
     m_titre->setObjectName(QStringLiteral("barre_page_titre"));
     m_titre->setContentsMargins(m_repli.isEmpty() ? 8 : 0, 0, 0, 0);
     rangee->addWidget(m_titre, 1);
-    rangee->addWidget(new BoutonRecherche(conteneur, this));
+    m_recherche = new BoutonRecherche(conteneur, this);
+    rangee->addWidget(m_recherche);
     setMinimumHeight(56);
 }
 
 void BarrePage::setTitre(const QString &titre)
 {
     m_titre->setText(titre);
+}
+
+void BarrePage::ajouterAction(QWidget *action, bool apresRecherche)
+{
+    auto *rangee = static_cast<QHBoxLayout *>(layout());
+    const int position = rangee->indexOf(m_recherche);
+    rangee->insertWidget(apresRecherche ? rangee->count() : position, action, 0, Qt::AlignVCenter);
 }
 
 void BarrePage::revenir()

@@ -20,6 +20,8 @@ public:
         QWidget *parent = nullptr);
 
     void setTitre(const QString &titre);
+    // An action of the page at the end of the bar, before the search button or after it.
+    void ajouterAction(QWidget *action, bool apresRecherche = false);
     // Back to the screen below, or to `repli` when nothing is below.
     void revenir();
 
@@ -31,4 +33,5 @@ private:
     QString m_repli;
     QToolButton *m_retour;
     Libelle *m_titre;
+    QWidget *m_recherche;
 };
