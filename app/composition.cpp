@@ -4,6 +4,7 @@
 #include "features/clients/presentation/module_clients.h"
 #include "features/email/presentation/module_email.h"
 #include "features/institut/presentation/module_institut.h"
+#include "features/messages/presentation/module_messages.h"
 #include "features/notifications/presentation/module_notifications.h"
 #include "features/personnel/presentation/module_personnel.h"
 #include "features/prestations/presentation/module_catalogue.h"
@@ -22,6 +23,7 @@ std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer 
         moduleEmail(conteneur),
         moduleClients(conteneur),
         moduleCatalogue(conteneur),
+        moduleMessages(conteneur),
     };
 }
 
