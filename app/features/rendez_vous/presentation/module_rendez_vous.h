@@ -2,5 +2,6 @@
 
 #include "core/module_fonctionnalite.h"
 
-// The appointment page ("/agenda/<id>"), inside the navigation frame.
+// The appointment page ("/agenda/<id>") and its form ("/agenda/nouveau", "/agenda/<id>/modifier"),
+// inside the navigation frame.
 ModuleFonctionnalite moduleRendezVous(toolkit::ProviderContainer &conteneur);
