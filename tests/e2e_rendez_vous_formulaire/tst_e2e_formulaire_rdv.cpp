@@ -179,7 +179,7 @@ private slots:
         const PageClients page
             = attendre(chercher(m_banc->conteneur->read(clientsRepositoryProvider), QStringLiteral("Camille Morel")));
         QVERIFY(!page.items.empty());
-        m_camille = page.items.front().id;
+        m_camille = page.items[0].id;
     }
 
     void cleanupTestCase()
@@ -213,7 +213,7 @@ private slots:
         const RendezVous r = relire(*id);
         QVERIFY(r.forfait);
         QCOMPARE(r.forfait->nom, QStringLiteral("Forfait visage 5 séances"));
-        QCOMPARE(r.prixFinal, 0);
+        QCOMPARE(r.prixFinal, qint64(0));
         QCOMPARE(r.debut, QDateTime(jour, QTime(11, 30)).toUTC());
     }
 
@@ -241,7 +241,7 @@ private slots:
         QVERIFY(presser(QStringLiteral("rdv_form_enregistrer")));
         QVERIFY(QTest::qWaitFor([&] { return m_banc->location() == QStringLiteral("/agenda/%1").arg(*id); }, 10000));
         const RendezVous apres = relire(*id);
-        QCOMPARE(apres.remarque, QStringLiteral("Huile neutre."));
+        QCOMPARE(apres.remarque.value_or(QString()), QStringLiteral("Huile neutre."));
         QCOMPARE(apres.debut, r.debut);
         QCOMPARE(apres.remisePourcentage, 20);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The appointment form as the application shows it, signed in as Claire (id 1, admin), against a
-// scripted back end: three services (one archived), a team of two, client 4 with two packages,
+// scripted back end (each test scripts its bookings): three services (one archived), a team of two, client 4 with two packages,
 // no unavailability and Cal.com not in use unless a test says otherwise. The clock stands on
 // Friday 3 May 2024 at 10:30, Paris time.
 
@@ -11,6 +11,7 @@
 #include "core/widgets/bandeau_message.h"
 #include "core/widgets/barre_annonce.h"
 #include "core/ui/libelle.h"
+#include "core/ui/libelle_elide.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -68,11 +69,14 @@ inline QByteArray refus(const char *code, const char *message)
 }
 
 struct Banc : banc::Banc {
-    Banc()
+    // `sauf`: the routes that the test scripts itself ("prestations", "indisponibilites", "creneaux",
+    // "rdv12"), since answers scripted for one route are used in turn.
+    explicit Banc(QStringList sauf = {})
         : banc::Banc(banc::connecte(Role::admin))
     {
         Animation::setDesactivees(true);
-        serveur.repondre("GET", api + QStringLiteral("/prestations"), 200,
+        if (!sauf.contains(QStringLiteral("prestations")))
+            serveur.repondre("GET", api + QStringLiteral("/prestations"), 200,
             donnees(bj::array{prestation(1, "Soin visage éclat", "Visage", 60, 5500),
                 prestation(2, "Massage relaxant", "Corps", 45, 4500),
                 prestation(3, "Épilation sourcils", "Visage", 15, 1500, false)}));
@@ -83,11 +87,13 @@ struct Banc : banc::Banc {
             donnees(client(4, "Camille", "Morel",
                 bj::array{forfait(31, "Forfait récent", "2024-04-20T10:00:00.000Z", 5),
                     forfait(30, "Forfait visage", "2024-02-01T10:00:00.000Z", 3)})));
-        serveur.repondre("GET", api + QStringLiteral("/indisponibilites"), 200, donnees(bj::array{}));
-        serveur.repondre("GET", api + QStringLiteral("/rendez-vous/creneaux"), 200,
-            donnees(bj::object{{"calcom", false}, {"creneaux", bj::array{}}, {"erreur", nullptr}}));
-        serveur.repondre("GET", api + QStringLiteral("/rendez-vous/12"), 200, donnees(rendezVous(12)));
-        serveur.repondre("POST", api + QStringLiteral("/rendez-vous"), 201, donnees(rendezVous(77)));
+        if (!sauf.contains(QStringLiteral("indisponibilites")))
+            serveur.repondre("GET", api + QStringLiteral("/indisponibilites"), 200, donnees(bj::array{}));
+        if (!sauf.contains(QStringLiteral("creneaux")))
+            serveur.repondre("GET", api + QStringLiteral("/rendez-vous/creneaux"), 200,
+                donnees(bj::object{{"calcom", false}, {"creneaux", bj::array{}}, {"erreur", nullptr}}));
+        if (!sauf.contains(QStringLiteral("rdv12")))
+            serveur.repondre("GET", api + QStringLiteral("/rendez-vous/12"), 200, donnees(rendezVous(12)));
         serveur.repondre("PATCH", api + QStringLiteral("/rendez-vous/12"), 200, donnees(rendezVous(12)));
     }
 
@@ -95,6 +101,9 @@ struct Banc : banc::Banc {
     bool ouvrir(const QString &location, int largeur = 1000)
     {
         demarrer(location, largeur);
+        vue->activateWindow();
+        if (!QTest::qWaitForWindowActive(vue.get()))
+            qWarning("window not active");
         return QTest::qWaitFor([this] { return trouver(QStringLiteral("rdv_form_enregistrer")) != nullptr; }, 5000);
     }
 
@@ -108,8 +117,10 @@ struct Banc : banc::Banc {
 
     QString libelle(const QString &cle) const
     {
-        auto *l = trouver<QLabel>(cle);
-        return l ? l->text() : QString();
+        if (auto *l = trouver<QLabel>(cle))
+            return l->text();
+        auto *e = trouver<LibelleElide>(cle);
+        return e ? e->texte() : QString();
     }
     QString bandeau(const QString &cle = QStringLiteral("rdv_form_erreur")) const
     {
@@ -128,10 +139,12 @@ struct Banc : banc::Banc {
         return liste.isEmpty() ? std::nullopt : liste.last().json;
     }
 
+    // Through the chooser, once its panel has closed and the form has the service.
     bool choisirPrestation(int id)
     {
-        return cliquer(QStringLiteral("rdv_form_prestation"))
-            && cliquer(QStringLiteral("choix_prestation_%1").arg(id));
+        return cliquer(QStringLiteral("rdv_form_prestation")) && cliquer(QStringLiteral("choix_prestation_%1").arg(id))
+            && QTest::qWaitFor([this] { return !trouver(QStringLiteral("choix_prestation")); }, 3000)
+            && QTest::qWaitFor([this] { return resume().count(QStringLiteral(" · ")) >= 3; }, 3000);
     }
 
     void choisirPraticien(const QString &nom)

@@ -58,18 +58,18 @@ private slots:
         taper(b, QStringLiteral("Zoé Lam"));
         QCOMPARE(b.trouver<QAbstractButton>(QStringLiteral("choix_client_nouveau"))->accessibleName(),
             QStringLiteral("Créer « Zoé Lam »"));
-        QCOMPARE(b.serveur.requetes("GET", clients).size(), 1);
+        QCOMPARE(b.serveur.requetes("GET", clients).size(), qsizetype(1));
         QVERIFY(QTest::qWaitFor([&] { return !b.libelle(QStringLiteral("choix_client_aucun")).isEmpty(); }, 3000));
         QCOMPARE(b.libelle(QStringLiteral("choix_client_aucun")), QStringLiteral("Aucun client ne correspond à « Zoé Lam »."));
         // Only the last keystroke's pause ran a search.
-        QCOMPARE(b.serveur.requetes("GET", clients).size(), 2);
+        QCOMPARE(b.serveur.requetes("GET", clients).size(), qsizetype(2));
         taper(b, QStringLiteral("Zoé Lamb  "));
         QCOMPARE(b.trouver<QAbstractButton>(QStringLiteral("choix_client_nouveau"))->accessibleName(),
             QStringLiteral("Créer « Zoé Lamb »"));
         QCOMPARE(b.libelle(QStringLiteral("choix_client_aucun")), QStringLiteral("Aucun client ne correspond à « Zoé Lam »."));
         QVERIFY(QTest::qWaitFor(
             [&] { return b.libelle(QStringLiteral("choix_client_aucun")).contains(QStringLiteral("Lamb »")); }, 3000));
-        QCOMPARE(b.serveur.requetes("GET", clients).last().parametre(QStringLiteral("recherche")), QStringLiteral("Zoé Lamb"));
+        QCOMPARE(b.serveur.requetes("GET", clients).last().parametre(QStringLiteral("recherche")).value_or(QString()), QStringLiteral("Zoé Lamb"));
         // A client chosen in the list becomes the appointment's.
         taper(b, QString());
         QVERIFY(QTest::qWaitFor([&] { return b.trouver(QStringLiteral("choix_client_4")) != nullptr; }, 3000));
@@ -85,7 +85,7 @@ private slots:
         QVERIFY(ouvrirChoix(b));
         taper(b, QStringLiteral("+33 6"));
         QVERIFY(QTest::qWaitFor([&] { return b.serveur.requetes("GET", clients).size() == 2; }, 3000));
-        QCOMPARE(b.serveur.requetes("GET", clients).last().parametre(QStringLiteral("recherche")), QStringLiteral("+33 6"));
+        QCOMPARE(b.serveur.requetes("GET", clients).last().parametre(QStringLiteral("recherche")).value_or(QString()), QStringLiteral("+33 6"));
         QVERIFY(QTest::qWaitFor([&] { return b.libelle(QStringLiteral("choix_client_sous_titre")) == QStringLiteral("06 12 34 56 78"); }));
     }
 
@@ -128,7 +128,7 @@ private slots:
         QVERIFY(b.cliquer(QStringLiteral("choix_client_creer")));
         QCOMPARE(b.erreurSous(QStringLiteral("choix_client_prenom")), QStringLiteral("Le prénom est obligatoire."));
         QCOMPARE(b.erreurSous(QStringLiteral("choix_client_nom")), QStringLiteral("Le nom est obligatoire."));
-        QCOMPARE(b.serveur.requetes("POST", clients).size(), 0);
+        QCOMPARE(b.serveur.requetes("POST", clients).size(), qsizetype(0));
         b.saisir(QStringLiteral("choix_client_prenom"), QStringLiteral("Léa"));
         b.saisir(QStringLiteral("choix_client_nom"), QStringLiteral("Roux"));
         QVERIFY(b.cliquer(QStringLiteral("choix_client_creer")));
@@ -155,10 +155,13 @@ private slots:
         QVERIFY(!b.trouver(QStringLiteral("choix_prestation_3")));
         auto *filtre = b.champ(QStringLiteral("choix_prestation_recherche"));
         filtre->setText(QStringLiteral("ECLAT"));
-        QVERIFY(b.trouver(QStringLiteral("choix_prestation_1")) && !b.trouver(QStringLiteral("choix_prestation_2")));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return b.trouver(QStringLiteral("choix_prestation_1")) && !b.trouver(QStringLiteral("choix_prestation_2")); }));
         filtre->setText(QStringLiteral("corps"));
-        QVERIFY(!b.trouver(QStringLiteral("choix_prestation_1")) && b.trouver(QStringLiteral("choix_prestation_2")));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !b.trouver(QStringLiteral("choix_prestation_1")) && b.trouver(QStringLiteral("choix_prestation_2")); }));
         filtre->setText(QStringLiteral("  manucure "));
+        QVERIFY(QTest::qWaitFor([&] { return b.trouver(QStringLiteral("choix_prestation_vide")) != nullptr; }));
         QCOMPARE(b.libelle(QStringLiteral("choix_prestation_vide")),
             QStringLiteral("Aucune prestation ne correspond à « manucure »."));
         QTest::keyClick(filtre, Qt::Key_Return);
@@ -166,7 +169,7 @@ private slots:
         filtre->setText(QStringLiteral("massage"));
         QTest::keyClick(filtre, Qt::Key_Return);
         QVERIFY(QTest::qWaitFor([&] { return !b.trouver(QStringLiteral("choix_prestation")); }));
-        QVERIFY(b.resume().endsWith(QStringLiteral("Massage relaxant · 45,00\u00a0€")));
+        QVERIFY(QTest::qWaitFor([&] { return b.resume().endsWith(QStringLiteral("Massage relaxant · 45,00\u00a0€")); }));
     }
 
     // Narrow, the chooser opens as a sheet without taking the keyboard.

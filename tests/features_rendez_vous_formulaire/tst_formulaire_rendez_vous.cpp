@@ -47,13 +47,15 @@ private slots:
         QCOMPARE(b.trouver<QComboBox>(QStringLiteral("rdv_form_praticien"))->currentText(),
             QStringLiteral("Claire Dubois"));
         QCOMPARE(b.champ(QStringLiteral("rdv_form_remise"))->text(), QStringLiteral("0"));
-        QCOMPARE(b.envois("GET", QStringLiteral("/clients/4")), client == QStringLiteral("Camille Morel") ? 1 : 0);
+        QCOMPARE(b.envois("GET", QStringLiteral("/clients/4")), qsizetype(client == QStringLiteral("Camille Morel") ? 1 : 0));
     }
 
     // The package bought first is offered; turned off, the session is paid; the body says which.
     void creationSurForfait()
     {
         Banc b;
+        b.serveur.repondre("POST", formulaire::api + QStringLiteral("/rendez-vous"), 201,
+            formulaire::donnees(formulaire::rendezVous(77)));
         QVERIFY(b.ouvrir(QStringLiteral("/agenda/nouveau?client=4&jour=2024-05-14&heure=9:00")));
         QVERIFY(!b.trouver(QStringLiteral("rdv_form_forfait")));
         QVERIFY(b.choisirPrestation(1));
@@ -91,7 +93,7 @@ private slots:
         QVERIFY(b.choisirPrestation(2));
         QCOMPARE(b.erreurSous(QStringLiteral("rdv_form_prestation")), QString());
         QCOMPARE(b.erreurSous(QStringLiteral("rdv_form_remise")), QStringLiteral("Entre 0 et 100 %."));
-        QCOMPARE(b.envois("POST", QStringLiteral("/rendez-vous")), 0);
+        QCOMPARE(b.envois("POST", QStringLiteral("/rendez-vous")), qsizetype(0));
     }
 
     // Two refusals overridden one after the other: the third request carries both flags.
@@ -121,7 +123,7 @@ private slots:
         QVERIFY(b.cliquer(QStringLiteral("rdv_passer_outre_calcom")));
         QVERIFY(QTest::qWaitFor([&] { return b.location() == QStringLiteral("/agenda/78"); }, 5000));
         const auto requetes = b.serveur.requetes("POST", formulaire::api + QStringLiteral("/rendez-vous"));
-        QCOMPARE(requetes.size(), 3);
+        QCOMPARE(requetes.size(), qsizetype(3));
         QVERIFY(!requetes[0].json->as_object().contains("forcer"));
         QCOMPARE_JSON(requetes[1].json->as_object().at("forcer"), "true");
         QVERIFY(!requetes[1].json->as_object().contains("ignorer_indisponibilite"));
@@ -175,7 +177,7 @@ private slots:
         QCOMPARE(b.bandeau(), bandeau);
         QCOMPARE(b.erreurSous(QStringLiteral("rdv_form_remise")), sousRemise);
         QCOMPARE(b.erreurSous(QStringLiteral("rdv_form_remarque")), sousRemarque);
-        QCOMPARE(b.envois("POST", QStringLiteral("/rendez-vous")), 1);
+        QCOMPARE(b.envois("POST", QStringLiteral("/rendez-vous")), qsizetype(1));
         QCOMPARE(b.champ(QStringLiteral("rdv_form_remise"))->text(), QStringLiteral("20"));
         QCOMPARE(b.location(), QStringLiteral("/agenda/nouveau?client=4"));
     }
@@ -183,7 +185,7 @@ private slots:
     // An edit sends what changed only, and goes back to the appointment.
     void modification()
     {
-        Banc b;
+        Banc b({QStringLiteral("rdv12")});
         b.serveur.repondre("GET", formulaire::api + QStringLiteral("/rendez-vous/12"), 200,
             formulaire::donnees(formulaire::rendezVous(12, 1, "Allergie")));
         b.demarrer(QStringLiteral("/agenda/12"));
@@ -210,11 +212,11 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return b.trouver(QStringLiteral("rdv_form_enregistrer")) != nullptr; }, 5000));
         const QString chemin = formulaire::api + QStringLiteral("/rendez-vous/creneaux");
         QVERIFY(QTest::qWaitFor([&] { return !b.serveur.requetes("GET", chemin).isEmpty(); }));
-        QCOMPARE(b.serveur.requetes("GET", chemin).last().parametre(QStringLiteral("rendez_vous_id")),
+        QCOMPARE(b.serveur.requetes("GET", chemin).last().parametre(QStringLiteral("rendez_vous_id")).value_or(QString()),
             QStringLiteral("12"));
         QVERIFY(b.choisirPrestation(2));
         QVERIFY(QTest::qWaitFor([&] { return b.serveur.requetes("GET", chemin).size() == 2; }));
-        QCOMPARE(b.serveur.requetes("GET", chemin).last().parametre(QStringLiteral("prestation_id")),
+        QCOMPARE(b.serveur.requetes("GET", chemin).last().parametre(QStringLiteral("prestation_id")).value_or(QString()),
             QStringLiteral("2"));
         QVERIFY(!b.serveur.requetes("GET", chemin).last().parametre(QStringLiteral("rendez_vous_id")));
     }
@@ -255,16 +257,15 @@ private slots:
         QFETCH(QByteArray, corps);
         QFETCH(QString, texte);
         QFETCH(QStringList, puces);
-        Banc b;
+        Banc b({QStringLiteral("creneaux")});
         b.serveur.repondre("GET", formulaire::api + QStringLiteral("/rendez-vous/creneaux"),
             {.statut = statut, .corps = corps, .delai = std::chrono::milliseconds(300)});
         QVERIFY(b.ouvrir(QStringLiteral("/agenda/nouveau?jour=2024-05-14&heure=14:00")));
         QVERIFY(!b.trouver(QStringLiteral("rdv_creneaux")));
         QVERIFY(b.choisirPrestation(1));
         QCOMPARE(b.libelle(QStringLiteral("rdv_creneaux_etat")), QStringLiteral("Créneaux libres sur Cal.com…"));
-        QVERIFY(QTest::qWaitFor(
-            [&] { return b.libelle(QStringLiteral("rdv_creneaux_etat")) != QStringLiteral("Créneaux libres sur Cal.com…"); },
-            5000));
+        // The answer comes 300 ms later.
+        QTest::qWait(800);
         QCOMPARE(b.libelle(QStringLiteral("rdv_creneaux_etat")), texte);
         QStringList obtenues;
         for (const char *groupe : {"matin", "apres_midi"})
@@ -286,7 +287,7 @@ private slots:
     // An absence warns only for its own practitioner; a closing for everyone.
     void avertissementIndisponibilite()
     {
-        Banc b;
+        Banc b({QStringLiteral("indisponibilites")});
         const auto indispo = [](int id, const char *type, bj::array praticiens) {
             return bj::object{{"id", id}, {"type", type}, {"motif", "formation"}, {"note", nullptr},
                 {"journee_entiere", false}, {"debut", "2024-05-14T07:00:00.000Z"},
@@ -299,8 +300,8 @@ private slots:
         QVERIFY(b.ouvrir(QStringLiteral("/agenda/nouveau?jour=2024-05-14&heure=10:00")));
         QVERIFY(QTest::qWaitFor([&] { return !b.serveur.requetes("GET", formulaire::api + QStringLiteral("/indisponibilites")).isEmpty(); }));
         const auto requete = b.serveur.requetes("GET", formulaire::api + QStringLiteral("/indisponibilites")).last();
-        QCOMPARE(requete.parametre(QStringLiteral("du")), QStringLiteral("2024-05-14"));
-        QCOMPARE(requete.parametre(QStringLiteral("au")), QStringLiteral("2024-05-14"));
+        QCOMPARE(requete.parametre(QStringLiteral("du")).value_or(QString()), QStringLiteral("2024-05-14"));
+        QCOMPARE(requete.parametre(QStringLiteral("au")).value_or(QString()), QStringLiteral("2024-05-14"));
         QTest::qWait(100);
         QVERIFY(!b.trouver(QStringLiteral("rdv_form_indisponible")));
         b.choisirPraticien(QStringLiteral("Inès Moreau"));
@@ -309,7 +310,6 @@ private slots:
             QStringLiteral("Indisponible le mardi 14 mai de 9:00 à 12:00 : il faudra confirmer pour réserver quand même."));
         b.choisirPraticien(QStringLiteral("Non attribué"));
         QVERIFY(QTest::qWaitFor([&] { return b.trouver(QStringLiteral("rdv_form_indisponible")) == nullptr; }));
-        // Moved to the afternoon, after the absence: no warning either.
         b.choisirPraticien(QStringLiteral("Inès Moreau"));
         QVERIFY(QTest::qWaitFor([&] { return b.trouver(QStringLiteral("rdv_form_indisponible")) != nullptr; }));
     }
@@ -328,7 +328,7 @@ private slots:
         QTest::keyClick(remarque, Qt::Key_Return, Qt::ControlModifier);
         QVERIFY(!b.bouton(QStringLiteral("rdv_form_enregistrer"))->isEnabled());
         QVERIFY(QTest::qWaitFor([&] { return b.location() == QStringLiteral("/agenda/79"); }, 5000));
-        QCOMPARE(b.envois("POST", QStringLiteral("/rendez-vous")), 1);
+        QCOMPARE(b.envois("POST", QStringLiteral("/rendez-vous")), qsizetype(1));
     }
 
     // The strip from today: "auj." and the month under today and under the first of a month.
@@ -363,7 +363,7 @@ private slots:
     {
         QFETCH(QByteArray, corps);
         QFETCH(QString, message);
-        Banc b;
+        Banc b({QStringLiteral("prestations")});
         b.serveur.repondre("GET", formulaire::api + QStringLiteral("/prestations"), corps.contains("data") ? 200 : 500, corps);
         b.demarrer(QStringLiteral("/agenda/nouveau"));
         QVERIFY(QTest::qWaitFor([&] { return b.trouver(QStringLiteral("rdv_form_chargement_erreur")) != nullptr; }, 5000));

@@ -21,7 +21,7 @@ ForfaitClient forfait(int id, const QString &nom, QDateTime achete, std::optiona
     return f;
 }
 
-Indisponibilite indisponibilite(TypeIndisponibilite type, QTime de, QTime a, std::vector<int> praticiens = {})
+Indisponibilite bloquante(TypeIndisponibilite type, QTime de, QTime a, std::vector<int> praticiens = {})
 {
     Indisponibilite i;
     i.type = type;
@@ -72,16 +72,16 @@ private slots:
         QTest::addColumn<int>("praticien"); // 0: none
         QTest::addColumn<bool>("avertit");
         using T = TypeIndisponibilite;
-        const auto absence = indisponibilite(T::absence, QTime(9, 0), QTime(12, 0), {2});
+        const auto absence = bloquante(T::absence, QTime(9, 0), QTime(12, 0), {2});
         QTest::newRow("absence d'un autre") << std::vector{absence} << 1 << false;
         QTest::newRow("absence du praticien") << std::vector{absence} << 2 << true;
         QTest::newRow("non attribué") << std::vector{absence} << 0 << false;
-        QTest::newRow("fermeture") << std::vector{indisponibilite(T::fermeture, QTime(0, 0), QTime(23, 59))} << 0
+        QTest::newRow("fermeture") << std::vector{bloquante(T::fermeture, QTime(0, 0), QTime(23, 59))} << 0
                                    << true;
         QTest::newRow("fin au début du rendez-vous")
-            << std::vector{indisponibilite(T::absence, QTime(8, 0), QTime(10, 0), {2})} << 2 << false;
+            << std::vector{bloquante(T::absence, QTime(8, 0), QTime(10, 0), {2})} << 2 << false;
         QTest::newRow("début à la fin du rendez-vous")
-            << std::vector{indisponibilite(T::fermeture, QTime(11, 0), QTime(12, 0))} << 0 << false;
+            << std::vector{bloquante(T::fermeture, QTime(11, 0), QTime(12, 0))} << 0 << false;
     }
     void indisponibilite()
     {

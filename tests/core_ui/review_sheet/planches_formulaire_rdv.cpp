@@ -74,7 +74,7 @@ public:
 protected:
     QCoro::Task<PageClients> chargerPage(toolkit::Ref &, int, bool) override
     {
-        PageClients page;
+        std::vector<Client> trouves;
         const char *noms[][3] = {{"Camille", "Morel", "+33612345678"}, {"Chloé", "Martin", "+33698765432"},
             {"Claire", "Lefèvre-Dumoulin", ""}, {"Emma", "Petit", "+33611223344"}};
         int id = 4;
@@ -86,8 +86,10 @@ protected:
             if (n[2][0])
                 c.telephone = QString::fromUtf8(n[2]);
             if (recherche().isEmpty() || c.nomComplet().contains(recherche(), Qt::CaseInsensitive))
-                page.items.push_back(c);
+                trouves.push_back(c);
         }
+        PageClients page;
+        page.items = ElementsPagines<Client>(std::move(trouves));
         page.currentPage = 1;
         page.lastPage = 1;
         page.total = int(page.items.size());

@@ -20,6 +20,7 @@
 #include "features/clients/data/clients_repository.h"
 #include "features/clients/data/liste_clients_controleur.h"
 #include "features/prestations/presentation/widgets/champ_texte_long.h"
+#include "features/rendez_vous/presentation/widgets/liste_choix.h"
 #include "features/rendez_vous/presentation/widgets/regles_formulaire.h"
 
 #include "toolkit/async/launch.h"
@@ -95,17 +96,6 @@ private:
     LibelleElide *m_titre;
 };
 
-void viderDisposition(QLayout *disposition)
-{
-    while (QLayoutItem *item = disposition->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-}
-
 std::optional<QString> texteOuRien(const QString &texte)
 {
     const QString t = texte.trimmed();
@@ -162,14 +152,7 @@ QWidget *ChoixClient::construireListe()
     m_resultats = new QVBoxLayout(contenu);
     m_resultats->setContentsMargins(0, 0, 0, 0);
     m_resultats->setSpacing(0);
-    auto *defilement = new QScrollArea;
-    defilement->setObjectName(QStringLiteral("choix_client_liste"));
-    defilement->setAccessibleName(QStringLiteral("Clients"));
-    defilement->setFrameShape(QFrame::NoFrame);
-    defilement->setWidgetResizable(true);
-    defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    defilement->setWidget(contenu);
-    colonne->addWidget(defilement, 1);
+    colonne->addWidget(liste_choix::zone(contenu, QStringLiteral("choix_client_liste"), QStringLiteral("Clients")), 1);
 
     QPushButton *annuler = boutons::texte(QStringLiteral("Annuler"));
     annuler->setObjectName(QStringLiteral("choix_client_annuler"));
@@ -269,7 +252,7 @@ void ChoixClient::suivreRecherche()
 
 void ChoixClient::montrerListe(const toolkit::AsyncValue<PageClients> &etat)
 {
-    viderDisposition(m_resultats);
+    liste_choix::vider(m_resultats);
     m_ligneCreation = nullptr;
     using Show = toolkit::AsyncValue<PageClients>::Show;
     switch (etat.show()) {

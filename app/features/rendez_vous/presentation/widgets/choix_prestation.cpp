@@ -11,6 +11,7 @@
 #include "core/widgets/afficher_panneau.h"
 #include "core/widgets/panneau_choix.h"
 #include "core/widgets/pastille.h"
+#include "features/rendez_vous/presentation/widgets/liste_choix.h"
 #include "features/rendez_vous/presentation/widgets/regles_formulaire.h"
 
 #include <QHBoxLayout>
@@ -86,14 +87,8 @@ ChoixPrestation::ChoixPrestation(std::vector<Prestation> prestations, std::optio
     m_liste = new QVBoxLayout(contenu);
     m_liste->setContentsMargins(0, 0, 0, 0);
     m_liste->setSpacing(0);
-    auto *defilement = new QScrollArea;
-    defilement->setObjectName(QStringLiteral("choix_prestation_liste"));
-    defilement->setAccessibleName(QStringLiteral("Prestations"));
-    defilement->setFrameShape(QFrame::NoFrame);
-    defilement->setWidgetResizable(true);
-    defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    defilement->setWidget(contenu);
-    colonne->addWidget(defilement, 1);
+    colonne->addWidget(
+        liste_choix::zone(contenu, QStringLiteral("choix_prestation_liste"), QStringLiteral("Prestations")), 1);
     connect(m_recherche, &QLineEdit::textChanged, this, &ChoixPrestation::filtrer);
     connect(m_recherche, &QLineEdit::returnPressed, this, [this] {
         if (!m_filtrees.empty())
@@ -104,13 +99,7 @@ ChoixPrestation::ChoixPrestation(std::vector<Prestation> prestations, std::optio
 
 void ChoixPrestation::filtrer()
 {
-    while (QLayoutItem *item = m_liste->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    liste_choix::vider(m_liste);
     m_filtrees = regles_formulaire::filtrerPrestations(m_prestations, m_recherche->text());
     if (m_filtrees.empty()) {
         auto *vide = new Libelle(

@@ -6,6 +6,7 @@
 #include "core/ui/libelle.h"
 #include "core/ui/puce.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
+#include "features/rendez_vous/presentation/widgets/liste_choix.h"
 
 #include "toolkit/clock/local_time.h"
 #include "toolkit/providers/provider_container.h"
@@ -27,23 +28,15 @@ void CreneauxLibres::afficher(const CleCreneaux &cle, const QDateTime &debut)
 {
     m_debut = debut;
     if (m_cle == cle) {
-        montrer(m_etat);
+        // Same answer: only the chip of the new start changes.
+        for (const auto &[puce, instant] : std::as_const(m_puces))
+            if (puce)
+                puce->setChecked(instant == m_debut);
         return;
     }
     m_cle = cle;
     m_suivi = m_conteneur.watch(creneauxProvider(cle), this,
         [this](const toolkit::AsyncValue<CreneauxCalcom> &etat) { montrer(etat); });
-}
-
-void CreneauxLibres::vider()
-{
-    while (QLayoutItem *item = m_colonne->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
 }
 
 void CreneauxLibres::ligne(const QString &texte, bool attente)
@@ -64,7 +57,8 @@ void CreneauxLibres::ligne(const QString &texte, bool attente)
 void CreneauxLibres::montrer(const toolkit::AsyncValue<CreneauxCalcom> &etat)
 {
     m_etat = etat;
-    vider();
+    m_puces.clear();
+    liste_choix::vider(m_colonne);
     using Show = toolkit::AsyncValue<CreneauxCalcom>::Show;
     switch (etat.show()) {
     case Show::Loading:
@@ -110,6 +104,7 @@ void CreneauxLibres::montrer(const toolkit::AsyncValue<CreneauxCalcom> &etat)
             puce->setBasculeAutomatique(false);
             puce->setChecked(c.debut == m_debut);
             connect(puce, &QAbstractButton::clicked, this, [this, c] { emit choisi(c); });
+            m_puces.append({puce, c.debut});
             flux->addWidget(puce);
         }
         if (flux->count() == 0) {

@@ -7,10 +7,13 @@
 #include "toolkit/providers/subscription.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
+class Puce;
 class QVBoxLayout;
 
 namespace toolkit {
@@ -34,7 +37,6 @@ signals:
 
 private:
     void montrer(const toolkit::AsyncValue<CreneauxCalcom> &etat);
-    void vider();
     void ligne(const QString &texte, bool attente = false);
 
     toolkit::ProviderContainer &m_conteneur;
@@ -42,5 +44,7 @@ private:
     QDateTime m_debut;
     toolkit::AsyncValue<CreneauxCalcom> m_etat;
     QVBoxLayout *m_colonne;
+    // The chips shown, with their slot's start.
+    QList<std::pair<QPointer<Puce>, QDateTime>> m_puces;
     toolkit::Subscription m_suivi;
 };

@@ -24,6 +24,7 @@
 #include "features/clients/data/clients_repository.h"
 #include "features/indisponibilites/data/indisponibilites_repository.h"
 #include "features/indisponibilites/domain/motif_indisponibilite.h"
+#include "features/messages/data/messages_repository.h"
 #include "features/prestations/presentation/widgets/champ_texte_long.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "features/rendez_vous/presentation/widgets/bande_jours.h"
@@ -47,6 +48,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyleOptionFrame>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -798,6 +800,7 @@ void FormulaireRendezVous::enregistrer(OptionsForcage options)
                     conteneur->invalidate(agendaProvider);
                     conteneur->invalidate(rendezVousProvider(id));
                     conteneur->invalidate(ficheClientProvider(clientId));
+                    conteneur->invalidate(messagesRendezVousProvider(id));
                     if (!moi)
                         co_return;
                     moi->definirEnCours(false);
