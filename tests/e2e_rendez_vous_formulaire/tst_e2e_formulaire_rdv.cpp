@@ -112,9 +112,16 @@ class TstE2eFormulaireRdv : public QObject {
         return true;
     }
 
+    // Through the chooser, once the form has the service.
     bool choisirPrestation(int id)
     {
-        return presser(QStringLiteral("rdv_form_prestation")) && presser(QStringLiteral("choix_prestation_%1").arg(id));
+        return presser(QStringLiteral("rdv_form_prestation")) && presser(QStringLiteral("choix_prestation_%1").arg(id))
+            && QTest::qWaitFor(
+                [&] {
+                    return !m_banc->trouver(QStringLiteral("choix_prestation"))
+                        && m_banc->texte(QStringLiteral("rdv_form_resume")).count(QStringLiteral(" · ")) >= 3;
+                },
+                10000);
     }
 
     QString bandeau() const
@@ -303,13 +310,13 @@ private slots:
         QCOMPARE(m_banc->trouver<QAbstractButton>(QStringLiteral("rdv_form_heure"))->text(), QStringLiteral("14:00"));
     }
 
-    // "+33 6" reaches the search as typed; "Camille Test" is created from the search and chosen.
+    // "+33 6…" reaches the search as typed; "Camille Test" is created from the search and chosen.
     void choixClient()
     {
         QVERIFY(ouvrir(QStringLiteral("/agenda/nouveau")));
         QVERIFY(presser(QStringLiteral("rdv_form_client")));
         QVERIFY(QTest::qWaitFor([&] { return m_banc->champ(QStringLiteral("choix_client_recherche")) != nullptr; }));
-        m_banc->champ(QStringLiteral("choix_client_recherche"))->setText(QStringLiteral("+33 6"));
+        m_banc->champ(QStringLiteral("choix_client_recherche"))->setText(QStringLiteral("+33 6 12 34 56"));
         QVERIFY(QTest::qWaitFor(
             [&] { return m_banc->trouver(QStringLiteral("choix_client_%1").arg(m_camille)) != nullptr; }, 10000));
         m_banc->champ(QStringLiteral("choix_client_recherche"))->setText(QStringLiteral("Camille Test"));

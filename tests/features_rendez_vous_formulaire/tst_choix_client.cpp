@@ -138,8 +138,10 @@ private slots:
         QVERIFY(!b.trouver(QStringLiteral("choix_client_erreur")));
         // Back to the list: the search is kept.
         QVERIFY(b.cliquer(QStringLiteral("choix_client_retour")));
-        QCOMPARE(b.trouver<QAbstractButton>(QStringLiteral("choix_client_nouveau"))->accessibleName(),
-            QStringLiteral("Créer « 0612345678 »"));
+        QVERIFY(QTest::qWaitFor([&] {
+            auto *ligne = b.trouver<QAbstractButton>(QStringLiteral("choix_client_nouveau"));
+            return ligne && ligne->accessibleName() == QStringLiteral("Créer « 0612345678 »");
+        }));
     }
 
     // The service chooser: the filter folds accents and case, reaches the category, offers no

@@ -364,7 +364,13 @@ private slots:
         QFETCH(QByteArray, corps);
         QFETCH(QString, message);
         Banc b({QStringLiteral("prestations")});
-        b.serveur.repondre("GET", formulaire::api + QStringLiteral("/prestations"), corps.contains("data") ? 200 : 500, corps);
+        bool repare = false;
+        b.serveur.repondreAvec("GET", formulaire::api + QStringLiteral("/prestations"), [&](const auto &) {
+            if (repare)
+                return ServeurHttpTest::Reponse{.corps = formulaire::donnees(
+                                                    bj::array{formulaire::prestation(1, "Soin visage éclat", "Visage", 60, 5500)})};
+            return ServeurHttpTest::Reponse{.statut = corps.contains("data") ? 200 : 500, .corps = corps};
+        });
         b.demarrer(QStringLiteral("/agenda/nouveau"));
         QVERIFY(QTest::qWaitFor([&] { return b.trouver(QStringLiteral("rdv_form_chargement_erreur")) != nullptr; }, 5000));
         bool trouve = false;
@@ -372,9 +378,10 @@ private slots:
             trouve = trouve || l->text() == message;
         QVERIFY(trouve);
         QCOMPARE(b.libelle(QStringLiteral("barre_page_titre")), QString());
-        b.serveur.repondre("GET", formulaire::api + QStringLiteral("/prestations"), 200,
-            formulaire::donnees(bj::array{formulaire::prestation(1, "Soin visage éclat", "Visage", 60, 5500)}));
+        repare = true;
+        const qsizetype avant = b.envois("GET", QStringLiteral("/prestations"));
         QVERIFY(b.cliquer(QStringLiteral("message_erreur_reessayer")));
+        QVERIFY(QTest::qWaitFor([&] { return b.envois("GET", QStringLiteral("/prestations")) > avant; }, 5000));
         QVERIFY(QTest::qWaitFor([&] { return b.trouver(QStringLiteral("rdv_form_enregistrer")) != nullptr; }, 5000));
     }
 };
