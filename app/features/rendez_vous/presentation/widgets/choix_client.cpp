@@ -125,6 +125,7 @@ ChoixClient::ChoixClient(toolkit::ProviderContainer &conteneur, QWidget *parent)
     m_modes->setContentsMargins(0, 0, 0, 0);
     m_modes->addWidget(construireListe());
     m_modes->addWidget(construireCreation());
+    montrerMode(0);
     suivreRecherche();
     QPointer<QLineEdit> recherche(m_champRecherche);
     // Once the panel shows.
@@ -237,6 +238,15 @@ QWidget *ChoixClient::construireCreation()
     return new PanneauChoix(QStringLiteral("Nouveau client"), corps, {m_retour, m_creer});
 }
 
+void ChoixClient::montrerMode(int mode)
+{
+    // The panel takes the height of the mode shown, not of the taller one.
+    for (int i = 0; i < m_modes->count(); ++i)
+        m_modes->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == mode ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    m_modes->setCurrentIndex(mode);
+    updateGeometry();
+}
+
 void ChoixClient::saisieModifiee(const QString &texte)
 {
     m_saisie = texte;
@@ -322,7 +332,7 @@ void ChoixClient::creer()
 {
     const regles_formulaire::PreRemplissage p = regles_formulaire::preRemplir(m_saisie);
     m_creation = true;
-    m_modes->setCurrentIndex(1);
+    montrerMode(1);
     if (p.telephone)
         m_telephone->setTexte(*p.telephone);
     if (p.prenom)
@@ -336,7 +346,7 @@ void ChoixClient::creer()
 void ChoixClient::retour()
 {
     m_creation = false;
-    m_modes->setCurrentIndex(0);
+    montrerMode(0);
     m_champRecherche->setFocus(Qt::OtherFocusReason);
 }
 

@@ -41,6 +41,7 @@ public:
 private:
     QWidget *construireListe();
     QWidget *construireCreation();
+    void montrerMode(int mode);
     void saisieModifiee(const QString &texte);
     void suivreRecherche();
     void montrerListe(const toolkit::AsyncValue<PageClients> &etat);

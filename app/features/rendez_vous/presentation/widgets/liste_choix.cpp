@@ -14,6 +14,9 @@ QScrollArea *zone(QWidget *contenu, const QString &cle, const QString &nomAccess
     defilement->setWidgetResizable(true);
     defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     defilement->setWidget(contenu);
+    // On the panel's own surface.
+    defilement->viewport()->setAutoFillBackground(false);
+    contenu->setAutoFillBackground(false);
     return defilement;
 }
 
