@@ -7,6 +7,7 @@
 #include "core/routeur.h"
 #include "core/theme.h"
 #include "core/widgets/afficher_panneau.h"
+#include "core/widgets/panneau_choix.h"
 #include "features/auth/session_controleur.h"
 #include "features/clients/data/clients_repository.h"
 #include "features/clients/data/liste_clients_controleur.h"
@@ -226,7 +227,8 @@ QWidget *choixPrestation(Theme &theme)
     porteur->show();
     afficherPanneau<Prestation>(porteur,
         [](QWidget *surface) {
-            return new ChoixPrestation(Porteur::catalogue(), 2, surface);
+            return new PanneauChoix(
+                QStringLiteral("Choisir la prestation"), new ChoixPrestation(Porteur::catalogue(), 2), {}, surface);
         });
     return porteur;
 }

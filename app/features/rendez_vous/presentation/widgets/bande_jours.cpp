@@ -129,6 +129,7 @@ BandeJours::BandeJours(std::function<QDate()> aujourdhui, const QDate &date, QWi
     m_rangee->setAlignment(Qt::AlignTop);
     m_defilement = new QScrollArea;
     m_defilement->setObjectName(QStringLiteral("rdv_bande_jours_defilement"));
+    m_defilement->setAccessibleName(QStringLiteral("Jours"));
     m_defilement->setFrameShape(QFrame::NoFrame);
     m_defilement->setWidgetResizable(true);
     m_defilement->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
