@@ -220,7 +220,7 @@ void TstRouteur::ouLeLieuMene_data()
                                       << "/campagnes" << erreur << nav;
     QTest::newRow("praticien /agenda") << "/agenda"
                                        << "praticien"
-                                       << "/agenda" << erreur << nav;
+                                       << "/agenda" << "agenda_page" << nav;
     QTest::newRow("admin lieu inconnu") << "/nulle-part"
                                         << "admin"
                                         << "/nulle-part" << erreur << nav;

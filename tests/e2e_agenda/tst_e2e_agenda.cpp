@@ -12,6 +12,7 @@
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "features/rendez_vous/presentation/agenda_page.h"
 #include "features/rendez_vous/presentation/widgets/carte_rendez_vous.h"
+#include "features/rendez_vous/presentation/widgets/grille_horaire.h"
 
 #include "toolkit/async/launch.h"
 
@@ -81,12 +82,16 @@ class TstE2eAgenda : public QObject {
 
     AgendaPage *agenda() const { return m_banc->trouver<AgendaPage>(QStringLiteral("agenda_page")); }
 
-    QList<CarteRendezVous *> cartes() const
+    // The appointments the view shows: the time grid's (day and week), else the list's cards.
+    std::vector<RendezVous> affiches() const
     {
-        QList<CarteRendezVous *> liste;
+        AgendaPage *page = agenda();
+        if (auto *grille = page ? qobject_cast<GrilleHoraire *>(page->contenu()) : nullptr)
+            return grille->entrees().rendezVous;
+        std::vector<RendezVous> liste;
         for (CarteRendezVous *c : m_banc->vue->findChildren<CarteRendezVous *>())
             if (c->isVisible())
-                liste << c;
+                liste.push_back(c->rendezVous());
         return liste;
     }
 
@@ -163,14 +168,14 @@ void TstE2eAgenda::parcours()
     m_banc->routeur()->go(QStringLiteral("/agenda"));
     QVERIFY(QTest::qWaitFor([&] { return charge(); }, 10000));
     QVERIFY(presser(QStringLiteral("agenda_vue_semaine")));
-    QVERIFY(QTest::qWaitFor([&] { return charge() && !cartes().isEmpty(); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return charge() && !affiches().empty(); }, 10000));
     const Periode semaine = agenda()->periode();
 
     QVERIFY(presser(QStringLiteral("periode_suivante")));
     QVERIFY(QTest::qWaitFor([&] { return charge(); }, 10000));
     QCOMPARE(agenda()->periode().du, ajouterJours(semaine.du, 7));
     QVERIFY(presser(QStringLiteral("periode_precedente")));
-    QVERIFY(QTest::qWaitFor([&] { return charge() && !cartes().isEmpty(); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return charge() && !affiches().empty(); }, 10000));
     QCOMPARE(agenda()->periode(), semaine);
 
     // Inès's appointments only.
@@ -191,9 +196,9 @@ void TstE2eAgenda::parcours()
     menu->findChild<QAction *>(QStringLiteral("agenda_praticien_%1").arg(ines->id))->trigger();
     QVERIFY(QTest::qWaitFor(
         [&] {
-            const QList<CarteRendezVous *> liste = cartes();
-            return !liste.isEmpty() && std::all_of(liste.begin(), liste.end(), [&](CarteRendezVous *c) {
-                return c->rendezVous().praticien && c->rendezVous().praticien->id == ines->id;
+            const std::vector<RendezVous> liste = affiches();
+            return !liste.empty() && std::all_of(liste.begin(), liste.end(), [&](const RendezVous &r) {
+                return r.praticien && r.praticien->id == ines->id;
             });
         },
         10000));
@@ -211,11 +216,15 @@ void TstE2eAgenda::parcours()
     QVERIFY(jourAvecRendezVous.isValid());
     QVERIFY(presser(QStringLiteral("mois_") + jourAvecRendezVous.toString(Qt::ISODate)));
     QVERIFY(QTest::qWaitFor(
-        [&] { return charge() && agenda()->vue() == VueAgenda::jour && !cartes().isEmpty(); }, 10000));
+        [&] { return charge() && agenda()->vue() == VueAgenda::jour && !affiches().empty(); }, 10000));
     QCOMPARE(agenda()->date(), jourAvecRendezVous);
     AgendaPage *page = agenda();
-    const int id = cartes().first()->rendezVous().id;
-    QVERIFY(presser(QStringLiteral("rendez_vous_%1").arg(id)));
+    const int id = affiches().front().id;
+    auto *grille = qobject_cast<GrilleHoraire *>(page->contenu());
+    QVERIFY(grille);
+    const auto bloc = grille->element(QStringLiteral("bloc_rendez_vous_%1").arg(id));
+    QVERIFY(bloc);
+    QTest::mouseClick(grille->corps(), Qt::LeftButton, {}, bloc->zone.center().toPoint());
     QVERIFY(QTest::qWaitFor([&] { return m_banc->location() == QStringLiteral("/agenda/%1").arg(id); }, 10000));
     QVERIFY(QTest::qWaitFor([&] { return m_banc->trouver(QStringLiteral("rdv_contenu")) != nullptr; }, 10000));
     QVERIFY(presser(QStringLiteral("rdv_retour")));

@@ -76,8 +76,9 @@ private slots:
         QCOMPARE_JSON(b.dernierCorps("POST", QStringLiteral("/rendez-vous")),
             R"({"client_id": 4, "prestation_id": 1, "debut": "2024-05-14T07:00:00.000Z", "user_id": 1,
                 "remise_pourcentage": 15, "remarque": null, "utiliser_forfait": true})");
-        // The form's location was replaced: back leads past it.
-        QVERIFY(!b.routeur()->canPop());
+        // The form's location was replaced: back leads past it, to the agenda.
+        b.routeur()->pop();
+        QCOMPARE(b.location(), QStringLiteral("/agenda"));
     }
 
     void sansClientNiPrestation()

@@ -5,6 +5,7 @@
 #include "core/ui/libelle.h"
 
 #include <QAbstractScrollArea>
+#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -88,6 +89,8 @@ void EtatVide::disposer()
         return;
     // Centred in a scroll area of its own, so that it stays reachable in short windows.
     auto *zone = new QScrollArea(this);
+    if (auto *titre = m_colonne->findChild<QLabel *>(QStringLiteral("etat_vide_titre")))
+        zone->setAccessibleName(titre->text());
     zone->setFrameShape(QFrame::NoFrame);
     zone->setWidgetResizable(true);
     zone->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -447,8 +447,6 @@ void FormulaireRendezVous::construire()
     colonne->addWidget(m_remise);
 
     m_remarque = new ChampTexteLong(QStringLiteral("rdv_form_remarque"), QStringLiteral("Remarque (facultatif)"));
-    m_erreurRemarque = ligneErreur();
-    m_remarque->layout()->addWidget(m_erreurRemarque);
     colonne->addWidget(m_remarque);
     colonne->addStretch(1);
 
@@ -667,7 +665,7 @@ bool FormulaireRendezVous::validerTout()
     valide = !praticien && valide;
     valide = !m_remise->valider() && valide;
     const std::optional<QString> remarque = serveur(cleRemarque);
-    montrerErreurSous(m_erreurRemarque, m_remarque->saisie(), remarque);
+    m_remarque->setErreur(remarque);
     return !remarque && valide;
 }
 

@@ -126,7 +126,6 @@ private:
     BandeauMessage *m_indisponible = nullptr;
     ChampFormulaire *m_remise = nullptr;
     ChampTexteLong *m_remarque = nullptr;
-    Libelle *m_erreurRemarque = nullptr;
     QWidget *m_barre = nullptr;
     QBoxLayout *m_barreDisposition = nullptr;
     Libelle *m_resume = nullptr;
