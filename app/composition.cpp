@@ -1,6 +1,7 @@
 #include "composition.h"
 
 #include "features/auth/presentation/module_auth.h"
+#include "features/chiffre_affaires/presentation/module_chiffre_affaires.h"
 #include "features/institut/presentation/module_institut.h"
 #include "features/notifications/presentation/module_notifications.h"
 #include "features/personnel/presentation/module_personnel.h"
@@ -14,6 +15,7 @@ std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer 
         modulePersonnel(conteneur),
         moduleRendezVous(conteneur),
         moduleInstitut(conteneur),
+        moduleChiffreAffaires(conteneur),
     };
 }
 

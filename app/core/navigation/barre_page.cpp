@@ -19,7 +19,7 @@ BarrePage::BarrePage(
     , m_repli(std::move(repli))
 {
     setObjectName(QStringLiteral("barre_page"));
-    auto *rangee = new QHBoxLayout(this);
+    auto *rangee = m_rangee = new QHBoxLayout(this);
     rangee->setContentsMargins(8, 8, 12, 8);
     rangee->setSpacing(8);
     m_retour = boutons::icone(glyphes::retour, QStringLiteral("Retour"), this);
@@ -38,6 +38,12 @@ BarrePage::BarrePage(
 void BarrePage::setTitre(const QString &titre)
 {
     m_titre->setText(titre);
+}
+
+void BarrePage::ajouterAction(QWidget *action)
+{
+    action->setParent(this);
+    m_rangee->insertWidget(m_rangee->count() - 1, action);
 }
 
 void BarrePage::revenir()

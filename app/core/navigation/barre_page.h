@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class Libelle;
+class QHBoxLayout;
 class QToolButton;
 
 namespace toolkit {
@@ -20,6 +21,8 @@ public:
         QWidget *parent = nullptr);
 
     void setTitre(const QString &titre);
+    // An action at the end of the bar, before the search button.
+    void ajouterAction(QWidget *action);
     // Back to the screen below, or to `repli` when nothing is below.
     void revenir();
 
@@ -31,4 +34,5 @@ private:
     QString m_repli;
     QToolButton *m_retour;
     Libelle *m_titre;
+    QHBoxLayout *m_rangee;
 };
