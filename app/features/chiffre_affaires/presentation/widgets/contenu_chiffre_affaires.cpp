@@ -107,7 +107,7 @@ QWidget *ContenuChiffreAffaires::tuiles(const BilanChiffreAffaires &b)
 QWidget *ContenuChiffreAffaires::detail(const BilanChiffreAffaires &b)
 {
     if (b.nombrePaiements == 0) {
-        auto *vide = new EtatVide(IconeDuotone::depuisTrait(glyphes::recu),
+        auto *vide = new EtatVide(IconeDuotone::depuisTrait(glyphes::chiffreAffairesDuotone),
             QStringLiteral("Aucun encaissement sur cette période."),
             QStringLiteral("Les paiements des rendez-vous et des forfaits vendus apparaissent ici."), nullptr,
             this);
