@@ -161,7 +161,10 @@ public:
     Client client;
     std::vector<MessageClient> messages;
 
-    explicit Banc(int largeur = 1000, int hauteur = 800)
+    // `horloge`: the container's clock (the system's when none).
+    explicit Banc(int largeur = 1000, int hauteur = 800, toolkit::Clock *horloge = nullptr)
+        : conteneur(std::make_unique<toolkit::ProviderContainer>(
+            toolkit::ProviderContainer::Options{horloge, toolkit::RetryPolicy{0}}))
     {
         static Theme theme(Luminosite::claire);
         client.id = 4;

@@ -1,5 +1,5 @@
 // The application's repositories against the real stand-in back end, through their public
-// interfaces: every read, and the writes of the main records. The raw answers are also checked
+// interfaces: every read and every write. The raw answers are also checked
 // against the API's vocabulary, so that a lenient reader (an unknown status read as the default
 // one) cannot hide a drift between the two.
 
@@ -382,6 +382,109 @@ private slots:
             ordre.insert(ordre.begin(), x.id);
         QVERIFY(attendre(prestations->ordonner(ordre)).valeur);
         QCOMPARE(valeurDe(attendre(prestations->lister())).front().id, ordre.front());
+    }
+
+    // The writes of the settings, the staff, the campaigns and the messages, each read back.
+    void ecritures()
+    {
+        auto sms = depot(smsRepositoryProvider);
+        ConnexionPasserelle passerelle;
+        passerelle.url = QStringLiteral("http://100.64.0.5:8080");
+        passerelle.clientId = QStringLiteral("passerelle");
+        passerelle.clientSecret = QStringLiteral("secret-de-test");
+        const ConfigurationPasserelle reliee = valeurDe(attendre(sms->enregistrer(passerelle)));
+        QVERIFY(reliee.configuree && reliee.secretConfigure);
+        QCOMPARE(reliee.url, std::optional(passerelle.url));
+        QVERIFY(valeurDe(attendre(sms->activerWebhook())).webhookConfigure);
+        valeurDe(attendre(sms->etat()));
+        QVERIFY(!valeurDe(attendre(sms->tester(QStringLiteral("0611223344")))).isEmpty());
+
+        auto email = depot(emailRepositoryProvider);
+        ServeurSmtp serveur;
+        serveur.hote = QStringLiteral("smtp.exemple.fr");
+        serveur.port = 465;
+        serveur.securite = SecuriteSmtp::ssl;
+        serveur.utilisateur = QStringLiteral("institut@exemple.fr");
+        serveur.motDePasse = QStringLiteral("mot de passe ");
+        serveur.expediteur = QStringLiteral("institut@exemple.fr");
+        const ConfigurationEmail configure = valeurDe(attendre(email->enregistrer(serveur)));
+        QVERIFY(configure.configure && configure.motDePasseConfigure);
+        QCOMPARE(configure.port, std::optional(465));
+        QCOMPARE(configure.securite, std::optional(SecuriteSmtp::ssl));
+        QVERIFY(!valeurDe(attendre(email->tester(QStringLiteral("moi@exemple.fr")))).isEmpty());
+
+        auto messages = depot(messagesRepositoryProvider);
+        ReglagesMessages reglages = valeurDe(attendre(messages->reglages()));
+        reglages.heureRappelVeille = QStringLiteral("17:30");
+        reglages.reglage(TypeMessage::remerciement).smsTexte = QStringLiteral("Merci {prenom} !");
+        valeurDe(attendre(messages->enregistrer(reglages)));
+        const ReglagesMessages relus = valeurDe(attendre(messages->reglages()));
+        QCOMPARE(relus.heureRappelVeille, QStringLiteral("17:30"));
+        QCOMPARE(relus.reglage(TypeMessage::remerciement).smsTexte, QStringLiteral("Merci {prenom} !"));
+
+        auto campagnes = depot(campagnesRepositoryProvider);
+        DonneesCampagne donnees;
+        donnees.nom = QStringLiteral("Essai de printemps");
+        donnees.email = true;
+        donnees.sujet = QStringLiteral("Le printemps arrive");
+        donnees.emailTexte = QStringLiteral("Bonjour {prenom}");
+        donnees.ciblage = CiblageCampagne({}, std::nullopt, 90);
+        const Campagne brouillon = valeurDe(attendre(campagnes->creer(donnees)));
+        QCOMPARE(brouillon.statut, StatutCampagne::brouillon);
+        donnees.sms = true;
+        donnees.smsTexte = QStringLiteral("Bonjour {prenom}");
+        valeurDe(attendre(campagnes->modifier(brouillon.id, donnees)));
+        const CiblageCampagne ciblage = donnees.ciblage;
+        valeurDe(attendre(campagnes->estimer(ciblage, true, true)));
+        const std::optional<QString> adresseTest = QStringLiteral("moi@exemple.fr");
+        QVERIFY(!valeurDe(attendre(campagnes->tester(brouillon.id, adresseTest, std::nullopt))).isEmpty());
+        const std::optional<QDateTime> demain = QDateTime::currentDateTimeUtc().addDays(1);
+        const Campagne planifiee = valeurDe(attendre(campagnes->envoyer(brouillon.id, demain)));
+        QCOMPARE(planifiee.statut, StatutCampagne::planifiee);
+        QCOMPARE(valeurDe(attendre(campagnes->annuler(brouillon.id))).statut, StatutCampagne::annulee);
+        const Campagne copie = valeurDe(attendre(campagnes->dupliquer(brouillon.id)));
+        QCOMPARE(copie.statut, StatutCampagne::brouillon);
+        QVERIFY(copie.id != brouillon.id);
+        QVERIFY(attendre(campagnes->supprimer(copie.id)).valeur);
+        QCOMPARE(attendre(campagnes->obtenir(copie.id)).erreur<ApiException>().value().statut(),
+            std::optional(404));
+
+        QVERIFY(!valeurDe(attendre(email->supprimer())).configure);
+
+        auto institut = depot(institutRepositoryProvider);
+        const InstitutRepository::Champs champs{{QStringLiteral("nom"), QStringLiteral("Institut Essai")},
+            {QStringLiteral("email"), std::nullopt}, {QStringLiteral("telephone"), QStringLiteral("0299001122")},
+            {QStringLiteral("site_web"), std::nullopt}, {QStringLiteral("adresse"), std::nullopt},
+            {QStringLiteral("code_postal"), QStringLiteral("35000")}, {QStringLiteral("ville"), QStringLiteral("Rennes")},
+            {QStringLiteral("siret"), std::nullopt}, {QStringLiteral("numero_tva"), std::nullopt}};
+        const InformationsInstitut informations = valeurDe(attendre(institut->modifierInformations(champs)));
+        QCOMPARE(informations.nom, QStringLiteral("Institut Essai"));
+        QCOMPARE(informations.email, std::nullopt);
+        QCOMPARE(valeurDe(attendre(institut->informations())).ville, std::optional(QStringLiteral("Rennes")));
+
+        QVERIFY(valeurDe(attendre(institut->enregistrerCleApi(QStringLiteral("cal_essai_0123456789")))) > 0);
+        const auto types = valeurDe(attendre(institut->typesEvenements()));
+        const auto prestations = valeurDe(attendre(depot(prestationsRepositoryProvider)->lister()));
+        QVERIFY(!types.empty() && !prestations.empty());
+        QVERIFY(attendre(institut->associer(types.front().id, prestations.front().id)).valeur);
+        QCOMPARE(valeurDe(attendre(institut->typesEvenements())).front().prestationId,
+            std::optional(prestations.front().id));
+        valeurDe(attendre(institut->synchroniserCalcom()));
+        const QString secret = valeurDe(attendre(institut->genererSecretWebhook()));
+        QVERIFY(!secret.isEmpty());
+        QVERIFY(valeurDe(attendre(institut->genererSecretWebhook())) != secret);
+
+        auto personnel = depot(personnelRepositoryProvider);
+        const auto equipe = valeurDe(attendre(personnel->lister()));
+        const auto attente = std::find_if(equipe.begin(), equipe.end(),
+            [](const Utilisateur &u) { return u.email == QLatin1String("attente@belvane.test"); });
+        QVERIFY(attente != equipe.end());
+        QVERIFY(!attente->isActive);
+        QVERIFY(valeurDe(attendre(personnel->mettreAJour(attente->id, true))).isActive);
+        QCOMPARE(valeurDe(attendre(personnel->mettreAJour(attente->id, std::nullopt, Role::admin))).role,
+            Role::admin);
+        QVERIFY(attendre(personnel->choisirCouleur(attente->id, CouleurAgenda::sauge)).valeur);
+        QVERIFY(!valeurDe(attendre(personnel->mettreAJour(attente->id, false))).isActive);
     }
 
     // The gateway application offered, then not, with and without a reason.

@@ -86,6 +86,8 @@ bool Pointeur::eventFilter(QObject *objet, QEvent *event)
         }
         if (m_glisse)
             emit glisserMouvement(m_dernier, d);
+        else if (m_long && m_appuye)
+            emit appuiLongMouvement(m_dernier);
         break;
     }
     case QEvent::MouseButtonRelease: {
@@ -100,15 +102,21 @@ bool Pointeur::eventFilter(QObject *objet, QEvent *event)
         annuler();
         if (glisse)
             emit glisserFin(e->position());
-        else if (!longue)
+        else if (longue)
+            emit appuiLongFin(e->position());
+        else
             emit tape(e->position());
         break;
     }
-    case QEvent::Hide:
+    case QEvent::Hide: {
+        const bool longue = m_long && m_appuye && !m_glisse;
         if (m_glisse)
             emit glisserFin(m_dernier);
         annuler();
+        if (longue)
+            emit appuiLongAnnule();
         break;
+    }
     default:
         break;
     }

@@ -11,6 +11,7 @@ class QWidget;
 
 // Pointer gestures on a widget, in its coordinates: tap, secondary tap (right button), long press
 // (held still 500 ms) and drags. Drags come from the mouse only; a touch that moves is not a drag.
+// After a long press, the pointer is followed until it lifts (appuiLongMouvement, appuiLongFin).
 // It watches the widget's events and lets them through.
 class Pointeur : public QObject {
     Q_OBJECT
@@ -25,6 +26,10 @@ signals:
     void tape(QPointF position);
     void tapeSecondaire(QPointF position);
     void appuiLong(QPointF position);
+    void appuiLongMouvement(QPointF position);
+    void appuiLongFin(QPointF position);
+    // The widget went away while held after a long press.
+    void appuiLongAnnule();
     void glisserDebut(QPointF position);
     void glisserMouvement(QPointF position, QPointF depuisDebut);
     void glisserFin(QPointF position);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/couleurs_belvane.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+struct RendezVous;
+
+// One appointment of the time grid as the grid paints it: no widget of its own, so that a dense
+// week stays one paint pass.
+namespace bloc_rendez_vous {
+
+// The block's texts: the first (bold) line or the compact run, and the second line (empty when
+// compact). `coche`: whether the done mark precedes the first text.
+struct Textes {
+    bool coche = false;
+    QString premiere;
+    QString seconde;
+};
+Textes textes(const RendezVous &rendezVous, bool compact, bool modeStatut);
+
+// Shown when the pointer rests on the block.
+QString infobulle(const RendezVous &rendezVous);
+
+// Money still to collect on a session paid on the spot, once it took place (done or no-show).
+bool pointAEncaisser(const RendezVous &rendezVous);
+
+// The fonts and measures shared by every block of one paint pass.
+struct Peintre {
+    Peintre();
+    QFont police;
+    QFont gras;
+    QFontMetricsF mesure;
+    QFontMetricsF mesureGras;
+
+    void peindre(QPainter &p, const QRectF &zone, const RendezVous &rendezVous, const TripleCouleurs &couleurs,
+        const QColor &surface, const QColor &ambre, bool compact, bool modeStatut) const;
+};
+
+} // namespace bloc_rendez_vous

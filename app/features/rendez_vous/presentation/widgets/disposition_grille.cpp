@@ -1,0 +1,209 @@
+#include "features/rendez_vous/presentation/widgets/disposition_grille.h"
+
+#include "features/indisponibilites/domain/indisponibilite.h"
+#include "features/rendez_vous/domain/rendez_vous.h"
+
+#include "toolkit/clock/local_time.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
+namespace grille {
+
+namespace {
+
+double pixels(const QTime &t, const Plage &plage)
+{
+    return ((t.hour() - plage.premiere) * 60 + t.minute()) / 60.0 * hauteurHeure;
+}
+
+} // namespace
+
+Plage plage(const std::vector<RendezVous> &rendezVous)
+{
+    Plage p;
+    for (const RendezVous &r : rendezVous) {
+        const QDateTime debut = toolkit::localTime(r.debut);
+        const QDateTime fin = toolkit::localTime(r.fin);
+        p.premiere = std::min(p.premiere, debut.time().hour());
+        const int finHeure = fin.date() > debut.date() ? 24 : fin.time().hour() + (fin.time().minute() > 0 ? 1 : 0);
+        p.derniere = std::max(p.derniere, finHeure);
+    }
+    return p;
+}
+
+double position(const QDateTime &heureLocale, const QDate &jour, const Plage &plage)
+{
+    if (heureLocale.date() != jour)
+        return plage.hauteur();
+    return pixels(heureLocale.time(), plage);
+}
+
+double positionBande(const QDateTime &heureLocale, const QDate &jour, const Plage &plage)
+{
+    if (heureLocale.date() < jour)
+        return 0;
+    if (heureLocale.date() > jour)
+        return plage.hauteur();
+    return std::clamp(pixels(heureLocale.time(), plage), 0.0, plage.hauteur());
+}
+
+int quartA(double y, const Plage &plage)
+{
+    const int q = int(y / hauteurHeure * 4);
+    return std::clamp(q, 0, std::max(0, plage.nombreDeQuarts() - 1));
+}
+
+QDateTime debutDuQuart(const QDate &jour, int quart, const Plage &plage)
+{
+    // The last hour is 24 at most, so a quarter always starts within the day.
+    const int minutes = plage.premiere * 60 + quart * minutesQuart;
+    return QDateTime(jour, QTime(minutes / 60, minutes % 60));
+}
+
+double positionInitiale(const std::vector<RendezVous> &rendezVous, const std::vector<QDate> &jours,
+    const QDateTime &maintenant, const Plage &plage)
+{
+    std::optional<int> plusTot;
+    for (const RendezVous &r : rendezVous) {
+        const int h = toolkit::localTime(r.debut).time().hour();
+        plusTot = std::min(plusTot.value_or(h), h);
+    }
+    const QDateTime local = toolkit::localTime(maintenant);
+    if (std::find(jours.begin(), jours.end(), local.date()) != jours.end())
+        plusTot = std::min(plusTot.value_or(local.time().hour()), local.time().hour());
+    if (!plusTot)
+        return 0;
+    return std::max(0.0, (*plusTot - plage.premiere - 1) * hauteurHeure);
+}
+
+std::vector<Placement> placerRendezVous(std::vector<const RendezVous *> rendezVous)
+{
+    struct Entree {
+        qint64 debut;
+        qint64 fin;
+        const RendezVous *rendezVous;
+    };
+    std::vector<Entree> tries;
+    tries.reserve(rendezVous.size());
+    for (const RendezVous *r : rendezVous)
+        tries.push_back({r->debut.toMSecsSinceEpoch(), r->fin.toMSecsSinceEpoch(), r});
+    std::stable_sort(tries.begin(), tries.end(), [](const Entree &a, const Entree &b) {
+        return a.debut != b.debut ? a.debut < b.debut : a.fin > b.fin;
+    });
+
+    std::vector<Placement> resultat;
+    resultat.reserve(tries.size());
+    std::vector<qint64> finsColonnes;
+    size_t debutGroupe = 0;
+    qint64 finGroupe = 0;
+    const auto fermer = [&] {
+        const int colonnes = int(finsColonnes.size());
+        for (size_t i = debutGroupe; i < resultat.size(); ++i)
+            resultat[i].colonnes = colonnes;
+        debutGroupe = resultat.size();
+        finsColonnes.clear();
+    };
+    for (const Entree &e : tries) {
+        if (resultat.size() > debutGroupe && e.debut >= finGroupe)
+            fermer();
+        int colonne = -1;
+        for (size_t c = 0; c < finsColonnes.size(); ++c)
+            if (finsColonnes[c] <= e.debut) {
+                colonne = int(c);
+                break;
+            }
+        if (colonne < 0) {
+            colonne = int(finsColonnes.size());
+            finsColonnes.push_back(e.fin);
+        } else {
+            finsColonnes[size_t(colonne)] = e.fin;
+        }
+        finGroupe = resultat.size() > debutGroupe ? std::max(finGroupe, e.fin) : e.fin;
+        resultat.push_back({colonne, 1, e.rendezVous});
+    }
+    fermer();
+    return resultat;
+}
+
+int DispositionGrille::colonneA(double x) const
+{
+    if (colonnes.empty())
+        return 0;
+    const ColonnePlacee &premiere = colonnes.front();
+    const double largeur = premiere.zone.width();
+    const int i = largeur > 0 ? int(std::floor((x - premiere.zone.left()) / largeur)) : 0;
+    return std::clamp(i, 0, int(colonnes.size()) - 1);
+}
+
+DispositionGrille disposerGrille(const std::vector<QDate> &jours, const std::vector<RendezVous> &rendezVous,
+    const std::vector<Indisponibilite> &indisponibilites, const FiltrePraticien &filtre, double largeur)
+{
+    DispositionGrille d;
+    d.plage = plage(rendezVous);
+    const Plage &p = d.plage;
+    const int n = int(jours.size());
+    if (n == 0)
+        return d;
+    const double largeurColonne = std::max(0.0, (largeur - largeurRail) / n);
+
+    QHash<QDate, int> indexJour;
+    d.colonnes.resize(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        ColonnePlacee &c = d.colonnes[size_t(i)];
+        c.jour = jours[size_t(i)];
+        c.zone = QRectF(largeurRail + i * largeurColonne, 0, largeurColonne, p.hauteur());
+        indexJour.insert(c.jour, i);
+    }
+
+    // Local times are read once per appointment.
+    struct Local {
+        QDateTime debut;
+        QDateTime fin;
+    };
+    std::vector<std::vector<const RendezVous *>> parJour(static_cast<size_t>(n));
+    QHash<const RendezVous *, Local> locaux;
+    locaux.reserve(qsizetype(rendezVous.size()));
+    for (const RendezVous &r : rendezVous) {
+        const QDateTime debut = toolkit::localTime(r.debut);
+        const auto i = indexJour.constFind(debut.date());
+        if (i == indexJour.constEnd())
+            continue;
+        parJour[size_t(*i)].push_back(&r);
+        locaux.insert(&r, {debut, toolkit::localTime(r.fin)});
+    }
+
+    for (int i = 0; i < n; ++i) {
+        ColonnePlacee &c = d.colonnes[size_t(i)];
+        const double w = c.zone.width();
+        for (const Placement &pl : placerRendezVous(parJour[size_t(i)])) {
+            const Local &l = locaux[pl.rendezVous];
+            const double haut = position(l.debut, c.jour, p);
+            const double bas = position(l.fin, c.jour, p);
+            const double largeurSous = w / pl.colonnes;
+            c.blocs.push_back({pl.rendezVous,
+                QRectF(c.zone.left() + largeurSous * pl.colonne + 1, haut, largeurSous - 2,
+                    std::max(hauteurMinimale, bas - haut - 1))});
+        }
+        for (const Indisponibilite &indispo : indisponibilites) {
+            if (!indispo.touche(c.jour))
+                continue;
+            if (!indispo.couvreTout(filtre)) {
+                if (!c.absences)
+                    c.absences = BandeauAbsences{{}, QRectF(c.zone.left() + 2, 1, w - 4, 20)};
+                c.absences->indisponibilites.push_back(&indispo);
+                continue;
+            }
+            const double haut = positionBande(toolkit::localTime(indispo.debut), c.jour, p);
+            const double bas = positionBande(toolkit::localTime(indispo.fin), c.jour, p);
+            if (bas - haut <= 1)
+                continue;
+            c.bandes.push_back({&indispo, QRectF(c.zone.left(), haut, w, bas - haut)});
+        }
+    }
+    return d;
+}
+
+} // namespace grille

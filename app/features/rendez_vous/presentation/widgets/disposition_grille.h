@@ -1,0 +1,110 @@
+#pragma once
+
+#include "features/rendez_vous/domain/filtre_praticien.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRectF>
+
+#include <optional>
+#include <vector>
+
+struct Indisponibilite;
+struct RendezVous;
+
+// The arithmetic of the agenda's time grid, without widgets: the range of hours, where a time
+// falls in a day column, the quarters offered for a new appointment, and where each appointment
+// and unavailability goes. Instants are read in local time; seconds are ignored.
+namespace grille {
+
+inline constexpr double hauteurHeure = 64;
+inline constexpr double hauteurQuart = 16;
+inline constexpr int minutesQuart = 15;
+inline constexpr double largeurRail = 48;
+inline constexpr double hauteurMinimale = 18;
+// Room below the last hour for the floating button.
+inline constexpr double espaceBas = 88;
+// The bands at the top and bottom of the visible grid that scroll it during a drag.
+inline constexpr double bordDefilement = 48;
+// More days than this are shown compact (the week view).
+inline constexpr int joursNonCompacts = 3;
+
+// The hours shown, from `premiere` included to `derniere` excluded.
+struct Plage {
+    int premiere = 8;
+    int derniere = 20;
+
+    int nombreDeQuarts() const { return (derniere - premiere) * 4; }
+    double hauteur() const { return (derniere - premiere) * hauteurHeure; }
+    friend bool operator==(const Plage &, const Plage &) = default;
+};
+
+// 8 to 20, widened to the earliest start hour and to the latest end hour rounded up (24 for an
+// appointment that ends on a later day than it starts).
+Plage plage(const std::vector<RendezVous> &rendezVous);
+
+// Pixels from the top of `jour`'s column; a time of another day falls at the bottom.
+double position(const QDateTime &heureLocale, const QDate &jour, const Plage &plage);
+// For unavailabilities: 0 before the day, the bottom after it, kept within the column otherwise.
+double positionBande(const QDateTime &heureLocale, const QDate &jour, const Plage &plage);
+
+int quartA(double y, const Plage &plage);
+// Local date-time of the quarter's start in `jour`.
+QDateTime debutDuQuart(const QDate &jour, int quart, const Plage &plage);
+
+// The scroll offset a new grid opens at: one hour above the earliest start among the appointments
+// (and the current hour when today is shown), 0 when there is none.
+double positionInitiale(const std::vector<RendezVous> &rendezVous, const std::vector<QDate> &jours,
+    const QDateTime &maintenant, const Plage &plage);
+
+// The sub-column of one appointment in its group of overlapping appointments.
+struct Placement {
+    int colonne = 0;
+    int colonnes = 1;
+    const RendezVous *rendezVous = nullptr;
+};
+
+// The appointments of one day side by side where they overlap: sorted by start (for equal starts
+// the longer first), grouped while they overlap, each in the first sub-column free at its start.
+// One sort and one walk; the input is left as it is.
+std::vector<Placement> placerRendezVous(std::vector<const RendezVous *> rendezVous);
+
+struct BlocPlace {
+    const RendezVous *rendezVous = nullptr;
+    QRectF zone;
+};
+
+struct BandePlacee {
+    const Indisponibilite *indisponibilite = nullptr;
+    QRectF zone;
+};
+
+// The unavailabilities of a column that leave part of what is shown bookable (absences of some
+// practitioners), gathered in one strip at its top.
+struct BandeauAbsences {
+    std::vector<const Indisponibilite *> indisponibilites;
+    QRectF zone;
+};
+
+struct ColonnePlacee {
+    QDate jour;
+    QRectF zone;
+    std::vector<BlocPlace> blocs;
+    std::vector<BandePlacee> bandes;
+    std::optional<BandeauAbsences> absences;
+};
+
+// Where everything goes in the grid's body (rail on the left, then one column per day), in the
+// body's coordinates. The records point into the given vectors.
+struct DispositionGrille {
+    Plage plage;
+    std::vector<ColonnePlacee> colonnes;
+
+    // The column under x (the first or the last when x is beyond them).
+    int colonneA(double x) const;
+};
+
+DispositionGrille disposerGrille(const std::vector<QDate> &jours, const std::vector<RendezVous> &rendezVous,
+    const std::vector<Indisponibilite> &indisponibilites, const FiltrePraticien &filtre, double largeur);
+
+} // namespace grille

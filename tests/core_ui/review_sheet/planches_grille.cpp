@@ -1,0 +1,182 @@
+// The time grid's sheets: a day and a week with overlapping appointments of every status, a
+// closing band, an absence strip, the current time and a drag under way, at a narrow and a wide
+// width.
+
+#include "planches.h"
+
+#include "core/plateforme/canaux_provider.h"
+#include "core/theme.h"
+#include "features/rendez_vous/presentation/widgets/grille_corps.h"
+#include "features/rendez_vous/presentation/widgets/grille_horaire.h"
+
+#include "toolkit/channels/channel_registry.h"
+#include "toolkit/clock/fake_clock.h"
+#include "toolkit/providers/provider_container.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+QDate lundi()
+{
+    const QDate aujourdhui = QDate::currentDate();
+    return aujourdhui.addDays(1 - aujourdhui.dayOfWeek());
+}
+
+// Owns the container of the grid it shows; the clock stands at 11:40 today.
+class PorteurGrille : public QWidget {
+public:
+    PorteurGrille(int largeur, int hauteur)
+    {
+        setFixedSize(largeur, hauteur);
+        auto *colonne = new QVBoxLayout(this);
+        colonne->setContentsMargins(0, 0, 0, 0);
+        // No preference store: the colours stay by status.
+        conteneur->overrideWithValue(canauxProvider, &canaux);
+    }
+    ~PorteurGrille() override
+    {
+        qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+        conteneur.reset();
+    }
+    toolkit::ChannelRegistry canaux;
+    toolkit::FakeClock horloge{QDateTime(QDate::currentDate(), QTime(11, 40))};
+    std::unique_ptr<toolkit::ProviderContainer> conteneur
+        = std::make_unique<toolkit::ProviderContainer>(toolkit::ProviderContainer::Options{&horloge, {}});
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), couleurs(this).fondPage);
+    }
+};
+
+struct Modele {
+    const char *prenom;
+    const char *nom;
+    const char *prestation;
+    const char *praticien;
+};
+
+const Modele kModeles[] = {
+    {"Camille", "Morel", "Soin du visage éclat", "Inès"},
+    {"Léa", "Fontaine", "Massage aux pierres chaudes", "Julie"},
+    {"Sarah", "Benali", "Beauté des mains", nullptr},
+    {"Manon", "Lefèvre", "Épilation jambes complètes", "Inès"},
+    {"Chloé", "Garnier", "Modelage relaxant du dos et des épaules", "Julie"},
+};
+
+RendezVous rdv(int id, const QDate &jour, QTime debut, int minutes, StatutRendezVous statut, int modele)
+{
+    const Modele &m = kModeles[modele % 5];
+    RendezVous r;
+    r.id = id;
+    r.debut = QDateTime(jour, debut).toUTC();
+    r.fin = r.debut.addSecs(minutes * 60);
+    r.statut = statut;
+    const char *libelles[] = {"Réservé", "Effectué", "Annulé", "Absent"};
+    r.statutLibelle = QString::fromUtf8(libelles[int(statut)]);
+    r.clientPrenom = QString::fromUtf8(m.prenom);
+    r.clientNom = QString::fromUtf8(m.nom);
+    r.prestationNom = QString::fromUtf8(m.prestation);
+    if (m.praticien)
+        r.praticien = MembreEquipe{modele, QStringLiteral("Roux"), QString::fromUtf8(m.praticien), std::nullopt};
+    r.prixFinal = 6500;
+    r.resteAPayer = statut == StatutRendezVous::effectue && modele == 1 ? 6500 : 0;
+    return r;
+}
+
+std::vector<RendezVous> journee(const QDate &jour, int base)
+{
+    using S = StatutRendezVous;
+    return {rdv(base + 1, jour, QTime(9, 0), 60, S::effectue, base + 0),
+        rdv(base + 2, jour, QTime(9, 30), 90, S::effectue, base + 1),
+        rdv(base + 3, jour, QTime(10, 0), 45, S::annule, base + 2),
+        rdv(base + 4, jour, QTime(14, 0), 60, S::reserve, base + 3),
+        rdv(base + 5, jour, QTime(15, 0), 75, S::reserve, base + 4),
+        rdv(base + 6, jour, QTime(16, 30), 10, S::absent, base + 0),
+        rdv(base + 7, jour, QTime(17, 0), 60, S::reserve, base + 1)};
+}
+
+Indisponibilite fermeture(int id, const QDateTime &debut, const QDateTime &fin, MotifIndisponibilite motif)
+{
+    Indisponibilite i;
+    i.id = id;
+    i.type = TypeIndisponibilite::fermeture;
+    i.motif = motif;
+    i.debut = debut;
+    i.fin = fin;
+    i.journeeEntiere = debut.time() == QTime(0, 0) && fin.time() == QTime(0, 0);
+    return i;
+}
+
+Indisponibilite absence(int id, const QDate &jour)
+{
+    Indisponibilite i;
+    i.id = id;
+    i.type = TypeIndisponibilite::absence;
+    i.motif = MotifIndisponibilite::formation;
+    i.debut = QDateTime(jour, QTime(0, 0));
+    i.fin = QDateTime(jour.addDays(1), QTime(0, 0));
+    i.praticiens.push_back({std::nullopt, 2, QStringLiteral("Roux"), QStringLiteral("Julie")});
+    return i;
+}
+
+// The grid shown, then a booked appointment dragged `jours` columns right and one hour down.
+QWidget *vueGrille(int largeur, bool semaine)
+{
+    auto *porteur = new PorteurGrille(largeur, 900);
+    const QDate aujourdhui = QDate::currentDate();
+    GrilleHoraire::Entrees e;
+    if (semaine) {
+        for (int i = 0; i < 7; ++i) {
+            const QDate jour = lundi().addDays(i);
+            e.jours.push_back(jour);
+            if (i < 5) {
+                std::vector<RendezVous> j = journee(jour, 10 * i);
+                e.rendezVous.insert(e.rendezVous.end(), j.begin(), j.end());
+            }
+        }
+        e.indisponibilites.push_back(fermeture(1, QDateTime(lundi().addDays(6), QTime(0, 0)),
+            QDateTime(lundi().addDays(7), QTime(0, 0)), MotifIndisponibilite::fermetureExceptionnelle));
+        e.indisponibilites.push_back(fermeture(2, QDateTime(lundi().addDays(4), QTime(12, 0)),
+            QDateTime(lundi().addDays(4), QTime(13, 30)), MotifIndisponibilite::autre));
+        e.indisponibilites.push_back(absence(3, lundi().addDays(2)));
+    } else {
+        e.jours = {aujourdhui};
+        e.rendezVous = journee(aujourdhui, 0);
+        e.indisponibilites.push_back(fermeture(
+            1, QDateTime(aujourdhui, QTime(12, 0)), QDateTime(aujourdhui, QTime(13, 30)), MotifIndisponibilite::autre));
+        e.indisponibilites.push_back(absence(3, aujourdhui));
+    }
+    const RendezVous deplace = e.rendezVous.at(semaine ? 3 : 4);
+    auto *g = new GrilleHoraire(*porteur->conteneur, std::move(e), porteur);
+    porteur->layout()->addWidget(g);
+    porteur->show();
+    QCoreApplication::sendPostedEvents();
+    auto *corps = static_cast<CorpsGrille *>(g->corps());
+    corps->commencerGlissement(deplace, 10);
+    const QRectF bloc = g->element(QStringLiteral("bloc_rendez_vous_%1").arg(deplace.id))->zone;
+    const double dx = semaine ? bloc.width() + 4 : 0;
+    corps->suivreGlissement(corps->mapToGlobal(QPointF(bloc.center().x() + dx, bloc.top() + 10 + 96).toPoint()));
+    return porteur;
+}
+
+} // namespace
+
+static std::vector<Planche> planchesGrille()
+{
+    return {
+        {QStringLiteral("30-grille-jour"), [](Theme &) { return vueGrille(1280, false); }},
+        {QStringLiteral("31-grille-jour-etroit"), [](Theme &) { return vueGrille(600, false); }},
+        {QStringLiteral("32-grille-semaine"), [](Theme &) { return vueGrille(1280, true); }},
+        {QStringLiteral("33-grille-semaine-etroit"), [](Theme &) { return vueGrille(600, true); }},
+    };
+}
+
+namespace {
+const EnregistrementPlanches enregistrement(QStringLiteral("grille"), planchesGrille);
+}

@@ -1,0 +1,335 @@
+// The time grid driven with the pointer: taps, hover, the now line, the block's menu, and the drag
+// that moves a booked appointment through the appointment actions (confirmation, request, refusal).
+
+#include "features_rendez_vous_presentation/banc_actions.h"
+
+#include "core/animation.h"
+#include "core/plateforme/canaux_provider.h"
+#include "core/ui/pointeur.h"
+#include "features/rendez_vous/presentation/widgets/grille_horaire.h"
+
+#include "host_support/fake_platform.h"
+
+#include "toolkit/channels/channel_registry.h"
+#include "toolkit/clock/fake_clock.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using banc::Banc;
+using banc::Reponse;
+
+namespace {
+
+const QDate kLundi(2025, 3, 10);
+
+RendezVous rdv(int id, const QDate &jour, const QTime &debut, int minutes,
+    StatutRendezVous statut = StatutRendezVous::reserve)
+{
+    RendezVous r = banc::rendezVous(id, statut);
+    r.debut = QDateTime(jour, debut).toUTC();
+    r.fin = r.debut.addSecs(minutes * 60);
+    return r;
+}
+
+std::vector<QDate> semaine()
+{
+    std::vector<QDate> jours;
+    for (int i = 0; i < 7; ++i)
+        jours.push_back(kLundi.addDays(i));
+    return jours;
+}
+
+GrilleHoraire *montrer(Banc &b, GrilleHoraire::Entrees entrees)
+{
+    // The colour mode is read from the device's preferences.
+    struct Plateforme {
+        toolkit::ChannelRegistry canaux;
+        test_support::FakePlatform faux{canaux};
+    };
+    static Plateforme plateforme;
+    b.conteneur->overrideWithValue(canauxProvider, &plateforme.canaux);
+    auto *g = new GrilleHoraire(*b.conteneur, std::move(entrees), b.fenetre.get());
+    auto *disposition = new QVBoxLayout(b.fenetre.get());
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->addWidget(g);
+    g->show();
+    Banc::attendreTour();
+    return g;
+}
+
+void souris(QWidget *cible, QEvent::Type type, QPointF position, Qt::MouseButton bouton = Qt::LeftButton,
+    Qt::MouseButtons boutons = Qt::LeftButton)
+{
+    QMouseEvent e(type, position, cible->mapToGlobal(position), bouton, boutons, Qt::NoModifier);
+    QApplication::sendEvent(cible, &e);
+}
+
+// Presses at `depart`, drags to `arrivee` (body coordinates) and lets go unless `lacher` is false.
+void glisser(GrilleHoraire *g, QPointF depart, QPointF arrivee, bool lacher = true)
+{
+    QWidget *corps = g->corps();
+    souris(corps, QEvent::MouseButtonPress, depart);
+    souris(corps, QEvent::MouseMove, depart + QPointF(0, 12), Qt::NoButton);
+    souris(corps, QEvent::MouseMove, arrivee, Qt::NoButton);
+    if (lacher)
+        souris(corps, QEvent::MouseButtonRelease, arrivee, Qt::LeftButton, Qt::NoButton);
+    Banc::attendreTour();
+}
+
+QPointF hautDe(const GrilleHoraire *g, const QString &cle, double dy = 10)
+{
+    const QRectF z = g->element(cle)->zone;
+    return {z.center().x(), z.top() + dy};
+}
+
+} // namespace
+
+class TstGrilleHoraire : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("TZ", "Europe/Paris");
+        Animation::setDesactivees(true);
+    }
+
+    // The start moves by whole quarters from where the block was grabbed, within the range; the
+    // move is confirmed with both starts and sent once; a drop where it started sends nothing.
+    void deplacer_data()
+    {
+        QTest::addColumn<double>("dy");
+        QTest::addColumn<QString>("apercu");
+        QTest::addColumn<QString>("envoye");
+        QTest::newRow("2 h 30 plus bas") << 160.0 << "12:30 – 13:30 · Camille Morel" << "2025-03-10T11:30:00.000Z";
+        QTest::newRow("arrondi au quart supérieur") << 170.0 << "12:45 – 13:45 · Camille Morel"
+                                                    << "2025-03-10T11:45:00.000Z";
+        QTest::newRow("arrondi au quart inférieur") << 150.0 << "12:15 – 13:15 · Camille Morel"
+                                                    << "2025-03-10T11:15:00.000Z";
+        QTest::newRow("pas après 19:00") << 2000.0 << "19:00 – 20:00 · Camille Morel" << "2025-03-10T18:00:00.000Z";
+        QTest::newRow("pas avant 08:00") << -600.0 << "08:00 – 09:00 · Camille Morel" << "2025-03-10T07:00:00.000Z";
+        QTest::newRow("lâché où il était") << 4.0 << "" << "";
+    }
+    void deplacer()
+    {
+        QFETCH(double, dy);
+        QFETCH(QString, apercu);
+        QFETCH(QString, envoye);
+        Banc b;
+        GrilleHoraire *g = montrer(b, {.jours = {kLundi}, .rendezVous = {rdv(12, kLundi, QTime(10, 0), 60)}});
+        const QPointF depart = hautDe(g, QStringLiteral("bloc_rendez_vous_12"));
+        glisser(g, depart, depart + QPointF(0, dy), false);
+        const auto element = g->element(QStringLiteral("grille_apercu_deplacement"));
+        QCOMPARE(element ? element->texte : QString(), apercu);
+        souris(g->corps(), QEvent::MouseButtonRelease, depart + QPointF(0, dy), Qt::LeftButton, Qt::NoButton);
+        Banc::attendreTour();
+        QVERIFY(!g->element(QStringLiteral("grille_apercu_deplacement")));
+        if (envoye.isEmpty()) {
+            QCOMPARE(b.messageDialogue(), QString());
+            QVERIFY(b.depot->ecritures.isEmpty());
+            return;
+        }
+        const QString heure = apercu.left(5);
+        QCOMPARE(b.messageDialogue(),
+            QStringLiteral("Camille Morel · Massage relaxant\nDu lun. 10 mars 2025 à 10:00\nau lun. 10 mars 2025 à ")
+                + heure);
+        QVERIFY(b.depot->ecritures.isEmpty());
+        QVERIFY(b.presser(QStringLiteral("rdv_confirmer_deplacement")));
+        QVERIFY(QTest::qWaitFor([&] { return !b.depot->ecritures.isEmpty(); }, 2000));
+        QCOMPARE(b.depot->ecritures, QStringList{QStringLiteral("PATCH 12 {\"debut\":\"%1\"}").arg(envoye)});
+    }
+
+    // Refused by Cal.com, the move is offered the override and sent again with its flag, without
+    // a second confirmation.
+    void refusOuvrePassage()
+    {
+        Banc b;
+        b.depot->reponses.push_back(Reponse{banc::refus(409, QStringLiteral("creneau_refuse"))});
+        GrilleHoraire *g = montrer(b, {.jours = {kLundi}, .rendezVous = {rdv(12, kLundi, QTime(10, 0), 60)}});
+        const QPointF depart = hautDe(g, QStringLiteral("bloc_rendez_vous_12"));
+        glisser(g, depart, depart + QPointF(0, 64));
+        QVERIFY(b.presser(QStringLiteral("rdv_confirmer_deplacement")));
+        QVERIFY(QTest::qWaitFor([&] { return b.bouton(QStringLiteral("rdv_passer_outre_calcom")); }, 2000));
+        QVERIFY(b.presser(QStringLiteral("rdv_passer_outre_calcom")));
+        QVERIFY(QTest::qWaitFor([&] { return b.depot->ecritures.size() == 2; }, 2000));
+        QCOMPARE(b.depot->ecritures.at(1),
+            QStringLiteral("PATCH 12 {\"debut\":\"2025-03-10T10:00:00.000Z\",\"forcer\":true}"));
+        QVERIFY(QTest::qWaitFor([&] { return b.texteAnnonce().startsWith(QStringLiteral("Rendez-vous déplacé")); }, 2000));
+    }
+
+    // In the week, the column under the pointer gives the day; the compact preview shows the time.
+    void deplacerAUnAutreJour()
+    {
+        Banc b(1100, 800);
+        std::vector<QDateTime> recus;
+        GrilleHoraire *g = montrer(b,
+            {.jours = semaine(),
+                .rendezVous = {rdv(12, kLundi, QTime(10, 0), 60)},
+                .deplacer = [&recus](RendezVous, QDateTime debut) -> QCoro::Task<> {
+                    recus.push_back(debut);
+                    co_return;
+                }});
+        const QPointF depart = hautDe(g, QStringLiteral("bloc_rendez_vous_12"));
+        const QRectF mercredi = g->element(QStringLiteral("grille_colonne_2025-03-12"))->zone;
+        glisser(g, depart, QPointF(mercredi.center().x(), depart.y() + 64), false);
+        const auto apercu = g->element(QStringLiteral("grille_apercu_deplacement"));
+        QVERIFY(apercu);
+        QCOMPARE(apercu->texte, QStringLiteral("11:00"));
+        QCOMPARE(apercu->zone.left(), mercredi.left() + 1);
+        // The block left behind is drawn faded; it is still where it was.
+        QVERIFY(g->element(QStringLiteral("bloc_rendez_vous_12")));
+        souris(g->corps(), QEvent::MouseButtonRelease, QPointF(mercredi.center().x(), depart.y() + 64),
+            Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(recus, std::vector<QDateTime>{QDateTime(kLundi.addDays(2), QTime(11, 0))});
+    }
+
+    void echapAbandonne()
+    {
+        Banc b;
+        GrilleHoraire *g = montrer(b, {.jours = {kLundi}, .rendezVous = {rdv(12, kLundi, QTime(10, 0), 60)}});
+        const QPointF depart = hautDe(g, QStringLiteral("bloc_rendez_vous_12"));
+        glisser(g, depart, depart + QPointF(0, 128), false);
+        QVERIFY(g->element(QStringLiteral("grille_apercu_deplacement")));
+        QTest::keyClick(g->corps(), Qt::Key_Escape);
+        QVERIFY(!g->element(QStringLiteral("grille_apercu_deplacement")));
+        souris(g->corps(), QEvent::MouseButtonRelease, depart + QPointF(0, 128), Qt::LeftButton, Qt::NoButton);
+        Banc::attendreTour();
+        QCOMPARE(b.messageDialogue(), QString());
+        QVERIFY(b.depot->ecritures.isEmpty());
+    }
+
+    void seulsLesReservesSeDeplacent_data()
+    {
+        QTest::addColumn<int>("statut");
+        QTest::newRow("effectué") << int(StatutRendezVous::effectue);
+        QTest::newRow("annulé") << int(StatutRendezVous::annule);
+        QTest::newRow("absent") << int(StatutRendezVous::absent);
+    }
+    void seulsLesReservesSeDeplacent()
+    {
+        QFETCH(int, statut);
+        Banc b;
+        GrilleHoraire *g = montrer(b,
+            {.jours = {kLundi}, .rendezVous = {rdv(12, kLundi, QTime(10, 0), 60, StatutRendezVous(statut))}});
+        const QPointF depart = hautDe(g, QStringLiteral("bloc_rendez_vous_12"));
+        glisser(g, depart, depart + QPointF(0, 128), false);
+        QVERIFY(!g->element(QStringLiteral("grille_apercu_deplacement")));
+        souris(g->corps(), QEvent::MouseButtonRelease, depart + QPointF(0, 128), Qt::LeftButton, Qt::NoButton);
+        Banc::attendreTour();
+        QCOMPARE(b.messageDialogue(), QString());
+    }
+
+    // A tap on a block opens it; on a free quarter, the form at that quarter (or the page's own
+    // action); hovering a free quarter offers it, in full in the day view, the time in the week.
+    void tapsEtSurvol()
+    {
+        Banc b;
+        std::vector<QDateTime> creneaux;
+        GrilleHoraire *g = montrer(b, {.jours = {kLundi}, .rendezVous = {rdv(12, kLundi, QTime(14, 0), 60)}});
+        const QRectF colonne = g->element(QStringLiteral("grille_colonne_2025-03-10"))->zone;
+        const QPointF quart(colonne.center().x(), 64 * 2.5 + 3);
+        souris(g->corps(), QEvent::MouseMove, quart, Qt::NoButton, Qt::NoButton);
+        const auto survol = g->element(QStringLiteral("grille_survol"));
+        QVERIFY(survol);
+        QCOMPARE(survol->texte, QStringLiteral("+ 10:30  Nouveau rendez-vous"));
+        QCOMPARE(survol->zone, QRectF(colonne.left() + 1, 160, colonne.width() - 2, 16));
+        // Not over a block.
+        souris(g->corps(), QEvent::MouseMove, hautDe(g, QStringLiteral("bloc_rendez_vous_12")), Qt::NoButton,
+            Qt::NoButton);
+        QVERIFY(!g->element(QStringLiteral("grille_survol")));
+
+        QTest::mouseClick(g->corps(), Qt::LeftButton, {}, quart.toPoint());
+        Banc::attendreTour();
+        QCOMPARE(b.routeur->location(), QStringLiteral("/agenda/nouveau?jour=2025-03-10&heure=10:30"));
+        QTest::mouseClick(g->corps(), Qt::LeftButton, {}, hautDe(g, QStringLiteral("bloc_rendez_vous_12")).toPoint());
+        Banc::attendreTour();
+        QCOMPARE(b.routeur->location(), QStringLiteral("/agenda/12"));
+
+        Banc s(1100, 800);
+        std::vector<QDate> entetes;
+        GrilleHoraire *gs = montrer(s,
+            {.jours = semaine(),
+                .creneauLibre = [&creneaux](const QDateTime &debut) { creneaux.push_back(debut); },
+                .enteteJour = [&entetes](const QDate &jour) { entetes.push_back(jour); }});
+        const QRectF mardi = gs->element(QStringLiteral("grille_colonne_2025-03-11"))->zone;
+        const QPointF quartMardi(mardi.center().x(), 6 * 64 + 20);
+        souris(gs->corps(), QEvent::MouseMove, quartMardi, Qt::NoButton, Qt::NoButton);
+        QCOMPARE(gs->element(QStringLiteral("grille_survol"))->texte, QStringLiteral("14:15"));
+        QTest::mouseClick(gs->corps(), Qt::LeftButton, {}, quartMardi.toPoint());
+        QCOMPARE(creneaux, std::vector<QDateTime>{QDateTime(kLundi.addDays(1), QTime(14, 15))});
+        QTest::mouseClick(s.trouver<QWidget>(QStringLiteral("grille_jour_2025-03-13")), Qt::LeftButton);
+        QCOMPARE(entetes, std::vector<QDate>{kLundi.addDays(3)});
+    }
+
+    // The line of the current time sits in today's column only, within the range, and follows the
+    // clock every minute.
+    void ligneMaintenant()
+    {
+        toolkit::FakeClock horloge(QDateTime(kLundi.addDays(1), QTime(10, 30)).toUTC());
+        Banc b(1100, 800, &horloge);
+        GrilleHoraire *g = montrer(b, {.jours = semaine()});
+        const QRectF mardi = g->element(QStringLiteral("grille_colonne_2025-03-11"))->zone;
+        auto ligne = g->element(QStringLiteral("grille_maintenant"));
+        QVERIFY(ligne);
+        QCOMPARE(ligne->zone.left(), mardi.left() - 4);
+        QCOMPARE(ligne->zone.center().y(), 160.0);
+        horloge.advance(std::chrono::seconds(60));
+        QCOMPARE(g->element(QStringLiteral("grille_maintenant"))->zone.center().y(), 160.0 + 64.0 / 60);
+        horloge.advance(std::chrono::minutes(10 * 60));
+        QVERIFY(!g->element(QStringLiteral("grille_maintenant")));
+
+        Banc autre(1100, 800, &horloge);
+        horloge.setNow(QDateTime(kLundi.addDays(7), QTime(10, 30)).toUTC());
+        QVERIFY(!montrer(autre, {.jours = semaine()})->element(QStringLiteral("grille_maintenant")));
+    }
+
+    // The context menu: a right click on any block; a long press on a booked one released where it
+    // was pressed opens it too, a long press on another one at once.
+    void menu_data()
+    {
+        QTest::addColumn<int>("statut");
+        QTest::addColumn<bool>("appuiLong");
+        QTest::newRow("clic droit") << int(StatutRendezVous::effectue) << false;
+        QTest::newRow("appui long, réservé") << int(StatutRendezVous::reserve) << true;
+        QTest::newRow("appui long, effectué") << int(StatutRendezVous::effectue) << true;
+    }
+    void menu()
+    {
+        QFETCH(int, statut);
+        QFETCH(bool, appuiLong);
+        Banc b;
+        GrilleHoraire *g = montrer(b,
+            {.jours = {kLundi}, .rendezVous = {rdv(12, kLundi, QTime(10, 0), 60, StatutRendezVous(statut))}});
+        g->corps()->findChild<Pointeur *>()->setDelaiAppuiLong(std::chrono::milliseconds(10));
+        const QPointF point = hautDe(g, QStringLiteral("bloc_rendez_vous_12"));
+        const auto menuOuvert = [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *m = qobject_cast<QMenu *>(w); m && m->isVisible())
+                    return m;
+            return static_cast<QMenu *>(nullptr);
+        };
+        if (!appuiLong) {
+            souris(g->corps(), QEvent::MouseButtonPress, point, Qt::RightButton, Qt::RightButton);
+            souris(g->corps(), QEvent::MouseButtonRelease, point, Qt::RightButton, Qt::NoButton);
+        } else {
+            souris(g->corps(), QEvent::MouseButtonPress, point);
+            QTest::qWait(40);
+            if (StatutRendezVous(statut) == StatutRendezVous::reserve) {
+                QVERIFY(!menuOuvert());
+                souris(g->corps(), QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
+            }
+        }
+        QVERIFY(QTest::qWaitFor([&] { return menuOuvert() != nullptr; }, 2000));
+        QVERIFY(menuOuvert()->findChild<QObject *>(QStringLiteral("menu_rdv_ouvrir")));
+        menuOuvert()->close();
+        Banc::attendreTour();
+        QVERIFY(b.depot->ecritures.isEmpty());
+    }
+};
+
+QTEST_MAIN(TstGrilleHoraire)
+#include "tst_grille_horaire.moc"
