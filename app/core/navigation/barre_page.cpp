@@ -19,7 +19,7 @@ BarrePage::BarrePage(
     , m_repli(std::move(repli))
 {
     setObjectName(QStringLiteral("barre_page"));
-    auto *rangee = m_rangee = new QHBoxLayout(this);
+    auto *rangee = new QHBoxLayout(this);
     rangee->setContentsMargins(8, 8, 12, 8);
     rangee->setSpacing(8);
     m_retour = boutons::icone(glyphes::retour, QStringLiteral("Retour"), this);
@@ -31,7 +31,8 @@ BarrePage::BarrePage(
     m_titre->setObjectName(QStringLiteral("barre_page_titre"));
     m_titre->setContentsMargins(m_repli.isEmpty() ? 8 : 0, 0, 0, 0);
     rangee->addWidget(m_titre, 1);
-    rangee->addWidget(new BoutonRecherche(conteneur, this));
+    m_recherche = new BoutonRecherche(conteneur, this);
+    rangee->addWidget(m_recherche);
     setMinimumHeight(56);
 }
 
@@ -40,10 +41,11 @@ void BarrePage::setTitre(const QString &titre)
     m_titre->setText(titre);
 }
 
-void BarrePage::ajouterAction(QWidget *action)
+void BarrePage::ajouterAction(QWidget *action, bool apresRecherche)
 {
-    action->setParent(this);
-    m_rangee->insertWidget(m_rangee->count() - 1, action);
+    auto *rangee = static_cast<QHBoxLayout *>(layout());
+    const int position = rangee->indexOf(m_recherche);
+    rangee->insertWidget(apresRecherche ? rangee->count() : position, action, 0, Qt::AlignVCenter);
 }
 
 void BarrePage::revenir()

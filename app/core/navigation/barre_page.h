@@ -4,7 +4,6 @@
 #include <QWidget>
 
 class Libelle;
-class QHBoxLayout;
 class QToolButton;
 
 namespace toolkit {
@@ -21,8 +20,8 @@ public:
         QWidget *parent = nullptr);
 
     void setTitre(const QString &titre);
-    // An action at the end of the bar, before the search button.
-    void ajouterAction(QWidget *action);
+    // An action of the page at the end of the bar, before the search button or after it.
+    void ajouterAction(QWidget *action, bool apresRecherche = false);
     // Back to the screen below, or to `repli` when nothing is below.
     void revenir();
 
@@ -34,5 +33,5 @@ private:
     QString m_repli;
     QToolButton *m_retour;
     Libelle *m_titre;
-    QHBoxLayout *m_rangee;
+    QWidget *m_recherche;
 };

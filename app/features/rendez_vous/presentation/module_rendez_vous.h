@@ -2,5 +2,6 @@
 
 #include "core/module_fonctionnalite.h"
 
-// The appointment page ("/agenda/<id>"), inside the navigation frame.
+// The agenda ("/agenda") and the appointment page under it ("/agenda/<id>"), inside the
+// navigation frame.
 ModuleFonctionnalite moduleRendezVous(toolkit::ProviderContainer &conteneur);

@@ -1,0 +1,237 @@
+// The agenda's sheets: the page in its list and month views, the unavailability panel (a new one,
+// and an existing one partly mirrored into Cal.com) and the colour panel, each wide and narrow,
+// over a provider container that answers from memory.
+
+#include "planches.h"
+
+#include "core/plateforme/canaux_provider.h"
+#include "core/routeur.h"
+#include "core/theme.h"
+#include "features/auth/session_controleur.h"
+#include "features/indisponibilites/data/indisponibilites_repository.h"
+#include "features/indisponibilites/presentation/ouvrir_indisponibilite.h"
+#include "features/prestations/data/prestations_repository.h"
+#include "features/rendez_vous/data/rendez_vous_repository.h"
+#include "features/rendez_vous/presentation/agenda_page.h"
+#include "features/rendez_vous/presentation/widgets/panneau_couleurs.h"
+
+#include "toolkit/async/launch.h"
+#include "toolkit/channels/channel_registry.h"
+#include "toolkit/providers/provider_container.h"
+#include "toolkit/router/route_table.h"
+#include "toolkit/router/router.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// The admin, signed in from the start.
+class SessionPlanche : public SessionControleur {
+public:
+    QCoro::Task<std::optional<Utilisateur>> build(toolkit::Ref &) override
+    {
+        Utilisateur u;
+        u.id = 1;
+        u.prenom = QStringLiteral("Claire");
+        u.nom = QStringLiteral("Dubois");
+        u.email = QStringLiteral("admin@belvane.test");
+        u.role = Role::admin;
+        u.roleLibelle = QStringLiteral("Administratrice");
+        co_return u;
+    }
+};
+
+std::vector<MembreEquipe> equipe()
+{
+    return {{1, QStringLiteral("Dubois"), QStringLiteral("Claire"), std::nullopt},
+        {2, QStringLiteral("Moreau"), QStringLiteral("Inès"), CouleurAgenda::lavande},
+        {3, QStringLiteral("Girard"), QStringLiteral("Léa"), std::nullopt}};
+}
+
+RendezVous rdv(int id, int jour, int heure, int minute, const char *prenom, const char *nom, const char *prestation,
+    int praticien, StatutRendezVous statut, qint64 reste)
+{
+    RendezVous r;
+    r.id = id;
+    r.debut = QDateTime(QDate::currentDate().addDays(jour), QTime(heure, minute)).toUTC();
+    r.fin = r.debut.addSecs(60 * 60);
+    r.statut = statut;
+    const char *libelles[] = {"Réservé", "Effectué", "Annulé", "Absent"};
+    r.statutLibelle = QString::fromUtf8(libelles[int(statut)]);
+    r.clientId = 100 + id;
+    r.clientPrenom = QString::fromUtf8(prenom);
+    r.clientNom = QString::fromUtf8(nom);
+    r.prestationId = 3 + id % 5;
+    r.prestationNom = QString::fromUtf8(prestation);
+    for (const MembreEquipe &m : equipe())
+        if (m.id == praticien)
+            r.praticien = m;
+    r.prixFinal = 6500;
+    r.resteAPayer = reste;
+    r.reserveEnLigne = id % 3 == 0;
+    return r;
+}
+
+std::vector<RendezVous> agenda()
+{
+    std::vector<RendezVous> liste = {
+        rdv(1, 0, 9, 0, "Camille", "Morel", "Soin visage hydratant", 2, StatutRendezVous::effectue, 0),
+        rdv(2, 0, 10, 30, "Sophie", "Lefèvre", "Massage aux pierres chaudes", 3, StatutRendezVous::reserve, 8000),
+        rdv(3, 0, 14, 0, "Julien", "Bernard", "Épilation jambes complètes et maillot intégral", 0,
+            StatutRendezVous::annule, 4500),
+        rdv(4, 1, 11, 0, "Amélie", "Rousseau", "Rituel visage éclat", 2, StatutRendezVous::reserve, 9500),
+        rdv(5, 1, 16, 15, "Nadia", "Garnier", "Manucure", 1, StatutRendezVous::absent, 3000),
+    };
+    liste[3].forfait = RendezVous::Forfait{7, QStringLiteral("Forfait visage 5 séances"), 5, 3};
+    // A busier month for its cells.
+    const char *prenoms[] = {"Emma", "Léo", "Chloé", "Hugo", "Inès", "Lucas", "Manon"};
+    int id = 20;
+    for (int jour = -20; jour < 30; jour += 2)
+        for (int n = 0; n < 1 + (jour + 40) % 6; ++n, ++id)
+            liste.push_back(rdv(id, jour, 9 + n, 0, prenoms[id % 7], "Martin", "Soin", 1 + id % 3,
+                StatutRendezVous::reserve, 0));
+    return liste;
+}
+
+Indisponibilite indisponibilite(bool partielle)
+{
+    Indisponibilite i;
+    i.id = partielle ? 8 : 7;
+    i.type = TypeIndisponibilite::absence;
+    i.motif = partielle ? MotifIndisponibilite::formation : MotifIndisponibilite::conges;
+    i.journeeEntiere = true;
+    i.dateDebut = QDate::currentDate().addDays(partielle ? 3 : 2);
+    i.dateFin = i.dateDebut;
+    i.debut = QDateTime(i.dateDebut, QTime(0, 0));
+    i.fin = QDateTime(i.dateFin.addDays(1), QTime(0, 0));
+    i.periode = QStringLiteral("Toute la journée");
+    i.note = partielle ? QStringLiteral("Formation aux nouveaux soins") : std::optional<QString>();
+    i.praticiens = {{CouleurAgenda::lavande, 2, QStringLiteral("Moreau"), QStringLiteral("Inès")}};
+    if (partielle)
+        i.praticiens.push_back({std::nullopt, 3, QStringLiteral("Girard"), QStringLiteral("Léa")});
+    i.modifiable = true;
+    i.etatCalcom = partielle ? EtatCalcomIndisponibilite::partielle : EtatCalcomIndisponibilite::bloquee;
+    if (partielle)
+        i.personnesCalcom = {{QStringLiteral("ines@belvane.test"), std::nullopt, true, 2},
+            {QStringLiteral("lea@belvane.test"), QStringLiteral("Léa n'a pas de calendrier Cal.com relié."), false, 3},
+            {QStringLiteral("claire@belvane.test"), std::nullopt, false, 1}};
+    return i;
+}
+
+std::vector<Prestation> prestations()
+{
+    std::vector<Prestation> liste;
+    const char *noms[] = {"Soin visage hydratant", "Massage aux pierres chaudes", "Manucure", "Rituel visage éclat"};
+    const char *categories[] = {"Visage", "Corps", "Mains", "Visage"};
+    for (int i = 0; i < 4; ++i) {
+        Prestation p;
+        p.id = 3 + i;
+        p.nom = QString::fromUtf8(noms[i]);
+        p.categorie = QString::fromUtf8(categories[i]);
+        if (i == 1)
+            p.couleur = CouleurAgenda::olive;
+        liste.push_back(p);
+    }
+    return liste;
+}
+
+// The sample appointments of a period, as the back end would send them.
+QCoro::Task<std::vector<RendezVous>> agendaDe(Periode periode)
+{
+    std::vector<RendezVous> liste;
+    for (const RendezVous &r : agenda())
+        if (contientJour(periode, r.debut.toLocalTime()))
+            liste.push_back(r);
+    co_return liste;
+}
+
+// Owns the container of what it shows; its content goes first.
+class Porteur : public QWidget {
+public:
+    Porteur(int largeur, int hauteur)
+    {
+        setFixedSize(largeur, hauteur);
+        auto *colonne = new QVBoxLayout(this);
+        colonne->setContentsMargins(0, 0, 0, 0);
+        toolkit::router::RouteTable table;
+        table.add(toolkit::router::Route::page(QStringLiteral("/"), [](const auto &) { return new QWidget; }));
+        conteneur->overrideWithValue(routerProvider, std::make_shared<toolkit::router::Router>(std::move(table)));
+        // No platform: the colour mode keeps its default.
+        conteneur->overrideWithValue(canauxProvider, &canaux);
+        conteneur->overrideWith(sessionProvider, [] { return std::make_shared<SessionPlanche>(); });
+        conteneur->overrideWithValue(equipeProvider, equipe());
+        conteneur->overrideWith(agendaProvider, [](toolkit::Ref &, Periode p) { return agendaDe(p); });
+        conteneur->overrideWithValue(indisponibilitesProvider, std::vector<Indisponibilite>{indisponibilite(false)});
+        conteneur->overrideWithValue(prestationsProvider, prestations());
+    }
+    ~Porteur() override
+    {
+        qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+        conteneur.reset();
+    }
+    toolkit::ChannelRegistry canaux;
+    std::unique_ptr<toolkit::ProviderContainer> conteneur = std::make_unique<toolkit::ProviderContainer>();
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), couleurs(this).fondPage);
+    }
+};
+
+QWidget *page(VueAgenda vue, int largeur)
+{
+    auto *porteur = new Porteur(largeur, 860);
+    auto *agendaPage = new AgendaPage(*porteur->conteneur, porteur);
+    porteur->layout()->addWidget(agendaPage);
+    if (vue != VueAgenda::liste)
+        agendaPage->afficher(vue, QDate::currentDate());
+    return porteur;
+}
+
+QWidget *panneauIndisponibilite(Theme &theme, int largeur, bool existante)
+{
+    auto *porteur = new Porteur(largeur, 1000);
+    theme.installer(porteur);
+    porteur->show();
+    toolkit::launch([p = QPointer<QWidget>(porteur), c = porteur->conteneur.get(), existante] {
+        return ouvrirIndisponibilite(p, *c,
+            existante ? std::optional<Indisponibilite>(indisponibilite(true)) : std::nullopt, QDate::currentDate());
+    });
+    return porteur;
+}
+
+QWidget *panneauCouleurs(Theme &theme, int largeur)
+{
+    auto *porteur = new Porteur(largeur, 900);
+    theme.installer(porteur);
+    porteur->show();
+    toolkit::launch([p = QPointer<QWidget>(porteur), c = porteur->conteneur.get()] {
+        return ouvrirCouleursAgenda(p, *c);
+    });
+    return porteur;
+}
+
+} // namespace
+
+static std::vector<Planche> planchesAgenda()
+{
+    return {
+        {QStringLiteral("40-agenda-liste"), [](Theme &) { return page(VueAgenda::liste, 1280); }},
+        {QStringLiteral("41-agenda-liste-etroit"), [](Theme &) { return page(VueAgenda::liste, 600); }},
+        {QStringLiteral("42-agenda-mois"), [](Theme &) { return page(VueAgenda::mois, 1280); }},
+        {QStringLiteral("43-agenda-mois-etroit"), [](Theme &) { return page(VueAgenda::mois, 600); }},
+        {QStringLiteral("44-indisponibilite-nouvelle"),
+            [](Theme &t) { return panneauIndisponibilite(t, 1280, false); }},
+        {QStringLiteral("45-indisponibilite-calcom-etroit"),
+            [](Theme &t) { return panneauIndisponibilite(t, 600, true); }},
+        {QStringLiteral("46-couleurs-agenda"), [](Theme &t) { return panneauCouleurs(t, 1280); }},
+        {QStringLiteral("47-couleurs-agenda-etroit"), [](Theme &t) { return panneauCouleurs(t, 600); }},
+    };
+}
+
+namespace {
+const EnregistrementPlanches enregistrement(QStringLiteral("agenda"), planchesAgenda);
+}

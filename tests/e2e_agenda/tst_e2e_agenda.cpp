@@ -1,0 +1,321 @@
+// The agenda against the stand-in back end: a week forward and back, a practitioner's filter, the
+// month, an appointment opened and the same period found again; the unavailability panel listing
+// the appointments a new closing falls on, retrying a partial Cal.com mirroring, and refusing a
+// range of hours that ends before it starts.
+
+#include "support/banc_application.h"
+
+#include "core/animation.h"
+#include "core/widgets/bandeau_message.h"
+#include "features/indisponibilites/data/indisponibilites_repository.h"
+#include "features/indisponibilites/presentation/ouvrir_indisponibilite.h"
+#include "features/rendez_vous/data/rendez_vous_repository.h"
+#include "features/rendez_vous/presentation/agenda_page.h"
+#include "features/rendez_vous/presentation/widgets/carte_rendez_vous.h"
+
+#include "toolkit/async/launch.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <sys/prctl.h>
+
+#include <csignal>
+
+namespace {
+
+template <class T> T attendre(QCoro::Task<T> tache)
+{
+    std::optional<T> resultat;
+    std::exception_ptr erreur;
+    bool fini = false;
+    toolkit::launch(
+        [&, t = std::make_shared<QCoro::Task<T>>(std::move(tache))]() -> QCoro::Task<> {
+            resultat = co_await std::move(*t);
+            fini = true;
+        },
+        [&](std::exception_ptr e) {
+            erreur = e;
+            fini = true;
+        });
+    if (!QTest::qWaitFor([&] { return fini; }, 15000))
+        throw std::runtime_error("time-out");
+    if (erreur)
+        std::rethrow_exception(erreur);
+    return *resultat;
+}
+
+QCoro::Task<bool> connecter(std::shared_ptr<SessionControleur> session)
+{
+    co_await session->connexion(QStringLiteral("admin@belvane.test"), QStringLiteral("belvane-admin"));
+    co_return true;
+}
+
+QCoro::Task<std::vector<RendezVous>> lister(std::shared_ptr<RendezVousRepository> depot, QDate du, QDate au)
+{
+    co_return co_await depot->lister(du, au);
+}
+
+QCoro::Task<std::vector<MembreEquipe>> equipe(std::shared_ptr<RendezVousRepository> depot)
+{
+    co_return co_await depot->equipe();
+}
+
+QCoro::Task<std::vector<Indisponibilite>> indisponibilites(
+    std::shared_ptr<IndisponibilitesRepository> depot, QDate du, QDate au)
+{
+    co_return co_await depot->lister(du, au);
+}
+
+} // namespace
+
+class TstE2eAgenda : public QObject {
+    Q_OBJECT
+
+    QProcess m_standin;
+    std::unique_ptr<BancAuth> m_banc;
+
+    AgendaPage *agenda() const { return m_banc->trouver<AgendaPage>(QStringLiteral("agenda_page")); }
+
+    QList<CarteRendezVous *> cartes() const
+    {
+        QList<CarteRendezVous *> liste;
+        for (CarteRendezVous *c : m_banc->vue->findChildren<CarteRendezVous *>())
+            if (c->isVisible())
+                liste << c;
+        return liste;
+    }
+
+    bool presser(const QString &cle)
+    {
+        if (!QTest::qWaitFor([&] { return m_banc->trouver<QAbstractButton>(cle) != nullptr; }, 10000))
+            return false;
+        QTest::mouseClick(m_banc->trouver<QAbstractButton>(cle), Qt::LeftButton);
+        return true;
+    }
+
+    void touche(Qt::Key cle, const QString &texte = {})
+    {
+        QWidget *cible = QApplication::focusWidget() ? QApplication::focusWidget() : m_banc->vue.get();
+        QKeyEvent appui(QEvent::KeyPress, cle, {}, texte);
+        QApplication::sendEvent(cible, &appui);
+        QKeyEvent relache(QEvent::KeyRelease, cle, {}, texte);
+        QApplication::sendEvent(cible, &relache);
+    }
+
+    // Loaded, with its content on show.
+    bool charge() const { return agenda() && agenda()->contenu() != nullptr; }
+
+    void ouvrirPanneau(std::optional<Indisponibilite> existante, std::optional<QDate> jour)
+    {
+        toolkit::launch([p = QPointer<QWidget>(agenda()), c = m_banc->conteneur.get(), existante, jour] {
+            return ouvrirIndisponibilite(p, *c, existante, jour);
+        });
+        QVERIFY(QTest::qWaitFor(
+            [&] { return m_banc->trouver(QStringLiteral("panneau_indisponibilite")) != nullptr; }, 10000));
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void parcours();
+    void fermetureSurDesRendezVous();
+    void miroirPartielReessaye();
+    void finAvantDebut();
+};
+
+void TstE2eAgenda::initTestCase()
+{
+    Animation::setDesactivees(true);
+    m_standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_standin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    m_standin.start(QStringLiteral(BELVANE_STANDIN), {"--port", "0", "--ws-port", "0", "--quiet"});
+    QVERIFY2(m_standin.waitForStarted(10000), qPrintable(m_standin.errorString()));
+    QByteArray sortie;
+    while (!sortie.contains('\n') && m_standin.waitForReadyRead(10000))
+        sortie += m_standin.readAllStandardOutput();
+    const QRegularExpressionMatch ports
+        = QRegularExpression(QStringLiteral("^belvane-standin: http=(\\d+) ws=(\\d+)$"))
+              .match(QString::fromUtf8(sortie).trimmed());
+    QVERIFY2(ports.hasMatch(), sortie.constData());
+    m_banc = std::make_unique<BancAuth>(QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(ports.captured(1))));
+    m_banc->demarrer(QStringLiteral("/connexion"), 1280);
+    QVERIFY(attendre(connecter(m_banc->conteneur->notifier(sessionProvider))));
+    QVERIFY(QTest::qWaitFor([&] { return m_banc->utilisateur().has_value(); }, 10000));
+    m_banc->vue->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_banc->vue.get()));
+}
+
+void TstE2eAgenda::cleanupTestCase()
+{
+    m_banc.reset();
+    m_standin.terminate();
+    if (!m_standin.waitForFinished(5000))
+        m_standin.kill();
+}
+
+void TstE2eAgenda::parcours()
+{
+    m_banc->routeur()->go(QStringLiteral("/agenda"));
+    QVERIFY(QTest::qWaitFor([&] { return charge(); }, 10000));
+    QVERIFY(presser(QStringLiteral("agenda_vue_semaine")));
+    QVERIFY(QTest::qWaitFor([&] { return charge() && !cartes().isEmpty(); }, 10000));
+    const Periode semaine = agenda()->periode();
+
+    QVERIFY(presser(QStringLiteral("periode_suivante")));
+    QVERIFY(QTest::qWaitFor([&] { return charge(); }, 10000));
+    QCOMPARE(agenda()->periode().du, ajouterJours(semaine.du, 7));
+    QVERIFY(presser(QStringLiteral("periode_precedente")));
+    QVERIFY(QTest::qWaitFor([&] { return charge() && !cartes().isEmpty(); }, 10000));
+    QCOMPARE(agenda()->periode(), semaine);
+
+    // Inès's appointments only.
+    const std::vector<MembreEquipe> membres = attendre(equipe(m_banc->conteneur->read(rendezVousRepositoryProvider)));
+    const auto ines = std::find_if(membres.begin(), membres.end(),
+        [](const MembreEquipe &m) { return m.prenom == QStringLiteral("Inès"); });
+    QVERIFY(ines != membres.end());
+    QVERIFY(presser(QStringLiteral("agenda_filtre_praticien_bouton")));
+    QMenu *menu = nullptr;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            for (QMenu *m : m_banc->vue->findChildren<QMenu *>(QStringLiteral("agenda_filtre_praticien")))
+                if (m->isVisible())
+                    menu = m;
+            return menu != nullptr;
+        },
+        5000));
+    menu->findChild<QAction *>(QStringLiteral("agenda_praticien_%1").arg(ines->id))->trigger();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QList<CarteRendezVous *> liste = cartes();
+            return !liste.isEmpty() && std::all_of(liste.begin(), liste.end(), [&](CarteRendezVous *c) {
+                return c->rendezVous().praticien && c->rendezVous().praticien->id == ines->id;
+            });
+        },
+        10000));
+
+    // The month, a day of it, one appointment of that day, and back to that same day.
+    touche(Qt::Key_M, QStringLiteral("m"));
+    QVERIFY(QTest::qWaitFor([&] { return charge() && agenda()->vue() == VueAgenda::mois; }, 10000));
+    QDate jourAvecRendezVous;
+    for (const RendezVous &r :
+        attendre(lister(m_banc->conteneur->read(rendezVousRepositoryProvider), semaine.du, semaine.au)))
+        if (r.praticien && r.praticien->id == ines->id && r.statut != StatutRendezVous::annule) {
+            jourAvecRendezVous = r.debut.toLocalTime().date();
+            break;
+        }
+    QVERIFY(jourAvecRendezVous.isValid());
+    QVERIFY(presser(QStringLiteral("mois_") + jourAvecRendezVous.toString(Qt::ISODate)));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return charge() && agenda()->vue() == VueAgenda::jour && !cartes().isEmpty(); }, 10000));
+    QCOMPARE(agenda()->date(), jourAvecRendezVous);
+    AgendaPage *page = agenda();
+    const int id = cartes().first()->rendezVous().id;
+    QVERIFY(presser(QStringLiteral("rendez_vous_%1").arg(id)));
+    QVERIFY(QTest::qWaitFor([&] { return m_banc->location() == QStringLiteral("/agenda/%1").arg(id); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return m_banc->trouver(QStringLiteral("rdv_contenu")) != nullptr; }, 10000));
+    QVERIFY(presser(QStringLiteral("rdv_retour")));
+    QVERIFY(QTest::qWaitFor([&] { return m_banc->location() == QStringLiteral("/agenda"); }, 10000));
+    QCOMPARE(agenda(), page);
+    QCOMPARE(page->vue(), VueAgenda::jour);
+    QCOMPARE(page->date(), jourAvecRendezVous);
+}
+
+// A closing on a day of booked appointments lists them after the save.
+void TstE2eAgenda::fermetureSurDesRendezVous()
+{
+    m_banc->routeur()->go(QStringLiteral("/agenda"));
+    QVERIFY(QTest::qWaitFor([&] { return charge(); }, 10000));
+    // A day of the coming weeks with booked appointments and no closing yet.
+    const QDate debut = QDate::currentDate().addDays(1);
+    const std::vector<RendezVous> rendezVous
+        = attendre(lister(m_banc->conteneur->read(rendezVousRepositoryProvider), debut, debut.addDays(20)));
+    const std::vector<Indisponibilite> deja = attendre(
+        indisponibilites(m_banc->conteneur->read(indisponibilitesRepositoryProvider), debut, debut.addDays(20)));
+    QDate jour;
+    int attendus = 0;
+    for (QDate d = debut; d <= debut.addDays(20) && !jour.isValid(); d = d.addDays(1)) {
+        const bool ferme = std::any_of(deja.begin(), deja.end(), [&](const Indisponibilite &i) { return i.touche(d); });
+        const auto n = std::count_if(rendezVous.begin(), rendezVous.end(), [&](const RendezVous &r) {
+            return r.debut.toLocalTime().date() == d && r.statut == StatutRendezVous::reserve;
+        });
+        if (!ferme && n >= 2) {
+            jour = d;
+            attendus = int(n);
+        }
+    }
+    QVERIFY(jour.isValid());
+    ouvrirPanneau(std::nullopt, jour);
+    QVERIFY(presser(QStringLiteral("indispo_enregistrer")));
+    QVERIFY(QTest::qWaitFor([&] { return m_banc->trouver(QStringLiteral("indispo_rdv_concernes")) != nullptr; }, 10000));
+    int lignes = 0;
+    for (QWidget *w : m_banc->trouver(QStringLiteral("indispo_rdv_concernes"))->findChildren<QAbstractButton *>())
+        lignes += w->objectName().startsWith(QStringLiteral("indispo_rdv_")) ? 1 : 0;
+    QVERIFY2(lignes >= attendus, qPrintable(QStringLiteral("%1 < %2").arg(lignes).arg(attendus)));
+    QVERIFY(presser(QStringLiteral("indispo_compris")));
+    QVERIFY(QTest::qWaitFor([&] { return m_banc->trouver(QStringLiteral("indispo_rdv_concernes")) == nullptr; }, 5000));
+}
+
+// The training of this week is only partly mirrored into Cal.com: the panel says who failed,
+// and its retry asks the back end again.
+void TstE2eAgenda::miroirPartielReessaye()
+{
+    m_banc->routeur()->go(QStringLiteral("/agenda"));
+    QVERIFY(QTest::qWaitFor([&] { return charge(); }, 10000));
+    const QDate lundi = lundiDeLaSemaine(QDate::currentDate());
+    const std::vector<Indisponibilite> liste = attendre(
+        indisponibilites(m_banc->conteneur->read(indisponibilitesRepositoryProvider), lundi, lundi.addDays(6)));
+    const auto partielle = std::find_if(liste.begin(), liste.end(),
+        [](const Indisponibilite &i) { return i.etatCalcom == EtatCalcomIndisponibilite::partielle; });
+    QVERIFY(partielle != liste.end());
+    ouvrirPanneau(*partielle, std::nullopt);
+    auto *bandeau = m_banc->trouver<BandeauMessage>(QStringLiteral("indispo_etat_calcom"));
+    QVERIFY(bandeau);
+    QVERIFY(bandeau->message().startsWith(QStringLiteral("Pas entièrement bloqué sur Cal.com :\n")));
+    QVERIFY(presser(QStringLiteral("indispo_reessayer_calcom")));
+    // Busy while it runs, then the block again with its answer and no error.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return m_banc->trouver<QAbstractButton>(QStringLiteral("indispo_reessayer_calcom")) != nullptr; },
+        10000));
+    QVERIFY(!m_banc->trouver(QStringLiteral("indispo_erreur")));
+    QVERIFY(m_banc->trouver(QStringLiteral("indispo_etat_calcom")));
+    QVERIFY(presser(QStringLiteral("indispo_annuler")));
+}
+
+// Hours that end before they start are refused under the end, and nothing is sent.
+void TstE2eAgenda::finAvantDebut()
+{
+    m_banc->routeur()->go(QStringLiteral("/agenda"));
+    QVERIFY(QTest::qWaitFor([&] { return charge(); }, 10000));
+    const QDate jour = QDate::currentDate().addDays(30);
+    const auto compter = [&] {
+        return attendre(indisponibilites(m_banc->conteneur->read(indisponibilitesRepositoryProvider), jour, jour))
+            .size();
+    };
+    const size_t avant = compter();
+    ouvrirPanneau(std::nullopt, jour);
+    QVERIFY(presser(QStringLiteral("indispo_journee_entiere")));
+    QVERIFY(presser(QStringLiteral("indispo_heure_fin")));
+    QVERIFY(QTest::qWaitFor([&] { return m_banc->champ(QStringLiteral("heure_heures")) != nullptr; }, 5000));
+    m_banc->saisir(QStringLiteral("heure_heures"), QStringLiteral("13"));
+    m_banc->saisir(QStringLiteral("heure_minutes"), QStringLiteral("00"));
+    QVERIFY(presser(QStringLiteral("heure_valider")));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            auto *fin = m_banc->trouver<QAbstractButton>(QStringLiteral("indispo_heure_fin"));
+            return fin && fin->text() == QStringLiteral("À 13:00");
+        },
+        5000));
+    QVERIFY(presser(QStringLiteral("indispo_enregistrer")));
+    QCOMPARE(m_banc->texte(QStringLiteral("indispo_heure_fin_erreur")), QStringLiteral("La fin doit être après le début."));
+    QVERIFY(m_banc->trouver(QStringLiteral("panneau_indisponibilite")));
+    QCOMPARE(compter(), avant);
+    QVERIFY(presser(QStringLiteral("indispo_annuler")));
+}
+
+QTEST_MAIN(TstE2eAgenda)
+#include "tst_e2e_agenda.moc"

@@ -1,0 +1,384 @@
+// The agenda page: periods and views from its bar and keys, the practitioner filter and its
+// fallback, the content kept while a period reloads, its error state, the month cells and the
+// new-appointment locations.
+
+#include "banc_agenda.h"
+
+#include "core/widgets/message_erreur.h"
+#include "features/indisponibilites/presentation/carte_indisponibilite.h"
+#include "features/rendez_vous/data/filtre_praticien_agenda.h"
+#include "features/rendez_vous/presentation/widgets/carte_rendez_vous.h"
+#include "features/rendez_vous/presentation/widgets/vue_mois.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+
+#include <stdexcept>
+
+using banc::BancAgenda;
+using banc::indispo;
+using banc::rdv;
+
+namespace {
+
+const QDate kAujourdhui(2024, 5, 3); // the bench's clock, a Friday
+
+QDateTime a(QDate jour, int heure)
+{
+    return QDateTime(jour, QTime(heure, 0));
+}
+
+QList<int> cartesAffichees(const BancAgenda &b)
+{
+    QList<int> ids;
+    for (CarteRendezVous *c : b.vue->findChildren<CarteRendezVous *>())
+        if (c->isVisible())
+            ids << c->rendezVous().id;
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+QList<int> indisponibilitesAffichees(const BancAgenda &b)
+{
+    QList<int> ids;
+    for (CarteIndisponibilite *c : b.vue->findChildren<CarteIndisponibilite *>())
+        if (c->isVisible())
+            ids << c->indisponibilite().id;
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+} // namespace
+
+class TstAgendaPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void periodes_data()
+    {
+        QTest::addColumn<int>("vueDepart");
+        QTest::addColumn<QDate>("dateDepart");
+        QTest::addColumn<QString>("touches");
+        QTest::addColumn<int>("vue");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("periode");
+        QTest::addColumn<bool>("aujourdhui");
+
+        const int liste = int(VueAgenda::liste), jour = int(VueAgenda::jour), semaine = int(VueAgenda::semaine),
+                  mois = int(VueAgenda::mois);
+        QTest::newRow("ouverture") << liste << QDate() << "" << liste << kAujourdhui
+                                   << "2024-05-03 2024-05-16" << false;
+        QTest::newRow("liste suivante") << liste << QDate() << ">" << liste << QDate(2024, 5, 17)
+                                        << "2024-05-17 2024-05-30" << true;
+        QTest::newRow("liste suivante puis précédente")
+            << liste << QDate() << "><" << liste << kAujourdhui << "2024-05-03 2024-05-16" << false;
+        QTest::newRow("liste commencée avant aujourd'hui")
+            << liste << QDate(2024, 4, 30) << "" << liste << QDate(2024, 4, 30) << "2024-04-30 2024-05-13" << true;
+        QTest::newRow("semaine courante, un autre jour")
+            << semaine << QDate(2024, 4, 29) << "" << semaine << QDate(2024, 4, 29) << "2024-04-29 2024-05-05"
+            << false;
+        QTest::newRow("jour vers l'heure d'été") << jour << QDate(2024, 3, 30) << ">>" << jour << QDate(2024, 4, 1)
+                                                 << "2024-04-01 2024-04-01" << true;
+        QTest::newRow("semaine vers l'heure d'hiver") << semaine << QDate(2024, 10, 23) << ">" << semaine
+                                                      << QDate(2024, 10, 30) << "2024-10-28 2024-11-03" << true;
+        QTest::newRow("mois au-delà de l'année") << mois << QDate(2024, 12, 15) << ">" << mois << QDate(2025, 1, 1)
+                                                 << "2024-12-30 2025-02-02" << true;
+        QTest::newRow("mois en deçà de l'année") << mois << QDate(2025, 1, 31) << "<" << mois << QDate(2024, 12, 1)
+                                                 << "2024-11-25 2025-01-05" << true;
+        QTest::newRow("t garde la vue") << mois << QDate(2025, 1, 10) << "t" << mois << kAujourdhui
+                                        << "2024-04-29 2024-06-02" << false;
+        QTest::newRow("les vues gardent la date") << liste << QDate(2024, 3, 31) << "s" << semaine
+                                                  << QDate(2024, 3, 31) << "2024-03-25 2024-03-31" << true;
+        QTest::newRow("j puis m puis l") << liste << QDate() << "jml" << liste << kAujourdhui
+                                         << "2024-05-03 2024-05-16" << false;
+    }
+
+    void periodes()
+    {
+        QFETCH(int, vueDepart);
+        QFETCH(QDate, dateDepart);
+        QFETCH(QString, touches);
+        QFETCH(int, vue);
+        QFETCH(QDate, date);
+        QFETCH(QString, periode);
+        QFETCH(bool, aujourdhui);
+
+        BancAgenda b;
+        AgendaPage *page = b.ouvrir();
+        QVERIFY(page);
+        if (dateDepart.isValid())
+            page->afficher(VueAgenda(vueDepart), dateDepart);
+        b.taper(touches);
+
+        QCOMPARE(int(page->vue()), vue);
+        QCOMPARE(page->date(), date);
+        QVERIFY(QTest::qWaitFor([&] { return b.lectures.value(b.lectures.size() - 1) == periode; }, 2000));
+        auto *titre = b.trouver<QPushButton>(QStringLiteral("agenda_periode"));
+        QVERIFY(titre);
+        QCOMPARE(titre->text(), libellePeriode(VueAgenda(vue), date));
+        auto *segment = b.trouver<QAbstractButton>(QStringLiteral("agenda_vue_") + vue_agenda::nom(VueAgenda(vue)));
+        QVERIFY(segment && segment->isChecked());
+        QCOMPARE(b.bouton(QStringLiteral("agenda_aujourdhui")) != nullptr, aujourdhui);
+    }
+
+    // The filter names a practitioner who left the staff: the page shows everyone, marks nothing,
+    // while the provider keeps the choice; the other filters narrow appointments and absences.
+    void filtre_data()
+    {
+        QTest::addColumn<std::optional<int>>("praticien");
+        QTest::addColumn<bool>("sans");
+        QTest::addColumn<QString>("libelle");
+        QTest::addColumn<QString>("coche");
+        QTest::addColumn<QList<int>>("cartes");
+        QTest::addColumn<QList<int>>("indisponibilites");
+
+        QTest::newRow("praticien parti") << std::optional<int>(99) << false << "Tous les praticiens"
+                                         << "agenda_praticien_tous" << QList<int>{1, 2, 3} << QList<int>{10, 11, 12};
+        QTest::newRow("Inès") << std::optional<int>(2) << false << "Inès" << "agenda_praticien_2"
+                              << QList<int>{2} << QList<int>{10, 11};
+        QTest::newRow("sans praticien") << std::optional<int>() << true << "Sans praticien"
+                                        << "agenda_praticien_aucun" << QList<int>{3} << QList<int>{10};
+    }
+
+    void filtre()
+    {
+        QFETCH(std::optional<int>, praticien);
+        QFETCH(bool, sans);
+        QFETCH(QString, libelle);
+        QFETCH(QString, coche);
+        QFETCH(QList<int>, cartes);
+        QFETCH(QList<int>, indisponibilites);
+
+        BancAgenda b;
+        b.rendezVous = {rdv(1, a(kAujourdhui, 11), 1), rdv(2, a(kAujourdhui, 12), 2), rdv(3, a(kAujourdhui, 14))};
+        b.indisponibilites = {indispo(10, TypeIndisponibilite::fermeture, kAujourdhui.addDays(1), kAujourdhui.addDays(1)),
+            indispo(11, TypeIndisponibilite::absence, kAujourdhui.addDays(2), kAujourdhui.addDays(2), {2}),
+            indispo(12, TypeIndisponibilite::absence, kAujourdhui.addDays(3), kAujourdhui.addDays(3), {3})};
+        b.ouvrir();
+        b.conteneur->notifier(filtrePraticienProvider)->choisir(FiltrePraticien{praticien, sans});
+        BancAgenda::attendreTour();
+
+        auto *bouton = b.trouver<QAbstractButton>(QStringLiteral("agenda_filtre_praticien_bouton"));
+        QVERIFY(bouton);
+        QCOMPARE(bouton->text(), libelle);
+        QCOMPARE(cartesAffichees(b), cartes);
+        QCOMPARE(indisponibilitesAffichees(b), indisponibilites);
+        QTest::mouseClick(bouton, Qt::LeftButton);
+        QMenu *menu = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (menu = b.menu(QStringLiteral("agenda_filtre_praticien"))); }, 2000));
+        QStringList cochees;
+        for (QAction *action : menu->actions())
+            if (action->isChecked())
+                cochees << action->objectName();
+        QCOMPARE(cochees, QStringList{coche});
+        menu->close();
+        // The provider still holds what was chosen.
+        QVERIFY(b.conteneur->read(filtrePraticienProvider).praticienId == praticien);
+    }
+
+    // Chosen from the menu, kept when the agenda is left and reopened, back to everyone when
+    // another user signs in.
+    void filtreEtSession()
+    {
+        BancAgenda b;
+        b.ouvrir();
+        QTest::mouseClick(b.trouver<QAbstractButton>(QStringLiteral("agenda_filtre_praticien_bouton")), Qt::LeftButton);
+        QMenu *menu = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (menu = b.menu(QStringLiteral("agenda_filtre_praticien"))); }, 2000));
+        BancAgenda::action(menu, QStringLiteral("agenda_praticien_3"))->trigger();
+        BancAgenda::attendreTour();
+        const auto libelle = [&] {
+            auto *bouton = b.trouver<QAbstractButton>(QStringLiteral("agenda_filtre_praticien_bouton"));
+            return bouton ? bouton->text() : QString();
+        };
+        QCOMPARE(libelle(), QStringLiteral("Léa"));
+
+        b.routeur()->go(QStringLiteral("/"));
+        b.routeur()->go(QStringLiteral("/agenda"));
+        QVERIFY(QTest::qWaitFor([&] { return libelle() == QStringLiteral("Léa"); }, 2000));
+
+        b.session->definir(ValeurSession::data(banc::utilisateur(Role::praticien, 2)));
+        QVERIFY(QTest::qWaitFor([&] { return libelle() == QStringLiteral("Tous les praticiens"); }, 2000));
+    }
+
+    void reloadKeepsContent()
+    {
+        BancAgenda b;
+        b.rendezVous = {rdv(1, a(kAujourdhui, 11))};
+        AgendaPage *page = b.ouvrir();
+        QWidget *avant = page->contenu();
+        QVERIFY(avant);
+        b.delai = std::chrono::milliseconds(300);
+        b.rendezVous.push_back(rdv(2, a(kAujourdhui, 12)));
+        b.conteneur->invalidate(agendaProvider);
+        QTest::qWait(100);
+        QCOMPARE(page->contenu(), avant);
+        QVERIFY(!b.trouver(QStringLiteral("agenda_chargement")));
+        QVERIFY(QTest::qWaitFor([&] { return cartesAffichees(b) == QList<int>({1, 2}); }, 3000));
+    }
+
+    void erreur_data()
+    {
+        QTest::addColumn<bool>("api");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("du serveur") << true << "Service en maintenance.";
+        QTest::newRow("autre") << false << "Impossible de charger l'agenda.";
+    }
+
+    void erreur()
+    {
+        QFETCH(bool, api);
+        QFETCH(QString, message);
+        BancAgenda b;
+        b.erreurAgenda = api ? std::make_exception_ptr(ApiException(QStringLiteral("Service en maintenance."), 503))
+                             : std::make_exception_ptr(std::runtime_error("illisible"));
+        b.demarrer(QStringLiteral("/agenda"));
+        // Shown as soon as a read fails, between the container's own retries.
+        QVERIFY(QTest::qWaitFor([&] { return b.trouver(QStringLiteral("agenda_erreur")); }, 5000));
+        bool trouve = false;
+        for (QLabel *l : b.trouver(QStringLiteral("agenda_erreur"))->findChildren<QLabel *>())
+            trouve = trouve || l->text() == message;
+        QVERIFY(trouve);
+        b.erreurAgenda = nullptr;
+        const qsizetype lectures = b.lectures.size();
+        QPushButton *reessayer = b.bouton(QStringLiteral("message_erreur_reessayer"));
+        QVERIFY(reessayer);
+        QTest::mouseClick(reessayer, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return b.agenda()->contenu() != nullptr; }, 3000));
+        QVERIFY(b.lectures.size() > lectures);
+    }
+
+    // Month cells: the lines a cell holds and its overflow or its badge, by size and count.
+    void caseDuMois_data()
+    {
+        QTest::addColumn<QSize>("taille");
+        QTest::addColumn<int>("nombre");
+        QTest::addColumn<int>("lignes");
+        QTest::addColumn<int>("debordement");
+        QTest::addColumn<bool>("badge");
+        QTest::newRow("110 de haut, 6") << QSize(120, 110) << 6 << 3 << 3 << false;
+        QTest::newRow("110 de haut, 4") << QSize(120, 110) << 4 << 4 << 0 << false;
+        QTest::newRow("110 de haut, 5") << QSize(120, 110) << 5 << 3 << 2 << false;
+        QTest::newRow("très haute, 9") << QSize(120, 300) << 9 << 3 << 6 << false;
+        QTest::newRow("basse, 2") << QSize(120, 50) << 2 << 0 << 2 << false;
+        QTest::newRow("basse, 1") << QSize(120, 50) << 1 << 0 << 1 << false;
+        QTest::newRow("80 de large") << QSize(80, 110) << 3 << 0 << 0 << true;
+        QTest::newRow("vide et étroite") << QSize(80, 110) << 0 << 0 << 0 << false;
+    }
+
+    void caseDuMois()
+    {
+        QFETCH(QSize, taille);
+        QFETCH(int, nombre);
+        QFETCH(int, lignes);
+        QFETCH(int, debordement);
+        QFETCH(bool, badge);
+        CaseJour::Entrees e{.jour = kAujourdhui, .aujourdhui = kAujourdhui};
+        for (int i = 0; i < nombre; ++i)
+            e.rendezVous.push_back(rdv(i + 1, a(kAujourdhui, 9 + i)));
+        CaseJour cellule(e);
+        cellule.resize(taille);
+        cellule.show();
+        QCOMPARE(cellule.lignesAffichees(), lignes);
+        QCOMPARE(cellule.debordement(), debordement);
+        auto *nombreBadge = cellule.findChild<QWidget *>(QStringLiteral("mois_nombre_2024-05-03"));
+        QCOMPARE(nombreBadge && nombreBadge->isVisible(), badge);
+    }
+
+    // A month over a change of clocks, cancelled appointments left out, a whole-day absence
+    // filling its cell only when the filter names the absent practitioner, and a tap on a day of
+    // the previous month showing that day.
+    void mois()
+    {
+        BancAgenda b;
+        b.rendezVous = {rdv(1, a(QDate(2025, 3, 30), 10)),
+            rdv(2, a(QDate(2025, 3, 30), 11), std::nullopt, StatutRendezVous::annule)};
+        b.indisponibilites = {indispo(5, TypeIndisponibilite::absence, QDate(2025, 3, 12), QDate(2025, 3, 12), {2})};
+        AgendaPage *page = b.ouvrir(1280);
+        page->afficher(VueAgenda::mois, QDate(2025, 3, 15));
+        QVERIFY(QTest::qWaitFor([&] { return b.trouver(QStringLiteral("mois_2025-02-24")); }, 2000));
+        QVERIFY(b.trouver(QStringLiteral("mois_2025-04-06")));
+        QVERIFY(!b.trouver(QStringLiteral("mois_2025-04-07")));
+        auto *vueMois = b.trouver<VueMois>(QStringLiteral("agenda_mois"));
+        QCOMPARE(vueMois->rangees(), 6);
+        auto *dimanche = b.trouver<CaseJour>(QStringLiteral("mois_2025-03-30"));
+        QCOMPARE(dimanche->lignesAffichees() + dimanche->debordement(), 1);
+
+        auto *absence = b.trouver<CaseJour>(QStringLiteral("mois_2025-03-12"));
+        QVERIFY(!absence->bloque());
+        QCOMPARE(b.trouver(QStringLiteral("mois_indisponibilite_2025-03-12"))->toolTip(), QStringLiteral("P2 absent(e)"));
+        b.conteneur->notifier(filtrePraticienProvider)->choisir(FiltrePraticien::praticien(2));
+        BancAgenda::attendreTour();
+        QVERIFY(b.trouver<CaseJour>(QStringLiteral("mois_2025-03-12"))->bloque());
+
+        QTest::mouseClick(b.trouver<CaseJour>(QStringLiteral("mois_2025-02-25")), Qt::LeftButton);
+        QCOMPARE(page->vue(), VueAgenda::jour);
+        QCOMPARE(page->date(), QDate(2025, 2, 25));
+    }
+
+    void nouveauRendezVous_data()
+    {
+        QTest::addColumn<int>("vue");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("touche");
+        QTest::addColumn<QString>("location");
+        QTest::newRow("bouton, période d'aujourd'hui") << int(VueAgenda::semaine) << kAujourdhui << false
+                                                       << "/agenda/nouveau?jour=2024-05-03";
+        QTest::newRow("bouton, mois passé") << int(VueAgenda::mois) << QDate(2024, 2, 10) << false
+                                            << "/agenda/nouveau?jour=2024-02-01";
+        QTest::newRow("n, mois passé") << int(VueAgenda::mois) << QDate(2024, 2, 10) << true
+                                       << "/agenda/nouveau?jour=2024-01-29";
+        QTest::newRow("n, liste suivante") << int(VueAgenda::liste) << QDate(2024, 5, 17) << true
+                                           << "/agenda/nouveau?jour=2024-05-17";
+    }
+
+    void nouveauRendezVous()
+    {
+        QFETCH(int, vue);
+        QFETCH(QDate, date);
+        QFETCH(bool, touche);
+        QFETCH(QString, location);
+        BancAgenda b;
+        AgendaPage *page = b.ouvrir();
+        page->afficher(VueAgenda(vue), date);
+        BancAgenda::attendreTour();
+        if (touche)
+            b.taper(QStringLiteral("n"));
+        else
+            QTest::mouseClick(b.trouver<QAbstractButton>(QStringLiteral("agenda_nouveau")), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return b.location() == location; }, 2000));
+        // The agenda stays underneath with its view and date.
+        b.routeur()->pop();
+        QVERIFY(QTest::qWaitFor([&] { return b.location() == QStringLiteral("/agenda"); }, 2000));
+        QCOMPARE(b.agenda(), page);
+        QCOMPARE(page->date(), date);
+    }
+
+    void menuDesCouleurs_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("libelle");
+        QTest::newRow("admin") << int(Role::admin) << "Choisir les couleurs…";
+        QTest::newRow("praticien") << int(Role::praticien) << "Légende des couleurs";
+    }
+
+    void menuDesCouleurs()
+    {
+        QFETCH(int, role);
+        QFETCH(QString, libelle);
+        BancAgenda b{Role(role)};
+        b.ouvrir();
+        QTest::mouseClick(b.trouver<QAbstractButton>(QStringLiteral("agenda_couleurs")), Qt::LeftButton);
+        QMenu *menu = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (menu = b.menu(QStringLiteral("agenda_couleurs_menu"))); }, 2000));
+        QCOMPARE(BancAgenda::action(menu, QStringLiteral("agenda_couleurs_choisir"))->text(), libelle);
+        QVERIFY(BancAgenda::action(menu, QStringLiteral("agenda_couleurs_statut"))->isChecked());
+        BancAgenda::action(menu, QStringLiteral("agenda_couleurs_praticien"))->trigger();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return b.conteneur->read(couleursAgendaProvider) == ModeCouleursAgenda::praticien; }, 2000));
+    }
+};
+
+QTEST_MAIN(TstAgendaPage)
+#include "tst_agenda_page.moc"
