@@ -1,6 +1,7 @@
 #include "composition.h"
 
 #include "features/auth/presentation/module_auth.h"
+#include "features/chiffre_affaires/presentation/module_chiffre_affaires.h"
 #include "features/clients/presentation/module_clients.h"
 #include "features/email/presentation/module_email.h"
 #include "features/institut/presentation/module_institut.h"
@@ -24,6 +25,7 @@ std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer 
         moduleClients(conteneur),
         moduleCatalogue(conteneur),
         moduleMessages(conteneur),
+        moduleChiffreAffaires(conteneur),
     };
 }
 

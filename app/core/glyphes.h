@@ -92,4 +92,10 @@ inline constexpr char32_t annulerCercle = 0xE4F8; // x-circle
 inline constexpr char32_t cercle = 0xE18A; // circle
 inline constexpr char32_t boutonRadio = 0xEB08; // radio-button
 
+// Revenue.
+inline constexpr char32_t tendanceHausse = 0xE4AE; // trend-up
+inline constexpr char32_t tendanceBaisse = 0xE4AC; // trend-down
+// In the duotone font a glyph's outline follows its fill, which has the regular code point.
+inline constexpr char32_t chiffreAffairesDuotone = 0xE157; // chart-line-up
+
 } // namespace glyphes

@@ -1,0 +1,211 @@
+// The revenue page against the stand-in back end: every unit with a step back and forward, the
+// payments of a year to their end, and the first page read again after leaving the page.
+
+#include "support/banc_application.h"
+
+#include "core/animation.h"
+#include "core/formatage.h"
+#include "core/widgets/montant_anime.h"
+#include "features/chiffre_affaires/data/chiffre_affaires_repository.h"
+#include "features/chiffre_affaires/presentation/chiffre_affaires_page.h"
+
+#include "toolkit/async/launch.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <sys/prctl.h>
+
+#include <csignal>
+
+namespace {
+
+// Runs a task to its end on the event loop.
+template <class T> T attendre(QCoro::Task<T> tache)
+{
+    std::optional<T> resultat;
+    std::exception_ptr erreur;
+    bool fini = false;
+    toolkit::launch(
+        [&, t = std::make_shared<QCoro::Task<T>>(std::move(tache))]() -> QCoro::Task<> {
+            resultat = co_await std::move(*t);
+            fini = true;
+        },
+        [&](std::exception_ptr e) {
+            erreur = e;
+            fini = true;
+        });
+    if (!QTest::qWaitFor([&] { return fini; }, 15000))
+        throw std::runtime_error("time-out");
+    if (erreur)
+        std::rethrow_exception(erreur);
+    return *resultat;
+}
+
+QCoro::Task<bool> connecter(std::shared_ptr<SessionControleur> session)
+{
+    co_await session->connexion(QStringLiteral("admin@belvane.test"), QStringLiteral("belvane-admin"));
+    co_return true;
+}
+
+QCoro::Task<BilanChiffreAffaires> lireBilan(std::shared_ptr<ChiffreAffairesRepository> depot, Periode p)
+{
+    co_return co_await depot->bilan(p);
+}
+
+QCoro::Task<PageEncaissements> lirePage(std::shared_ptr<ChiffreAffairesRepository> depot, Periode p)
+{
+    co_return co_await depot->encaissements(p, 1);
+}
+
+} // namespace
+
+class TstE2eChiffreAffaires : public QObject {
+    Q_OBJECT
+
+    QProcess m_standin;
+    std::unique_ptr<BancAuth> m_banc;
+
+    std::shared_ptr<ChiffreAffairesRepository> depot()
+    {
+        return m_banc->conteneur->read(chiffreAffairesRepositoryProvider);
+    }
+
+    ChiffreAffairesPage *page()
+    {
+        return m_banc->trouver<ChiffreAffairesPage>(QStringLiteral("chiffre_affaires_page"));
+    }
+
+    // The report of the period shown, once loaded: its content, or its empty state.
+    bool charge() const
+    {
+        return m_banc->trouver(QStringLiteral("ca_contenu"))
+            && m_banc->trouver<MontantAnime>(QStringLiteral("ca_total"));
+    }
+
+    void touche(Qt::Key cle, const QString &texte = {})
+    {
+        QWidget *cible = QApplication::focusWidget() ? QApplication::focusWidget() : m_banc->vue.get();
+        QKeyEvent appui(QEvent::KeyPress, cle, {}, texte);
+        QApplication::sendEvent(cible, &appui);
+        QKeyEvent relache(QEvent::KeyRelease, cle, {}, texte);
+        QApplication::sendEvent(cible, &relache);
+    }
+
+    int lignes() const
+    {
+        int n = 0;
+        for (QWidget *w : m_banc->vue->findChildren<QAbstractButton *>(
+                 QRegularExpression(QStringLiteral("^ca_encaissement_\\d+$"))))
+            n += w->isVisible() ? 1 : 0;
+        return n;
+    }
+
+    // What the page shows of its period matches what the back end answers for it.
+    void verifierPeriode(const QString &contexte)
+    {
+        QVERIFY2(QTest::qWaitFor([&] { return charge(); }, 10000), qPrintable(contexte));
+        const BilanChiffreAffaires b = attendre(lireBilan(depot(), page()->periode()));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_banc->trouver<MontantAnime>(QStringLiteral("ca_total"))->text(), formaterPrix(b.total), 10000);
+        QCOMPARE(m_banc->trouver(QStringLiteral("ca_vide")) != nullptr, b.nombrePaiements == 0);
+        if (b.nombrePaiements > 0) {
+            QVERIFY2(QTest::qWaitFor([&] { return lignes() > 0; }, 10000), qPrintable(contexte));
+            QCOMPARE(m_banc->texte(QStringLiteral("ca_encaissements_titre")),
+                QStringLiteral("Encaissements (%1)").arg(b.nombrePaiements));
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Animation::setDesactivees(true);
+        m_standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_standin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        m_standin.start(QStringLiteral(BELVANE_STANDIN), {"--port", "0", "--ws-port", "0", "--quiet"});
+        QVERIFY2(m_standin.waitForStarted(10000), qPrintable(m_standin.errorString()));
+        QByteArray sortie;
+        while (!sortie.contains('\n') && m_standin.waitForReadyRead(10000))
+            sortie += m_standin.readAllStandardOutput();
+        const QRegularExpressionMatch ports
+            = QRegularExpression(QStringLiteral("^belvane-standin: http=(\\d+) ws=(\\d+)$"))
+                  .match(QString::fromUtf8(sortie).trimmed());
+        QVERIFY2(ports.hasMatch(), sortie.constData());
+        m_banc = std::make_unique<BancAuth>(
+            QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(ports.captured(1))));
+        m_banc->demarrer(QStringLiteral("/connexion"));
+        QVERIFY(attendre(connecter(m_banc->conteneur->notifier(sessionProvider))));
+        QVERIFY(QTest::qWaitFor([&] { return m_banc->utilisateur().has_value(); }, 10000));
+        m_banc->routeur()->go(QStringLiteral("/chiffre-affaires"));
+        QVERIFY(QTest::qWaitFor([&] { return page() != nullptr; }, 10000));
+    }
+
+    void cleanupTestCase()
+    {
+        m_banc.reset();
+        m_standin.terminate();
+        if (!m_standin.waitForFinished(5000))
+            m_standin.kill();
+    }
+
+    // Each unit, then one step back and two forward from it (a year back and forward on the year).
+    void chaqueUnite()
+    {
+        for (const char unite : {'j', 's', 'm', 'a'}) {
+            touche(Qt::Key_T, QStringLiteral("t"));
+            touche(Qt::Key(QChar(unite).toUpper().unicode()), QString(QChar(unite)));
+            verifierPeriode(QStringLiteral("%1").arg(unite));
+            touche(Qt::Key_Left);
+            verifierPeriode(QStringLiteral("%1 -1").arg(unite));
+            touche(Qt::Key_Right);
+            touche(Qt::Key_Right);
+            verifierPeriode(QStringLiteral("%1 +1").arg(unite));
+        }
+        touche(Qt::Key_T, QStringLiteral("t"));
+        touche(Qt::Key_M, QStringLiteral("m"));
+    }
+
+    // The payments of the year, page by page to their end.
+    void encaissementsJusquAuBout()
+    {
+        touche(Qt::Key_A, QStringLiteral("a"));
+        verifierPeriode(QStringLiteral("année"));
+        const int total = attendre(lirePage(depot(), page()->periode())).total;
+        QVERIFY(total > 40);
+        for (int n = 0; n < 200 && m_banc->bouton(QStringLiteral("ca_encaissements_suite")); ++n) {
+            const int avant = lignes();
+            QTest::mouseClick(m_banc->bouton(QStringLiteral("ca_encaissements_suite")), Qt::LeftButton);
+            QVERIFY(QTest::qWaitFor([&] { return lignes() > avant; }, 10000));
+        }
+        QCOMPARE(lignes(), total);
+        QVERIFY(!m_banc->bouton(QStringLiteral("ca_encaissements_suite")));
+    }
+
+    // Leaving the page drops the pages loaded: coming back shows the first one again.
+    void retourSurLaPremierePage()
+    {
+        touche(Qt::Key_M, QStringLiteral("m"));
+        verifierPeriode(QStringLiteral("mois"));
+        touche(Qt::Key_A, QStringLiteral("a"));
+        verifierPeriode(QStringLiteral("année"));
+        const PageEncaissements premiere = attendre(lirePage(depot(), page()->periode()));
+        QVERIFY(premiere.lastPage > 1);
+        const int parPage = int(premiere.items.size());
+        QTest::mouseClick(m_banc->bouton(QStringLiteral("ca_encaissements_suite")), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return lignes() > parPage; }, 10000));
+
+        m_banc->routeur()->go(QStringLiteral("/reglages"));
+        QVERIFY(QTest::qWaitFor([&] { return page() == nullptr; }, 10000));
+        m_banc->routeur()->go(QStringLiteral("/chiffre-affaires"));
+        QVERIFY(QTest::qWaitFor([&] { return page() != nullptr; }, 10000));
+        touche(Qt::Key_A, QStringLiteral("a"));
+        verifierPeriode(QStringLiteral("année, de retour"));
+        QCOMPARE(lignes(), parPage);
+        QVERIFY(m_banc->bouton(QStringLiteral("ca_encaissements_suite")));
+    }
+};
+
+QTEST_MAIN(TstE2eChiffreAffaires)
+#include "tst_e2e_chiffre_affaires.moc"
