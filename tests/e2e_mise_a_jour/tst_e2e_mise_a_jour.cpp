@@ -29,7 +29,9 @@ namespace {
 
 QCoro::Task<> connecter(std::shared_ptr<SessionControleur> session)
 {
-    co_await session->connexion(QStringLiteral("admin@belvane.test"), QStringLiteral("belvane-admin"));
+    const QString email = QStringLiteral("admin@belvane.test");
+    const QString motDePasse = QStringLiteral("belvane-admin");
+    co_await session->connexion(email, motDePasse);
 }
 
 bool attendre(QCoro::Task<> tache)

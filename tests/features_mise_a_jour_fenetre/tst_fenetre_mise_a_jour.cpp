@@ -48,7 +48,8 @@ struct Fenetre {
         if (!QTest::qWaitForWindowExposed(contexte.get()))
             qWarning("window not exposed");
         toolkit::launch([this, m]() -> QCoro::Task<> {
-            co_await FenetreMiseAJour::ouvrir(*banc.conteneur, contexte.get(), m);
+            QWidget *surface = contexte.get();
+            co_await FenetreMiseAJour::ouvrir(*banc.conteneur, surface, m);
             fermee = true;
         });
     }

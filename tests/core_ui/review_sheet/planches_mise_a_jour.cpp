@@ -102,7 +102,8 @@ QWidget *fenetre(Theme &theme, Etat etat, int largeur)
     porteur->show();
     toolkit::ProviderContainer &conteneur = *porteur->conteneur;
     toolkit::launch([&conteneur, porteur, etat]() -> QCoro::Task<> {
-        co_await FenetreMiseAJour::ouvrir(conteneur, porteur, offre(etat == Etat::obligatoire));
+        const MiseAJour offerte = offre(etat == Etat::obligatoire);
+        co_await FenetreMiseAJour::ouvrir(conteneur, porteur, offerte);
     });
     auto *f = porteur->findChild<FenetreMiseAJour *>();
     if (f && (etat == Etat::telechargement || etat == Etat::echec)) {

@@ -58,7 +58,8 @@ void VerificationMiseAJour::verifier()
             std::optional<MiseAJour> offre;
             try {
                 const int build = co_await installateur->buildActuel();
-                offre = co_await depot->verifier(build, QStringLiteral("macos"));
+                const QString plateforme = QStringLiteral("macos");
+                offre = co_await depot->verifier(build, plateforme);
             } catch (const ApiException &) {
                 co_return;
             }
@@ -71,7 +72,8 @@ void VerificationMiseAJour::verifier()
                 co_return;
             verification->m_fenetreOuverte = true;
             const int build = offre->build;
-            co_await FenetreMiseAJour::ouvrir(verification->m_conteneur, verification, std::move(*offre));
+            QWidget *contexte = verification;
+            co_await FenetreMiseAJour::ouvrir(verification->m_conteneur, contexte, *offre);
             if (!verification)
                 co_return;
             verification->m_fenetreOuverte = false;
