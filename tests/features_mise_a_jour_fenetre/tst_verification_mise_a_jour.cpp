@@ -125,7 +125,7 @@ private slots:
     }
 
     // A build put off is not offered again in the run; a newer one is.
-    void buildRepousseNonReproposé()
+    void buildRepousseNonRepropose()
     {
         Cadre cadre;
         cadre.depot->offre = offre(11);
