@@ -1,11 +1,16 @@
 #include "composition.h"
 
 #include "features/auth/presentation/module_auth.h"
+#include "features/clients/presentation/module_clients.h"
+#include "features/email/presentation/module_email.h"
 #include "features/institut/presentation/module_institut.h"
+#include "features/messages/presentation/module_messages.h"
 #include "features/mise_a_jour/presentation/module_mise_a_jour.h"
 #include "features/notifications/presentation/module_notifications.h"
 #include "features/personnel/presentation/module_personnel.h"
+#include "features/prestations/presentation/module_catalogue.h"
 #include "features/rendez_vous/presentation/module_rendez_vous.h"
+#include "features/sms/presentation/module_sms.h"
 
 std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer &conteneur)
 {
@@ -15,6 +20,11 @@ std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer 
         modulePersonnel(conteneur),
         moduleRendezVous(conteneur),
         moduleInstitut(conteneur),
+        moduleSms(conteneur),
+        moduleEmail(conteneur),
+        moduleClients(conteneur),
+        moduleCatalogue(conteneur),
+        moduleMessages(conteneur),
         moduleMiseAJour(conteneur),
     };
 }

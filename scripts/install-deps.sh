@@ -5,7 +5,7 @@ packages=(
   qt6-base-dev qt6-websockets-dev qt6-svg-dev qtkeychain-qt6-dev libsecret-1-0
   qcoro-qt6-dev libboost-json1.81-dev libqrencode-dev pkg-config
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-  cmake ninja-build g++ ccache lld libbenchmark-dev
+  cmake ninja-build g++ ccache lld libbenchmark-dev libzbar-dev
   xvfb xauth dbus dbus-bin dbus-x11 gnome-keyring libsecret-tools imagemagick unzip zip
 )
 missing=()

@@ -57,6 +57,18 @@ inline constexpr char32_t conversations = 0xE17C; // chats
 inline constexpr char32_t telephonePortable = 0xE1E4; // device-mobile-speaker
 inline constexpr char32_t flecheDroite = 0xE06C; // arrow-right
 
+// The SMS gateway's set-up and the phone's state.
+inline constexpr char32_t telecharger = 0xE20C; // download-simple
+inline constexpr char32_t reseau = 0xEDDE; // network
+inline constexpr char32_t diffusion = 0xE0F2; // broadcast
+inline constexpr char32_t batterieAlerte = 0xE0C8; // battery-warning
+inline constexpr char32_t calendrierBarre = 0xE10C; // calendar-x
+inline constexpr char32_t flacon = 0xE79E; // flask
+inline constexpr char32_t batterie = 0xE0C2; // battery-high
+inline constexpr char32_t batterieEnCharge = 0xE0BA; // battery-charging
+inline constexpr char32_t signalMobile = 0xE142; // cell-signal-full
+inline constexpr char32_t fileAttente = 0xE6AC; // queue
+
 // Appointments.
 inline constexpr char32_t interdit = 0xE3DE; // prohibit
 inline constexpr char32_t utilisateurMoins = 0xE4CE; // user-minus

@@ -2,9 +2,13 @@
 
 #include "core/raccourcis/outils_cadre.h"
 
+#include "toolkit/router/route.h"
 #include "toolkit/router/route_table.h"
 
+#include <QString>
+
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace toolkit {
@@ -18,6 +22,9 @@ struct ModuleFonctionnalite {
     toolkit::router::RouteModule routes;
     // Fills in the frame's tools that the feature provides.
     std::function<void(OutilsCadre &)> outilsCadre;
+    // The frames that core names and the feature builds, by name (routes::cadreClients): core
+    // shows a frame of its own, which only stacks the page, for a name that no module fills.
+    std::map<QString, toolkit::router::FrameBuilder> cadres;
 };
 
 // Gives the modules' routes to the router and their tools to the frame, in this order. Before the

@@ -55,7 +55,7 @@ bool reserveeAdmin(const QString &chemin)
     return false;
 }
 
-// Until the clients screens bring their two-pane frame, the pages under "/clients" show alone.
+// The clients frame when no module brings one: the pages under "/clients" show alone.
 class CadrePageSeule : public FrameWidget {
 public:
     CadrePageSeule()
@@ -131,11 +131,15 @@ const toolkit::Provider<toolkit::ProviderContainer *> conteneurProvider(
 const toolkit::Provider<std::vector<toolkit::router::RouteModule>> modulesRoutesProvider(
     [](toolkit::Ref &) { return std::vector<toolkit::router::RouteModule>(); }, toolkit::KeepForRun);
 
+const toolkit::Provider<CadresModules> cadresModulesProvider(
+    [](toolkit::Ref &) { return CadresModules(); }, toolkit::KeepForRun);
+
 const toolkit::Provider<std::shared_ptr<toolkit::router::Router>> routerProvider(
     [](toolkit::Ref &ref) {
         toolkit::ProviderContainer *conteneur = ref.read(conteneurProvider);
         auto routeur = std::make_shared<toolkit::router::Router>(
-            tableRoutes(*conteneur, ref.read(modulesRoutesProvider)), kChargement);
+            tableRoutes(*conteneur, ref.read(modulesRoutesProvider), ref.read(cadresModulesProvider)),
+            kChargement);
         QObject::connect(
             routeur.get(), &toolkit::router::Router::locationChanged, routeur.get(), [](const QString &lieu) {
                 qCDebug(lcNavigation).noquote() << "lieu" << toolkit::router::Location::parse(lieu).path();
@@ -166,8 +170,8 @@ std::optional<QString> redirectionSession(const QString &cheminRecu, const Valeu
     return rester;
 }
 
-RouteTable tableRoutes(
-    toolkit::ProviderContainer &conteneur, const std::vector<toolkit::router::RouteModule> &modules)
+RouteTable tableRoutes(toolkit::ProviderContainer &conteneur,
+    const std::vector<toolkit::router::RouteModule> &modules, const CadresModules &cadres)
 {
     toolkit::ProviderContainer *c = &conteneur;
     RouteTable table;
@@ -183,8 +187,11 @@ RouteTable tableRoutes(
         page->setObjectName(QStringLiteral("accueil_vide"));
         return page;
     }));
-    navigation.add(Route::frame(
-        routes::cadreClients, [](const RouteState &) -> FrameWidget * { return new CadrePageSeule; }));
+    const auto cadreClients = cadres.find(routes::cadreClients);
+    navigation.add(cadreClients != cadres.end() && cadreClients->second
+            ? Route::frame(routes::cadreClients, cadreClients->second)
+            : Route::frame(
+                routes::cadreClients, [](const RouteState &) -> FrameWidget * { return new CadrePageSeule; }));
     navigation.add(Route::redirect(QStringLiteral("/personnel"),
         [](const RouteState &) { return std::optional<QString>(QStringLiteral("/reglages/personnel")); }));
     table.add(navigation);

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QTime>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,6 +46,11 @@ extern const toolkit::Provider<toolkit::ProviderContainer *> conteneurProvider;
 // composition root installs them).
 extern const toolkit::Provider<std::vector<toolkit::router::RouteModule>> modulesRoutesProvider;
 
+// The frames that the features build in place of core's placeholders, by frame name (none until
+// the composition root installs the modules).
+using CadresModules = std::map<QString, toolkit::router::FrameBuilder>;
+extern const toolkit::Provider<CadresModules> cadresModulesProvider;
+
 // The router of the run, built once: it starts at "/chargement", listens to the session and runs
 // its redirect again on every change of it.
 extern const toolkit::Provider<std::shared_ptr<toolkit::router::Router>> routerProvider;
@@ -59,8 +65,9 @@ std::optional<QString> redirectionSession(const QString &chemin, const ValeurSes
 
 // The table: the navigation frame (the empty home page "/", the clients frame, "/personnel" leading
 // on to "/reglages/personnel") and the routes that `modules` add (the sign-in pages among them).
-toolkit::router::RouteTable tableRoutes(
-    toolkit::ProviderContainer &conteneur, const std::vector<toolkit::router::RouteModule> &modules = {});
+// The clients frame is the one of `cadres` when it names one, else a frame that shows its page alone.
+toolkit::router::RouteTable tableRoutes(toolkit::ProviderContainer &conteneur,
+    const std::vector<toolkit::router::RouteModule> &modules = {}, const CadresModules &cadres = {});
 
 // Arguments of the pages, each none when absent or unreadable.
 // The path's `id` as a decimal integer.

@@ -114,7 +114,8 @@ HttpResponse PasserellesEndpoints::enregistrerSms(Contexte &c)
     const auto secret = v.texteFacultatif("client_secret", 255);
     if (!secret && !passerelle.secretConfigure && !v.aErreur("client_secret"))
         v.erreur("client_secret", QStringLiteral("Le secret est obligatoire."));
-    const auto simSlot = v.entier("sim_slot", false, 1, 2);
+    // 0 for the first SIM, 1 for the second, null for the phone's own choice.
+    const auto simSlot = v.entier("sim_slot", false, 0, 1);
     if (v.valide() && injoignable(adresse.host()))
         v.erreur("url", QStringLiteral("Le téléphone passerelle ne répond pas à cette adresse."));
     if (!v.valide())

@@ -43,16 +43,11 @@ QWidget *page(const QString &nom)
     return w;
 }
 
-// Stand-ins for the screens of later features: a client list with records, and chains of
-// redirects to try the cap.
+// Stand-ins for the screens of later features, and chains of redirects to try the cap. The client
+// pages are the application's own.
 std::vector<toolkit::router::RouteModule> modulesDeTest()
 {
     return {[](toolkit::router::RouteTable &table) {
-        Route clients
-            = Route::page(QStringLiteral("/clients"), [](const RouteState &) { return page("clients"); });
-        clients.add(
-            Route::page(QStringLiteral(":id(int)"), [](const RouteState &) { return page("fiche"); }));
-        table.addTo(routes::cadreClients, clients);
         table.addTo(routes::cadreNavigation, Route::page(QStringLiteral("/reglages"), [](const RouteState &) {
             return page("reglages");
         }).add(Route::page(QStringLiteral("personnel"), [](const RouteState &) {
@@ -233,11 +228,11 @@ void TstRouteur::ouLeLieuMene_data()
     QTest::newRow("admin /clients/12") << "/clients/12"
                                        << "admin"
                                        << "/clients/12"
-                                       << "fiche" << nav + ">" + routes::cadreClients;
+                                       << "client_fiche_page" << nav + ">" + routes::cadreClients;
     QTest::newRow("praticien /clients") << "/clients"
                                         << "praticien"
                                         << "/clients"
-                                        << "clients" << nav + ">" + routes::cadreClients;
+                                        << "accueil_clients" << nav + ">" + routes::cadreClients;
     QTest::newRow("id qui n'est pas un entier")
         << "/clients/douze"
         << "praticien"
@@ -281,7 +276,7 @@ void TstRouteur::suitLaSessionSansQueLesPagesNaviguent()
     banc.session->definir(banc::connecte(Role::praticien));
     QCOMPARE(routeur->location(), QStringLiteral("/"));
     routeur->go(QStringLiteral("/clients/12"));
-    QCOMPARE(routeur->frame(routes::cadreClients)->child()->objectName(), QStringLiteral("fiche"));
+    QCOMPARE(routeur->frame(routes::cadreClients)->child()->objectName(), QStringLiteral("client_fiche_page"));
 
     // A failed reload of the session keeps the user on the loading page, then the sign-out
     // leads to the sign-in page from anywhere.

@@ -4,6 +4,8 @@
 
 #include "banc_agenda.h"
 
+#include "features/rendez_vous/presentation/widgets/grille_horaire.h"
+
 #include "core/widgets/message_erreur.h"
 #include "features/indisponibilites/presentation/carte_indisponibilite.h"
 #include "features/rendez_vous/data/filtre_praticien_agenda.h"
@@ -353,6 +355,41 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return b.location() == QStringLiteral("/agenda"); }, 2000));
         QCOMPARE(b.agenda(), page);
         QCOMPARE(page->date(), date);
+    }
+
+    // The day and week views show the time grid; a reload of the same week feeds the same grid
+    // (its scroll stays), a tap on a free quarter books it, a day's header opens that day.
+    void grille()
+    {
+        BancAgenda b;
+        b.rendezVous = {rdv(1, a(kAujourdhui, 11))};
+        AgendaPage *page = b.ouvrir();
+        page->afficher(VueAgenda::semaine, kAujourdhui);
+        QVERIFY(QTest::qWaitFor([&] { return qobject_cast<GrilleHoraire *>(page->contenu()); }, 2000));
+        auto *grille = qobject_cast<GrilleHoraire *>(page->contenu());
+        QCOMPARE(grille->entrees().jours.size(), size_t(7));
+        QCOMPARE(grille->entrees().jours.front(), QDate(2024, 4, 29));
+        QVERIFY(grille->element(QStringLiteral("bloc_rendez_vous_1")));
+
+        b.rendezVous.push_back(rdv(2, a(kAujourdhui, 15)));
+        b.conteneur->invalidate(agendaProvider);
+        QVERIFY(QTest::qWaitFor([&] { return grille->element(QStringLiteral("bloc_rendez_vous_2")).has_value(); }, 2000));
+        QCOMPARE(page->contenu(), grille);
+
+        const QRectF colonne = grille->element(QStringLiteral("grille_colonne_2024-04-30"))->zone;
+        const QPointF quart(colonne.center().x(), colonne.top() + (14.25 - 8) * 64 + 4);
+        QTest::mouseClick(grille->corps(), Qt::LeftButton, {}, quart.toPoint());
+        QVERIFY(QTest::qWaitFor(
+            [&] { return b.location() == QStringLiteral("/agenda/nouveau?jour=2024-04-30&heure=14:15"); }, 2000));
+        b.routeur()->pop();
+        QVERIFY(QTest::qWaitFor([&] { return b.location() == QStringLiteral("/agenda"); }, 2000));
+
+        QTest::mouseClick(b.trouver<QWidget>(QStringLiteral("grille_jour_2024-04-30")), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return page->vue() == VueAgenda::jour; }, 2000));
+        QCOMPARE(page->date(), QDate(2024, 4, 30));
+        QVERIFY(QTest::qWaitFor([&] { return qobject_cast<GrilleHoraire *>(page->contenu()); }, 2000));
+        QCOMPARE(qobject_cast<GrilleHoraire *>(page->contenu())->entrees().jours,
+            std::vector<QDate>{QDate(2024, 4, 30)});
     }
 
     void menuDesCouleurs_data()

@@ -62,7 +62,7 @@ private slots:
 void TstInformationsPage::champsDansLOrdreDuFormulaire()
 {
     BancInformations banc;
-    QCOMPARE(banc.texte(QStringLiteral("titre_page")), QStringLiteral("Informations de l'entreprise"));
+    QCOMPARE(banc.texte(QStringLiteral("barre_page_titre")), QStringLiteral("Informations de l'entreprise"));
     QStringList ordre;
     for (QLineEdit *e : banc.vue->findChildren<QLineEdit *>())
         if (e->isVisible() && e->objectName().startsWith(QStringLiteral("institut_")))
@@ -182,7 +182,7 @@ void TstInformationsPage::chargementImpossible()
     banc.serveur.repondre("GET", institut, 200, "{\"data\": []}");
     banc.demarrer(QStringLiteral("/reglages/entreprise"));
     QTRY_VERIFY(banc.trouver(QStringLiteral("message_erreur_reessayer")));
-    QCOMPARE(banc.texte(QStringLiteral("titre_page")), QString());
+    QCOMPARE(banc.texte(QStringLiteral("barre_page_titre")), QString());
     bool trouve = false;
     for (QLabel *l : banc.vue->findChildren<QLabel *>())
         trouve = trouve

@@ -20,6 +20,7 @@ BarrePage::BarrePage(
 {
     setObjectName(QStringLiteral("barre_page"));
     auto *rangee = new QHBoxLayout(this);
+    m_rangee = rangee;
     rangee->setContentsMargins(8, 8, 12, 8);
     rangee->setSpacing(8);
     m_retour = boutons::icone(glyphes::retour, QStringLiteral("Retour"), this);
@@ -43,9 +44,8 @@ void BarrePage::setTitre(const QString &titre)
 
 void BarrePage::ajouterAction(QWidget *action, bool apresRecherche)
 {
-    auto *rangee = static_cast<QHBoxLayout *>(layout());
-    const int position = rangee->indexOf(m_recherche);
-    rangee->insertWidget(apresRecherche ? rangee->count() : position, action, 0, Qt::AlignVCenter);
+    const int position = m_rangee->indexOf(m_recherche);
+    m_rangee->insertWidget(apresRecherche ? m_rangee->count() : position, action, 0, Qt::AlignVCenter);
 }
 
 void BarrePage::revenir()
@@ -57,9 +57,22 @@ void BarrePage::revenir()
         routeur->go(m_repli);
 }
 
+void BarrePage::setSansRetour(bool sansRetour)
+{
+    m_sansRetour = sansRetour;
+    if (isVisible())
+        actualiserRetour();
+}
+
+void BarrePage::actualiserRetour()
+{
+    m_retour->setVisible(
+        !m_sansRetour && (!m_repli.isEmpty() || m_conteneur.read(routerProvider)->canPop()));
+}
+
 void BarrePage::showEvent(QShowEvent *event)
 {
     // Known once the page stands in the router's stack.
-    m_retour->setVisible(!m_repli.isEmpty() || m_conteneur.read(routerProvider)->canPop());
+    actualiserRetour();
     QWidget::showEvent(event);
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class Libelle;
+class QHBoxLayout;
 class QToolButton;
 
 namespace toolkit {
@@ -20,18 +21,25 @@ public:
         QWidget *parent = nullptr);
 
     void setTitre(const QString &titre);
-    // An action of the page at the end of the bar, before the search button or after it.
+    // An action of the page at the end of the bar, after those added before it, ahead of the search
+    // button or after it.
     void ajouterAction(QWidget *action, bool apresRecherche = false);
     // Back to the screen below, or to `repli` when nothing is below.
     void revenir();
+    // No back arrow whatever the router says: a page shown beside the list it comes from.
+    void setSansRetour(bool sansRetour);
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void actualiserRetour();
+
     toolkit::ProviderContainer &m_conteneur;
     QString m_repli;
+    bool m_sansRetour = false;
     QToolButton *m_retour;
+    QHBoxLayout *m_rangee;
     Libelle *m_titre;
     QWidget *m_recherche;
 };

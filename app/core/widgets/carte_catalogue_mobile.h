@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "core/ui/bouton_dispose.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,23 +31,12 @@ struct ChampsCarteCatalogue {
 // The row of a service or a package in the catalogue lists on narrow windows: a card whose whole
 // surface opens the item, with its swatch, name, a few lines of detail, an optional pill and a
 // delete button. Texts are plain.
-class CarteCatalogueMobile : public QAbstractButton {
+class CarteCatalogueMobile : public BoutonCarte {
     Q_OBJECT
 public:
     explicit CarteCatalogueMobile(ChampsCarteCatalogue champs, QWidget *parent = nullptr);
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override;
-    int heightForWidth(int largeur) const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    bool hitButton(const QPoint &pos) const override;
-
 private:
-    QRectF surface() const;
-
     std::function<void()> m_onTap;
     std::function<void()> m_onSupprimer;
 };

@@ -2,6 +2,7 @@
 // message rows, over a provider container that answers from memory.
 
 #include "planches.h"
+#include "planches_porteur.h"
 
 #include "core/routeur.h"
 #include "core/theme.h"
@@ -26,34 +27,7 @@
 
 namespace {
 
-// Owns the container of what it shows; its content goes first.
-class Porteur : public QWidget {
-public:
-    Porteur(int largeur, int hauteur)
-    {
-        setFixedSize(largeur, hauteur);
-        auto *colonne = new QVBoxLayout(this);
-        colonne->setContentsMargins(0, 0, 0, 0);
-        toolkit::router::RouteTable table;
-        table.add(
-            toolkit::router::Route::page(QStringLiteral("/"), [](const auto &) { return new QWidget; }));
-        conteneur->overrideWithValue(
-            routerProvider, std::make_shared<toolkit::router::Router>(std::move(table)));
-    }
-    ~Porteur() override
-    {
-        qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
-        conteneur.reset();
-    }
-    std::unique_ptr<toolkit::ProviderContainer> conteneur = std::make_unique<toolkit::ProviderContainer>();
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), couleurs(this).fondPage);
-    }
-};
+using Porteur = PorteurPlanche;
 
 MessageClient message(
     int id, StatutMessage statut, const char *libelle, bool sms, std::optional<QString> erreur = {})

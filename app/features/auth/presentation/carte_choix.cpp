@@ -42,18 +42,12 @@ private:
 
 CarteChoix::CarteChoix(
     const QString &cle, char32_t glyphe, const QString &titre, const QString &description, QWidget *parent)
-    : QAbstractButton(parent)
+    : BoutonDispose(parent)
 {
     setObjectName(cle);
     setAccessibleName(titre);
     setAccessibleDescription(description);
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
-    // As tall as its wrapped texts need at the width it is given.
-    QSizePolicy politique(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    politique.setHeightForWidth(true);
-    setSizePolicy(politique);
 
     auto *ligne = new QHBoxLayout(this);
     ligne->setContentsMargins(16, 16, 16, 16);
@@ -73,26 +67,6 @@ CarteChoix::CarteChoix(
     ligne->addLayout(textes, 1);
     ligne->addWidget(
         new IconeGlyphe(glyphes::chevronDroit, 20, &CouleursBelvane::texteDoux, this), 0, Qt::AlignVCenter);
-}
-
-QSize CarteChoix::sizeHint() const
-{
-    return layout()->sizeHint();
-}
-
-QSize CarteChoix::minimumSizeHint() const
-{
-    return layout()->minimumSize();
-}
-
-bool CarteChoix::hasHeightForWidth() const
-{
-    return layout()->hasHeightForWidth();
-}
-
-int CarteChoix::heightForWidth(int largeur) const
-{
-    return layout()->totalHeightForWidth(largeur);
 }
 
 void CarteChoix::paintEvent(QPaintEvent *)

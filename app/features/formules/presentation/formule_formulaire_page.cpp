@@ -3,8 +3,6 @@
 #include "core/api/api_exception.h"
 #include "core/formatage.h"
 #include "core/routeur.h"
-#include "core/ui/boutons.h"
-#include "core/ui/centrage.h"
 #include "core/ui/champ_formulaire.h"
 #include "core/ui/formulaire.h"
 #include "core/ui/interrupteur.h"
@@ -17,6 +15,7 @@
 #include "features/prestations/data/prestations_repository.h"
 #include "core/navigation/barre_page.h"
 #include "features/prestations/presentation/widgets/champ_texte_long.h"
+#include "features/prestations/presentation/widgets/formulaire_catalogue.h"
 
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/router.h"
@@ -26,55 +25,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
+namespace fc = formulaire_catalogue;
+
 namespace {
-
 const QString kCatalogue = QStringLiteral("/catalogue");
-
-std::optional<int> entier(const QString &texte)
-{
-    bool ok = false;
-    const int n = texte.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
-}
-
-QCoro::Task<> envoyer(std::shared_ptr<FormulesRepository> depot, std::optional<int> id,
-    DonneesFormule donnees, toolkit::ProviderContainer *conteneur, QPointer<QWidget> page)
-{
-    if (id)
-        co_await depot->modifier(*id, donnees);
-    else
-        co_await depot->creer(donnees);
-    conteneur->invalidate(formulesProvider);
-    if (!page)
-        co_return;
-    const std::shared_ptr<toolkit::router::Router> routeur = conteneur->read(routerProvider);
-    if (routeur->canPop())
-        routeur->pop();
-    else
-        routeur->go(kCatalogue);
-}
-
-// A switch with its label and the text under it.
-QHBoxLayout *ligneInterrupteur(
-    const QString &cle, const QString &titre, Libelle *texte, Interrupteur *interrupteur, QWidget *parent)
-{
-    auto *ligne = new QHBoxLayout;
-    ligne->setSpacing(16);
-    auto *textes = new QVBoxLayout;
-    textes->setSpacing(2);
-    textes->addWidget(new Libelle(titre, StyleTexte::bodyLarge, nullptr, parent));
-    texte->setWordWrap(true);
-    textes->addWidget(texte);
-    ligne->addLayout(textes, 1);
-    interrupteur->setObjectName(cle);
-    interrupteur->setAccessibleName(titre);
-    ligne->addWidget(interrupteur, 0, Qt::AlignVCenter);
-    return ligne;
-}
-
 } // namespace
 
 FormuleFormulairePage::FormuleFormulairePage(
@@ -153,11 +109,7 @@ void FormuleFormulairePage::actualiser()
             }
         if (!trouvee) {
             m_barre->setTitre({});
-            auto *l = new Libelle(
-                QStringLiteral("Forfait introuvable."), StyleTexte::bodyLarge, &CouleursBelvane::texteDoux);
-            l->setObjectName(QStringLiteral("formulaire_introuvable"));
-            l->setAlignment(Qt::AlignCenter);
-            montrer(l);
+            montrer(fc::introuvable(QStringLiteral("Forfait introuvable.")));
             return;
         }
     }
@@ -181,24 +133,8 @@ FormulaireFormule::FormulaireFormule(toolkit::ProviderContainer &conteneur, std:
         for (const Formule::PrestationFormule &p : m_formule->prestations)
             m_choisies.insert(p.prestationId);
 
-    auto *exterieur = new QVBoxLayout(this);
-    exterieur->setContentsMargins(0, 0, 0, 0);
-    auto *zone = new QScrollArea(this);
-    zone->setFrameShape(QFrame::NoFrame);
-    zone->setWidgetResizable(true);
-    zone->viewport()->setAutoFillBackground(false);
-    exterieur->addWidget(zone);
-    auto *contenu = new QWidget;
-    contenu->setAutoFillBackground(false);
-    zone->setWidget(contenu);
-    auto *page = new QVBoxLayout(contenu);
-    page->setContentsMargins(16, 16, 16, 16);
-    auto *corps = new QWidget(contenu);
-    page->addLayout(centrer(corps, 600));
-    page->addStretch(1);
-    auto *colonne = new QVBoxLayout(corps);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(16);
+    QVBoxLayout *colonne = fc::colonne(this, QStringLiteral("Forfait"));
+    QWidget *corps = colonne->parentWidget();
 
     // A 422 shows the services' message in the banner when there is one, and every field's message
     // under its field once the field's own rule passes.
@@ -236,6 +172,8 @@ FormulaireFormule::FormulaireFormule(toolkit::ProviderContainer &conteneur, std:
                 return QStringLiteral("Ce champ est obligatoire.");
             return std::nullopt;
         }));
+    if (m_formule)
+        m_nom->setTexte(m_formule->nom);
     colonne->addWidget(m_nom);
 
     m_seances
@@ -245,7 +183,7 @@ FormulaireFormule::FormulaireFormule(toolkit::ProviderContainer &conteneur, std:
     m_seances->setCleServeur(QStringLiteral("seances"));
     m_seances->setVerification(
         verification(QStringLiteral("seances"), [](const QString &v) -> std::optional<QString> {
-            const std::optional<int> n = entier(v);
+            const std::optional<int> n = fc::lireEntier(v);
             if (!n || *n < 1 || *n > 100)
                 return QStringLiteral("De 1 à 100.");
             return std::nullopt;
@@ -301,7 +239,7 @@ FormulaireFormule::FormulaireFormule(toolkit::ProviderContainer &conteneur, std:
     m_limitee = limitee;
     m_texteValidite = new Libelle({}, StyleTexte::bodyMedium, &CouleursBelvane::texteDoux, corps);
     m_texteValidite->setObjectName(QStringLiteral("formule_validite_texte"));
-    colonne->addLayout(ligneInterrupteur(QStringLiteral("formule_validite_limitee"),
+    colonne->addLayout(fc::ligneInterrupteur(QStringLiteral("formule_validite_limitee"),
         QStringLiteral("Durée de validité limitée"), m_texteValidite, limitee, corps));
     limitee->setChecked(!m_formule || m_formule->validiteJours.has_value());
 
@@ -313,7 +251,7 @@ FormulaireFormule::FormulaireFormule(toolkit::ProviderContainer &conteneur, std:
     m_jours->setCleServeur(QStringLiteral("validite_jours"));
     m_jours->setVerification(
         verification(QStringLiteral("validite_jours"), [](const QString &v) -> std::optional<QString> {
-            const std::optional<int> n = entier(v);
+            const std::optional<int> n = fc::lireEntier(v);
             if (!n || *n < 1 || *n > 3650)
                 return QStringLiteral("Entre 1 et 3650 jours.");
             return std::nullopt;
@@ -333,16 +271,14 @@ FormulaireFormule::FormulaireFormule(toolkit::ProviderContainer &conteneur, std:
         active->setChecked(m_formule->isActive);
         auto *texte = new Libelle(QStringLiteral("Les forfaits déjà vendus ne sont pas modifiés."),
             StyleTexte::bodyMedium, &CouleursBelvane::texteDoux, corps);
-        colonne->addLayout(ligneInterrupteur(
+        colonne->addLayout(fc::ligneInterrupteur(
             QStringLiteral("formule_active"), QStringLiteral("Proposé à la vente"), texte, active, corps));
         m_active = active;
         m_formulaire->desactiverPendantEnvoi(active);
     }
 
-    m_enregistrer = boutons::plein(
+    m_enregistrer = fc::boutonEnregistrer(QStringLiteral("formule_enregistrer"),
         m_formule ? QStringLiteral("Enregistrer") : QStringLiteral("Créer le forfait"), corps);
-    m_enregistrer->setObjectName(QStringLiteral("formule_enregistrer"));
-    m_enregistrer->setMinimumHeight(48);
     colonne->addWidget(m_enregistrer);
     m_formulaire->setBoutonEnvoi(m_enregistrer);
 
@@ -460,7 +396,7 @@ void FormulaireFormule::actualiserTextes()
     const bool limitee = m_limitee->isChecked();
     m_jours->setVisible(limitee);
     if (limitee) {
-        QString texte = decrireValidite(entier(m_jours->texte()).value_or(0));
+        QString texte = decrireValidite(fc::lireEntier(m_jours->texte()).value_or(0));
         texte.replace(0, 7, QStringLiteral("Valable"));
         m_texteValidite->setText(texte);
     } else {
@@ -489,15 +425,15 @@ void FormulaireFormule::enregistrer()
             .nom = m_nom->texte().trimmed(),
             .description = description.isEmpty() ? std::nullopt : std::optional<QString>(description),
             .prix = lireMontant(m_prix->texte()).value_or(0),
-            .validiteJours = m_limitee->isChecked() ? entier(m_jours->texte()) : std::nullopt,
+            .validiteJours = m_limitee->isChecked() ? fc::lireEntier(m_jours->texte()) : std::nullopt,
             .isActive = m_active ? m_active->isChecked() : true,
-            .seances = entier(m_seances->texte()).value_or(0),
+            .seances = fc::lireEntier(m_seances->texte()).value_or(0),
             .prestations = {},
         };
         for (const Prestation &p : m_catalogue)
             if (m_choisies.contains(p.id))
                 donnees.prestations.push_back(p.id);
-        return envoyer(depot, m_formule ? std::optional<int>(m_formule->id) : std::nullopt,
-            std::move(donnees), conteneur, page);
+        return fc::envoyer(depot, m_formule ? std::optional<int>(m_formule->id) : std::nullopt,
+            std::move(donnees), conteneur, &formulesProvider, page);
     });
 }

@@ -20,7 +20,8 @@ FormulesOnglet::FormulesOnglet(toolkit::ProviderContainer &conteneur, QWidget *p
             .texteVide
             = QStringLiteral("Créez par exemple un « Forfait 10 massages » avec « Nouveau forfait »."),
             .iconeVide = IconeDuotone::depuisTrait(glyphes::forfait),
-            .titreArchives = QStringLiteral("Archivés (plus proposés)")},
+            .titreArchives = QStringLiteral("Archivés (plus proposés)"),
+            .nomListe = QStringLiteral("Forfaits")},
         parent)
 {
     setObjectName(QStringLiteral("formules_onglet"));

@@ -1,10 +1,10 @@
 #include "features/institut/presentation/calcom_page.h"
 
 #include "core/ui/centrage.h"
+#include "core/navigation/barre_page.h"
 #include "core/ui/vue_asynchrone.h"
 #include "core/ui/zone_defilement.h"
 #include "features/institut/data/institut_repository.h"
-#include "features/institut/presentation/widgets/barre_titre.h"
 #include "features/institut/presentation/widgets/chargement.h"
 #include "features/institut/presentation/widgets/etapes_calcom.h"
 
@@ -38,7 +38,9 @@ public:
         centre->addStretch(1);
         auto *disposition = new QVBoxLayout(this);
         disposition->setContentsMargins(0, 0, 0, 0);
-        disposition->addWidget(new ZoneDefilement(contenu));
+        auto *zone = new ZoneDefilement(contenu);
+        zone->setAccessibleName(QStringLiteral("Réservation en ligne (Cal.com)"));
+        disposition->addWidget(zone);
     }
 
     void actualiser(const ConfigurationCalcom &configuration)
@@ -79,8 +81,8 @@ CalcomPage::CalcomPage(toolkit::ProviderContainer &conteneur, QWidget *parent)
     auto *disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->setSpacing(0);
-    disposition->addWidget(barreTitre(
-        QStringLiteral("Réservation en ligne (Cal.com)"), &conteneur, QStringLiteral("calcom_retour")));
+    disposition->addWidget(new BarrePage(
+        conteneur, QStringLiteral("Réservation en ligne (Cal.com)"), QStringLiteral("/reglages"), this));
     auto *vue = new VueAsynchrone<toolkit::AsyncProvider<ConfigurationCalcom>>(
         conteneur, configurationCalcomProvider,
         [c = &conteneur](const ConfigurationCalcom &configuration, QWidget *precedent) -> QWidget * {

@@ -8,12 +8,12 @@
 #include "core/ui/champ_formulaire.h"
 #include "core/ui/formulaire.h"
 #include "core/ui/libelle.h"
+#include "core/navigation/barre_page.h"
 #include "core/ui/vue_asynchrone.h"
 #include "core/ui/zone_defilement.h"
 #include "core/widgets/annoncer.h"
 #include "core/widgets/bandeau_message.h"
 #include "features/institut/data/institut_repository.h"
-#include "features/institut/presentation/widgets/barre_titre.h"
 #include "features/institut/presentation/widgets/chargement.h"
 
 #include "toolkit/providers/provider_container.h"
@@ -38,9 +38,8 @@ InformationsPage::InformationsPage(toolkit::ProviderContainer &conteneur, QWidge
     auto *disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->setSpacing(0);
-    QWidget *barre = barreTitre(QString(), &conteneur, QStringLiteral("institut_retour"));
-    m_titre = barre->findChild<Libelle *>();
-    disposition->addWidget(barre);
+    m_barre = new BarrePage(conteneur, QString(), QStringLiteral("/reglages"), this);
+    disposition->addWidget(m_barre);
 
     auto *vue = new VueAsynchrone<toolkit::AsyncProvider<InformationsInstitut>>(
         conteneur, informationsInstitutProvider,
@@ -53,7 +52,7 @@ InformationsPage::InformationsPage(toolkit::ProviderContainer &conteneur, QWidge
             .chargement = indicateurChargement,
         });
     const auto titre = [this, vue] {
-        m_titre->setText(vue->affichage() == VueAsynchroneBase::Affichage::donnees ? titrePage : QString());
+        m_barre->setTitre(vue->affichage() == VueAsynchroneBase::Affichage::donnees ? titrePage : QString());
     };
     connect(vue, &VueAsynchroneBase::affichageChange, this, titre);
     titre();
@@ -158,7 +157,9 @@ QWidget *InformationsPage::construireFormulaire(const InformationsInstitut &info
     centre->setContentsMargins(0, 0, 0, 0);
     centre->addLayout(centrer(corps, 600));
     centre->addStretch(1);
-    return new ZoneDefilement(contenu);
+    auto *zone = new ZoneDefilement(contenu);
+    zone->setAccessibleName(titrePage);
+    return zone;
 }
 
 void InformationsPage::enregistrer()

@@ -6,7 +6,7 @@
 
 class ChampFormulaire;
 class Formulaire;
-class Libelle;
+class BarrePage;
 
 namespace toolkit {
 class ProviderContainer;
@@ -25,7 +25,7 @@ private:
     void enregistrer();
 
     toolkit::ProviderContainer &m_conteneur;
-    Libelle *m_titre;
+    BarrePage *m_barre;
     Formulaire *m_formulaire = nullptr;
     // By JSON key, in the order sent.
     QList<std::pair<QString, ChampFormulaire *>> m_champs;

@@ -10,6 +10,7 @@
 #include "core/ui/centrage.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/largeur_fenetre.h"
+#include "core/navigation/barre_page.h"
 #include "core/ui/libelle.h"
 #include "core/ui/zone_defilement.h"
 #include "core/widgets/annoncer.h"
@@ -19,7 +20,6 @@
 #include "features/email/data/email_repository.h"
 #include "features/institut/data/institut_repository.h"
 #include "features/institut/presentation/etats_reglages.h"
-#include "features/institut/presentation/widgets/barre_titre.h"
 #include "features/institut/presentation/widgets/ligne_reglage.h"
 #include "features/messages/data/messages_repository.h"
 #include "features/sms/data/sms_repository.h"
@@ -61,7 +61,7 @@ ReglagesPage::ReglagesPage(toolkit::ProviderContainer &conteneur, QWidget *paren
     auto *disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->setSpacing(0);
-    disposition->addWidget(barreTitre(QStringLiteral("Réglages")));
+    disposition->addWidget(new BarrePage(conteneur, QStringLiteral("Réglages"), {}, this));
 
     auto *corps = new QWidget;
     auto *colonne = new QVBoxLayout(corps);
@@ -111,6 +111,7 @@ ReglagesPage::ReglagesPage(toolkit::ProviderContainer &conteneur, QWidget *paren
     centre->addLayout(centrer(corps, kLargeurMax));
     centre->addStretch(1);
     auto *zone = new ZoneDefilement(contenu);
+    zone->setAccessibleName(QStringLiteral("Réglages"));
     disposition->addWidget(zone, 1);
 
     auto *largeur = new LargeurFenetre(this);

@@ -8,6 +8,7 @@
 #include "core/ui/centrage.h"
 #include "core/ui/libelle.h"
 #include "core/ui/vue_asynchrone.h"
+#include "core/ui/zone_defilement.h"
 #include "core/widgets/annoncer.h"
 #include "core/widgets/squelette_liste.h"
 #include "core/widgets/titre_section.h"
@@ -182,7 +183,10 @@ PersonnelPage::PersonnelPage(toolkit::ProviderContainer &conteneur, QWidget *par
     auto *vue = new VueAsynchrone(
         conteneur, listePersonnelProvider,
         [c](const std::vector<Utilisateur> &membres, QWidget *) -> QWidget * {
-            return new ListePersonnel(*c, membres);
+            // Scrolling, and named for assistive technologies.
+            auto *zone = new ZoneDefilement(new ListePersonnel(*c, membres));
+            zone->setAccessibleName(QStringLiteral("Personnel"));
+            return zone;
         },
         {.messageErreur = QStringLiteral("Impossible de charger le personnel."),
             .rafraichissable = true,

@@ -2,8 +2,6 @@
 
 #include "core/formatage.h"
 #include "core/routeur.h"
-#include "core/ui/boutons.h"
-#include "core/ui/centrage.h"
 #include "core/ui/champ_formulaire.h"
 #include "core/ui/formulaire.h"
 #include "core/ui/interrupteur.h"
@@ -13,6 +11,7 @@
 #include "features/prestations/data/prestations_repository.h"
 #include "core/navigation/barre_page.h"
 #include "features/prestations/presentation/widgets/champ_texte_long.h"
+#include "features/prestations/presentation/widgets/formulaire_catalogue.h"
 
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/router.h"
@@ -21,45 +20,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
+namespace fc = formulaire_catalogue;
+
 namespace {
-
 const QString kCatalogue = QStringLiteral("/catalogue");
-
-std::optional<int> entier(const QString &texte)
-{
-    bool ok = false;
-    const int n = texte.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
-}
-
-QCoro::Task<> envoyer(std::shared_ptr<PrestationsRepository> depot, std::optional<int> id,
-    DonneesPrestation donnees, toolkit::ProviderContainer *conteneur, QPointer<QWidget> page)
-{
-    if (id)
-        co_await depot->modifier(*id, donnees);
-    else
-        co_await depot->creer(donnees);
-    conteneur->invalidate(prestationsProvider);
-    if (!page)
-        co_return;
-    const std::shared_ptr<toolkit::router::Router> routeur = conteneur->read(routerProvider);
-    if (routeur->canPop())
-        routeur->pop();
-    else
-        routeur->go(kCatalogue);
-}
-
-QWidget *introuvable(const QString &texte)
-{
-    auto *l = new Libelle(texte, StyleTexte::bodyLarge, &CouleursBelvane::texteDoux);
-    l->setObjectName(QStringLiteral("formulaire_introuvable"));
-    l->setAlignment(Qt::AlignCenter);
-    return l;
-}
-
 } // namespace
 
 PrestationFormulairePage::PrestationFormulairePage(
@@ -85,7 +51,7 @@ PrestationFormulairePage::PrestationFormulairePage(
                     }
                 if (!trouvee) {
                     barre->setTitre({});
-                    return introuvable(QStringLiteral("Prestation introuvable."));
+                    return fc::introuvable(QStringLiteral("Prestation introuvable."));
                 }
             }
             // What was typed stays while the catalogue is read again.
@@ -109,24 +75,8 @@ FormulairePrestation::FormulairePrestation(
     , m_prestation(std::move(prestation))
 {
     setObjectName(QStringLiteral("prestation_formulaire"));
-    auto *exterieur = new QVBoxLayout(this);
-    exterieur->setContentsMargins(0, 0, 0, 0);
-    auto *zone = new QScrollArea(this);
-    zone->setFrameShape(QFrame::NoFrame);
-    zone->setWidgetResizable(true);
-    exterieur->addWidget(zone);
-    auto *contenu = new QWidget;
-    contenu->setAutoFillBackground(false);
-    zone->setWidget(contenu);
-    zone->viewport()->setAutoFillBackground(false);
-    auto *page = new QVBoxLayout(contenu);
-    page->setContentsMargins(16, 16, 16, 16);
-    auto *corps = new QWidget(contenu);
-    page->addLayout(centrer(corps, 600));
-    page->addStretch(1);
-    auto *colonne = new QVBoxLayout(corps);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(16);
+    QVBoxLayout *colonne = fc::colonne(this, QStringLiteral("Prestation"));
+    QWidget *corps = colonne->parentWidget();
 
     m_formulaire = new Formulaire(this);
     auto *bandeau = new BandeauMessage({}, {.erreur = true}, corps);
@@ -151,7 +101,7 @@ FormulairePrestation::FormulairePrestation(
     m_duree->saisie()->setInputMethodHints(Qt::ImhDigitsOnly);
     m_duree->setCleServeur(QStringLiteral("duree_minutes"));
     m_duree->setVerification([](const QString &v) -> std::optional<QString> {
-        const std::optional<int> n = entier(v);
+        const std::optional<int> n = fc::lireEntier(v);
         if (!n || *n < 5 || *n > 600)
             return QStringLiteral("Indiquez une durée en minutes (entre 5 et 600).");
         return std::nullopt;
@@ -185,31 +135,19 @@ FormulairePrestation::FormulairePrestation(
         m_prix->setTexte(montantPourSaisie(m_prestation->prix));
         m_description->setTexte(m_prestation->description.value_or(QString()));
 
-        auto *ligne = new QHBoxLayout;
-        ligne->setSpacing(16);
-        auto *textes = new QVBoxLayout;
-        textes->setSpacing(2);
-        textes->addWidget(new Libelle(QStringLiteral("Proposée à la clientèle"), StyleTexte::bodyLarge));
         auto *aide = new Libelle(QStringLiteral("Désactivez pour archiver la prestation : elle reste dans "
                                                 "l'historique mais n'est plus proposée."),
-            StyleTexte::bodyMedium, &CouleursBelvane::texteDoux);
-        aide->setWordWrap(true);
-        textes->addWidget(aide);
-        ligne->addLayout(textes, 1);
+            StyleTexte::bodyMedium, &CouleursBelvane::texteDoux, corps);
         auto *active = new Interrupteur(corps);
-        active->setObjectName(QStringLiteral("prestation_active"));
-        active->setAccessibleName(QStringLiteral("Proposée à la clientèle"));
         active->setChecked(m_prestation->isActive);
-        ligne->addWidget(active, 0, Qt::AlignVCenter);
+        colonne->addLayout(fc::ligneInterrupteur(QStringLiteral("prestation_active"),
+            QStringLiteral("Proposée à la clientèle"), aide, active, corps));
         m_active = active;
-        colonne->addLayout(ligne);
         m_formulaire->desactiverPendantEnvoi(active);
     }
 
-    m_enregistrer = boutons::plein(
+    m_enregistrer = fc::boutonEnregistrer(QStringLiteral("prestation_enregistrer"),
         m_prestation ? QStringLiteral("Enregistrer") : QStringLiteral("Créer la prestation"), corps);
-    m_enregistrer->setObjectName(QStringLiteral("prestation_enregistrer"));
-    m_enregistrer->setMinimumHeight(48);
     colonne->addWidget(m_enregistrer);
     m_formulaire->setBoutonEnvoi(m_enregistrer);
     connect(m_enregistrer, &QPushButton::clicked, this, &FormulairePrestation::enregistrer);
@@ -226,11 +164,11 @@ void FormulairePrestation::enregistrer()
             .nom = m_nom->texte().trimmed(),
             .categorie = m_prestation ? m_prestation->categorie : std::nullopt,
             .description = description.isEmpty() ? std::nullopt : std::optional<QString>(description),
-            .dureeMinutes = entier(m_duree->texte()).value_or(0),
+            .dureeMinutes = fc::lireEntier(m_duree->texte()).value_or(0),
             .prix = lireMontant(m_prix->texte()).value_or(0),
             .isActive = m_active ? m_active->isChecked() : true,
         };
-        return envoyer(depot, m_prestation ? std::optional<int>(m_prestation->id) : std::nullopt,
-            std::move(donnees), conteneur, page);
+        return fc::envoyer(depot, m_prestation ? std::optional<int>(m_prestation->id) : std::nullopt,
+            std::move(donnees), conteneur, &prestationsProvider, page);
     });
 }

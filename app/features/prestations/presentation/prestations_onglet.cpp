@@ -18,7 +18,8 @@ PrestationsOnglet::PrestationsOnglet(toolkit::ProviderContainer &conteneur, QWid
             .titreVide = QStringLiteral("Aucune prestation."),
             .texteVide = QStringLiteral("Ajoutez vos soins avec « Nouvelle prestation »."),
             .iconeVide = IconeDuotone::depuisTrait(glyphes::prestation),
-            .titreArchives = QStringLiteral("Archivées (plus proposées)")},
+            .titreArchives = QStringLiteral("Archivées (plus proposées)"),
+            .nomListe = QStringLiteral("Prestations")},
         parent)
 {
     setObjectName(QStringLiteral("prestations_onglet"));

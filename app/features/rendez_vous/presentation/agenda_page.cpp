@@ -2,7 +2,6 @@
 
 #include "core/api/api_exception.h"
 #include "core/glyphes.h"
-#include "features/rendez_vous/presentation/glyphes_agenda.h"
 #include "core/navigation/barre_page.h"
 #include "core/raccourcis/raccourcis_page.h"
 #include "core/routeur.h"
@@ -19,8 +18,10 @@
 #include "features/rendez_vous/data/filtre_praticien_agenda.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "features/rendez_vous/presentation/actions_rendez_vous.h"
+#include "features/rendez_vous/presentation/glyphes_agenda.h"
 #include "features/rendez_vous/presentation/regles_agenda.h"
 #include "features/rendez_vous/presentation/widgets/filtre_praticien.h"
+#include "features/rendez_vous/presentation/widgets/grille_horaire.h"
 #include "features/rendez_vous/presentation/widgets/vue_liste.h"
 #include "features/rendez_vous/presentation/widgets/vue_mois.h"
 
@@ -298,26 +299,67 @@ void AgendaPage::construireContenu()
     montrer(contenuVue, true);
 }
 
-// The day and week views: the time grid's place. Until it comes, the list of the same days.
-QWidget *AgendaPage::construireGrille(const std::vector<RendezVous> &rendezVous,
-    const std::vector<Indisponibilite> &indisponibilites, const FiltrePraticien &)
+namespace {
+
+// A coroutine of its own, so that what it needs lives in its frame and not in the caller's lambda.
+QCoro::Task<> deplacerDepuis(QPointer<AgendaPage> page, RendezVous rendezVous, QDateTime debut)
 {
-    return new VueListe(m_conteneur,
-        {.rendezVous = rendezVous,
-            .periode = m_periode,
-            .indisponibilites = indisponibilites,
-            .ouvrirIndisponibilite =
-                [moi = QPointer(this)](const Indisponibilite &i) {
-                    if (moi)
-                        moi->ouvrirIndisponibilite(i);
-                },
-            .aujourdhui = aujourdhui()});
+    if (page)
+        co_await page->deplacer(std::move(rendezVous), std::move(debut));
+}
+
+} // namespace
+
+// The day and week views: the time grid. A reload of the same period feeds the grid in place, so
+// its scroll position stays.
+QWidget *AgendaPage::construireGrille(const std::vector<RendezVous> &rendezVous,
+    const std::vector<Indisponibilite> &indisponibilites, const FiltrePraticien &filtre)
+{
+    const QPointer<AgendaPage> moi(this);
+    GrilleHoraire::Entrees entrees{.rendezVous = rendezVous,
+        .indisponibilites = indisponibilites,
+        .filtre = filtre,
+        .creneauLibre =
+            [moi](const QDateTime &debut) {
+                if (moi)
+                    moi->nouveauRendezVous(debut.date(), debut.time());
+            },
+        // The page, not the grid, carries the move: a reload may replace the grid meanwhile.
+        .deplacer = [moi](RendezVous r, QDateTime debut) { return deplacerDepuis(moi, std::move(r), std::move(debut)); },
+        .ouvrirIndisponibilite =
+            [moi](const Indisponibilite &i) {
+                if (moi)
+                    moi->ouvrirIndisponibilite(i);
+            }};
+    if (m_vue == VueAgenda::jour) {
+        entrees.jours = {m_date};
+    } else {
+        for (QDate jour = m_periode.du; jour <= m_periode.au; jour = jour.addDays(1))
+            entrees.jours.push_back(jour);
+        entrees.enteteJour = [moi](const QDate &jour) {
+            if (moi)
+                moi->afficher(VueAgenda::jour, jour);
+        };
+    }
+    auto *actuelle = qobject_cast<GrilleHoraire *>(m_transition->enfant());
+    if (actuelle && m_transition->cle() == cleContenu() && actuelle->entrees().jours == entrees.jours) {
+        actuelle->definir(std::move(entrees));
+        return nullptr;
+    }
+    return new GrilleHoraire(m_conteneur, std::move(entrees));
+}
+
+QString AgendaPage::cleContenu() const
+{
+    return vue_agenda::nom(m_vue) + QLatin1Char('_') + m_periode.du.toString(Qt::ISODate);
 }
 
 void AgendaPage::montrer(QWidget *contenu, bool donnees)
 {
     m_donneesAffichees = donnees;
-    m_transition->afficher(vue_agenda::nom(m_vue) + QLatin1Char('_') + m_periode.du.toString(Qt::ISODate), contenu);
+    // None: the content in place took the new data.
+    if (contenu)
+        m_transition->afficher(cleContenu(), contenu);
 }
 
 void AgendaPage::nouveauRendezVous(const QDate &jour, std::optional<QTime> heure)

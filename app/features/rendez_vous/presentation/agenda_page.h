@@ -49,6 +49,8 @@ public:
 
     // In one step: the view when given, and the date (its day) when given, else today's.
     void afficher(std::optional<VueAgenda> vue, std::optional<QDate> date = std::nullopt);
+    // An appointment dropped at another start in the grid: asked, then sent.
+    QCoro::Task<> deplacer(RendezVous rendezVous, QDateTime debut);
 
 private:
     QDate aujourdhui() const;
@@ -58,11 +60,11 @@ private:
     QWidget *construireGrille(const std::vector<RendezVous> &rendezVous,
         const std::vector<Indisponibilite> &indisponibilites, const FiltrePraticien &filtre);
     void montrer(QWidget *contenu, bool donnees);
+    QString cleContenu() const;
     void actualiserEntete();
     void nouveauRendezVous(const QDate &jour, std::optional<QTime> heure = std::nullopt);
     void nouvelleIndisponibilite();
     void ouvrirIndisponibilite(const Indisponibilite &indisponibilite);
-    QCoro::Task<> deplacer(RendezVous rendezVous, QDateTime debut);
     void choisirDate();
 
     toolkit::ProviderContainer &m_conteneur;

@@ -37,7 +37,8 @@ Libelle *paragraphe(const QString &texte, StyleTexte style = StyleTexte::bodyMed
     return l;
 }
 
-// Replaces what a step shows under its text.
+} // namespace
+
 void remplacer(QVBoxLayout *zone, QWidget *&actuel, QWidget *nouveau)
 {
     if (actuel) {
@@ -47,8 +48,6 @@ void remplacer(QVBoxLayout *zone, QWidget *&actuel, QWidget *nouveau)
     actuel = nouveau;
     zone->addWidget(nouveau);
 }
-
-} // namespace
 
 // Step 1.
 

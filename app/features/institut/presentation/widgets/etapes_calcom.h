@@ -114,6 +114,9 @@ private:
 // The secret is nowhere else once it has.
 QCoro::Task<> montrerSecret(QWidget *contexte, QString secret);
 
+// Replaces what a step shows under its text (`actuel`) by `nouveau`.
+void remplacer(QVBoxLayout *zone, QWidget *&actuel, QWidget *nouveau);
+
 // A box with rounded corners in a container's colours, holding a wrapped text.
 QWidget *boiteTexte(
     const QString &texte, RoleCouleur fond, RoleCouleur couleurTexte, Libelle **libelle = nullptr);

@@ -4,6 +4,7 @@
 #include "core/glyphes.h"
 #include "core/routeur.h"
 #include "core/theme.h"
+#include "core/ui/bouton_dispose.h"
 #include "core/ui/boutons.h"
 #include "core/ui/formulaire.h"
 #include "core/ui/icone_glyphe.h"
@@ -66,16 +67,13 @@ private:
 };
 
 // One row of a list inside a step: the leading mark, the title and the detail, and what ends it.
-class LigneEvenement : public QAbstractButton {
+class LigneEvenement : public BoutonDispose {
 public:
     LigneEvenement(QWidget *debut, const QString &titre, const QString &detail, QWidget *fin)
     {
         setText(titre);
         setAccessibleName(titre);
         setAccessibleDescription(detail);
-        QSizePolicy politique(QSizePolicy::Preferred, QSizePolicy::Minimum);
-        politique.setHeightForWidth(true);
-        setSizePolicy(politique);
         auto *rangee = new QHBoxLayout(this);
         rangee->setContentsMargins(4, 8, 4, 8);
         rangee->setSpacing(12);
@@ -93,17 +91,12 @@ public:
         if (fin) {
             fin->setAttribute(Qt::WA_TransparentForMouseEvents);
             rangee->addWidget(fin, 0, Qt::AlignVCenter);
-            setCursor(Qt::PointingHandCursor);
             setFocusPolicy(Qt::StrongFocus);
-            setAttribute(Qt::WA_Hover);
         } else {
             setFocusPolicy(Qt::NoFocus);
+            unsetCursor();
         }
     }
-    QSize sizeHint() const override { return layout()->sizeHint(); }
-    QSize minimumSizeHint() const override { return layout()->minimumSize(); }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int largeur) const override { return layout()->totalHeightForWidth(largeur); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -121,16 +114,6 @@ protected:
         }
     }
 };
-
-void vider(QVBoxLayout *zone, QWidget *&actuel, QWidget *nouveau)
-{
-    if (actuel) {
-        actuel->hide();
-        actuel->deleteLater();
-    }
-    actuel = nouveau;
-    zone->addWidget(nouveau);
-}
 
 } // namespace
 
@@ -198,13 +181,13 @@ void EtapeReservations::afficherEvenements(const toolkit::AsyncValue<std::vector
     using Show = toolkit::AsyncValue<std::vector<EvenementCalcom>>::Show;
     switch (etat.show()) {
     case Show::Loading:
-        vider(m_zone, m_liste, indicateurChargement());
+        remplacer(m_zone, m_liste, indicateurChargement());
         return;
     case Show::Error: {
         const auto *api = etat.errorAs<ApiException>();
         auto *erreur = texte(api ? api->message() : QStringLiteral("Impossible de charger le journal."));
         erreur->setObjectName(QStringLiteral("calcom_evenements_erreur"));
-        vider(m_zone, m_liste, erreur);
+        remplacer(m_zone, m_liste, erreur);
         return;
     }
     case Show::Data:
@@ -214,7 +197,7 @@ void EtapeReservations::afficherEvenements(const toolkit::AsyncValue<std::vector
         auto *vide = texte(
             QStringLiteral("Rien reçu pour le moment."), StyleTexte::bodyMedium, &CouleursBelvane::texteDoux);
         vide->setObjectName(QStringLiteral("calcom_evenements_vide"));
-        vider(m_zone, m_liste, vide);
+        remplacer(m_zone, m_liste, vide);
         return;
     }
     auto *liste = new QWidget;
@@ -223,7 +206,7 @@ void EtapeReservations::afficherEvenements(const toolkit::AsyncValue<std::vector
     colonne->setSpacing(0);
     for (const EvenementCalcom &e : etat.value())
         colonne->addWidget(ligneEvenement(e));
-    vider(m_zone, m_liste, liste);
+    remplacer(m_zone, m_liste, liste);
 }
 
 QWidget *EtapeReservations::ligneEvenement(const EvenementCalcom &e)

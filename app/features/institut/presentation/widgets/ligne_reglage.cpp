@@ -21,18 +21,13 @@ QWidget *rondIcone(char32_t glyphe, RoleCouleur fond, RoleCouleur trait, QWidget
 
 LigneReglage::LigneReglage(
     const QString &cle, char32_t glyphe, const QString &titre, const QString &detail, QWidget *parent)
-    : QAbstractButton(parent)
+    : BoutonDispose(parent)
 {
     setObjectName(cle);
     setText(titre);
     setAccessibleName(titre);
     setAccessibleDescription(detail);
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
-    QSizePolicy politique(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    politique.setHeightForWidth(true);
-    setSizePolicy(politique);
 
     auto *ligne = new QHBoxLayout(this);
     ligne->setContentsMargins(16, 12, 16, 12);
@@ -71,26 +66,6 @@ void LigneReglage::setEtat(const std::optional<EtatEntree> &etat)
     }
     m_pastille->setVisible(etat.has_value());
     setAccessibleDescription(etat ? etat->libelle : QString());
-}
-
-QSize LigneReglage::sizeHint() const
-{
-    return layout()->sizeHint();
-}
-
-QSize LigneReglage::minimumSizeHint() const
-{
-    return layout()->minimumSize();
-}
-
-bool LigneReglage::hasHeightForWidth() const
-{
-    return layout()->hasHeightForWidth();
-}
-
-int LigneReglage::heightForWidth(int largeur) const
-{
-    return layout()->totalHeightForWidth(largeur);
 }
 
 void LigneReglage::paintEvent(QPaintEvent *)

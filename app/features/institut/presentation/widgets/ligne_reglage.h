@@ -3,7 +3,7 @@
 #include "core/couleurs_belvane.h"
 #include "features/institut/presentation/etats_reglages.h"
 
-#include <QAbstractButton>
+#include "core/ui/bouton_dispose.h"
 
 #include <optional>
 
@@ -12,7 +12,7 @@ class Pastille;
 
 // One entry of the settings hub: its glyph in a 40 px tinted circle, the title and the description,
 // then the status pill when there is one and a caret. The whole row is the button.
-class LigneReglage : public QAbstractButton {
+class LigneReglage : public BoutonDispose {
     Q_OBJECT
 public:
     LigneReglage(const QString &cle, char32_t glyphe, const QString &titre, const QString &detail,
@@ -20,11 +20,6 @@ public:
 
     // The pill's key is the row's followed by "_etat".
     void setEtat(const std::optional<EtatEntree> &etat);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override;
-    int heightForWidth(int largeur) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

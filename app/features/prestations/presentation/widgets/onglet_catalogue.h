@@ -26,6 +26,8 @@ struct TextesOngletCatalogue {
     QString texteVide;
     IconeDuotone iconeVide;
     QString titreArchives;
+    // What assistive technologies call the list.
+    QString nomListe;
 };
 
 // Stores the order of a catalogue list, reporting a failure in the error tone while `contexte`
@@ -144,6 +146,7 @@ private:
             },
             pied());
         liste->setObjectName(QStringLiteral("catalogue_liste"));
+        liste->setAccessibleName(m_textes.nomListe);
         m_liste = liste;
         return liste;
     }

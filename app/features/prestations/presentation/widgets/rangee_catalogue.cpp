@@ -1,8 +1,7 @@
 #include "features/prestations/presentation/widgets/rangee_catalogue.h"
 
-#include "core/construire_theme.h"
+#include "core/ui/accessibilite.h"
 #include "core/glyphes.h"
-#include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/boutons.h"
 #include "core/ui/icone_glyphe.h"
@@ -12,15 +11,10 @@
 #include "core/widgets/pastille.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kMargeH = 16;
-constexpr int kMargeV = 4;
-constexpr double kRayon = 20;
 
 IconeGlyphe *vignette(const ChampsRangeeCatalogue &champs, QWidget *parent)
 {
@@ -57,22 +51,18 @@ QWidget *rangeeCatalogue(QWidget *parent, ChampsRangeeCatalogue champs, bool lar
 }
 
 LigneCatalogue::LigneCatalogue(ChampsRangeeCatalogue champs, QWidget *parent)
-    : QAbstractButton(parent)
+    : BoutonCarte(parent)
 {
+    accessibilite::activerParClic(this);
     setObjectName(champs.cle);
-    setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
     setAccessibleName(champs.titre);
-    QSizePolicy politique(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    politique.setHeightForWidth(true);
-    setSizePolicy(politique);
     connect(this, &QAbstractButton::clicked, this, [tap = champs.onTap] {
         if (tap)
             tap();
     });
 
     auto *ligne = new QHBoxLayout(this);
-    ligne->setContentsMargins(kMargeH + 12, kMargeV + 12, kMargeH + 12, kMargeV + 12);
+    ligne->setContentsMargins(margeH + 12, margeV + 12, margeH + 12, margeV + 12);
     ligne->setSpacing(0);
     if (champs.poignee) {
         ligne->addWidget(champs.poignee, 0, Qt::AlignVCenter);
@@ -118,51 +108,4 @@ LigneCatalogue::LigneCatalogue(ChampsRangeeCatalogue champs, QWidget *parent)
     chevron->setObjectName(QStringLiteral("rangee_catalogue_chevron"));
     chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
     ligne->addWidget(chevron, 0, Qt::AlignVCenter);
-}
-
-QSize LigneCatalogue::sizeHint() const
-{
-    return layout()->sizeHint();
-}
-
-QSize LigneCatalogue::minimumSizeHint() const
-{
-    return layout()->minimumSize();
-}
-
-bool LigneCatalogue::hasHeightForWidth() const
-{
-    return layout()->hasHeightForWidth();
-}
-
-int LigneCatalogue::heightForWidth(int largeur) const
-{
-    return layout()->totalHeightForWidth(largeur);
-}
-
-QRectF LigneCatalogue::surface() const
-{
-    return QRectF(rect()).adjusted(kMargeH + 0.5, kMargeV + 0.5, -kMargeH - 0.5, -kMargeV - 0.5);
-}
-
-bool LigneCatalogue::hitButton(const QPoint &pos) const
-{
-    return surface().contains(pos);
-}
-
-void LigneCatalogue::paintEvent(QPaintEvent *)
-{
-    const CouleursBelvane &k = couleurs(this);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF zone = surface();
-    p.setPen(QPen(k.bordure, 1));
-    p.setBrush(k.surface);
-    p.drawRoundedRect(zone, kRayon, kRayon);
-    const QColor voile = voileEtat(k.textePrincipal, isDown(), underMouse(), focusClavierVisible(this));
-    if (voile.alpha() > 0) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(voile);
-        p.drawRoundedRect(zone, kRayon, kRayon);
-    }
 }

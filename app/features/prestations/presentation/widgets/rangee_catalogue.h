@@ -2,7 +2,8 @@
 
 #include "core/couleurs_belvane.h"
 
-#include <QAbstractButton>
+#include "core/ui/bouton_dispose.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -36,20 +37,8 @@ struct ChampsRangeeCatalogue {
 QWidget *rangeeCatalogue(QWidget *parent, ChampsRangeeCatalogue champs, bool large);
 
 // The wide layout.
-class LigneCatalogue : public QAbstractButton {
+class LigneCatalogue : public BoutonCarte {
     Q_OBJECT
 public:
     LigneCatalogue(ChampsRangeeCatalogue champs, QWidget *parent = nullptr);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override;
-    int heightForWidth(int largeur) const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    bool hitButton(const QPoint &pos) const override;
-
-private:
-    QRectF surface() const;
 };

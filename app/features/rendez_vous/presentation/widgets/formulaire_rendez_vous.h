@@ -1,0 +1,137 @@
+#pragma once
+
+#include "features/clients/domain/client.h"
+#include "features/indisponibilites/domain/indisponibilite.h"
+#include "features/prestations/domain/prestation.h"
+#include "features/rendez_vous/domain/membre_equipe.h"
+#include "features/rendez_vous/domain/rendez_vous.h"
+#include "features/rendez_vous/presentation/widgets/refus_calcom.h"
+
+#include "toolkit/providers/subscription.h"
+
+#include <QDate>
+#include <QMap>
+#include <QTime>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class BandeJours;
+class BandeauMessage;
+class ChampFormulaire;
+class ChampTexteLong;
+class CreneauxLibres;
+class Interrupteur;
+class Libelle;
+class QAbstractButton;
+class QBoxLayout;
+class QComboBox;
+class QPushButton;
+class Touche;
+class ApiException;
+
+namespace toolkit {
+class ProviderContainer;
+}
+
+// What the appointment form is built from: the appointment being changed (none for a new one),
+// the client and the day and time proposed for a new one, the catalogue and the team.
+struct DonneesFormulaireRdv {
+    std::optional<RendezVous> rendezVous;
+    std::optional<Client> client;
+    std::optional<QDate> jour;
+    std::optional<QTime> heure;
+    std::vector<Prestation> prestations;
+    std::vector<MembreEquipe> equipe;
+};
+
+// The appointment form: client, service, day and time (with Cal.com's free slots), practitioner,
+// package, discount and remark, the unavailability warning and the summary with the save button.
+// Fields are checked when a save starts; a refusal that Cal.com or the agenda gives can be
+// overridden, and the save runs again with its flag. A creation ends on the new appointment's
+// page, an edit goes back.
+class FormulaireRendezVous : public QWidget {
+    Q_OBJECT
+public:
+    FormulaireRendezVous(toolkit::ProviderContainer &conteneur, DonneesFormulaireRdv donnees,
+        QWidget *parent = nullptr);
+
+    // New data after a reload: what the user entered stays.
+    void setDonnees(DonneesFormulaireRdv donnees);
+
+    bool estCreation() const { return !m_donnees.rendezVous.has_value(); }
+    bool enCours() const { return m_enCours; }
+    // Saves unless a save runs, with the override flags already accepted.
+    void enregistrer(OptionsForcage options = {});
+
+private:
+    void construire();
+    void actualiser();
+    void disposerBarre();
+    void suivreFiche();
+    void suivreIndisponibilites();
+    void remplirPraticiens();
+    bool validerTout();
+    bool validerPrestation();
+    void afficherErreur(const ApiException &erreur);
+    void montrerBandeau();
+    void definirEnCours(bool enCours);
+    void choisirClient();
+    void choisirPrestation();
+    void choisirDate();
+    void choisirHeure();
+    const Prestation *prestation() const;
+    QDateTime debut() const;
+    QDateTime fin() const;
+    std::optional<int> praticienParDefaut() const;
+
+    toolkit::ProviderContainer &m_conteneur;
+    DonneesFormulaireRdv m_donnees;
+
+    std::optional<std::pair<int, QString>> m_client;
+    std::optional<int> m_prestationId;
+    std::optional<int> m_praticienId;
+    QDate m_date;
+    QTime m_heure;
+    bool m_utiliserForfait = true;
+    bool m_forfaitPropose = false;
+    bool m_enCours = false;
+    std::optional<QString> m_erreur;
+    QMap<QString, QString> m_erreursChamps;
+
+    std::vector<ForfaitClient> m_forfaits;
+    std::vector<Indisponibilite> m_indisponibilites;
+    std::optional<int> m_ficheSuivie;
+    QDate m_jourSuivi;
+    toolkit::Subscription m_fiche;
+    toolkit::Subscription m_indispos;
+
+    BandeauMessage *m_bandeau = nullptr;
+    QAbstractButton *m_tuileClient = nullptr;
+    Libelle *m_titreClient = nullptr;
+    QAbstractButton *m_champPrestation = nullptr;
+    Libelle *m_erreurPrestation = nullptr;
+    QWidget *m_carteForfait = nullptr;
+    Libelle *m_titreForfait = nullptr;
+    Libelle *m_sousTitreForfait = nullptr;
+    Interrupteur *m_interrupteurForfait = nullptr;
+    BandeJours *m_bande = nullptr;
+    QPushButton *m_boutonHeure = nullptr;
+    Libelle *m_texteDate = nullptr;
+    CreneauxLibres *m_creneaux = nullptr;
+    QComboBox *m_praticiens = nullptr;
+    Libelle *m_erreurPraticien = nullptr;
+    QWidget *m_zoneIndisponible = nullptr;
+    BandeauMessage *m_indisponible = nullptr;
+    ChampFormulaire *m_remise = nullptr;
+    ChampTexteLong *m_remarque = nullptr;
+    Libelle *m_erreurRemarque = nullptr;
+    QWidget *m_barre = nullptr;
+    QBoxLayout *m_barreDisposition = nullptr;
+    Libelle *m_resume = nullptr;
+    QPushButton *m_enregistrer = nullptr;
+    Touche *m_touches = nullptr;
+    bool m_large = true;
+    bool m_actualisation = false;
+};
