@@ -6,6 +6,7 @@
 #include "features/email/presentation/module_email.h"
 #include "features/institut/presentation/module_institut.h"
 #include "features/messages/presentation/module_messages.h"
+#include "features/mise_a_jour/presentation/module_mise_a_jour.h"
 #include "features/notifications/presentation/module_notifications.h"
 #include "features/personnel/presentation/module_personnel.h"
 #include "features/prestations/presentation/module_catalogue.h"
@@ -26,6 +27,7 @@ std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer 
         moduleCatalogue(conteneur),
         moduleMessages(conteneur),
         moduleChiffreAffaires(conteneur),
+        moduleMiseAJour(conteneur),
     };
 }
 
