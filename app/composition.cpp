@@ -1,6 +1,8 @@
 #include "composition.h"
 
+#include "features/accueil/presentation/module_accueil.h"
 #include "features/auth/presentation/module_auth.h"
+#include "features/campagnes/presentation/module_campagnes.h"
 #include "features/chiffre_affaires/presentation/module_chiffre_affaires.h"
 #include "features/clients/presentation/module_clients.h"
 #include "features/email/presentation/module_email.h"
@@ -20,6 +22,7 @@ std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer 
         moduleNotifications(conteneur),
         modulePersonnel(conteneur),
         moduleRendezVous(conteneur),
+        moduleAccueil(conteneur),
         moduleInstitut(conteneur),
         moduleSms(conteneur),
         moduleEmail(conteneur),
@@ -28,6 +31,7 @@ std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer 
         moduleMessages(conteneur),
         moduleChiffreAffaires(conteneur),
         moduleMiseAJour(conteneur),
+        moduleCampagnes(conteneur),
     };
 }
 

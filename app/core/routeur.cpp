@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 using toolkit::router::FrameWidget;
@@ -182,11 +183,6 @@ RouteTable tableRoutes(toolkit::ProviderContainer &conteneur,
 
     Route navigation = Route::frame(routes::cadreNavigation,
         [c](const RouteState &etat) -> FrameWidget * { return new CadreNavigation(*c, etat.path()); });
-    navigation.add(Route::page(kAccueil, [](const RouteState &) {
-        auto *page = new QWidget;
-        page->setObjectName(QStringLiteral("accueil_vide"));
-        return page;
-    }));
     const auto cadreClients = cadres.find(routes::cadreClients);
     navigation.add(cadreClients != cadres.end() && cadreClients->second
             ? Route::frame(routes::cadreClients, cadreClients->second)
@@ -198,6 +194,14 @@ RouteTable tableRoutes(toolkit::ProviderContainer &conteneur,
 
     for (const toolkit::router::RouteModule &module : modules)
         table.addModule(module);
+    // An empty home page when no module brings one.
+    const auto &enfants = navigation.children();
+    if (std::none_of(enfants.begin(), enfants.end(), [](const Route &r) { return r.path() == kAccueil; }))
+        navigation.add(Route::page(kAccueil, [](const RouteState &) {
+            auto *page = new QWidget;
+            page->setObjectName(QStringLiteral("accueil_vide"));
+            return page;
+        }));
     return table;
 }
 

@@ -109,6 +109,8 @@ struct Banc {
         // Another back end than the scripted server.
         std::optional<QUrl> urlApi;
         bool horlogeReelle = false;
+        // Automatic retry of failed providers (the application's by default).
+        toolkit::RetryPolicy relance;
     };
 
     toolkit::ChannelRegistry canaux;
@@ -127,7 +129,8 @@ struct Banc {
 
     explicit Banc(Options options)
         : conteneur(std::make_unique<toolkit::ProviderContainer>(
-            toolkit::ProviderContainer::Options{.clock = options.horlogeReelle ? nullptr : &horloge}))
+            toolkit::ProviderContainer::Options{
+                .clock = options.horlogeReelle ? nullptr : &horloge, .retry = options.relance}))
     {
         conteneur->overrideWithValue(canauxProvider, &canaux);
         conteneur->overrideWithValue(conteneurProvider, conteneur.get());

@@ -1,0 +1,29 @@
+#include "features/campagnes/presentation/module_campagnes.h"
+
+#include "core/routeur.h"
+#include "features/campagnes/presentation/campagne_page.h"
+#include "features/campagnes/presentation/campagnes_page.h"
+
+#include "toolkit/router/route.h"
+#include "toolkit/router/route_state.h"
+
+using toolkit::router::Route;
+using toolkit::router::RouteState;
+
+ModuleFonctionnalite moduleCampagnes(toolkit::ProviderContainer &conteneur)
+{
+    toolkit::ProviderContainer *c = &conteneur;
+    return {
+        .routes =
+            [c](toolkit::router::RouteTable &table) {
+                table.addTo(routes::cadreNavigation,
+                    Route::page(QStringLiteral("/campagnes"),
+                        [c](const RouteState &) { return new CampagnesPage(*c); }));
+                table.addTo(routes::cadreNavigation,
+                    Route::page(QStringLiteral("/campagnes/:id(int)"), [c](const RouteState &etat) {
+                        return new CampagnePage(*c, lireId(etat).value_or(0));
+                    }));
+            },
+        .outilsCadre = {},
+    };
+}
