@@ -412,8 +412,8 @@ private slots:
         QCOMPARE(a.valeurTuile(QStringLiteral("accueil_tuile_mois")),
             echec ? QStringLiteral("…") : formaterPrix(total));
         QCOMPARE(a.trouver(QStringLiteral("accueil_tuile_mois"))
-                     ->findChild<QLabel *>(QStringLiteral("tuile_libelle"))
-                     ->text(),
+                     ->findChild<LibelleElide *>(QStringLiteral("tuile_libelle"))
+                     ->texte(),
             QStringLiteral("Mai"));
         auto *pill = a.trouver<Tendance>(QStringLiteral("accueil_tendance"));
         QCOMPARE(pill ? pill->accessibleName() : QString(), tendance);
@@ -489,7 +489,11 @@ private slots:
         QVERIFY(cible && cible->isVisible());
         QTest::mouseClick(cible, Qt::LeftButton, {}, QPoint(20, cible->height() / 2));
         QTRY_COMPARE(a.banc.routeur()->location(), lieu);
-        QCOMPARE(a.banc.routeur()->canPop(), empile);
+        const QList<QWidget *> pages = a.banc.routeur()->pages();
+        QCOMPARE(
+            std::any_of(pages.begin(), pages.end(),
+                [](QWidget *p) { return p->findChild<AccueilPage *>() || qobject_cast<AccueilPage *>(p); }),
+            empile);
         if (empile) {
             a.banc.routeur()->pop();
             QTRY_COMPARE(a.banc.routeur()->location(), QStringLiteral("/"));
@@ -505,6 +509,7 @@ private slots:
         a.ouvrir();
         QVERIFY(a.attendre(QStringLiteral("accueil_rdv_5")));
         QWidget *ligne = a.trouver(QStringLiteral("accueil_rdv_5"));
+        const QString lieu = a.banc.routeur()->location();
         auto menu = [&]() -> QMenu * {
             for (QMenu *m : a.page->findChildren<QMenu *>(QStringLiteral("menu_rendez_vous")))
                 if (m->isVisible())
@@ -520,7 +525,7 @@ private slots:
         QTest::mouseRelease(ligne, Qt::LeftButton, {}, QPoint(30, 10));
         menu()->close();
         // Neither opened the appointment.
-        QCOMPARE(a.banc.routeur()->location(), QStringLiteral("/"));
+        QCOMPARE(a.banc.routeur()->location(), lieu);
     }
 
     // By the window's width: the home app bar below 720 px (its account menu opens there), the
@@ -600,7 +605,8 @@ private slots:
         a.banc.serveur.repondre("GET", "/api/v1/rendez-vous", 200, liste({}));
         a.page->rafraichir();
         QVERIFY(QTest::qWaitFor([&] {
-            return a.texte(QStringLiteral("accueil_journee_message")) == QStringLiteral("Aucun rendez-vous aujourd'hui.");
+            return a.texte(QStringLiteral("accueil_journee_message"))
+                == QStringLiteral("Aucun rendez-vous aujourd'hui.");
         }));
         QCOMPARE(a.texte(QStringLiteral("accueil_date")), QStringLiteral("SAMEDI 4 MAI"));
         const auto derniere = a.banc.serveur.requetes("GET", "/api/v1/rendez-vous").constLast();

@@ -33,6 +33,7 @@
 #include <QLocale>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,6 +44,17 @@ const QLocale &francais()
 {
     static const QLocale locale(QLocale::French, QLocale::France);
     return locale;
+}
+
+// A rebuild can start inside an event of the widgets it replaces (a tap that opens a screen whose
+// data the page watches): they go once that event is over.
+void retirer(QWidget *ancien)
+{
+    if (!ancien)
+        return;
+    ancien->hide();
+    ancien->setParent(nullptr);
+    ancien->deleteLater();
 }
 
 QCoro::Task<> ouvrirPaletteVente(QWidget *contexte, toolkit::ProviderContainer *conteneur)
@@ -129,14 +141,16 @@ void AccueilPage::suivreJour(const QDate &jour)
         m_agenda = etat;
         construire();
     }));
-    m_suivisJour.push_back(m_conteneur.watch(indisponibilitesProvider(periode), this, [this](const auto &etat) {
-        m_indisponibilites = etat;
-        construire();
-    }));
-    m_suivisJour.push_back(m_conteneur.watch(bilanChiffreAffairesProvider(mois), this, [this](const auto &etat) {
-        m_bilan = etat;
-        construire();
-    }));
+    m_suivisJour.push_back(
+        m_conteneur.watch(indisponibilitesProvider(periode), this, [this](const auto &etat) {
+            m_indisponibilites = etat;
+            construire();
+        }));
+    m_suivisJour.push_back(
+        m_conteneur.watch(bilanChiffreAffairesProvider(mois), this, [this](const auto &etat) {
+            m_bilan = etat;
+            construire();
+        }));
     anciens.clear();
     m_construction = construction;
 }
@@ -187,19 +201,25 @@ void AccueilPage::construire()
 
     const int defilement = m_zone->verticalScrollBar()->value();
     if (m_barre)
-        delete m_barre;
+        retirer(m_barre);
     const Utilisateur *u = m_session.hasValue() && m_session.value() ? &*m_session.value() : nullptr;
     if (!u) {
-        delete m_zone->takeWidget();
+        retirer(m_zone->takeWidget());
         return;
     }
     m_largeurFenetre = LargeurFenetre::de(this);
     const bool etroit = m_largeurFenetre > 0 && m_largeurFenetre < points_rupture::large;
     const QDateTime maintenant = m_conteneur.clock().now().toLocalTime();
     const QDate aujourdhui = maintenant.date();
-    // Built again after midnight: the day's providers follow the new date.
+    // Built again after midnight: the day's providers follow the new date, once the notification
+    // or the invalidation that led here is over.
     if (aujourdhui != m_jour)
-        suivreJour(aujourdhui);
+        QTimer::singleShot(0, this, [this, aujourdhui] {
+            if (aujourdhui == m_jour)
+                return;
+            suivreJour(aujourdhui);
+            construire();
+        });
 
     if (etroit) {
         auto *barre = new QWidget;
@@ -281,7 +301,7 @@ void AccueilPage::construire()
             },
     };
     droite.push_back(
-        sections_accueil::actionsRapides(u->role == Role::admin, aujourdhui, !etroit, navigation, this));
+        sections_accueil::actionsRapides(u->role == Role::admin, aujourdhui, !etroit, navigation));
 
     const int largeurCorps = width() > 0 ? width() - 2 * marge : 0;
     m_deuxColonnes = largeurCorps >= kLargeurDeuxColonnes;
@@ -312,7 +332,7 @@ void AccueilPage::construire()
     colonneCentre->addWidget(colonnes);
     centre->setMinimumWidth(std::min(1200, std::max(0, largeurCorps)));
 
-    delete m_zone->takeWidget();
+    retirer(m_zone->takeWidget());
     m_zone->setWidget(corps);
     m_zone->verticalScrollBar()->setValue(defilement);
 }

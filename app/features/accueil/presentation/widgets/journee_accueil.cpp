@@ -42,6 +42,39 @@ protected:
     }
 };
 
+// The filled button of the dawn card: white, its text in the accent colour.
+class BoutonBlanc : public QPushButton {
+public:
+    explicit BoutonBlanc(const QString &texte)
+        : QPushButton(texte)
+    {
+        setAutoDefault(false);
+        boutons::definirVariante(this, boutons::Variante::plein);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const CouleursBelvane &k = couleurs(this);
+        p.setPen(Qt::NoPen);
+        p.setBrush(k.surAube);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+        if (isDown() || underMouse() || hasFocus()) {
+            QColor voile = k.accent;
+            voile.setAlphaF(isDown() ? 0.16 : 0.08);
+            p.setBrush(voile);
+            p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+        }
+        p.setPen(k.accent);
+        p.setFont(font());
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
 // The now marker's dot and line.
 class TraitMaintenant : public QWidget {
 public:
@@ -123,15 +156,15 @@ QWidget *carteASuivre(
     colonne->addLayout(rangee);
     auto *boutonsRangee = new QHBoxLayout;
     boutonsRangee->setSpacing(8);
-    QPushButton *ouvrir = boutons::plein(QStringLiteral("Ouvrir le rendez-vous"));
+    auto *ouvrir = new BoutonBlanc(QStringLiteral("Ouvrir le rendez-vous"));
     ouvrir->setObjectName(QStringLiteral("accueil_a_suivre_ouvrir"));
-    ouvrir->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #3a2a2a; }"));
     QObject::connect(ouvrir, &QPushButton::clicked, ouvrir,
         [pousser, id = r.id] { pousser(QStringLiteral("/agenda/%1").arg(id)); });
     boutonsRangee->addWidget(ouvrir);
     if (r.clientTelephone && !r.clientTelephone->isEmpty()) {
         QPushButton *appeler = boutons::contour(QStringLiteral("Appeler"), nullptr, glyphes::telephone);
         appeler->setObjectName(QStringLiteral("accueil_a_suivre_appeler"));
+        appeler->setProperty("couleur_texte", blanc);
         QObject::connect(appeler, &QPushButton::clicked, appeler,
             [appeler, tel = *r.clientTelephone] { appelerClient(appeler, tel); });
         boutonsRangee->addWidget(appeler);

@@ -1,9 +1,12 @@
 #include "features/accueil/presentation/widgets/sections_accueil.h"
 
+#include "core/construire_theme.h"
 #include "core/formatage.h"
 #include "core/glyphes.h"
 #include "core/theme.h"
+#include "core/ui/bouton_dispose.h"
 #include "core/ui/boutons.h"
+#include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle.h"
 #include "core/ui/libelle_elide.h"
 #include "core/widgets/bandeau_message.h"
@@ -15,13 +18,60 @@
 
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QPainter>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace sections_accueil {
 
 namespace {
+
+// A tappable area laid out by its content: the state veil and the keyboard focus ring over
+// rounded corners.
+class ZoneTactile : public BoutonDispose {
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const CouleursBelvane &k = couleurs(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+        const QColor voile = voileEtat(k.textePrincipal, isDown(), underMouse(), false);
+        p.setPen(Qt::NoPen);
+        if (voile.alpha() > 0) {
+            p.setBrush(voile);
+            p.drawRoundedRect(r, 12, 12);
+        }
+        if (hasFocus()) {
+            p.setPen(QPen(k.accent, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(r, 12, 12);
+        }
+    }
+};
+
+// The action's icon in a 36-pixel circle of the accent's light container colour.
+class RondIcone : public QWidget {
+public:
+    explicit RondIcone(char32_t glyphe)
+    {
+        setFixedSize(36, 36);
+        auto *disposition = new QHBoxLayout(this);
+        disposition->setContentsMargins(0, 0, 0, 0);
+        disposition->addWidget(
+            new IconeGlyphe(glyphe, 18, &CouleursBelvane::accent, this), 0, Qt::AlignCenter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(couleurs(this).accentFond);
+        p.drawEllipse(QRectF(rect()));
+    }
+};
 
 QString majusculeInitiale(QString texte)
 {
@@ -79,14 +129,11 @@ QWidget *indicateurs(const toolkit::AsyncValue<BilanChiffreAffaires> &etatBilan,
     const BilanChiffreAffaires *bilan = etatBilan.hasValue() ? &etatBilan.value() : nullptr;
     const QString attente = QStringLiteral("…");
 
-    auto *paire = new QPushButton;
+    auto *paire = new ZoneTactile;
     paire->setObjectName(QStringLiteral("accueil_chiffre_affaires"));
     paire->setAccessibleName(QStringLiteral("Chiffre d'affaires"));
-    paire->setFlat(true);
-    paire->setCursor(Qt::PointingHandCursor);
-    paire->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 16px; padding: 0; }"));
     QObject::connect(
-        paire, &QPushButton::clicked, paire, [aller] { aller(QStringLiteral("/chiffre-affaires")); });
+        paire, &QAbstractButton::clicked, paire, [aller] { aller(QStringLiteral("/chiffre-affaires")); });
     auto *rangee = new QHBoxLayout(paire);
     rangee->setContentsMargins(0, 0, 0, 0);
     rangee->setSpacing(12);
@@ -147,8 +194,7 @@ QWidget *indicateurs(const toolkit::AsyncValue<BilanChiffreAffaires> &etatBilan,
     return bloc;
 }
 
-QWidget *actionsRapides(
-    bool admin, const QDate &aujourdhui, bool large, const Navigation &navigation, const QWidget *contexte)
+QWidget *actionsRapides(bool admin, const QDate &aujourdhui, bool large, const Navigation &navigation)
 {
     std::vector<ActionAccueil> actions{
         {QStringLiteral("accueil_nouveau_rdv"), glyphes::calendrier, QStringLiteral("Nouveau rendez-vous"),
@@ -172,22 +218,16 @@ QWidget *actionsRapides(
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(4);
     for (const ActionAccueil &a : actions) {
-        auto *ligne = new QPushButton;
+        auto *ligne = new ZoneTactile;
         ligne->setObjectName(a.cle);
         ligne->setAccessibleName(a.libelle);
-        ligne->setFlat(true);
-        ligne->setCursor(Qt::PointingHandCursor);
         ligne->setMinimumHeight(48);
-        QObject::connect(ligne, &QPushButton::clicked, ligne, a.ouvrir);
+        QObject::connect(ligne, &QAbstractButton::clicked, ligne, a.ouvrir);
         auto *rangee = new QHBoxLayout(ligne);
         rangee->setContentsMargins(4, 6, 8, 6);
         rangee->setSpacing(12);
-        QToolButton *icone = boutons::icone(a.icone, QString());
-        icone->setFixedSize(36, 36);
-        icone->setFocusPolicy(Qt::NoFocus);
+        auto *icone = new RondIcone(a.icone);
         icone->setAttribute(Qt::WA_TransparentForMouseEvents);
-        icone->setStyleSheet(QStringLiteral("QToolButton { border-radius: 18px; background: %1; }")
-                                 .arg(couleurs(contexte).accentFond.name()));
         rangee->addWidget(icone);
         auto *libelle = new Libelle(a.libelle, StyleTexte::titleSmall);
         libelle->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -57,7 +57,6 @@ struct Navigation {
 
 // "Actions rapides": the new appointment and client, the package sale, and the campaigns for
 // admins; the key caps only on a `large` window.
-QWidget *actionsRapides(
-    bool admin, const QDate &aujourdhui, bool large, const Navigation &navigation, const QWidget *contexte);
+QWidget *actionsRapides(bool admin, const QDate &aujourdhui, bool large, const Navigation &navigation);
 
 } // namespace sections_accueil
