@@ -153,7 +153,7 @@ BilanChiffreAffaires bilan()
 
 QWidget *accueil(bool admin, int largeur, bool vide = false)
 {
-    auto *porteur = new Porteur(largeur, largeur < 720 ? 2000 : largeur < 1100 ? 1900 : 1100);
+    auto *porteur = new Porteur(largeur, largeur < 720 ? (admin ? 1800 : 1300) : largeur < 1100 ? 1750 : 1000);
     toolkit::ProviderContainer &c = *porteur->conteneur;
     const Utilisateur u = utilisateur(admin);
     c.overrideWith(sessionProvider, [u] { return std::make_shared<SessionFixe>(u); });

@@ -69,7 +69,8 @@ protected:
             p.setBrush(voile);
             p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
         }
-        p.setPen(k.accent);
+        // The light theme's accent in both themes: the dark theme's would fade on white.
+        p.setPen(CouleursBelvane::clair().accent);
         p.setFont(font());
         p.drawText(rect(), Qt::AlignCenter, text());
     }
