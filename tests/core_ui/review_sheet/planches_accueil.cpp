@@ -2,11 +2,10 @@
 // practitioner's day, and a day without appointments, at 11:40 over a container answering from memory.
 
 #include "planches.h"
+#include "planches_porteur.h"
 
 #include "core/routeur.h"
-#include "core/theme.h"
 #include "features/accueil/presentation/accueil_page.h"
-#include "features/auth/session_controleur.h"
 #include "features/chiffre_affaires/data/chiffre_affaires_repository.h"
 #include "features/indisponibilites/data/indisponibilites_repository.h"
 #include "features/institut/data/institut_repository.h"
@@ -16,56 +15,31 @@
 
 #include "toolkit/clock/fake_clock.h"
 #include "toolkit/providers/provider_container.h"
-#include "toolkit/router/route_table.h"
-#include "toolkit/router/router.h"
 
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
 
 const QDate kJour(2025, 3, 14);
 
-class SessionFixe : public SessionControleur {
-public:
-    explicit SessionFixe(Utilisateur utilisateur)
-        : m_utilisateur(std::move(utilisateur))
-    { }
-    QCoro::Task<std::optional<Utilisateur>> build(toolkit::Ref &) override { co_return m_utilisateur; }
-
-private:
-    Utilisateur m_utilisateur;
-};
-
-// Owns the clock and the container of what it shows; its content goes first.
-class Porteur : public QWidget {
+// A sheet holder whose container runs on the sheet's clock.
+class Porteur : public PorteurPlanche {
 public:
     Porteur(int largeur, int hauteur)
+        : PorteurPlanche(largeur, hauteur)
     {
-        setFixedSize(largeur, hauteur);
-        auto *colonne = new QVBoxLayout(this);
-        colonne->setContentsMargins(0, 0, 0, 0);
-        toolkit::router::RouteTable table;
-        table.add(
-            toolkit::router::Route::page(QStringLiteral("/"), [](const auto &) { return new QWidget; }));
-        conteneur->overrideWithValue(
-            routerProvider, std::make_shared<toolkit::router::Router>(std::move(table)));
+        const auto routeur = conteneur->read(routerProvider);
+        conteneur = std::make_unique<toolkit::ProviderContainer>(
+            toolkit::ProviderContainer::Options{.clock = &horloge});
+        conteneur->overrideWithValue(routerProvider, routeur);
     }
     ~Porteur() override
     {
+        // The content and the container go before the clock they read.
         qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
         conteneur.reset();
     }
     toolkit::FakeClock horloge{QDateTime(kJour, QTime(11, 40))};
-    std::unique_ptr<toolkit::ProviderContainer> conteneur = std::make_unique<toolkit::ProviderContainer>(
-        toolkit::ProviderContainer::Options{.clock = &horloge});
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), couleurs(this).fondPage);
-    }
 };
 
 Utilisateur utilisateur(bool admin)
@@ -153,10 +127,13 @@ BilanChiffreAffaires bilan()
 
 QWidget *accueil(bool admin, int largeur, bool vide = false)
 {
-    auto *porteur = new Porteur(largeur, largeur < 720 ? (admin ? 1800 : 1300) : largeur < 1100 ? 1750 : 1000);
+    auto *porteur = new Porteur(largeur,
+        largeur < 720        ? (admin ? 1800 : 1300)
+            : largeur < 1100 ? 1750
+                             : 1000);
     toolkit::ProviderContainer &c = *porteur->conteneur;
     const Utilisateur u = utilisateur(admin);
-    c.overrideWith(sessionProvider, [u] { return std::make_shared<SessionFixe>(u); });
+    porteur->connecter(u);
     c.overrideWithValue(agendaProvider, vide ? std::vector<RendezVous>{} : journee());
     c.overrideWithValue(indisponibilitesProvider, std::vector<Indisponibilite>{formation()});
     c.overrideWithValue(bilanChiffreAffairesProvider, bilan());

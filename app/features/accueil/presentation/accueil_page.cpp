@@ -76,6 +76,7 @@ AccueilPage::AccueilPage(toolkit::ProviderContainer &conteneur, QWidget *parent)
     m_disposition->setSpacing(0);
     m_zone = new ZoneDefilement;
     m_zone->setObjectName(QStringLiteral("accueil_defilement"));
+    m_zone->setAccessibleName(QStringLiteral("Accueil"));
     m_disposition->addWidget(m_zone, 1);
     // The pull at the top, F5 and Ctrl+R: invalidate and end at once.
     new Rafraichissement(m_zone, [this]() -> QCoro::Task<> {
