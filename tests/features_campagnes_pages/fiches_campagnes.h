@@ -116,6 +116,16 @@ struct BancCampagnes : banc::Banc {
         QVERIFY2(b->isEnabled(), qPrintable(cle));
         QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
     }
+    // From now on every request of the route gets this answer: `repondre` queues its answers, each
+    // used once in turn, so a route already answered would first give the older one again.
+    void toujours(const QByteArray &methode, const QString &chemin, ServeurHttpTest::Reponse reponse)
+    {
+        serveur.repondreAvec(methode, chemin, [reponse](const ServeurHttpTest::Requete &) { return reponse; });
+    }
+    void toujours(const QByteArray &methode, const QString &chemin, int statut, const QByteArray &corps)
+    {
+        toujours(methode, chemin, {.statut = statut, .corps = corps});
+    }
     qsizetype nombre(const QByteArray &methode, const QString &chemin) const
     {
         return serveur.requetes(methode, api + chemin).size();

@@ -195,13 +195,13 @@ void TstCampagnePage::destinataires()
     QVERIFY(couleur(31) != CouleursBelvane::clair().erreur);
     QVERIFY(!banc.serveur.requetes("GET", cheminMessages).constFirst().parametre(QStringLiteral("statut")));
 
-    banc.serveur.repondre("GET", cheminMessages, 200, fiches::messages({}));
+    banc.toujours("GET", cheminMessages, 200, fiches::messages({}));
     banc.cliquer(QStringLiteral("campagne_messages_echecs"));
     QTRY_COMPARE(banc.texte(QStringLiteral("campagne_messages_vide")), QStringLiteral("Aucun échec."));
     QCOMPARE(banc.serveur.requetes("GET", cheminMessages).constLast().parametre(QStringLiteral("statut")),
         QStringLiteral("echec"));
 
-    banc.serveur.repondre("GET", cheminMessages, 200, R"({"data": [{"id": 1}]})");
+    banc.toujours("GET", cheminMessages, 200, R"({"data": [{"id": 1}]})");
     banc.cliquer(QStringLiteral("campagne_actualiser"));
     QTRY_COMPARE(banc.texte(QStringLiteral("campagne_messages_erreur")), QStringLiteral("Messages indisponibles."));
     // The rest of the page stays.
@@ -221,7 +221,7 @@ void TstCampagnePage::suiviJusquALaFin()
     QTRY_COMPARE(banc.nombre("GET", QStringLiteral("/campagnes/7/destinataires")), 2);
     QVERIFY(banc.page()->suiviActif());
 
-    banc.serveur.repondre("GET", cheminFiche, 200, fiches::donnees(terminee().json()));
+    banc.toujours("GET", cheminFiche, 200, fiches::donnees(terminee().json()));
     banc.avancer(30s);
     QTRY_COMPARE(banc.texte(QStringLiteral("campagne_statut")), QStringLiteral("Terminée"));
     QCOMPARE(banc.etat(), QStringLiteral("SMS · Terminée le lundi 5 mai 2025 à 11:30"));
@@ -238,14 +238,14 @@ void TstCampagnePage::suiviApresUnEchecEtFermeture()
 {
     BancPage banc(enCours());
     banc.ouvrir();
-    banc.serveur.repondre("GET", cheminFiche, {.statut = 500, .corps = R"({"message": "Serveur en panne."})"});
+    banc.toujours("GET", cheminFiche, {.statut = 500, .corps = R"({"message": "Serveur en panne."})"});
     banc.avancer(30s);
     QTRY_VERIFY(banc.trouver(QStringLiteral("campagne_erreur")));
     QVERIFY(banc.textes(QStringLiteral("campagne_erreur")).contains(QStringLiteral("Serveur en panne.")));
     QCOMPARE(banc.texte(QStringLiteral("barre_page_titre")), enCours().nom);
     QVERIFY(banc.page()->suiviActif());
 
-    banc.serveur.repondre("GET", cheminFiche, 200, fiches::donnees(enCours().json()));
+    banc.toujours("GET", cheminFiche, 200, fiches::donnees(enCours().json()));
     banc.avancer(30s);
     QTRY_VERIFY(banc.trouver(QStringLiteral("campagne_contenu")));
     QCOMPARE(banc.nombre("GET", QStringLiteral("/campagnes/7")), 3);
@@ -281,7 +281,7 @@ void TstCampagnePage::annulation()
     QTest::qWait(50);
     QCOMPARE(banc.nombre("POST", QStringLiteral("/campagnes/7/annuler")), 0);
 
-    banc.serveur.repondre("GET", cheminFiche, 200, fiches::donnees(annulee.json()));
+    banc.toujours("GET", cheminFiche, 200, fiches::donnees(annulee.json()));
     banc.cliquer(QStringLiteral("campagne_annuler"));
     QTRY_VERIFY(banc.trouver(QStringLiteral("campagne_confirmer_annulation")));
     banc.cliquer(QStringLiteral("campagne_confirmer_annulation"));

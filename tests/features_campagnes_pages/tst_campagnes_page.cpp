@@ -156,16 +156,16 @@ void TstCampagnesPage::videErreurEtActualiser()
     ouvrir(banc);
     QVERIFY(banc.textes(QStringLiteral("campagnes_vide")).contains(QStringLiteral("Aucune campagne pour le moment.")));
 
-    banc.serveur.repondre("GET", chemin, {.statut = 500, .corps = R"({"message": "Service indisponible."})"});
+    banc.toujours("GET", chemin, {.statut = 500, .corps = R"({"message": "Service indisponible."})"});
     banc.cliquer(QStringLiteral("campagnes_actualiser"));
     QTRY_VERIFY(banc.textes(QStringLiteral("campagnes_page")).contains(QStringLiteral("Service indisponible.")));
 
-    banc.serveur.repondre("GET", chemin, 200, R"({"data": [{"id": 1}]})");
+    banc.toujours("GET", chemin, 200, R"({"data": [{"id": 1}]})");
     banc.cliquer(QStringLiteral("message_erreur_reessayer"));
     QTRY_VERIFY(banc.textes(QStringLiteral("campagnes_page"))
                     .contains(QStringLiteral("Impossible de charger les campagnes.")));
 
-    banc.serveur.repondre("GET", chemin, 200, fiches::liste({fiche(4, "terminee", "Terminée")}));
+    banc.toujours("GET", chemin, 200, fiches::liste({fiche(4, "terminee", "Terminée")}));
     banc.cliquer(QStringLiteral("message_erreur_reessayer"));
     QTRY_VERIFY(banc.trouver(QStringLiteral("campagne_4")));
     QCOMPARE(banc.nombre("GET", QStringLiteral("/campagnes")), 4);
