@@ -209,17 +209,23 @@ void TstCampagnePage::destinataires()
 }
 
 // Being sent, the campaign and its recipients are read again at each interval, until a read brings
-// it finished.
+// it finished; a text the user unfolded stays so.
 void TstCampagnePage::suiviJusquALaFin()
 {
     BancPage banc(enCours());
     banc.ouvrir();
     QTRY_COMPARE(banc.nombre("GET", QStringLiteral("/campagnes/7/destinataires")), 1);
     QVERIFY(banc.page()->suiviActif());
+    banc.cliquer(QStringLiteral("campagne_texte_entete"));
+    QVERIFY(banc.trouver(QStringLiteral("campagne_texte_corps")));
+    QWidget *avant = banc.trouver(QStringLiteral("campagne_contenu"));
     banc.avancer(30s);
     QTRY_COMPARE(banc.nombre("GET", QStringLiteral("/campagnes/7")), 2);
     QTRY_COMPARE(banc.nombre("GET", QStringLiteral("/campagnes/7/destinataires")), 2);
     QVERIFY(banc.page()->suiviActif());
+    // Built again from the new read, the page keeps the text the user unfolded.
+    QTRY_VERIFY(banc.trouver(QStringLiteral("campagne_contenu")) != avant);
+    QVERIFY(banc.trouver(QStringLiteral("campagne_texte_corps")));
 
     banc.toujours("GET", cheminFiche, 200, fiches::donnees(terminee().json()));
     banc.avancer(30s);

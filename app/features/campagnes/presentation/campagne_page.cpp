@@ -185,7 +185,7 @@ void CampagnePage::construire()
     colonne->addSpacing(16);
     colonne->addWidget(actions(c));
     colonne->addSpacing(12);
-    colonne->addWidget(sections_campagne::textes(c));
+    colonne->addWidget(sections_campagne::textes(c, m_textesDeplies));
     if (c.bilan.destinataires > 0) {
         colonne->addSpacing(16);
         colonne->addWidget(destinataires());
