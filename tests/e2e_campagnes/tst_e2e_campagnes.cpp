@@ -44,7 +44,10 @@ class TstE2eCampagnes : public QObject {
     StandInTest m_standin;
     std::unique_ptr<BancAuth> m_banc;
 
-    std::shared_ptr<CampagnesRepository> depot() { return m_banc->conteneur->read(campagnesRepositoryProvider); }
+    std::shared_ptr<CampagnesRepository> depot()
+    {
+        return m_banc->conteneur->read(campagnesRepositoryProvider);
+    }
 
     std::vector<Campagne> campagnes()
     {
@@ -119,7 +122,8 @@ void TstE2eCampagnes::suivreUnEnvoiJusquAuBout()
         [&] { return m_banc->texte(QStringLiteral("campagne_statut")) == fin->statutLibelle; }, 5000));
     QCOMPARE(m_banc->texte(QStringLiteral("campagne_etat")),
         textes_campagne::canaux(*fin) + QStringLiteral(" · ") + textes_campagne::ligneEtatEntete(*fin));
-    QVERIFY(m_banc->texte(QStringLiteral("campagne_etat")).contains(fin->statutLibelle + QStringLiteral(" le ")));
+    QVERIFY(
+        m_banc->texte(QStringLiteral("campagne_etat")).contains(fin->statutLibelle + QStringLiteral(" le ")));
     QCOMPARE(tuile(QStringLiteral("en_attente")), 0);
     QVERIFY(!m_banc->trouver(QStringLiteral("campagne_annuler")));
 }
@@ -159,15 +163,19 @@ void TstE2eCampagnes::echecsDUneCampagneTerminee()
     QWidget *liste = m_banc->trouver(QStringLiteral("campagne_messages_liste"));
     QVERIFY(liste);
     QStringList lignes;
-    for (QWidget *w : liste->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^campagne_message_\\d+$"))))
+    for (QWidget *w :
+        liste->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^campagne_message_\\d+$"))))
         lignes << w->objectName();
     QCOMPARE(lignes.size(), qsizetype(attendus.size()));
     for (const MessageCampagne &m : attendus) {
         QWidget *ligne = m_banc->trouver(QStringLiteral("campagne_message_%1").arg(m.id));
         QVERIFY(ligne);
-        QCOMPARE(ligne->findChild<QLabel *>(QStringLiteral("campagne_message_statut"))->text(), m.statutLibelle);
+        QCOMPARE(
+            ligne->findChild<QLabel *>(QStringLiteral("campagne_message_statut"))->text(), m.statutLibelle);
         QVERIFY(m.erreur);
-        QVERIFY(ligne->findChild<QLabel *>(QStringLiteral("campagne_message_detail"))->text().endsWith(*m.erreur));
+        QVERIFY(ligne->findChild<QLabel *>(QStringLiteral("campagne_message_detail"))
+                    ->text()
+                    .endsWith(*m.erreur));
     }
 }
 
@@ -179,7 +187,8 @@ void TstE2eCampagnes::annulerUneCampagneProgrammee()
     ouvrir(c->id);
     QVERIFY(gestes::presser(*m_banc, QStringLiteral("campagne_annuler")));
     QVERIFY(gestes::presser(*m_banc, QStringLiteral("campagne_confirmer_annulation")));
-    QVERIFY(QTest::qWaitFor([&] { return gestes::annonce(*m_banc) == QStringLiteral("Campagne annulée."); }, 10000));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return gestes::annonce(*m_banc) == QStringLiteral("Campagne annulée."); }, 10000));
     const std::optional<Campagne> apres = relire(c->id);
     QVERIFY(apres);
     QCOMPARE(apres->statut, StatutCampagne::annulee);

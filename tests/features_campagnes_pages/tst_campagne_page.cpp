@@ -45,7 +45,8 @@ struct BancPage : BancCampagnes {
     void ouvrir()
     {
         demarrer(QStringLiteral("/campagnes/7"));
-        QTRY_VERIFY(trouver(QStringLiteral("campagne_contenu")) || trouver(QStringLiteral("campagne_erreur")));
+        QTRY_VERIFY(
+            trouver(QStringLiteral("campagne_contenu")) || trouver(QStringLiteral("campagne_erreur")));
     }
     // Moves time on by `duree` once the answers on their way have come in.
     void avancer(std::chrono::milliseconds duree)
@@ -128,15 +129,14 @@ void TstCampagnePage::selonLEtat_data()
     annulee.smsDestinataires = 0;
     annulee.echecs = 0;
     annulee.nonEnvoyes = 3;
-    QTest::newRow("annulée sans date") << annulee << "SMS · Annulée"
-                                       << QStringList{"destinataires", "envoyes", "en_attente", "non_envoyes"}
-                                       << QStringList{"campagne_dupliquer"} << true
-                                       << QStringList{"campagne_texte_sms"};
+    QTest::newRow("annulée sans date")
+        << annulee << "SMS · Annulée" << QStringList{"destinataires", "envoyes", "en_attente", "non_envoyes"}
+        << QStringList{"campagne_dupliquer"} << true << QStringList{"campagne_texte_sms"};
     fiches::Campagne brouillon;
     brouillon.statut = QStringLiteral("brouillon");
     brouillon.libelle = QStringLiteral("Brouillon");
-    brouillon.destinataires = brouillon.smsDestinataires = brouillon.envoyes = brouillon.recus = brouillon.echecs
-        = 0;
+    brouillon.destinataires = brouillon.smsDestinataires = brouillon.envoyes = brouillon.recus
+        = brouillon.echecs = 0;
     QTest::newRow("brouillon par son adresse")
         << brouillon << "Email + SMS · Brouillon" << QStringList{"destinataires", "envoyes", "en_attente"}
         << QStringList{"campagne_dupliquer"} << false
@@ -176,7 +176,8 @@ void TstCampagnePage::destinataires()
     BancPage banc(terminee(),
         fiches::messages({fiches::message(31, "Camille Morel", true, "+33612345678", "recu", "Reçu"),
             fiches::message(32, "", false, "ancien@exemple.fr", "envoye", "Envoyé"),
-            fiches::message(33, "Zoé Martin", true, "+33700000000", "echec", "Échec", "Numéro non attribué.")}));
+            fiches::message(
+                33, "Zoé Martin", true, "+33700000000", "echec", "Échec", "Numéro non attribué.")}));
     banc.ouvrir();
     QTRY_VERIFY(banc.trouver(QStringLiteral("campagne_message_33")));
     QCOMPARE(banc.textes(QStringLiteral("campagne_message_31")),
@@ -203,7 +204,8 @@ void TstCampagnePage::destinataires()
 
     banc.toujours("GET", cheminMessages, 200, R"({"data": [{"id": 1}]})");
     banc.cliquer(QStringLiteral("campagne_actualiser"));
-    QTRY_COMPARE(banc.texte(QStringLiteral("campagne_messages_erreur")), QStringLiteral("Messages indisponibles."));
+    QTRY_COMPARE(
+        banc.texte(QStringLiteral("campagne_messages_erreur")), QStringLiteral("Messages indisponibles."));
     // The rest of the page stays.
     QCOMPARE(banc.texte(QStringLiteral("campagne_statut")), QStringLiteral("Terminée"));
 }
@@ -276,7 +278,8 @@ void TstCampagnePage::annulation()
     annulee.statut = QStringLiteral("annulee");
     annulee.libelle = QStringLiteral("Annulée");
     annulee.termineeLe = QStringLiteral("2025-05-04T08:00:00Z");
-    banc.serveur.repondre("POST", cheminFiche + QStringLiteral("/annuler"), 200, fiches::donnees(annulee.json()));
+    banc.serveur.repondre(
+        "POST", cheminFiche + QStringLiteral("/annuler"), 200, fiches::donnees(annulee.json()));
     banc.ouvrir();
 
     banc.cliquer(QStringLiteral("campagne_annuler"));
@@ -305,7 +308,8 @@ void TstCampagnePage::duplication()
     copie.id = 42;
     copie.statut = QStringLiteral("brouillon");
     copie.libelle = QStringLiteral("Brouillon");
-    banc.serveur.repondre("POST", cheminFiche + QStringLiteral("/dupliquer"), 201, fiches::donnees(copie.json()));
+    banc.serveur.repondre(
+        "POST", cheminFiche + QStringLiteral("/dupliquer"), 201, fiches::donnees(copie.json()));
     banc.ouvrir();
     banc.cliquer(QStringLiteral("campagne_dupliquer"));
     QTRY_COMPARE(banc.location(), QStringLiteral("/campagnes/42/modifier"));
@@ -318,8 +322,10 @@ void TstCampagnePage::refus_data()
     QTest::addColumn<int>("statut");
     QTest::addColumn<QByteArray>("corps");
     QTest::addColumn<QString>("annonce");
-    QTest::newRow("refus du serveur") << 409 << QByteArray(R"({"message": "Déjà envoyée."})") << "Déjà envoyée.";
-    QTest::newRow("réponse illisible") << 201 << QByteArray(R"({"data": {"id": 1}})") << "Une erreur est survenue.";
+    QTest::newRow("refus du serveur")
+        << 409 << QByteArray(R"({"message": "Déjà envoyée."})") << "Déjà envoyée.";
+    QTest::newRow("réponse illisible")
+        << 201 << QByteArray(R"({"data": {"id": 1}})") << "Une erreur est survenue.";
 }
 
 // The message in the error tone, the page as it was and the buttons back.

@@ -158,8 +158,9 @@ static std::vector<Planche> planchesCampagnes()
     for (const auto &[nom, statut] : etats) {
         for (const int largeur : {1280, 600}) {
             const QString suffixe = largeur < 720 ? QStringLiteral("-etroite") : QString();
-            planches.push_back({QStringLiteral("%1-campagne-%2%3").arg(numero++).arg(QLatin1String(nom), suffixe),
-                [statut, largeur](Theme &) { return page(statut, largeur); }});
+            planches.push_back(
+                {QStringLiteral("%1-campagne-%2%3").arg(numero++).arg(QLatin1String(nom), suffixe),
+                    [statut, largeur](Theme &) { return page(statut, largeur); }});
         }
     }
     return planches;

@@ -13,8 +13,8 @@
 #include "features/campagnes/presentation/textes_campagne.h"
 
 #include <QHBoxLayout>
-#include <QSet>
 #include <QPainter>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -108,7 +108,8 @@ QWidget *carteTexte(const QString &cle, char32_t glyphe, QWidget *titre, const Q
     corps->setTextInteractionFlags(Qt::TextSelectableByMouse);
     corps->setContentsMargins(56, 0, 16, 16);
     corps->hide();
-    colonne->addWidget(new EnteteDepliable(glyphe, titre, sousTitre, corps, deplies.contains(cle),
+    colonne->addWidget(new EnteteDepliable(
+        glyphe, titre, sousTitre, corps, deplies.contains(cle),
         [&deplies, cle](bool ouvert) {
             if (ouvert)
                 deplies.insert(cle);
@@ -139,8 +140,8 @@ QWidget *entete(const Campagne &c)
     auto *rangee = new QHBoxLayout(carte);
     rangee->setContentsMargins(16, 6 + 14, 16, 6 + 14);
     rangee->setSpacing(16);
-    rangee->addWidget(new IconeGlyphe(glyphes::campagnes, 24, &CouleursBelvane::accent, carte), 0,
-        Qt::AlignVCenter);
+    rangee->addWidget(
+        new IconeGlyphe(glyphes::campagnes, 24, &CouleursBelvane::accent, carte), 0, Qt::AlignVCenter);
     auto *textes = new QVBoxLayout;
     textes->setSpacing(2);
     auto *statut = new Libelle(c.statutLibelle, StyleTexte::titleMedium, nullptr, carte);
@@ -202,8 +203,8 @@ QWidget *textes(const Campagne &c, QSet<QString> &deplies)
         QString ligne = *c.smsTexte;
         ligne.replace(QLatin1Char('\n'), QLatin1Char(' '));
         auto *titre = new LibelleElide(ligne, StyleTexte::bodyLarge);
-        colonne->addWidget(carteTexte(
-            QStringLiteral("campagne_texte_sms"), glyphes::sms, titre, QStringLiteral("SMS"), *c.smsTexte, deplies));
+        colonne->addWidget(carteTexte(QStringLiteral("campagne_texte_sms"), glyphes::sms, titre,
+            QStringLiteral("SMS"), *c.smsTexte, deplies));
     }
     return colonneWidget;
 }
