@@ -41,19 +41,23 @@ struct Campagne {
         const auto booleen = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
         return QStringLiteral(
             "{\"id\": %1, \"nom\": \"%2\", \"email\": %3, \"sms\": %4, \"sujet\": %5, \"email_texte\": %6, "
-            "\"sms_texte\": %7, \"ciblage\": {\"prestations\": [], \"forfait\": null, \"inactifs_jours\": null}, "
+            "\"sms_texte\": %7, \"ciblage\": {\"prestations\": [], \"forfait\": null, \"inactifs_jours\": "
+            "null}, "
             "\"statut\": \"%8\", \"statut_libelle\": \"%9\", \"envoyer_le\": %10, \"lancee_le\": %11, "
-            "\"terminee_le\": %12, \"cree_le\": \"%13\", \"bilan\": {\"destinataires\": %14, \"emails\": %15, "
+            "\"terminee_le\": %12, \"cree_le\": \"%13\", \"bilan\": {\"destinataires\": %14, \"emails\": "
+            "%15, "
             "\"sms\": %16, \"en_attente\": %17, \"envoyes\": %18, \"recus\": %19, \"echecs\": %20, "
             "\"non_envoyes\": %21}}")
             .arg(QString::number(id), nom, booleen(email), booleen(sms),
                 email ? QStringLiteral("\"Offre chez {institut}\"") : QStringLiteral("null"),
-                email ? QStringLiteral("\"Bonjour {prenom},\\nprofitez de nos offres.\"") : QStringLiteral("null"),
-                sms ? QStringLiteral("\"{institut} : -15 % sur votre prochain soin.\"") : QStringLiteral("null"),
+                email ? QStringLiteral("\"Bonjour {prenom},\\nprofitez de nos offres.\"")
+                      : QStringLiteral("null"),
+                sms ? QStringLiteral("\"{institut} : -15 % sur votre prochain soin.\"")
+                    : QStringLiteral("null"),
                 statut, libelle)
-            .arg(date(envoyerLe), date(lanceeLe), date(termineeLe), creeLe,
-                QString::number(destinataires), QString::number(destinataires - smsDestinataires),
-                QString::number(smsDestinataires), QString::number(enAttente), QString::number(envoyes))
+            .arg(date(envoyerLe), date(lanceeLe), date(termineeLe), creeLe, QString::number(destinataires),
+                QString::number(destinataires - smsDestinataires), QString::number(smsDestinataires),
+                QString::number(enAttente), QString::number(envoyes))
             .arg(QString::number(recus), QString::number(echecs), QString::number(nonEnvoyes))
             .toUtf8();
     }
@@ -77,8 +81,9 @@ inline QByteArray message(int id, const char *client, bool sms, const char *dest
     const char *libelle, const char *erreur = nullptr)
 {
     const QString nom = QString::fromUtf8(client);
-    return QStringLiteral("{\"id\": %1, \"client\": %2, \"canal\": \"%3\", \"destinataire\": \"%4\", "
-                          "\"statut\": \"%5\", \"statut_libelle\": \"%6\", \"erreur\": %7, \"envoye_le\": null}")
+    return QStringLiteral(
+        "{\"id\": %1, \"client\": %2, \"canal\": \"%3\", \"destinataire\": \"%4\", "
+        "\"statut\": \"%5\", \"statut_libelle\": \"%6\", \"erreur\": %7, \"envoye_le\": null}")
         .arg(QString::number(id),
             nom.isEmpty() ? QStringLiteral("null")
                           : QStringLiteral("{\"id\": 4, \"prenom\": \"%1\", \"nom\": \"%2\"}")
@@ -115,6 +120,17 @@ struct BancCampagnes : banc::Banc {
         QVERIFY2(b, qPrintable(cle));
         QVERIFY2(b->isEnabled(), qPrintable(cle));
         QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    }
+    // From now on every request of the route gets this answer: `repondre` queues its answers, each
+    // used once in turn, so a route already answered would first give the older one again.
+    void toujours(const QByteArray &methode, const QString &chemin, ServeurHttpTest::Reponse reponse)
+    {
+        serveur.repondreAvec(
+            methode, chemin, [reponse](const ServeurHttpTest::Requete &) { return reponse; });
+    }
+    void toujours(const QByteArray &methode, const QString &chemin, int statut, const QByteArray &corps)
+    {
+        toujours(methode, chemin, {.statut = statut, .corps = corps});
     }
     qsizetype nombre(const QByteArray &methode, const QString &chemin) const
     {

@@ -45,7 +45,8 @@ struct BancPage : BancCampagnes {
     void ouvrir()
     {
         demarrer(QStringLiteral("/campagnes/7"));
-        QTRY_VERIFY(trouver(QStringLiteral("campagne_contenu")) || trouver(QStringLiteral("campagne_erreur")));
+        QTRY_VERIFY(
+            trouver(QStringLiteral("campagne_contenu")) || trouver(QStringLiteral("campagne_erreur")));
     }
     // Moves time on by `duree` once the answers on their way have come in.
     void avancer(std::chrono::milliseconds duree)
@@ -128,15 +129,14 @@ void TstCampagnePage::selonLEtat_data()
     annulee.smsDestinataires = 0;
     annulee.echecs = 0;
     annulee.nonEnvoyes = 3;
-    QTest::newRow("annulée sans date") << annulee << "SMS · Annulée"
-                                       << QStringList{"destinataires", "envoyes", "en_attente", "non_envoyes"}
-                                       << QStringList{"campagne_dupliquer"} << true
-                                       << QStringList{"campagne_texte_sms"};
+    QTest::newRow("annulée sans date")
+        << annulee << "SMS · Annulée" << QStringList{"destinataires", "envoyes", "en_attente", "non_envoyes"}
+        << QStringList{"campagne_dupliquer"} << true << QStringList{"campagne_texte_sms"};
     fiches::Campagne brouillon;
     brouillon.statut = QStringLiteral("brouillon");
     brouillon.libelle = QStringLiteral("Brouillon");
-    brouillon.destinataires = brouillon.smsDestinataires = brouillon.envoyes = brouillon.recus = brouillon.echecs
-        = 0;
+    brouillon.destinataires = brouillon.smsDestinataires = brouillon.envoyes = brouillon.recus
+        = brouillon.echecs = 0;
     QTest::newRow("brouillon par son adresse")
         << brouillon << "Email + SMS · Brouillon" << QStringList{"destinataires", "envoyes", "en_attente"}
         << QStringList{"campagne_dupliquer"} << false
@@ -176,7 +176,8 @@ void TstCampagnePage::destinataires()
     BancPage banc(terminee(),
         fiches::messages({fiches::message(31, "Camille Morel", true, "+33612345678", "recu", "Reçu"),
             fiches::message(32, "", false, "ancien@exemple.fr", "envoye", "Envoyé"),
-            fiches::message(33, "Zoé Martin", true, "+33700000000", "echec", "Échec", "Numéro non attribué.")}));
+            fiches::message(
+                33, "Zoé Martin", true, "+33700000000", "echec", "Échec", "Numéro non attribué.")}));
     banc.ouvrir();
     QTRY_VERIFY(banc.trouver(QStringLiteral("campagne_message_33")));
     QCOMPARE(banc.textes(QStringLiteral("campagne_message_31")),
@@ -195,33 +196,40 @@ void TstCampagnePage::destinataires()
     QVERIFY(couleur(31) != CouleursBelvane::clair().erreur);
     QVERIFY(!banc.serveur.requetes("GET", cheminMessages).constFirst().parametre(QStringLiteral("statut")));
 
-    banc.serveur.repondre("GET", cheminMessages, 200, fiches::messages({}));
+    banc.toujours("GET", cheminMessages, 200, fiches::messages({}));
     banc.cliquer(QStringLiteral("campagne_messages_echecs"));
     QTRY_COMPARE(banc.texte(QStringLiteral("campagne_messages_vide")), QStringLiteral("Aucun échec."));
     QCOMPARE(banc.serveur.requetes("GET", cheminMessages).constLast().parametre(QStringLiteral("statut")),
         QStringLiteral("echec"));
 
-    banc.serveur.repondre("GET", cheminMessages, 200, R"({"data": [{"id": 1}]})");
+    banc.toujours("GET", cheminMessages, 200, R"({"data": [{"id": 1}]})");
     banc.cliquer(QStringLiteral("campagne_actualiser"));
-    QTRY_COMPARE(banc.texte(QStringLiteral("campagne_messages_erreur")), QStringLiteral("Messages indisponibles."));
+    QTRY_COMPARE(
+        banc.texte(QStringLiteral("campagne_messages_erreur")), QStringLiteral("Messages indisponibles."));
     // The rest of the page stays.
     QCOMPARE(banc.texte(QStringLiteral("campagne_statut")), QStringLiteral("Terminée"));
 }
 
 // Being sent, the campaign and its recipients are read again at each interval, until a read brings
-// it finished.
+// it finished; a text the user unfolded stays so.
 void TstCampagnePage::suiviJusquALaFin()
 {
     BancPage banc(enCours());
     banc.ouvrir();
     QTRY_COMPARE(banc.nombre("GET", QStringLiteral("/campagnes/7/destinataires")), 1);
     QVERIFY(banc.page()->suiviActif());
+    banc.cliquer(QStringLiteral("campagne_texte_entete"));
+    QVERIFY(banc.trouver(QStringLiteral("campagne_texte_corps")));
+    QWidget *avant = banc.trouver(QStringLiteral("campagne_contenu"));
     banc.avancer(30s);
     QTRY_COMPARE(banc.nombre("GET", QStringLiteral("/campagnes/7")), 2);
     QTRY_COMPARE(banc.nombre("GET", QStringLiteral("/campagnes/7/destinataires")), 2);
     QVERIFY(banc.page()->suiviActif());
+    // Built again from the new read, the page keeps the text the user unfolded.
+    QTRY_VERIFY(banc.trouver(QStringLiteral("campagne_contenu")) != avant);
+    QVERIFY(banc.trouver(QStringLiteral("campagne_texte_corps")));
 
-    banc.serveur.repondre("GET", cheminFiche, 200, fiches::donnees(terminee().json()));
+    banc.toujours("GET", cheminFiche, 200, fiches::donnees(terminee().json()));
     banc.avancer(30s);
     QTRY_COMPARE(banc.texte(QStringLiteral("campagne_statut")), QStringLiteral("Terminée"));
     QCOMPARE(banc.etat(), QStringLiteral("SMS · Terminée le lundi 5 mai 2025 à 11:30"));
@@ -238,14 +246,14 @@ void TstCampagnePage::suiviApresUnEchecEtFermeture()
 {
     BancPage banc(enCours());
     banc.ouvrir();
-    banc.serveur.repondre("GET", cheminFiche, {.statut = 500, .corps = R"({"message": "Serveur en panne."})"});
+    banc.toujours("GET", cheminFiche, {.statut = 500, .corps = R"({"message": "Serveur en panne."})"});
     banc.avancer(30s);
     QTRY_VERIFY(banc.trouver(QStringLiteral("campagne_erreur")));
     QVERIFY(banc.textes(QStringLiteral("campagne_erreur")).contains(QStringLiteral("Serveur en panne.")));
     QCOMPARE(banc.texte(QStringLiteral("barre_page_titre")), enCours().nom);
     QVERIFY(banc.page()->suiviActif());
 
-    banc.serveur.repondre("GET", cheminFiche, 200, fiches::donnees(enCours().json()));
+    banc.toujours("GET", cheminFiche, 200, fiches::donnees(enCours().json()));
     banc.avancer(30s);
     QTRY_VERIFY(banc.trouver(QStringLiteral("campagne_contenu")));
     QCOMPARE(banc.nombre("GET", QStringLiteral("/campagnes/7")), 3);
@@ -270,7 +278,8 @@ void TstCampagnePage::annulation()
     annulee.statut = QStringLiteral("annulee");
     annulee.libelle = QStringLiteral("Annulée");
     annulee.termineeLe = QStringLiteral("2025-05-04T08:00:00Z");
-    banc.serveur.repondre("POST", cheminFiche + QStringLiteral("/annuler"), 200, fiches::donnees(annulee.json()));
+    banc.serveur.repondre(
+        "POST", cheminFiche + QStringLiteral("/annuler"), 200, fiches::donnees(annulee.json()));
     banc.ouvrir();
 
     banc.cliquer(QStringLiteral("campagne_annuler"));
@@ -281,7 +290,7 @@ void TstCampagnePage::annulation()
     QTest::qWait(50);
     QCOMPARE(banc.nombre("POST", QStringLiteral("/campagnes/7/annuler")), 0);
 
-    banc.serveur.repondre("GET", cheminFiche, 200, fiches::donnees(annulee.json()));
+    banc.toujours("GET", cheminFiche, 200, fiches::donnees(annulee.json()));
     banc.cliquer(QStringLiteral("campagne_annuler"));
     QTRY_VERIFY(banc.trouver(QStringLiteral("campagne_confirmer_annulation")));
     banc.cliquer(QStringLiteral("campagne_confirmer_annulation"));
@@ -299,7 +308,8 @@ void TstCampagnePage::duplication()
     copie.id = 42;
     copie.statut = QStringLiteral("brouillon");
     copie.libelle = QStringLiteral("Brouillon");
-    banc.serveur.repondre("POST", cheminFiche + QStringLiteral("/dupliquer"), 201, fiches::donnees(copie.json()));
+    banc.serveur.repondre(
+        "POST", cheminFiche + QStringLiteral("/dupliquer"), 201, fiches::donnees(copie.json()));
     banc.ouvrir();
     banc.cliquer(QStringLiteral("campagne_dupliquer"));
     QTRY_COMPARE(banc.location(), QStringLiteral("/campagnes/42/modifier"));
@@ -312,8 +322,10 @@ void TstCampagnePage::refus_data()
     QTest::addColumn<int>("statut");
     QTest::addColumn<QByteArray>("corps");
     QTest::addColumn<QString>("annonce");
-    QTest::newRow("refus du serveur") << 409 << QByteArray(R"({"message": "Déjà envoyée."})") << "Déjà envoyée.";
-    QTest::newRow("réponse illisible") << 201 << QByteArray(R"({"data": {"id": 1}})") << "Une erreur est survenue.";
+    QTest::newRow("refus du serveur")
+        << 409 << QByteArray(R"({"message": "Déjà envoyée."})") << "Déjà envoyée.";
+    QTest::newRow("réponse illisible")
+        << 201 << QByteArray(R"({"data": {"id": 1}})") << "Une erreur est survenue.";
 }
 
 // The message in the error tone, the page as it was and the buttons back.

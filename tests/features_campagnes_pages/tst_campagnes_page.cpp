@@ -24,7 +24,8 @@ fiches::Campagne fiche(int id, const char *statut, const char *libelle)
 void ouvrir(BancCampagnes &banc)
 {
     banc.demarrer(QStringLiteral("/campagnes"));
-    QTRY_VERIFY(banc.trouver(QStringLiteral("campagnes_liste")) || banc.trouver(QStringLiteral("campagnes_vide"))
+    QTRY_VERIFY(banc.trouver(QStringLiteral("campagnes_liste"))
+        || banc.trouver(QStringLiteral("campagnes_vide"))
         || banc.trouver(QStringLiteral("message_erreur_reessayer")));
 }
 
@@ -57,8 +58,8 @@ void TstCampagnesPage::carte_data()
     planifiee.email = false;
     planifiee.envoyerLe = QStringLiteral("2025-05-05T08:00:00Z");
     planifiee.envoyes = planifiee.echecs = 0;
-    QTest::newRow("programmée, SMS seul") << planifiee << "SMS · Programmée le 5 mai 2025 à 10:00" << 0.0
-                                           << int(TonPastille::info) << true;
+    QTest::newRow("programmée, SMS seul")
+        << planifiee << "SMS · Programmée le 5 mai 2025 à 10:00" << 0.0 << int(TonPastille::info) << true;
 
     fiches::Campagne enCours = fiche(3, "en_cours", "En cours d'envoi");
     QTest::newRow("envoi avec un échec") << enCours << "Email + SMS · 7 envoyés sur 10 · 1 échec" << 0.8
@@ -70,15 +71,15 @@ void TstCampagnesPage::carte_data()
     un.smsDestinataires = 0;
     un.envoyes = 1;
     un.echecs = 0;
-    QTest::newRow("un envoyé sur un") << un << "Email · 1 envoyé sur 1" << 1.0 << int(TonPastille::attention)
-                                      << false;
+    QTest::newRow("un envoyé sur un")
+        << un << "Email · 1 envoyé sur 1" << 1.0 << int(TonPastille::attention) << false;
 
     fiches::Campagne terminee = fiche(5, "terminee", "Terminée");
     terminee.destinataires = 12;
     terminee.envoyes = 9;
     terminee.echecs = 2;
-    QTest::newRow("terminée, deux échecs") << terminee << "Email + SMS · 9 envoyés sur 12 · 2 échecs" << 11.0 / 12
-                                           << int(TonPastille::succes) << false;
+    QTest::newRow("terminée, deux échecs") << terminee << "Email + SMS · 9 envoyés sur 12 · 2 échecs"
+                                           << 11.0 / 12 << int(TonPastille::succes) << false;
 
     fiches::Campagne annulee = fiche(6, "annulee", "Annulée");
     annulee.destinataires = annulee.envoyes = annulee.echecs = annulee.smsDestinataires = 0;
@@ -119,7 +120,8 @@ void TstCampagnesPage::carte()
     if (progression) {
         QVERIFY(qAbs(progression->valeur() - barre) < 1e-9);
         QVERIFY(progression->couleur()
-            == (campagne.statut == QLatin1String("terminee") ? &CouleursBelvane::sauge : &CouleursBelvane::accent));
+            == (campagne.statut == QLatin1String("terminee") ? &CouleursBelvane::sauge
+                                                             : &CouleursBelvane::accent));
     }
 }
 
@@ -154,18 +156,20 @@ void TstCampagnesPage::videErreurEtActualiser()
     BancCampagnes banc;
     banc.serveur.repondre("GET", chemin, 200, fiches::liste({}));
     ouvrir(banc);
-    QVERIFY(banc.textes(QStringLiteral("campagnes_vide")).contains(QStringLiteral("Aucune campagne pour le moment.")));
+    QVERIFY(banc.textes(QStringLiteral("campagnes_vide"))
+                .contains(QStringLiteral("Aucune campagne pour le moment.")));
 
-    banc.serveur.repondre("GET", chemin, {.statut = 500, .corps = R"({"message": "Service indisponible."})"});
+    banc.toujours("GET", chemin, {.statut = 500, .corps = R"({"message": "Service indisponible."})"});
     banc.cliquer(QStringLiteral("campagnes_actualiser"));
-    QTRY_VERIFY(banc.textes(QStringLiteral("campagnes_page")).contains(QStringLiteral("Service indisponible.")));
+    QTRY_VERIFY(
+        banc.textes(QStringLiteral("campagnes_page")).contains(QStringLiteral("Service indisponible.")));
 
-    banc.serveur.repondre("GET", chemin, 200, R"({"data": [{"id": 1}]})");
+    banc.toujours("GET", chemin, 200, R"({"data": [{"id": 1}]})");
     banc.cliquer(QStringLiteral("message_erreur_reessayer"));
     QTRY_VERIFY(banc.textes(QStringLiteral("campagnes_page"))
                     .contains(QStringLiteral("Impossible de charger les campagnes.")));
 
-    banc.serveur.repondre("GET", chemin, 200, fiches::liste({fiche(4, "terminee", "Terminée")}));
+    banc.toujours("GET", chemin, 200, fiches::liste({fiche(4, "terminee", "Terminée")}));
     banc.cliquer(QStringLiteral("message_erreur_reessayer"));
     QTRY_VERIFY(banc.trouver(QStringLiteral("campagne_4")));
     QCOMPARE(banc.nombre("GET", QStringLiteral("/campagnes")), 4);

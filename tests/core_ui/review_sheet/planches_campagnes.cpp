@@ -2,50 +2,15 @@
 // campaign in each state with its recipients, over a provider container that answers from memory.
 
 #include "planches.h"
+#include "planches_porteur.h"
 
-#include "core/routeur.h"
-#include "core/theme.h"
 #include "features/campagnes/data/campagnes_repository.h"
 #include "features/campagnes/presentation/campagne_page.h"
 #include "features/campagnes/presentation/campagnes_page.h"
 
-#include "toolkit/providers/provider_container.h"
-#include "toolkit/router/route_table.h"
-#include "toolkit/router/router.h"
-
-#include <QPainter>
-#include <QVBoxLayout>
+#include <QAbstractButton>
 
 namespace {
-
-// Owns the container of what it shows; its content goes first.
-class Porteur : public QWidget {
-public:
-    Porteur(int largeur, int hauteur)
-    {
-        setFixedSize(largeur, hauteur);
-        auto *colonne = new QVBoxLayout(this);
-        colonne->setContentsMargins(0, 0, 0, 0);
-        toolkit::router::RouteTable table;
-        table.add(
-            toolkit::router::Route::page(QStringLiteral("/"), [](const auto &) { return new QWidget; }));
-        conteneur->overrideWithValue(
-            routerProvider, std::make_shared<toolkit::router::Router>(std::move(table)));
-    }
-    ~Porteur() override
-    {
-        qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
-        conteneur.reset();
-    }
-    std::unique_ptr<toolkit::ProviderContainer> conteneur = std::make_unique<toolkit::ProviderContainer>();
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), couleurs(this).fondPage);
-    }
-};
 
 QDateTime instant(int jours, int heure)
 {
@@ -60,7 +25,6 @@ Campagne campagne(int id, StatutCampagne statut)
     c.creeLe = instant(-3, 9);
     c.email = true;
     c.sms = true;
-    c.sujet = QStringLiteral("Offre de printemps chez {institut}");
     c.emailTexte = QStringLiteral("Bonjour {prenom},\n\nProfitez de -15 % sur votre prochain soin visage "
                                   "jusqu'à la fin du mois.\n\nÀ bientôt,\n{institut}\n{adresse}");
     c.smsTexte = QStringLiteral("{institut} : -15 % sur votre prochain soin visage jusqu'à la fin du mois. "
@@ -101,6 +65,7 @@ Campagne campagne(int id, StatutCampagne statut)
         b = {.destinataires = 57, .sms = 57, .nonEnvoyes = 57};
         break;
     }
+    c.sujet = c.nom + QStringLiteral(" chez {institut}");
     return c;
 }
 
@@ -119,18 +84,36 @@ MessageCampagne message(int id, const char *client, bool sms, const char *destin
     return m;
 }
 
-std::vector<MessageCampagne> messages()
+// The recipients as far as the campaign has gone: waiting before it leaves, not sent once
+// cancelled, delivered or failed once sent.
+std::vector<MessageCampagne> messages(StatutCampagne statut)
 {
+    switch (statut) {
+    case StatutCampagne::planifiee:
+        return {message(1, "Camille Morel", false, "camille.morel@exemple.fr", "en_attente", "En attente"),
+            message(2, "Léa Fontaine", false, "lea.fontaine@exemple.fr", "en_attente", "En attente"),
+            message(3, "Client supprimé", false, "ancienne.cliente@exemple.fr", "en_attente", "En attente")};
+    case StatutCampagne::annulee:
+        return {message(1, "Camille Morel", true, "+33612345678", "non_envoye", "Non envoyé"),
+            message(2, "Zoé Martin", true, "+33700000000", "non_envoye", "Non envoyé")};
+    case StatutCampagne::enCours:
+        return {message(1, "Camille Morel", true, "+33612345678", "recu", "Reçu"),
+            message(2, "Zoé Martin", true, "+33700000000", "echec", "Échec", "Numéro non attribué."),
+            message(3, "Inès Bernard", true, "+33698765432", "en_attente", "En attente")};
+    case StatutCampagne::brouillon:
+    case StatutCampagne::terminee:
+        break;
+    }
     return {message(1, "Camille Morel", true, "+33612345678", "recu", "Reçu"),
         message(2, "Léa Fontaine", false, "lea.fontaine@exemple.fr", "envoye", "Envoyé"),
         message(3, "Zoé Martin", true, "+33700000000", "echec", "Échec", "Numéro non attribué."),
         message(4, "Client supprimé", false, "ancienne.cliente@exemple.fr", "envoye", "Envoyé"),
-        message(5, "Inès Bernard", true, "+33698765432", "en_attente", "En attente")};
+        message(5, "Inès Bernard", true, "+33698765432", "envoye", "Envoyé")};
 }
 
 QWidget *liste(std::vector<Campagne> campagnes, int largeur)
 {
-    auto *porteur = new Porteur(largeur, 760);
+    auto *porteur = new PorteurPlanche(largeur, 760);
     porteur->conteneur->overrideWithValue(campagnesProvider, std::move(campagnes));
     porteur->layout()->addWidget(new CampagnesPage(*porteur->conteneur, porteur));
     return porteur;
@@ -145,11 +128,16 @@ std::vector<Campagne> toutes()
 
 QWidget *page(StatutCampagne statut, int largeur)
 {
-    auto *porteur = new Porteur(largeur, largeur < 720 ? 1500 : 1200);
+    auto *porteur = new PorteurPlanche(largeur, largeur < 720 ? 1500 : 1200);
     const Campagne c = campagne(7, statut);
     porteur->conteneur->overrideWithValue(campagneProvider, c);
-    porteur->conteneur->overrideWithValue(messagesCampagneProvider, messages());
+    porteur->conteneur->overrideWithValue(messagesCampagneProvider, messages(statut));
     porteur->layout()->addWidget(new CampagnePage(*porteur->conteneur, c.id, porteur));
+    // A finished campaign shows its e-mail unfolded.
+    if (statut == StatutCampagne::terminee)
+        if (QWidget *carte = porteur->findChild<QWidget *>(QStringLiteral("campagne_texte_email")))
+            if (auto *entete = carte->findChild<QAbstractButton *>(QStringLiteral("campagne_texte_entete")))
+                entete->click();
     return porteur;
 }
 
@@ -170,8 +158,9 @@ static std::vector<Planche> planchesCampagnes()
     for (const auto &[nom, statut] : etats) {
         for (const int largeur : {1280, 600}) {
             const QString suffixe = largeur < 720 ? QStringLiteral("-etroite") : QString();
-            planches.push_back({QStringLiteral("%1-campagne-%2%3").arg(numero++).arg(QLatin1String(nom), suffixe),
-                [statut, largeur](Theme &) { return page(statut, largeur); }});
+            planches.push_back(
+                {QStringLiteral("%1-campagne-%2%3").arg(numero++).arg(QLatin1String(nom), suffixe),
+                    [statut, largeur](Theme &) { return page(statut, largeur); }});
         }
     }
     return planches;

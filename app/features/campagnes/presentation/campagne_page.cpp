@@ -89,8 +89,8 @@ CampagnePage::CampagnePage(toolkit::ProviderContainer &conteneur, int id, QWidge
     m_zone->setContentsMargins(0, 0, 0, 0);
     colonne->addLayout(m_zone, 1);
 
-    m_suivi = conteneur.watch(campagneProvider(id), this,
-        [this](const toolkit::AsyncValue<Campagne> &etat) { afficher(etat); });
+    m_suivi = conteneur.watch(
+        campagneProvider(id), this, [this](const toolkit::AsyncValue<Campagne> &etat) { afficher(etat); });
 }
 
 // The follow-up timer goes with the page.
@@ -122,8 +122,9 @@ void CampagnePage::afficher(const toolkit::AsyncValue<Campagne> &etat)
             return;
         m_affichage = Affichage::erreur;
         const auto *api = etat.errorAs<ApiException>();
-        auto *erreur = new MessageErreur(
-            api ? api->message() : QStringLiteral("Impossible de charger la campagne."), [this] { actualiser(); });
+        auto *erreur
+            = new MessageErreur(api ? api->message() : QStringLiteral("Impossible de charger la campagne."),
+                [this] { actualiser(); });
         erreur->setObjectName(QStringLiteral("campagne_erreur"));
         montrer(erreur);
         return;
@@ -185,7 +186,7 @@ void CampagnePage::construire()
     colonne->addSpacing(16);
     colonne->addWidget(actions(c));
     colonne->addSpacing(12);
-    colonne->addWidget(sections_campagne::textes(c));
+    colonne->addWidget(sections_campagne::textes(c, m_textesDeplies));
     if (c.bilan.destinataires > 0) {
         colonne->addSpacing(16);
         colonne->addWidget(destinataires());
@@ -211,7 +212,8 @@ QWidget *CampagnePage::actions(const Campagne &c)
     auto *flux = new DispositionFlux(zone, 12, 8);
     flux->setContentsMargins(0, 0, 0, 0);
     if (c.statut == StatutCampagne::planifiee || c.statut == StatutCampagne::enCours) {
-        QPushButton *annuler = boutons::contour(QStringLiteral("Annuler la campagne"), zone, glyphes::annulerCercle);
+        QPushButton *annuler
+            = boutons::contour(QStringLiteral("Annuler la campagne"), zone, glyphes::annulerCercle);
         annuler->setObjectName(QStringLiteral("campagne_annuler"));
         annuler->setEnabled(!m_occupe);
         connect(annuler, &QPushButton::clicked, this, &CampagnePage::annuler);
@@ -270,8 +272,8 @@ void CampagnePage::filtrer(bool echecsSeulement)
         m_messages->hide();
         m_messages->deleteLater();
     }
-    m_messages = new MessagesCampagne(m_conteneur, m_id,
-        echecsSeulement ? std::optional(QStringLiteral("echec")) : std::nullopt);
+    m_messages = new MessagesCampagne(
+        m_conteneur, m_id, echecsSeulement ? std::optional(QStringLiteral("echec")) : std::nullopt);
     m_porteurMessages->addWidget(m_messages);
 }
 
@@ -284,7 +286,8 @@ void CampagnePage::annuler()
         if (!oui || !page)
             co_return;
         const int id = page->m_id;
-        page->executer([id](std::shared_ptr<CampagnesRepository> depot) { return annulerCampagne(depot, id); },
+        page->executer(
+            [id](std::shared_ptr<CampagnesRepository> depot) { return annulerCampagne(depot, id); },
             QStringLiteral("Campagne annulée."), false);
     });
 }

@@ -8,6 +8,7 @@
 
 #include <QCoroTask>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <chrono>
@@ -67,6 +68,8 @@ private:
     std::chrono::milliseconds m_intervalle;
     std::optional<Campagne> m_campagne;
     bool m_echecsSeulement = false;
+    // The text cards the user unfolded: a refresh builds the page again without folding them.
+    QSet<QString> m_textesDeplies;
     bool m_occupe = false;
     std::unique_ptr<toolkit::Timer> m_minuteur;
     Affichage m_affichage = Affichage::chargement;

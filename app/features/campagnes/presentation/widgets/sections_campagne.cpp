@@ -14,16 +14,19 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QSet>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
 // The header of a folding card: glyph, title and subtitle, and the chevron. A press unfolds or
-// folds the text below it.
+// folds the text below it and tells `change`.
 class EnteteDepliable : public QAbstractButton {
 public:
-    EnteteDepliable(char32_t glyphe, QWidget *titre, const QString &sousTitre, QWidget *corps,
-        QWidget *parent = nullptr)
+    EnteteDepliable(char32_t glyphe, QWidget *titre, const QString &sousTitre, QWidget *corps, bool ouvert,
+        std::function<void(bool)> change, QWidget *parent = nullptr)
         : QAbstractButton(parent)
         , m_corps(corps)
     {
@@ -52,12 +55,12 @@ public:
         m_chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
         rangee->addWidget(m_chevron, 0, Qt::AlignVCenter);
         setAccessibleName(sousTitre);
-        setToolTip(QStringLiteral("Afficher le texte"));
-        connect(this, &QAbstractButton::clicked, this, [this] {
-            const bool ouvert = !m_corps->isVisible();
-            m_corps->setVisible(ouvert);
-            m_chevron->setCode(ouvert ? glyphes::chevronHaut : glyphes::chevronBas);
-            setToolTip(ouvert ? QStringLiteral("Replier") : QStringLiteral("Afficher le texte"));
+        montrer(ouvert);
+        connect(this, &QAbstractButton::clicked, this, [this, change = std::move(change)] {
+            const bool ouvert = m_corps->isHidden();
+            montrer(ouvert);
+            if (change)
+                change(ouvert);
         });
     }
 
@@ -79,12 +82,19 @@ protected:
     }
 
 private:
+    void montrer(bool ouvert)
+    {
+        m_corps->setVisible(ouvert);
+        m_chevron->setCode(ouvert ? glyphes::chevronHaut : glyphes::chevronBas);
+        setToolTip(ouvert ? QStringLiteral("Replier") : QStringLiteral("Afficher le texte"));
+    }
+
     QWidget *m_corps;
     IconeGlyphe *m_chevron;
 };
 
 QWidget *carteTexte(const QString &cle, char32_t glyphe, QWidget *titre, const QString &sousTitre,
-    const QString &texte)
+    const QString &texte, QSet<QString> &deplies)
 {
     auto *carte = new Carte;
     carte->setObjectName(cle);
@@ -98,7 +108,15 @@ QWidget *carteTexte(const QString &cle, char32_t glyphe, QWidget *titre, const Q
     corps->setTextInteractionFlags(Qt::TextSelectableByMouse);
     corps->setContentsMargins(56, 0, 16, 16);
     corps->hide();
-    colonne->addWidget(new EnteteDepliable(glyphe, titre, sousTitre, corps, carte));
+    colonne->addWidget(new EnteteDepliable(
+        glyphe, titre, sousTitre, corps, deplies.contains(cle),
+        [&deplies, cle](bool ouvert) {
+            if (ouvert)
+                deplies.insert(cle);
+            else
+                deplies.remove(cle);
+        },
+        carte));
     colonne->addWidget(corps);
     return carte;
 }
@@ -122,8 +140,8 @@ QWidget *entete(const Campagne &c)
     auto *rangee = new QHBoxLayout(carte);
     rangee->setContentsMargins(16, 6 + 14, 16, 6 + 14);
     rangee->setSpacing(16);
-    rangee->addWidget(new IconeGlyphe(glyphes::campagnes, 24, &CouleursBelvane::accent, carte), 0,
-        Qt::AlignVCenter);
+    rangee->addWidget(
+        new IconeGlyphe(glyphes::campagnes, 24, &CouleursBelvane::accent, carte), 0, Qt::AlignVCenter);
     auto *textes = new QVBoxLayout;
     textes->setSpacing(2);
     auto *statut = new Libelle(c.statutLibelle, StyleTexte::titleMedium, nullptr, carte);
@@ -166,7 +184,7 @@ QWidget *bilan(const BilanCampagne &b)
     return rangee;
 }
 
-QWidget *textes(const Campagne &c)
+QWidget *textes(const Campagne &c, QSet<QString> &deplies)
 {
     auto *colonneWidget = new QWidget;
     colonneWidget->setObjectName(QStringLiteral("campagne_textes"));
@@ -178,15 +196,15 @@ QWidget *textes(const Campagne &c)
         auto *titre = new Libelle(sujet, StyleTexte::bodyLarge);
         titre->setWordWrap(true);
         colonne->addWidget(carteTexte(QStringLiteral("campagne_texte_email"), glyphes::enveloppe, titre,
-            QStringLiteral("Email"), *c.emailTexte));
+            QStringLiteral("Email"), *c.emailTexte, deplies));
     }
     if (c.sms && c.smsTexte) {
         // One line cut with an ellipsis; the whole text below once unfolded.
         QString ligne = *c.smsTexte;
         ligne.replace(QLatin1Char('\n'), QLatin1Char(' '));
         auto *titre = new LibelleElide(ligne, StyleTexte::bodyLarge);
-        colonne->addWidget(carteTexte(
-            QStringLiteral("campagne_texte_sms"), glyphes::sms, titre, QStringLiteral("SMS"), *c.smsTexte));
+        colonne->addWidget(carteTexte(QStringLiteral("campagne_texte_sms"), glyphes::sms, titre,
+            QStringLiteral("SMS"), *c.smsTexte, deplies));
     }
     return colonneWidget;
 }

@@ -2,6 +2,9 @@
 
 #include "features/campagnes/domain/campagne.h"
 
+#include <QSet>
+#include <QString>
+
 class QWidget;
 
 // The parts of the campaign page that show the campaign as it is.
@@ -16,7 +19,8 @@ QWidget *entete(const Campagne &campagne);
 QWidget *bilan(const BilanCampagne &bilan);
 
 // The stored texts, each in a card that unfolds ("campagne_texte_email", "campagne_texte_sms");
-// none when the campaign has no text on its channels.
-QWidget *textes(const Campagne &campagne);
+// none when the campaign has no text on its channels. `deplies` holds the keys of the cards
+// unfolded, so that they stay so when the page is built again; it must outlive the cards.
+QWidget *textes(const Campagne &campagne, QSet<QString> &deplies);
 
 } // namespace sections_campagne
