@@ -19,6 +19,7 @@
 #include "core/widgets/confirmer.h"
 #include "core/widgets/message_erreur.h"
 #include "core/widgets/touche.h"
+#include "features/auth/session_controleur.h"
 #include "features/campagnes/data/campagnes_repository.h"
 #include "features/campagnes/presentation/widgets/apercus_campagne.h"
 #include "features/campagnes/presentation/widgets/cadre_assistant.h"
@@ -90,8 +91,10 @@ QCoro::Task<> enregistrer(QPointer<AssistantCampagne> page, toolkit::ProviderCon
 
 QCoro::Task<> supprimerCampagne(QPointer<AssistantCampagne> page, toolkit::ProviderContainer *conteneur, int id)
 {
-    if (!co_await confirmer(page, QStringLiteral("Supprimer"), QStringLiteral("Supprimer ce brouillon ?"),
-            {.destructif = true, .cle = QStringLiteral("campagne_confirmer_suppression")}))
+    OptionsConfirmer options{.destructif = true, .cle = QStringLiteral("campagne_confirmer_suppression")};
+    const QString action = QStringLiteral("Supprimer");
+    const QString titre = QStringLiteral("Supprimer ce brouillon ?");
+    if (!co_await confirmer(page, action, titre, std::move(options)))
         co_return;
     if (!page)
         co_return;
@@ -266,10 +269,10 @@ AssistantCampagne::AssistantCampagne(toolkit::ProviderContainer &conteneur, Barr
     disposer();
 }
 
-// The delete button lives in the page's bar, which outlives the wizard only by moments.
+// The delete button lives in the page's bar, which may go first.
 AssistantCampagne::~AssistantCampagne()
 {
-    delete m_supprimer;
+    delete m_supprimer.data();
 }
 
 bool AssistantCampagne::occupe() const
@@ -317,7 +320,8 @@ void AssistantCampagne::actualiserBoutons()
     const bool canal = m_etat->email() || m_etat->sms();
     m_enregistrer->setEnabled(!occupe);
     m_enregistrerIcone->setEnabled(!occupe);
-    m_supprimer->setEnabled(!occupe);
+    if (m_supprimer)
+        m_supprimer->setEnabled(!occupe);
     m_precedent->setVisible(large && m_etape > 0);
     m_precedentIcone->setVisible(!large && m_etape > 0);
     m_suivant->setVisible(m_etape < 2);

@@ -80,7 +80,7 @@ private:
     QStackedWidget *m_pages;
     EtapeMessage *m_etapeMessage;
     EtapeVerifier *m_etapeVerifier;
-    QToolButton *m_supprimer;
+    QPointer<QToolButton> m_supprimer;
     QPushButton *m_enregistrer;
     QToolButton *m_enregistrerIcone;
     QPushButton *m_precedent;

@@ -124,14 +124,10 @@ void TelephoneSms::setExpediteur(const QString &nom)
         return;
     m_nom->setTexte(nom);
     auto *avatar = new AvatarInitiales(initiale, nom, 36, this);
-    if (m_avatar) {
-        m_colonne->replaceWidget(m_avatar, avatar, Qt::FindDirectChildrenOnly);
-        delete m_avatar;
-    } else {
-        // Over the spacing kept for it.
-        delete m_colonne->takeAt(0);
-        m_colonne->insertWidget(0, avatar, 0, Qt::AlignHCenter);
-    }
+    // The avatar's place is the first of the column (a spacing until the first sender).
+    delete m_colonne->takeAt(0);
+    delete m_avatar;
+    m_colonne->insertWidget(0, avatar, 0, Qt::AlignHCenter);
     m_avatar = avatar;
 }
 

@@ -46,11 +46,15 @@ struct Programmation {
 QCoro::Task<> choisirLe(std::shared_ptr<Programmation> programmation, QDateTime maintenant)
 {
     const QDate premiere = maintenant.toLocalTime().date();
-    const std::optional<QDate> jour
-        = co_await choisirDate(programmation->dialogue, programmation->le.date(), premiere, premiere.addDays(365));
+    const QDate derniere = premiere.addDays(365);
+    const QDate initiale = programmation->le.date();
+    QWidget *dialogue = programmation->dialogue;
+    const std::optional<QDate> jour = co_await choisirDate(dialogue, initiale, premiere, derniere);
     if (!jour || !programmation->dialogue)
         co_return;
-    const std::optional<QTime> heure = co_await choisirHeure(programmation->dialogue, programmation->le.time());
+    const QTime heureInitiale = programmation->le.time();
+    dialogue = programmation->dialogue;
+    const std::optional<QTime> heure = co_await choisirHeure(dialogue, heureInitiale);
     if (!heure || !programmation->dialogue)
         co_return;
     programmation->le = QDateTime(*jour, QTime(heure->hour(), heure->minute()));
