@@ -209,6 +209,9 @@ void TstE2eCampagneFormulaire::programmerDansLePassePuisDemain()
 {
     QVERIFY(m_id > 0);
     QVERIFY(ouvrir(QStringLiteral("/campagnes/%1/modifier").arg(m_id)));
+    // Every consenting client, whatever their package.
+    QVERIFY(presser(QStringLiteral("campagne_etape_2")));
+    QVERIFY(presser(QStringLiteral("campagne_forfait_tous")));
     QVERIFY(presser(QStringLiteral("campagne_etape_3")));
     QVERIFY(presser(QStringLiteral("campagne_envoyer")));
     QVERIFY(presser(QStringLiteral("campagne_envoi_programme")));

@@ -10,9 +10,11 @@
 #include "core/widgets/barre_annonce.h"
 #include "core/widgets/hote_annonces.h"
 #include "features/campagnes/presentation/campagne_formulaire_page.h"
+#include "features/campagnes/presentation/widgets/etat_assistant_campagne.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace assistant {
@@ -85,9 +87,20 @@ struct Banc : banc::Banc {
         serveur.repondre("GET", api + QStringLiteral("/campagnes"), 200, donnees("[]"));
     }
 
+    // Every estimate from now on answers this.
+    void estimer(int statut, const QByteArray &corps)
+    {
+        serveur.repondreAvec("POST", api + QStringLiteral("/campagnes/estimation"), [statut, corps](const auto &) {
+            return ServeurHttpTest::Reponse{.statut = statut, .corps = corps};
+        });
+    }
+
     void ouvrir(const QString &location = QStringLiteral("/campagnes/nouvelle"), int largeur = 1000)
     {
         demarrer(location, largeur);
+        // The shortcuts of a window answer only while it is active.
+        vue->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(vue.get()));
         QTRY_VERIFY(assistant() || trouver(QStringLiteral("campagne_formulaire_erreur")));
     }
     AssistantCampagne *assistant() const
@@ -129,6 +142,8 @@ struct Banc : banc::Banc {
                 t << l->text();
         return t;
     }
+    // The name as typed, whatever the step shown.
+    QString nom() const { return assistant()->etat().nom->text(); }
     int etape() const { return assistant() ? assistant()->etape() : -1; }
     // The banner's text, empty when it is hidden.
     QString banniere() const

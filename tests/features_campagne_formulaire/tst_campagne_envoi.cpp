@@ -104,7 +104,7 @@ void TstCampagneEnvoi::estimationAffichee()
     QFETCH(QByteArray, reponse);
     QFETCH(QStringList, textes);
     assistant::Banc banc({.email = email, .sms = sms});
-    banc.serveur.repondre("POST", api + chemin + QStringLiteral("/estimation"), statut, reponse);
+    banc.estimer(statut, reponse);
     banc.ouvrir();
     banc.saisir(QStringLiteral("campagne_nom"), QStringLiteral("Noël"));
     banc.cliquer(QStringLiteral("campagne_suivant"));
@@ -184,7 +184,7 @@ void TstCampagneEnvoi::dialogueEnvoi()
     QFETCH(QByteArray, reponse);
     QFETCH(QString, phrase);
     assistant::Banc banc;
-    banc.serveur.repondre("POST", api + chemin + QStringLiteral("/estimation"), statut, reponse);
+    banc.estimer(statut, reponse);
     jusquALaVerification(banc);
     QTRY_VERIFY(!banc.trouver(QStringLiteral("campagne_estimation_chargement")));
     banc.cliquer(QStringLiteral("campagne_envoyer"));
@@ -220,7 +220,7 @@ void TstCampagneEnvoi::programmation()
     QCOMPARE(banc.annonce(), QStringLiteral("Campagne programmée."));
     QCOMPARE(banc.nombre("POST", chemin), 1);
     const boost::json::object corps = banc.dernierCorps("POST", chemin + QStringLiteral("/42/envoyer"));
-    QCOMPARE(corps.at("envoyer_le").as_string(), "2024-12-18T09:00:00Z");
+    QCOMPARE(corps.at("envoyer_le").as_string(), "2024-12-18T09:00:00.000Z");
 }
 
 // Sent now: an empty body. Refused: the message in the banner, on the same step, the campaign saved.

@@ -1,7 +1,6 @@
 #include "banc_assistant.h"
 
 #include "core/raccourcis/modificateurs.h"
-#include "features/campagnes/presentation/widgets/etat_assistant_campagne.h"
 
 using assistant::api;
 using namespace std::chrono_literals;
@@ -92,7 +91,7 @@ void TstCampagneFormulaire::nomObligatoireAvantDAvancer()
     banc.cliquer(QStringLiteral("campagne_suivant"));
     QCOMPARE(banc.etape(), 1);
     QCOMPARE(banc.bouton(QStringLiteral("campagne_suivant"))->text(), QStringLiteral("Vérifier"));
-    banc.saisir(QStringLiteral("campagne_nom"), QString());
+    banc.assistant()->etat().nom->clear();
     banc.cliquer(QStringLiteral("campagne_suivant"));
     QCOMPARE(banc.etape(), 2);
     banc.cliquer(QStringLiteral("campagne_precedent"));
@@ -144,14 +143,16 @@ void TstCampagneFormulaire::refus()
     QCOMPARE(banc.banniere(), banniere);
     QCOMPARE(banc.etape(), etape);
     QVERIFY(!banc.assistant()->occupe());
-    QCOMPARE(banc.champ(QStringLiteral("campagne_nom"))->text(), QStringLiteral("Été"));
+    QCOMPARE(banc.nom(), QStringLiteral("Été"));
     if (sousSujet.isEmpty())
         return;
     QCOMPARE(banc.erreurSous(QStringLiteral("campagne_sujet")), sousSujet);
     banc.cliquer(QStringLiteral("campagne_suivant"));
     QCOMPARE(banc.etape(), 0);
 
-    banc.serveur.repondre("POST", api + chemin, 201, assistant::donnees(assistant::campagne(9, QStringLiteral("Été"))));
+    banc.serveur.repondreAvec("POST", api + chemin, [](const auto &) {
+        return ServeurHttpTest::Reponse{.statut = 201, .corps = assistant::donnees(assistant::campagne(9, QStringLiteral("Été")))};
+    });
     banc.cliquer(QStringLiteral("campagne_enregistrer"));
     QTRY_COMPARE(banc.annonce(), QStringLiteral("Brouillon enregistré."));
     QVERIFY(banc.banniere().isEmpty());

@@ -68,8 +68,9 @@ void TstCampagneMessage::apercuSms_data()
     QTest::addColumn<QString>("cout");
     QTest::addColumn<bool>("attention");
     const QString mention = QStringLiteral("\nSTOP au 36111");
+    // Braces are extension characters: two septets each.
     QTest::newRow("variables") << "{prenom} {nom} {code_promo}" << "Camille Morel {code_promo}" + mention
-                               << "1 SMS par client · 40 caractères" << false;
+                               << "1 SMS par client · 42 caractères" << false;
     QTest::newRow("caractères d'extension") << "Prix 10€ [promo]" << "Prix 10€ [promo]" + mention
                                             << "1 SMS par client · 33 caractères" << false;
     QTest::newRow("emoji") << "Bonjour 😀" << "Bonjour 😀" + mention

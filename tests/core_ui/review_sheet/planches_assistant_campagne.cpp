@@ -35,7 +35,7 @@ private:
     {
         return ApiException(QStringLiteral("Données invalides."), 422, std::nullopt,
             {{QStringLiteral("sujet"), QStringLiteral("Le sujet de l'email est obligatoire.")},
-                {QStringLiteral("sms_texte"), QStringLiteral("Le texte du SMS est obligatoire.")}});
+                {QStringLiteral("ciblage"), QStringLiteral("Aucun client joignable ne correspond à ce ciblage.")}});
     }
 };
 

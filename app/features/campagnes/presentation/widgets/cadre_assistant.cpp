@@ -25,7 +25,7 @@ constexpr int kLargeurApercu = 340;
 
 QFont policeGlyphe(int taille)
 {
-    return typographie::police(FamillePolice::phosphorRegular, taille, 0);
+    return typographie::police(FamillePolice::phosphorRegular, taille, 400);
 }
 
 QScrollArea *zone(QWidget *contenu, const QString &nom, QWidget *parent)

@@ -152,8 +152,8 @@ QCoro::Task<std::optional<ChoixEnvoiCampagne>> demanderEnvoiCampagne(
     programmeBouton->setObjectName(QStringLiteral("campagne_envoi_programme"));
     groupe->addButton(maintenantBouton);
     groupe->addButton(programmeBouton);
-    colonne->addWidget(maintenantBouton);
-    colonne->addWidget(programmeBouton);
+    colonne->addWidget(maintenantBouton, 0, Qt::AlignLeft);
+    colonne->addWidget(programmeBouton, 0, Qt::AlignLeft);
     auto *rangeeDate = new QHBoxLayout;
     rangeeDate->setContentsMargins(32, 0, 0, 0);
     rangeeDate->setSpacing(8);
