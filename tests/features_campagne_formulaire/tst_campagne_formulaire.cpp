@@ -229,15 +229,17 @@ void TstCampagneFormulaire::raccourciPendantUnEnregistrement()
 void TstCampagneFormulaire::chargementEnEchec()
 {
     assistant::Banc banc;
-    banc.serveur.repondre("GET", api + QStringLiteral("/campagnes/configuration"), 500,
-        R"({"message": "Configuration illisible."})");
+    banc.serveur.repondreAvec("GET", api + QStringLiteral("/campagnes/configuration"), [](const auto &) {
+        return ServeurHttpTest::Reponse{.statut = 500, .corps = R"({"message": "Configuration illisible."})"};
+    });
     banc.ouvrir();
     QVERIFY(!banc.assistant());
     auto *erreur = banc.trouver(QStringLiteral("campagne_formulaire_erreur"));
     QVERIFY(erreur);
     QVERIFY(banc.textesSous(erreur).contains(QStringLiteral("Configuration illisible.")));
-    banc.serveur.repondre("GET", api + QStringLiteral("/campagnes/configuration"), 200,
-        assistant::donnees(assistant::Configuration{}.json()));
+    banc.serveur.repondreAvec("GET", api + QStringLiteral("/campagnes/configuration"), [](const auto &) {
+        return ServeurHttpTest::Reponse{.corps = assistant::donnees(assistant::Configuration{}.json())};
+    });
     auto *reessayer = erreur->findChild<QAbstractButton *>();
     QVERIFY(reessayer);
     QTest::mouseClick(reessayer, Qt::LeftButton, {}, reessayer->rect().center());

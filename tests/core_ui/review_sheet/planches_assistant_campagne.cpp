@@ -7,6 +7,7 @@
 #include "core/api/api_exception.h"
 #include "features/campagnes/data/campagnes_repository.h"
 #include "features/campagnes/presentation/campagne_formulaire_page.h"
+#include "features/campagnes/presentation/widgets/etat_assistant_campagne.h"
 #include "features/prestations/data/prestations_repository.h"
 
 #include <QLineEdit>
@@ -97,9 +98,9 @@ QWidget *assistant(int etape, int largeur, bool nouvelle = false)
     porteur->layout()->addWidget(page);
     if (AssistantCampagne *a = page->assistant()) {
         if (nouvelle) {
-            a->etapeMessage()->findChild<QLineEdit *>(QStringLiteral("campagne_nom"))->setText(QStringLiteral("Fête des pères"));
+            a->etat().nom->setText(QStringLiteral("Fête des pères"));
             a->enregistrerBrouillon();
-            a->etapeMessage()->findChild<QLineEdit *>(QStringLiteral("campagne_nom"))->setText(QStringLiteral("  "));
+            a->etat().nom->setText(QStringLiteral("  "));
             a->allerA(1);
         }
         a->allerA(etape);
