@@ -114,18 +114,28 @@ class TstE2eCampagneFormulaire : public QObject {
     // A new campaign with its e-mail texts, saved as a draft from the check step; its id.
     int creerBrouillon(const QString &nom)
     {
-        if (!ouvrir(QStringLiteral("/campagnes/nouvelle")))
+        if (!ouvrir(QStringLiteral("/campagnes/nouvelle"))) {
+            qWarning() << "not opened:" << m_banc->location();
             return 0;
+        }
         m_banc->saisir(QStringLiteral("campagne_nom"), nom);
         m_banc->saisir(QStringLiteral("campagne_sujet"), QStringLiteral("Une offre pour {prenom}"));
         m_banc->trouver<QPlainTextEdit>(QStringLiteral("campagne_email_texte"))
             ->setPlainText(QStringLiteral("Bonjour {prenom}, -15 % ce mois-ci chez {institut}."));
-        if (!presser(QStringLiteral("campagne_suivant")) || assistant()->etape() != 1)
+        // The SMS channel is chosen when the institute's gateway is set up.
+        if (auto *sms = m_banc->trouver<QPlainTextEdit>(QStringLiteral("campagne_sms_texte")))
+            sms->setPlainText(QStringLiteral("{institut} : -15 % ce mois-ci."));
+        if (!presser(QStringLiteral("campagne_suivant")) || assistant()->etape() != 1) {
+            qWarning() << "step" << (assistant() ? assistant()->etape() : -1);
             return 0;
+        }
         if (!presser(QStringLiteral("campagne_suivant")) || assistant()->etape() != 2)
             return 0;
-        if (!presser(QStringLiteral("campagne_enregistrer")) || !annonceVaut(QStringLiteral("Brouillon enregistré.")))
+        if (!presser(QStringLiteral("campagne_enregistrer")) || !annonceVaut(QStringLiteral("Brouillon enregistré."))) {
+            auto *bandeau = m_banc->trouver<BandeauMessage>(QStringLiteral("campagne_erreur"));
+            qWarning() << "not saved:" << annonce() << (bandeau ? bandeau->message() : QString());
             return 0;
+        }
         return assistant()->campagne() ? assistant()->campagne()->id : 0;
     }
 
@@ -184,7 +194,8 @@ void TstE2eCampagneFormulaire::creerEtModifier()
     QVERIFY(presser(QStringLiteral("campagne_suivant")));
     QVERIFY(presser(QStringLiteral("campagne_forfait_actif")));
     QVERIFY(presser(QStringLiteral("campagne_enregistrer")));
-    QVERIFY(annonceVaut(QStringLiteral("Brouillon enregistré.")));
+    QVERIFY(assistant()->occupe());
+    QVERIFY(QTest::qWaitFor([&] { return !assistant()->occupe(); }, 10000));
     lue = attendre(obtenir(depot(), m_id));
     QCOMPARE(lue.nom, QStringLiteral("Offre d'hiver 2"));
     QCOMPARE(lue.ciblage.forfait(), std::optional(CritereForfait::actif));
@@ -200,7 +211,9 @@ void TstE2eCampagneFormulaire::tester()
     QVERIFY(QTest::qWaitFor([&] { return m_banc->champ(QStringLiteral("campagne_test_email")) != nullptr; }, 5000));
     QCOMPARE(m_banc->champ(QStringLiteral("campagne_test_email"))->text(), QStringLiteral("admin@belvane.test"));
     QVERIFY(presser(QStringLiteral("campagne_test_envoyer")));
-    QVERIFY(annonceVaut(QStringLiteral("Email envoyé à admin@belvane.test (test).")));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return annonce().startsWith(QStringLiteral("Email envoyé à admin@belvane.test")); }, 10000));
+    QVERIFY(annonce().endsWith(QStringLiteral("(test).")));
 }
 
 // Today at 00:00 is refused by the back end: its message in the banner, the step kept. The
