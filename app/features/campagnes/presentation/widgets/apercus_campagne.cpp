@@ -3,8 +3,8 @@
 #include "core/glyphes.h"
 #include "core/theme.h"
 #include "core/ui/carte.h"
-#include "core/ui/disposition_flux.h"
 #include "core/ui/icone_glyphe.h"
+#include "core/ui/largeur_fenetre.h"
 #include "core/ui/libelle.h"
 #include "core/ui/libelle_elide.h"
 #include "core/widgets/avatar_initiales.h"
@@ -13,6 +13,7 @@
 #include "features/messages/domain/rendre_texte.h"
 #include "features/messages/presentation/apercu_sms.h"
 
+#include <QBoxLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -175,6 +176,7 @@ ApercuSmsCampagne::ApercuSmsCampagne(EtatAssistantCampagne &etat, bool telephone
             QStringLiteral("campagne_apercu_sms"), QStringLiteral("campagne_cout_sms"), this, kParClient);
         colonne->addWidget(m_compact);
     }
+    colonne->addStretch(1);
     if (etat.smsTexte)
         connect(etat.smsTexte, &QPlainTextEdit::textChanged, this, &ApercuSmsCampagne::actualiser);
     connect(&etat, &EtatAssistantCampagne::nomInstitutChange, this, &ApercuSmsCampagne::actualiser);
@@ -226,6 +228,7 @@ ApercuEmailCampagne::ApercuEmailCampagne(EtatAssistantCampagne &etat, QWidget *p
     exterieur->setContentsMargins(0, 0, 0, 0);
     auto *carte = new Carte(this, true);
     exterieur->addWidget(carte);
+    exterieur->addStretch(1);
     auto *colonne = new QVBoxLayout(carte);
     colonne->setContentsMargins(16, 16, 16, 16);
     colonne->setSpacing(0);
@@ -304,15 +307,32 @@ ApercusCampagne::ApercusCampagne(EtatAssistantCampagne &etat, bool colonne, QWid
         disposition->addSpacing(16);
         disposition->addStretch(1);
     } else {
-        auto *flux = new DispositionFlux(this, 16, 16);
-        flux->setContentsMargins(0, 0, 0, 0);
+        // Side by side when both fit, else one under the other; each as tall as its text.
+        m_rangee = new QBoxLayout(QBoxLayout::LeftToRight, this);
+        m_rangee->setContentsMargins(0, 0, 0, 0);
+        m_rangee->setSpacing(16);
         m_sms->setFixedWidth(kLargeurApercu);
         m_email->setFixedWidth(kLargeurApercu);
-        flux->addWidget(m_sms);
-        flux->addWidget(m_email);
+        // No alignment: each preview keeps the height its wrapped text needs at 320 pixels.
+        m_rangee->addWidget(m_sms);
+        m_rangee->addWidget(m_email);
+        m_rangee->addStretch(1);
+        m_largeur = new LargeurFenetre(this);
+        connect(m_largeur, &LargeurFenetre::changee, this, &ApercusCampagne::disposer);
+        disposer();
     }
     connect(&etat, &EtatAssistantCampagne::canauxChanges, this, &ApercusCampagne::actualiserCanaux);
     actualiserCanaux();
+}
+
+void ApercusCampagne::disposer()
+{
+    // The room is the window's less the page's padding: a row that does not fit would widen the page.
+    const int place = m_largeur->largeur() - 32;
+    const QBoxLayout::Direction direction
+        = place >= 2 * kLargeurApercu + m_rangee->spacing() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_rangee->direction() != direction)
+        m_rangee->setDirection(direction);
 }
 
 void ApercusCampagne::actualiserCanaux()

@@ -5,7 +5,9 @@
 
 class ApercuSms;
 class AvatarInitiales;
+class QBoxLayout;
 class EtatAssistantCampagne;
+class LargeurFenetre;
 class Libelle;
 class LibelleElide;
 class QVBoxLayout;
@@ -88,9 +90,12 @@ public:
 
 private:
     void actualiserCanaux();
+    void disposer();
 
     EtatAssistantCampagne &m_etat;
     Libelle *m_titre = nullptr;
+    QBoxLayout *m_rangee = nullptr;
+    LargeurFenetre *m_largeur = nullptr;
     ApercuSmsCampagne *m_sms;
     ApercuEmailCampagne *m_email;
 };
