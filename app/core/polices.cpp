@@ -2,6 +2,7 @@
 
 #include <QDirIterator>
 #include <QFontDatabase>
+#include <QResource>
 
 namespace polices {
 
@@ -13,8 +14,17 @@ void charger()
     fait = true;
     QDirIterator fichiers(
         QStringLiteral(":/assets/fonts"), {QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files);
-    while (fichiers.hasNext())
-        QFontDatabase::addApplicationFont(fichiers.next());
+    while (fichiers.hasNext()) {
+        const QResource ressource(fichiers.next());
+        // The fonts are stored uncompressed in the library, which stays loaded for the whole run:
+        // the font database reads them in place. Given by name, each file would be copied onto the
+        // heap when registered, and again each time one of its faces is opened.
+        if (ressource.compressionAlgorithm() == QResource::NoCompression)
+            QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                reinterpret_cast<const char *>(ressource.data()), static_cast<qsizetype>(ressource.size())));
+        else
+            QFontDatabase::addApplicationFont(ressource.fileName());
+    }
 }
 
 QString famille(FamillePolice famille)

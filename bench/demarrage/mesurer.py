@@ -65,6 +65,11 @@ def main():
     print(f"fenetre nue (plancher)      mediane {p:7.1f} ms  min {min(plancher):7.1f}")
     print(f"page de connexion peinte    mediane {a:7.1f} ms  min {min(application):7.1f}")
     print(f"ratio {a / p:.2f} ({args.tours} tours, trousseau {'absent' if args.sans_trousseau else 'present'})")
+    # Each tour runs both programs one after the other: its own ratio shows how much the machine's
+    # load moved the figure.
+    par_tour = sorted(x / y for x, y in zip(application, plancher))
+    print(f"ratio par tour : min {par_tour[0]:.2f}  mediane {statistics.median(par_tour):.2f}  "
+          f"max {par_tour[-1]:.2f}")
 
 
 if __name__ == "__main__":

@@ -1,3 +1,5 @@
+#include "core/polices.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -6,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QResource>
 #include <QTest>
 
 // The bundled fonts as the application embeds them: families, weights, and the changes made to
@@ -117,8 +120,32 @@ class TstPolices : public QObject {
     }
 
 private slots:
-    // The fonts live in the App library's resources; nothing else of it is used here.
+    // The fonts live in the App library's resources.
     void initTestCase() { Q_INIT_RESOURCE(belvane_assets); }
+
+    // The application registers every bundled file from the library's own bytes: each is stored
+    // uncompressed, so it is read in place and never copied onto the heap, and every family then
+    // resolves to its real faces.
+    void chargementEnPlace()
+    {
+        polices::charger();
+        QDirIterator fichiers(QStringLiteral(":/assets/fonts"), {QStringLiteral("*.ttf")}, QDir::Files);
+        int nombre = 0;
+        for (; fichiers.hasNext(); ++nombre) {
+            const QResource ressource(fichiers.next());
+            QVERIFY2(ressource.compressionAlgorithm() == QResource::NoCompression,
+                qPrintable(ressource.fileName()));
+        }
+        QCOMPARE(nombre, 9);
+        for (FamillePolice famille : {FamillePolice::inter, FamillePolice::fraunces,
+                 FamillePolice::phosphorRegular, FamillePolice::phosphorFill, FamillePolice::phosphorDuotone})
+            QVERIFY2(polices::disponible(famille), qPrintable(polices::famille(famille)));
+        QFont titre(QStringLiteral("Fraunces"));
+        titre.setWeight(QFont::DemiBold);
+        const QFontInfo info(titre);
+        QCOMPARE(info.family(), QStringLiteral("Fraunces"));
+        QCOMPARE(info.weight(), int(QFont::DemiBold));
+    }
 
     void familles_data() { fichiers(); }
     void familles()
