@@ -80,7 +80,9 @@ public:
 private:
     static void recevoir(QtMsgType type, const QMessageLogContext &contexte, const QString &message)
     {
-        if (s_instance && type != QtDebugMsg && type != QtInfoMsg)
+        // The offscreen platform of the tests says this of every window it shows: nothing of ours.
+        const bool plateforme = message == QLatin1String("This plugin does not support propagateSizeHints()");
+        if (s_instance && type != QtDebugMsg && type != QtInfoMsg && !plateforme)
             s_instance->m_messages << QStringLiteral("%1: %2").arg(
                 QString::fromLatin1(contexte.category ? contexte.category : "default"), message);
         if (s_precedent)
@@ -242,11 +244,16 @@ public:
         QTest::keyClick(cible, cle, modificateurs);
     }
 
-    void redimensionner(int largeur)
+    // A screen's minimum width follows its layout, which follows the width: a narrowing is asked
+    // again once the layout has switched. False when the window does not take the width.
+    bool redimensionner(int largeur)
     {
-        fenetre->resize(largeur, hauteur);
-        QTest::qWaitFor([&] { return fenetre->width() == largeur; }, 2000);
-        QCoreApplication::processEvents();
+        for (int i = 0; i < 3 && fenetre->width() != largeur; ++i) {
+            fenetre->resize(largeur, hauteur);
+            if (QTest::qWaitFor([&] { return fenetre->width() == largeur; }, 1000))
+                break;
+        }
+        return fenetre->width() == largeur;
     }
 
     // Signs in through the sign-in page.
@@ -265,13 +272,13 @@ public:
         if (!presser(QStringLiteral("bouton_compte"), 3000))
             return nullptr;
         QMenu *menu = nullptr;
-        QTest::qWaitFor(
+        const bool ouvert = QTest::qWaitFor(
             [&] {
                 menu = trouver<QMenu>(QStringLiteral("menu_compte"));
                 return menu != nullptr;
             },
             3000);
-        return menu;
+        return ouvert ? menu : nullptr;
     }
     // Chooses an entry of the account menu ("compte_theme_sombre", "compte_deconnexion"...).
     bool choisirDansMenuCompte(const QString &cle)

@@ -5,6 +5,7 @@
 #include "banc_parcours.h"
 
 #include "core/formatage.h"
+#include "core/widgets/bandeau_message.h"
 
 #include "features/campagnes/data/campagnes_repository.h"
 #include "features/clients/data/clients_repository.h"
@@ -100,13 +101,24 @@ class TstE2eTrajets : public QObject {
     QString enregistrerRendezVous()
     {
         const QString avant = m_b->location();
-        if (!m_b->presser(QStringLiteral("rdv_form_enregistrer")))
+        {
+            auto *b = m_b->trouver<QAbstractButton>(QStringLiteral("rdv_form_enregistrer"));
+            QWidget *dessus = b ? b->window()->childAt(b->mapTo(b->window(), b->rect().center())) : nullptr;
+            qWarning() << "DEBUG dessus" << dessus << (dessus ? dessus->parentWidget() : nullptr) << b->mapTo(b->window(), b->rect().center()) << b->window()->size() << b->isVisible();
+        }
+        if (!m_b->presser(QStringLiteral("rdv_form_enregistrer"))) {
+            auto *b = m_b->trouver<QAbstractButton>(QStringLiteral("rdv_form_enregistrer"));
+            qWarning() << "DEBUG bouton" << b << (b ? b->isEnabled() : false);
             return {};
+        }
         for (int i = 0; i < 4; ++i) {
             if (!QTest::qWaitFor(
                     [&] { return m_b->location() != avant || m_b->present(QStringLiteral("rdv_passer_outre_calcom")); },
-                    10000))
+                    10000)) {
+                auto *bandeau = m_b->trouver<BandeauMessage>(QStringLiteral("rdv_form_erreur"));
+                qWarning() << "DEBUG attente" << (bandeau ? bandeau->message() : QString()) << m_b->location() << m_b->annonce() << m_b->requetesStandin(0, QStringLiteral("\\d+")).mid(-8);
                 return {};
+            }
             if (m_b->location() != avant)
                 break;
             m_b->presser(QStringLiteral("rdv_passer_outre_calcom"));
@@ -152,7 +164,7 @@ void TstE2eTrajets::initTestCase()
     QVERIFY(m_b->connecter(QStringLiteral("admin@belvane.test"), QStringLiteral("belvane-admin")));
     const PageClients page = attendre(chercher(clients(), QStringLiteral("Camille Morel")));
     QVERIFY(!page.items.empty());
-    m_camille = page.items.front().id;
+    m_camille = page.items[0].id;
 }
 
 void TstE2eTrajets::cleanupTestCase()
@@ -206,7 +218,9 @@ void TstE2eTrajets::reservationDepuisLaGrilleEncaissee()
             libre = point;
     }
     QVERIFY2(libre, "no free quarter from 10:00 to 18:00");
-    const QString heure = vue->element(QStringLiteral("grille_survol"))->texte;
+    const QString heure = QRegularExpression(QStringLiteral("\\d\\d:\\d\\d"))
+                              .match(vue->element(QStringLiteral("grille_survol"))->texte)
+                              .captured(0);
     souris(vue->corps(), QEvent::MouseButtonPress, *libre, Qt::LeftButton);
     souris(vue->corps(), QEvent::MouseButtonRelease, *libre, Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return m_b->location().startsWith(QStringLiteral("/agenda/nouveau")); }, 5000));
@@ -237,7 +251,7 @@ void TstE2eTrajets::reservationDepuisLaGrilleEncaissee()
             }
     const QString arrivee = enregistrerRendezVous();
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^/agenda/(\\d+)$")).match(arrivee);
-    QVERIFY2(m.hasMatch(), qPrintable(arrivee));
+    QVERIFY2(m.hasMatch(), qPrintable(arrivee + u'\n' + m_b->textes().join(u'|')));
     const int id = m.captured(1).toInt();
     const auto rendezVous = m_b->banc->conteneur->read(rendezVousRepositoryProvider);
     const RendezVous reserve = attendre(obtenir(rendezVous, id));
