@@ -101,24 +101,13 @@ class TstE2eTrajets : public QObject {
     QString enregistrerRendezVous()
     {
         const QString avant = m_b->location();
-        {
-            auto *b = m_b->trouver<QAbstractButton>(QStringLiteral("rdv_form_enregistrer"));
-            QWidget *dessus = b ? b->window()->childAt(b->mapTo(b->window(), b->rect().center())) : nullptr;
-            qWarning() << "DEBUG dessus" << dessus << (dessus ? dessus->parentWidget() : nullptr) << b->mapTo(b->window(), b->rect().center()) << b->window()->size() << b->isVisible();
-        }
-        if (!m_b->presser(QStringLiteral("rdv_form_enregistrer"))) {
-            auto *b = m_b->trouver<QAbstractButton>(QStringLiteral("rdv_form_enregistrer"));
-            qWarning() << "DEBUG bouton" << b << (b ? b->isEnabled() : false);
+        if (!m_b->presser(QStringLiteral("rdv_form_enregistrer")))
             return {};
-        }
         for (int i = 0; i < 4; ++i) {
             if (!QTest::qWaitFor(
                     [&] { return m_b->location() != avant || m_b->present(QStringLiteral("rdv_passer_outre_calcom")); },
-                    10000)) {
-                auto *bandeau = m_b->trouver<BandeauMessage>(QStringLiteral("rdv_form_erreur"));
-                qWarning() << "DEBUG attente" << (bandeau ? bandeau->message() : QString()) << m_b->location() << m_b->annonce() << m_b->requetesStandin(0, QStringLiteral("\\d+")).mid(-8);
+                    10000))
                 return {};
-            }
             if (m_b->location() != avant)
                 break;
             m_b->presser(QStringLiteral("rdv_passer_outre_calcom"));
@@ -249,6 +238,13 @@ void TstE2eTrajets::reservationDepuisLaGrilleEncaissee()
                 emit praticiens->activated(i);
                 break;
             }
+    // The choice reaches the form once the chooser has closed.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            auto *resume = m_b->trouver<QLabel>(QStringLiteral("rdv_form_resume"));
+            return resume && resume->text().contains(prestation->nom);
+        },
+        10000));
     const QString arrivee = enregistrerRendezVous();
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^/agenda/(\\d+)$")).match(arrivee);
     QVERIFY2(m.hasMatch(), qPrintable(arrivee + u'\n' + m_b->textes().join(u'|')));
