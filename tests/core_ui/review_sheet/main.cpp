@@ -7,6 +7,9 @@
 //
 // --polices loads the font files of a folder first (when the bundled ones are not in the
 // resources yet).
+//
+// index.html in the output folder shows the images written, and links the captures of the
+// application's walk (tests/e2e_parcours) when that test has run in this build tree.
 
 #include "planches.h"
 
@@ -15,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -65,6 +69,7 @@ int main(int argc, char **argv)
     Theme sombre(Luminosite::sombre);
 
     int ecrites = 0;
+    QStringList images;
     const QRegularExpression seules(argument(brut, QStringLiteral("--seules")));
     for (const Planche &planche : planches()) {
         if (!seules.match(planche.nom).hasMatch())
@@ -80,13 +85,27 @@ int main(int argc, char **argv)
                 = QStringLiteral("%1/%2-%3.png")
                       .arg(sortie, planche.nom,
                           theme->sombre() ? QStringLiteral("sombre") : QStringLiteral("clair"));
-            if (page->grab().save(fichier))
+            if (page->grab().save(fichier)) {
                 ++ecrites;
+                images << QFileInfo(fichier).fileName();
+            }
             else
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(fichier));
             delete page;
             attendre(10);
         }
+    }
+    QFile index(sortie + QStringLiteral("/index.html"));
+    if (index.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QString html = QStringLiteral("<!doctype html><meta charset=\"utf-8\"><title>Belvane</title>\n");
+        const QString parcours = QStringLiteral(BELVANE_PARCOURS_DIR "/index.html");
+        if (QFile::exists(parcours))
+            html += QStringLiteral("<p><a href=\"%1\">Captures du parcours de l'application</a></p>\n")
+                        .arg(QDir(sortie).relativeFilePath(parcours).toHtmlEscaped());
+        for (const QString &image : std::as_const(images))
+            html += QStringLiteral("<figure><img src=\"%1\"><figcaption>%1</figcaption></figure>\n")
+                        .arg(image.toHtmlEscaped());
+        index.write(html.toUtf8());
     }
     std::printf("%d images in %s\n", ecrites, qPrintable(sortie));
     return 0;
