@@ -53,7 +53,8 @@ public:
 std::vector<RendezVous> journee(const QDate &jour)
 {
     static const char *prenoms[] = {"Camille", "Léa", "Manon", "Chloé", "Emma", "Inès", "Sarah", "Julie"};
-    static const char *noms[] = {"Martin", "Bernard", "Dubois", "Thomas", "Robert", "Richard", "Petit", "Morel"};
+    static const char *noms[]
+        = {"Martin", "Bernard", "Dubois", "Thomas", "Robert", "Richard", "Petit", "Morel"};
     static const char *prestations[] = {"Soin visage", "Massage relaxant", "Épilation jambes", "Manucure"};
     std::vector<RendezVous> liste;
     for (int i = 0; i < kEntrees - kFixes; ++i) {
@@ -74,12 +75,15 @@ struct Fenetre {
     Fenetre()
     {
         toolkit::router::RouteTable table;
-        table.add(toolkit::router::Route::page(QStringLiteral("/"), [](const auto &) { return new QWidget; }));
-        conteneur->overrideWithValue(routerProvider, std::make_shared<toolkit::router::Router>(std::move(table)));
+        table.add(
+            toolkit::router::Route::page(QStringLiteral("/"), [](const auto &) { return new QWidget; }));
+        conteneur->overrideWithValue(
+            routerProvider, std::make_shared<toolkit::router::Router>(std::move(table)));
         conteneur->overrideWith(sessionProvider, [] { return std::make_shared<SessionAdmin>(); });
-        conteneur->overrideWith(agendaProvider, [](toolkit::Ref &, Periode p) -> QCoro::Task<std::vector<RendezVous>> {
-            co_return journee(p.du);
-        });
+        conteneur->overrideWith(
+            agendaProvider, [](toolkit::Ref &, Periode p) -> QCoro::Task<std::vector<RendezVous>> {
+                co_return journee(p.du);
+            });
         theme.installer(&widget);
         widget.setAttribute(Qt::WA_DontShowOnScreen);
         widget.resize(kLargeur, kHauteur);
@@ -181,14 +185,16 @@ void palette(benchmark::State &state)
         benchmark::DoNotOptimize(image.constBits());
     }
     const double n = double(state.iterations());
-    const auto us = [n](Horloge::duration d) { return std::chrono::duration<double, std::micro>(d).count() / n; };
+    const auto us
+        = [n](Horloge::duration d) { return std::chrono::duration<double, std::micro>(d).count() / n; };
     state.counters["ouverture_us"] = us(ouverture);
     state.counters["frappe_us"] = us(frappe);
     state.counters["nu_ouverture_us"] = us(ouvertureNue);
     state.counters["nu_frappe_us"] = us(frappeNue);
     state.counters["ratio_ouverture"] = double(ouverture.count()) / double(ouvertureNue.count());
     state.counters["ratio_frappe"] = double(frappe.count()) / double(frappeNue.count());
-    state.counters["ratio"] = double((ouverture + frappe).count()) / double((ouvertureNue + frappeNue).count());
+    state.counters["ratio"]
+        = double((ouverture + frappe).count()) / double((ouvertureNue + frappeNue).count());
 }
 
 } // namespace

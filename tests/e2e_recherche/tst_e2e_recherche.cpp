@@ -101,14 +101,12 @@ class TstE2eRecherche : public QObject {
     static qsizetype forfaits(BancAuth &banc)
     {
         qsizetype n = 0;
-        for (QWidget *w : banc.vue->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^client_forfait_\\d+$"))))
+        for (QWidget *w :
+            banc.vue->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^client_forfait_\\d+$"))))
             n += w->isVisible();
         return n;
     }
-    qsizetype requetesClients() const
-    {
-        return m_journal.count("GET /api/v1/clients ->");
-    }
+    qsizetype requetesClients() const { return m_journal.count("GET /api/v1/clients ->"); }
 
 private slots:
     void initTestCase();
@@ -161,7 +159,9 @@ void TstE2eRecherche::camilleParLeClavier()
         touche(*banc, Qt::Key_Down);
     QCOMPARE(palette(*banc)->surlignee(), cible);
     touche(*banc, Qt::Key_Return);
-    QVERIFY(attendre([&] { return banc->texte(QStringLiteral("client_nom_complet")) == QStringLiteral("Camille Morel"); }));
+    QVERIFY(attendre([&] {
+        return banc->texte(QStringLiteral("client_nom_complet")) == QStringLiteral("Camille Morel");
+    }));
     QVERIFY(banc->location().contains(QRegularExpression(QStringLiteral("^/clients/\\d+$"))));
     QVERIFY(!palette(*banc));
 }
@@ -180,14 +180,20 @@ void TstE2eRecherche::vendreUnForfait()
     QVERIFY(attendre([&] { return libelles(*banc) == QStringList{QStringLiteral("Camille Morel")}; }));
     touche(*banc, Qt::Key_Return);
     QVERIFY(attendre([&] { return banc->vue->findChild<VenteFormuleDialog *>() != nullptr; }));
-    QVERIFY(attendre([&] { return banc->texte(QStringLiteral("client_nom_complet")) == QStringLiteral("Camille Morel"); }));
+    QVERIFY(attendre([&] {
+        return banc->texte(QStringLiteral("client_nom_complet")) == QStringLiteral("Camille Morel");
+    }));
     QVERIFY(attendre([&] { return forfaits(*banc) > 0; }));
     const qsizetype avant = forfaits(*banc);
     QVERIFY(attendre([&] {
-        return !banc->vue->findChildren<QAbstractButton *>(QRegularExpression(QStringLiteral("^vente_formule_\\d+$"))).isEmpty();
+        return !banc->vue
+                    ->findChildren<QAbstractButton *>(
+                        QRegularExpression(QStringLiteral("^vente_formule_\\d+$")))
+                    .isEmpty();
     }));
     QTest::mouseClick(
-        banc->vue->findChildren<QAbstractButton *>(QRegularExpression(QStringLiteral("^vente_formule_\\d+$"))).constFirst(),
+        banc->vue->findChildren<QAbstractButton *>(QRegularExpression(QStringLiteral("^vente_formule_\\d+$")))
+            .constFirst(),
         Qt::LeftButton);
     auto *valider = banc->trouver<QAbstractButton>(QStringLiteral("vente_valider"));
     QVERIFY(valider);
@@ -234,10 +240,10 @@ void TstE2eRecherche::praticien()
     QVERIFY(ouvrir(*banc));
     const QStringList l = libelles(*banc);
     QCOMPARE(l.mid(0, 7),
-        QStringList({"Nouveau rendez-vous", "Nouvelle indisponibilité", "Nouveau client", "Vendre un forfait…",
-            "Accueil", "Agenda", "Clients"}));
-    for (const char *reservee : {"Nouvelle campagne", "Catalogue", "Réglages", "Chiffre d'affaires", "Campagnes",
-             "Personnel", "Passerelle SMS"})
+        QStringList({"Nouveau rendez-vous", "Nouvelle indisponibilité", "Nouveau client",
+            "Vendre un forfait…", "Accueil", "Agenda", "Clients"}));
+    for (const char *reservee : {"Nouvelle campagne", "Catalogue", "Réglages", "Chiffre d'affaires",
+             "Campagnes", "Personnel", "Passerelle SMS"})
         QVERIFY2(!l.contains(QString::fromUtf8(reservee)), reservee);
     taper(*banc, QStringLiteral("regl"));
     QVERIFY(libelles(*banc).isEmpty());

@@ -94,9 +94,11 @@ private slots:
             << QString() << true << false << true << kActionsAdmin + kAllerAdmin + kClientsVus + kJourVu;
         QTest::newRow("espaces seuls comme vide")
             << QStringLiteral("   ") << true << false << false << kActionsAdmin + kAllerAdmin + kJourVu;
-        QTest::newRow("praticien sans entrée d'admin") << QString() << false << false << false
-                                                       << kActionsAdmin.mid(0, 4) + kAllerAdmin.mid(0, 3) + kJourVu;
-        QTest::newRow("regl admin") << QStringLiteral("regl") << true << false << false << QStringList{"Réglages"};
+        QTest::newRow("praticien sans entrée d'admin")
+            << QString() << false << false << false
+            << kActionsAdmin.mid(0, 4) + kAllerAdmin.mid(0, 3) + kJourVu;
+        QTest::newRow("regl admin") << QStringLiteral("regl") << true << false << false
+                                    << QStringList{"Réglages"};
         QTest::newRow("regl praticien") << QStringLiteral("regl") << false << false << false << QStringList{};
         QTest::newRow("accents et casse") << QStringLiteral(" NOUVELLE INDISPO ") << true << false << false
                                           << QStringList{"Nouvelle indisponibilité"};
@@ -106,7 +108,8 @@ private slots:
             << QStringLiteral("massage") << true << false << false << QStringList{"14:30 · Emma Martin"};
         QTest::newRow("les clients ne sont pas filtrés")
             << QStringLiteral("zzz") << true << false << true << kClientsVus;
-        QTest::newRow("vente: les clients seuls") << QStringLiteral("agenda") << true << true << true << kClientsVus;
+        QTest::newRow("vente: les clients seuls")
+            << QStringLiteral("agenda") << true << true << true << kClientsVus;
         QTest::newRow("vente sans recherche") << QString() << true << true << false << QStringList{};
     }
 
@@ -144,26 +147,29 @@ private slots:
         QCOMPARE(trouver(QStringLiteral("Nouveau rendez-vous")).touches, QStringList({"Ctrl", "N"}));
         QCOMPARE(trouver(QStringLiteral("Nouveau client")).touches, QStringList({"Ctrl", "Maj", "N"}));
         QCOMPARE(trouver(QStringLiteral("Campagnes")).touches, QStringList({"Ctrl", "7"}));
-        QCOMPARE(trouver(QStringLiteral("Nouvelle indisponibilité")).detail,
+        QCOMPARE(trouver(QStringLiteral("Nouvelle indisponibilité")).detail.value_or(QString()),
             QStringLiteral("Fermeture de l\u2019institut, absence, congés"));
-        QCOMPARE(trouver(QStringLiteral("Vendre un forfait…")).detail, QStringLiteral("Choisissez ensuite le client"));
+        QCOMPARE(trouver(QStringLiteral("Vendre un forfait…")).detail.value_or(QString()),
+            QStringLiteral("Choisissez ensuite le client"));
         QCOMPARE(trouver(QStringLiteral("Réglages")).groupe, QStringLiteral("Aller à"));
         QCOMPARE(trouver(QStringLiteral("Camille Morel")).groupe, QStringLiteral("Clients"));
-        QCOMPARE(trouver(QStringLiteral("Camille Morel")).detail, QStringLiteral("06 12 34 56 78"));
-        QCOMPARE(trouver(QStringLiteral("Léa Girard")).detail, QStringLiteral("lea@exemple.test"));
-        QCOMPARE(trouver(QStringLiteral("Zoé Petit")).detail, std::nullopt);
+        QCOMPARE(trouver(QStringLiteral("Camille Morel")).detail.value_or(QString()),
+            QStringLiteral("06 12 34 56 78"));
+        QCOMPARE(trouver(QStringLiteral("Léa Girard")).detail.value_or(QString()),
+            QStringLiteral("lea@exemple.test"));
+        QVERIFY(!trouver(QStringLiteral("Zoé Petit")).detail);
         const EntreePalette &rdv = trouver(QStringLiteral("14:30 · Emma Martin"));
         QCOMPARE(rdv.groupe, QStringLiteral("Aujourd'hui"));
-        QCOMPARE(rdv.detail, QStringLiteral("Massage relaxant"));
+        QCOMPARE(rdv.detail.value_or(QString()), QStringLiteral("Massage relaxant"));
 
         for (const char *libelle : {"Nouveau rendez-vous", "Nouvelle indisponibilité", "Nouveau client",
                  "Vendre un forfait…", "Nouvelle campagne", "Accueil", "Chiffre d'affaires", "Personnel",
                  "Léa Girard", "14:30 · Emma Martin"})
             trouver(QString::fromUtf8(libelle)).ouvrir();
         QCOMPARE(trace.actions,
-            QStringList({"push /agenda/nouveau?jour=2024-05-03", "indisponibilite", "push /clients/nouveau", "vente",
-                "go /campagnes/nouvelle", "go /", "go /chiffre-affaires", "go /reglages/personnel", "client 2",
-                "push /agenda/42"}));
+            QStringList({"push /agenda/nouveau?jour=2024-05-03", "indisponibilite", "push /clients/nouveau",
+                "vente", "go /campagnes/nouvelle", "go /", "go /chiffre-affaires", "go /reglages/personnel",
+                "client 2", "push /agenda/42"}));
     }
 };
 

@@ -24,8 +24,9 @@ QByteArray rdv(int id, QTime debut, const char *prenom, const char *nom)
     const auto instant = [](QTime h) { return QDateTime(kJour, h).toUTC().toString(Qt::ISODate).toUtf8(); };
     return "{\"id\": " + QByteArray::number(id) + ", \"debut\": \"" + instant(debut) + "\", \"fin\": \""
         + instant(debut.addSecs(3600)) + "\", \"statut\": \"reserve\", \"statut_libelle\": \"Réservé\", "
-        + "\"client\": {\"id\": " + QByteArray::number(id + 100) + ", \"prenom\": \"" + prenom + "\", \"nom\": \""
-        + nom + "\"}, \"prestation\": {\"id\": 2, \"nom\": \"Soin visage\"}, \"prix_base\": 5000, "
+        + "\"client\": {\"id\": " + QByteArray::number(id + 100) + ", \"prenom\": \"" + prenom
+        + "\", \"nom\": \"" + nom
+        + "\"}, \"prestation\": {\"id\": 2, \"nom\": \"Soin visage\"}, \"prix_base\": 5000, "
         + "\"remise_pourcentage\": 0, \"prix_final\": 5000, \"montant_encaisse\": 0, \"reste_a_payer\": 0}";
 }
 
@@ -34,8 +35,9 @@ struct BancPalette : BancClients {
         : BancClients(role)
     {
         toujours("GET", QStringLiteral("/api/v1/rendez-vous"), 200,
-            "{\"data\": [" + rdv(11, QTime(9, 0), "Emma", "Martin") + ", " + rdv(12, QTime(11, 0), "Zoé", "Petit")
-                + ", " + rdv(13, QTime(16, 0), "Anne", "Roux") + "]}");
+            "{\"data\": [" + rdv(11, QTime(9, 0), "Emma", "Martin") + ", "
+                + rdv(12, QTime(11, 0), "Zoé", "Petit") + ", " + rdv(13, QTime(16, 0), "Anne", "Roux")
+                + "]}");
         toujours("GET", cheminClients, 200, reponseListe({}));
     }
 
@@ -53,7 +55,10 @@ struct BancPalette : BancClients {
                 return p;
         return nullptr;
     }
-    QLineEdit *champ() const { return palette()->findChild<QLineEdit *>(QStringLiteral("palette_recherche")); }
+    QLineEdit *champ() const
+    {
+        return palette()->findChild<QLineEdit *>(QStringLiteral("palette_recherche"));
+    }
     ListePalette *liste() const { return palette()->findChild<ListePalette *>(); }
     QStringList libelles() const
     {
@@ -167,6 +172,9 @@ private slots:
         banc.touche(Qt::Key_Down);
         banc.touche(Qt::Key_Down);
         QCOMPARE(banc.palette()->surlignee(), 2);
+        // The pointer moving onto a row highlights it.
+        QTest::mouseMove(banc.liste()->ligne(4), QPoint(30, 20));
+        QTRY_COMPARE(banc.palette()->surlignee(), 4);
 
         // Typing goes back to the first entry.
         banc.taper(QStringLiteral("a"));
@@ -225,7 +233,8 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(banc.libelles().size(), 4 + 6);
         QCOMPARE(banc.libelles().mid(0, 4),
-            QStringList({"Nouveau rendez-vous", "Nouvelle indisponibilité", "Nouveau client", "Nouvelle campagne"}));
+            QStringList(
+                {"Nouveau rendez-vous", "Nouvelle indisponibilité", "Nouveau client", "Nouvelle campagne"}));
         QCOMPARE(banc.palette()->surlignee(), 0);
         QCOMPARE(banc.palette()->entrees().at(4).groupe, QStringLiteral("Clients"));
     }
@@ -242,17 +251,18 @@ private slots:
         banc.touche(Qt::Key_Return);
         QVERIFY(banc.palette()->choixClientPourVente());
         QCOMPARE(banc.champ()->text(), QString());
-        QCOMPARE(banc.champ()->placeholderText(), QStringLiteral("Pour quel client ? Nom, email ou téléphone"));
+        QCOMPARE(
+            banc.champ()->placeholderText(), QStringLiteral("Pour quel client ? Nom, email ou téléphone"));
         QCOMPARE(banc.vide(), QStringLiteral("Tapez le nom du client."));
         banc.touche(Qt::Key_Escape);
         QTRY_VERIFY(!banc.palette());
 
         banc.serveur.repondreAvec("GET", cheminClients, [](const ServeurHttpTest::Requete &r) {
             const bool camille = r.parametre(QStringLiteral("recherche")) == QStringLiteral("Camille");
-            return ServeurHttpTest::Reponse{.corps = reponseListe(camille
-                                                ? QList<QByteArray>{client(7, QStringLiteral("Camille"),
-                                                      QStringLiteral("Morel"), "+33612345678")}
-                                                : QList<QByteArray>{}),
+            return ServeurHttpTest::Reponse{
+                .corps = reponseListe(camille ? QList<QByteArray>{client(7, QStringLiteral("Camille"),
+                                          QStringLiteral("Morel"), "+33612345678")}
+                                              : QList<QByteArray>{}),
                 .delai = std::chrono::milliseconds(400)};
         });
         QTRY_VERIFY(banc.trouver<QAbstractButton>(QStringLiteral("accueil_vendre_forfait")));

@@ -11,10 +11,11 @@
 class QVBoxLayout;
 
 // A modal surface drawn inside the window, over a scrim of the `voile` colour: a centred dialog,
-// a bottom sheet, or a surface that fills the window (no margin, no corner, no shadow, no motion). It keeps the focus and the window's shortcuts to itself while it is open.
-// The caller awaits `resultat()`, which completes, on a later turn of the event loop, with the
-// value given to fermer(), or with none when the surface is dismissed (a click on the scrim, the
-// Escape key, dragging the sheet down) or destroyed with its window.
+// a bottom sheet, or a surface that fills the window (no margin, corner, shadow nor motion). It
+// keeps the focus and the window's shortcuts to itself while it is open. The caller awaits
+// `resultat()`, which completes, on a later turn of the event loop, with the value given to
+// fermer(), or with none when the surface is dismissed (a click on the scrim, the Escape key,
+// dragging the sheet down) or destroyed with its window.
 class SurcoucheModale : public QWidget {
     Q_OBJECT
 public:

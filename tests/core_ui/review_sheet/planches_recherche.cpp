@@ -52,8 +52,9 @@ QCoro::Task<std::vector<RendezVous>> journee(Periode periode)
     const struct {
         int heure, minute;
         const char *prenom, *nom, *prestation;
-    } lignes[] = {{9, 0, "Léa", "Girard", "Soin visage hydratant"}, {10, 30, "Marie", "Caron", "Massage relaxant"},
-        {14, 0, "Chloé", "Martin", "Manucure"}, {16, 30, "Emma", "Marchand", "Massage aux pierres chaudes"}};
+    } lignes[] = {{9, 0, "Léa", "Girard", "Soin visage hydratant"},
+        {10, 30, "Marie", "Caron", "Massage relaxant"}, {14, 0, "Chloé", "Martin", "Manucure"},
+        {16, 30, "Emma", "Marchand", "Massage aux pierres chaudes"}};
     std::vector<RendezVous> liste;
     int id = 20;
     for (const auto &l : lignes) {
@@ -86,10 +87,12 @@ QWidget *palette(Theme &theme, int largeur, bool vente, const QString &requete)
     theme.installer(porteur);
     porteur->show();
     toolkit::ProviderContainer &conteneur = *porteur->conteneur;
-    toolkit::launch([&conteneur, porteur, vente] { return PaletteCommandes::ouvrir(porteur, conteneur, vente); });
+    toolkit::launch(
+        [&conteneur, porteur, vente] { return PaletteCommandes::ouvrir(porteur, conteneur, vente); });
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    if (auto *champ = porteur->findChild<QLineEdit *>(QStringLiteral("palette_recherche")); champ && !requete.isEmpty()) {
+    if (auto *champ = porteur->findChild<QLineEdit *>(QStringLiteral("palette_recherche"));
+        champ && !requete.isEmpty()) {
         champ->insert(requete);
         attendre(350);
     }
@@ -114,8 +117,10 @@ static std::vector<Planche> planchesRecherche()
         for (int largeur : {600, 1280}) {
             const bool vente = e.vente;
             const QString requete = QString::fromUtf8(e.requete);
-            liste.push_back({QStringLiteral("%1-palette-%2-%3").arg(numero).arg(QLatin1String(e.nom)).arg(largeur),
-                [largeur, vente, requete](Theme &theme) { return palette(theme, largeur, vente, requete); }});
+            liste.push_back(
+                {QStringLiteral("%1-palette-%2-%3").arg(numero).arg(QLatin1String(e.nom)).arg(largeur),
+                    [largeur, vente, requete](
+                        Theme &theme) { return palette(theme, largeur, vente, requete); }});
         }
         ++numero;
     }

@@ -43,10 +43,12 @@ std::vector<DestinationPalette> destinations(bool admin)
         {QStringLiteral("/chiffre-affaires"), glyphes::chiffreAffaires, QStringLiteral("Chiffre d'affaires"),
             caps({"Ctrl", "6"})},
         {QStringLiteral("/campagnes"), glyphes::campagnes, QStringLiteral("Campagnes"), caps({"Ctrl", "7"})},
-        {QStringLiteral("/reglages/entreprise"), glyphes::boutique, QStringLiteral("Informations de l'entreprise"), {}},
-        {QStringLiteral("/reglages/calcom"), glyphes::calendrierCoche, QStringLiteral("Réservation en ligne (Cal.com)"),
+        {QStringLiteral("/reglages/entreprise"), glyphes::boutique,
+            QStringLiteral("Informations de l'entreprise"), {}},
+        {QStringLiteral("/reglages/calcom"), glyphes::calendrierCoche,
+            QStringLiteral("Réservation en ligne (Cal.com)"), {}},
+        {QStringLiteral("/reglages/messages"), glyphes::conversations, QStringLiteral("Messages aux clients"),
             {}},
-        {QStringLiteral("/reglages/messages"), glyphes::conversations, QStringLiteral("Messages aux clients"), {}},
         {QStringLiteral("/reglages/email"), glyphes::enveloppe, QStringLiteral("Envoi des emails"), {}},
         {QStringLiteral("/reglages/sms"), glyphes::telephonePortable, QStringLiteral("Passerelle SMS"), {}},
         {QStringLiteral("/reglages/personnel"), glyphes::groupe, QStringLiteral("Personnel"), {}},
@@ -58,7 +60,8 @@ std::vector<DestinationPalette> destinations(bool admin)
 std::vector<EntreePalette> construire(const SourcesPalette &sources, const ActionsPalette &actions)
 {
     const QString q = normaliser(sources.requete.trimmed());
-    const auto correspond = [&q](const QString &texte) { return q.isEmpty() || normaliser(texte).contains(q); };
+    const auto correspond
+        = [&q](const QString &texte) { return q.isEmpty() || normaliser(texte).contains(q); };
 
     std::vector<EntreePalette> clients;
     if (sources.clients) {
@@ -89,7 +92,8 @@ std::vector<EntreePalette> construire(const SourcesPalette &sources, const Actio
     ajouter({QStringLiteral("Fermeture de l’institut, absence, congés"), kActions, glyphes::indisponibilite,
         QStringLiteral("Nouvelle indisponibilité"), actions.nouvelleIndisponibilite, {}});
     ajouter({std::nullopt, kActions, glyphes::utilisateur, QStringLiteral("Nouveau client"),
-        [pousser = actions.pousser] { pousser(QStringLiteral("/clients/nouveau")); }, caps({"Ctrl", "Maj", "N"})});
+        [pousser = actions.pousser] { pousser(QStringLiteral("/clients/nouveau")); },
+        caps({"Ctrl", "Maj", "N"})});
     ajouter({QStringLiteral("Choisissez ensuite le client"), kActions, glyphes::forfait,
         QStringLiteral("Vendre un forfait…"), actions.vendreForfait, {}});
     if (sources.admin)
@@ -97,8 +101,8 @@ std::vector<EntreePalette> construire(const SourcesPalette &sources, const Actio
             [aller = actions.aller] { aller(QStringLiteral("/campagnes/nouvelle")); }, {}});
 
     for (const DestinationPalette &d : destinations(sources.admin))
-        ajouter({std::nullopt, kAllerA, d.icone, d.libelle, [aller = actions.aller, chemin = d.chemin] { aller(chemin); },
-            d.touches});
+        ajouter({std::nullopt, kAllerA, d.icone, d.libelle,
+            [aller = actions.aller, chemin = d.chemin] { aller(chemin); }, d.touches});
 
     std::move(clients.begin(), clients.end(), std::back_inserter(entrees));
 
@@ -107,9 +111,10 @@ std::vector<EntreePalette> construire(const SourcesPalette &sources, const Actio
             if (!correspond(r.clientPrenom + u' ' + r.clientNom + u' ' + r.prestationNom))
                 continue;
             entrees.push_back({r.prestationNom, kAujourdhui, glyphes::horloge,
-                r.debut.toLocalTime().toString(QStringLiteral("HH:mm")) + QStringLiteral(" · ") + r.clientPrenom
-                    + u' ' + r.clientNom,
-                [pousser = actions.pousser, id = r.id] { pousser(QStringLiteral("/agenda/%1").arg(id)); }, {}});
+                r.debut.toLocalTime().toString(QStringLiteral("HH:mm")) + QStringLiteral(" · ")
+                    + r.clientPrenom + u' ' + r.clientNom,
+                [pousser = actions.pousser, id = r.id] { pousser(QStringLiteral("/agenda/%1").arg(id)); },
+                {}});
         }
     }
     return entrees;

@@ -7,6 +7,7 @@
 #include "core/ui/accessibilite.h"
 #include "core/widgets/touche.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -24,6 +25,7 @@ LignePalette::LignePalette(QWidget *parent)
     // The keyboard stays in the search field, which moves the highlight.
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
+    setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(kHauteur);
 }
@@ -68,16 +70,20 @@ void LignePalette::setSurlignee(bool surlignee, bool anime)
     }
     m_surlignee = surlignee;
     const double depart = m_fond;
-    m_animation = Animation::lancer(this, std::chrono::milliseconds(200), QEasingCurve::OutCubic, [this, depart, arrivee](double t) {
-        m_fond = depart + (arrivee - depart) * t;
-        update();
-    });
+    m_animation = Animation::lancer(
+        this, std::chrono::milliseconds(200), QEasingCurve::OutCubic, [this, depart, arrivee](double t) {
+            m_fond = depart + (arrivee - depart) * t;
+            update();
+        });
 }
 
-void LignePalette::enterEvent(QEnterEvent *event)
+void LignePalette::mouseMoveEvent(QMouseEvent *event)
 {
-    QAbstractButton::enterEvent(event);
-    emit survolee(m_index);
+    QAbstractButton::mouseMoveEvent(event);
+    // Only a pointer that moves: a row shown under a resting pointer (the list filtered as the
+    // user types) must not take the highlight from the first entry.
+    if (!m_surlignee && rect().contains(event->position().toPoint()))
+        emit survolee(m_index);
 }
 
 void LignePalette::resizeEvent(QResizeEvent *event)
@@ -108,7 +114,8 @@ void LignePalette::paintEvent(QPaintEvent *)
     }
     const QColor couleurLibelle = m_surlignee ? k.accentTexte : k.textePrincipal;
     const QColor couleurDoux = m_surlignee ? k.accentTexte : k.texteDoux;
-    icones::dessiner(p, QRectF(kMarge, (height() - kIcone) / 2.0, kIcone, kIcone), kIcone, m_icone, couleurDoux);
+    icones::dessiner(
+        p, QRectF(kMarge, (height() - kIcone) / 2.0, kIcone, kIcone), kIcone, m_icone, couleurDoux);
 
     const int x = kMarge + kIcone + 12;
     const int fin = width() - kMarge - (m_touche ? m_touche->width() + 12 : 0);

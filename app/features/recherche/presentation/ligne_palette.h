@@ -31,11 +31,12 @@ public:
     QStringList touches() const;
 
 signals:
+    // The pointer moved onto the row.
     void survolee(int index);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "core/ui/libelle.h"
 #include "features/recherche/presentation/ligne_palette.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QScrollBar>
 #include <QVariantAnimation>
@@ -92,8 +93,12 @@ void ListePalette::calculer()
     auto *contenu = static_cast<ContenuListe *>(m_contenu);
     if (contenu->hauteur != m_hauteur) {
         contenu->hauteur = m_hauteur;
-        contenu->updateGeometry();
-        updateGeometry();
+        // At once, so that the rows are placed over the new height: the scroll bar's need and the
+        // size asked of the card, then the content's height and the scroll range.
+        QEvent pourLaBarre(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(m_contenu, &pourLaBarre);
+        QEvent pourLaZone(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &pourLaZone);
     }
 }
 
@@ -201,6 +206,8 @@ void ListePalette::montrer(int index, bool versLeBas)
     if (haut >= depart && bas <= depart + vue)
         return;
     const int cible = versLeBas ? bas - vue : haut;
-    m_defilement = Animation::lancer(this, std::chrono::milliseconds(120), QEasingCurve::OutCubic,
-        [barre, depart, cible](double t) { barre->setValue(depart + int(std::lround((cible - depart) * t))); });
+    m_defilement = Animation::lancer(
+        this, std::chrono::milliseconds(120), QEasingCurve::OutCubic, [barre, depart, cible](double t) {
+            barre->setValue(depart + int(std::lround((cible - depart) * t)));
+        });
 }

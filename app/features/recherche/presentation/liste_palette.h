@@ -37,7 +37,7 @@ public:
     QRect rectEntree(int index) const;
 
 signals:
-    // The pointer entered the row of that entry.
+    // The pointer moved onto the row of that entry.
     void survolee(int index);
     // The row of that entry was pressed.
     void activee(int index);

@@ -78,9 +78,11 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const CouleursBelvane &k = couleurs(this);
         // In the dialog, the band follows its rounded bottom corners.
-        if (const SurcoucheModale *s = SurcoucheModale::de(this); s && s->forme() == SurcoucheModale::Forme::dialogue) {
+        if (const SurcoucheModale *s = SurcoucheModale::de(this);
+            s && s->forme() == SurcoucheModale::Forme::dialogue) {
             QPainterPath bord;
-            bord.addRoundedRect(QRectF(rect()).adjusted(0, -kRayonDialogue, 0, 0), kRayonDialogue, kRayonDialogue);
+            bord.addRoundedRect(
+                QRectF(rect()).adjusted(0, -kRayonDialogue, 0, 0), kRayonDialogue, kRayonDialogue);
             p.setClipPath(bord);
         }
         p.fillRect(rect(), k.surfaceVariante);
@@ -90,7 +92,8 @@ protected:
 
 } // namespace
 
-QCoro::Task<> PaletteCommandes::ouvrir(QWidget *contexte, toolkit::ProviderContainer &conteneur, bool venteForfait)
+QCoro::Task<> PaletteCommandes::ouvrir(
+    QWidget *contexte, toolkit::ProviderContainer &conteneur, bool venteForfait)
 {
     if (!contexte)
         co_return;
@@ -238,10 +241,11 @@ void PaletteCommandes::suivreClients()
         return;
     }
     const bool avant = std::exchange(m_suivi, true);
-    m_suiviClients = m_conteneur.watch(listeClientsProvider(m_requeteClients), this, [this](const auto &etat) {
-        m_clients = etat;
-        construire();
-    });
+    m_suiviClients
+        = m_conteneur.watch(listeClientsProvider(m_requeteClients), this, [this](const auto &etat) {
+              m_clients = etat;
+              construire();
+          });
     m_suivi = avant;
 }
 
@@ -252,8 +256,10 @@ ActionsPalette PaletteCommandes::actions()
     toolkit::ProviderContainer *conteneur = &m_conteneur;
     const QPointer<QWidget> contexte = m_contexte;
     return ActionsPalette{
-        .pousser = [this, routeur](const QString &chemin) { fermerPuis([routeur, chemin] { routeur->push(chemin); }); },
-        .aller = [this, routeur](const QString &chemin) { fermerPuis([routeur, chemin] { routeur->go(chemin); }); },
+        .pousser = [this, routeur](
+                       const QString &chemin) { fermerPuis([routeur, chemin] { routeur->push(chemin); }); },
+        .aller
+        = [this, routeur](const QString &chemin) { fermerPuis([routeur, chemin] { routeur->go(chemin); }); },
         .nouvelleIndisponibilite =
             [this, conteneur, contexte] {
                 fermerPuis([conteneur, contexte] {
@@ -302,15 +308,16 @@ void PaletteCommandes::construire()
     m_fermer->setVisible(!large);
     m_loupe->setVisible(large);
     m_pied->setVisible(large);
-    m_champ->setPlaceholderText(m_choixClientPourVente ? QStringLiteral("Pour quel client ? Nom, email ou téléphone")
-                                                       : QStringLiteral("Rechercher un client, une page, une action…"));
+    m_champ->setPlaceholderText(m_choixClientPourVente
+            ? QStringLiteral("Pour quel client ? Nom, email ou téléphone")
+            : QStringLiteral("Rechercher un client, une page, une action…"));
     m_champ->setAccessibleName(m_champ->placeholderText());
 
     const QString q = m_requete.trimmed();
     if (n == 0) {
-        m_vide->setText(m_choixClientPourVente && q.isEmpty() ? QStringLiteral("Tapez le nom du client.")
-                                                              : QStringLiteral("Aucun résultat pour « ") + q
-                                                                  + QStringLiteral(" »."));
+        m_vide->setText(m_choixClientPourVente && q.isEmpty()
+                ? QStringLiteral("Tapez le nom du client.")
+                : QStringLiteral("Aucun résultat pour « ") + q + QStringLiteral(" »."));
     }
     m_liste->afficher(std::move(entrees), m_surlignee, large);
     m_liste->setVisible(n > 0);
