@@ -3,6 +3,7 @@
 
 #include "features_clients_pages/banc_clients.h"
 
+#include "core/raccourcis/modificateurs.h"
 #include "core/ui/surcouche_modale.h"
 #include "features/formules/presentation/vente_formule.h"
 #include "features/recherche/presentation/ligne_palette.h"

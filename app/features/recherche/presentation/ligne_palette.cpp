@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <cmath>
+
 namespace {
 
 constexpr int kMarge = 12;
@@ -124,7 +126,8 @@ void LignePalette::paintEvent(QPaintEvent *)
     const QFont fDetail = typographie::police(StyleTexte::bodySmall);
     const QFontMetrics mLibelle(fLibelle);
     const QFontMetrics mDetail(fDetail);
-    const int largeurLibelle = std::min(place, mLibelle.horizontalAdvance(text()));
+    // Rounded up: a label measured to the pixel would lose its last letters to the ellipsis.
+    const int largeurLibelle = std::min(place, int(std::ceil(QFontMetricsF(fLibelle).horizontalAdvance(text()))) + 1);
     p.setFont(fLibelle);
     p.setPen(couleurLibelle);
     p.drawText(QRect(x, 0, largeurLibelle, height()), Qt::AlignLeft | Qt::AlignVCenter,

@@ -54,12 +54,13 @@ QWidget *aide(const QStringList &touches, const QString &texte, QWidget *parent)
     return bloc;
 }
 
-// Sells a package over the opener (over its window when the opener has gone meanwhile), then has
-// the client's record read again so that it shows the package.
+// Sells a package over the opener, then has the client's record read again so that it shows the
+// package. The record just pushed parks the page below it out of the window: the sale then opens
+// over the window the palette was opened in, where the user is.
 QCoro::Task<> vendrePuisRelire(QPointer<QWidget> contexte, QPointer<QWidget> fenetre,
     toolkit::ProviderContainer *conteneur, int clientId, QString nom)
 {
-    QWidget *cible = contexte ? contexte.data() : fenetre.data();
+    QWidget *cible = contexte && contexte->window() == fenetre ? contexte.data() : fenetre.data();
     if (!cible)
         co_return;
     if (co_await vendreFormule(cible, *conteneur, clientId, nom))
@@ -174,7 +175,8 @@ PaletteCommandes::PaletteCommandes(
     m_vide->setObjectName(QStringLiteral("palette_vide"));
     m_vide->setAlignment(Qt::AlignCenter);
     m_vide->setWordWrap(true);
-    m_vide->setContentsMargins(24, 32, 24, 32);
+    m_vide->setContentsMargins(24, 24, 24, 24);
+    m_vide->setMinimumHeight(120);
     colonne->addWidget(m_vide, 1);
 
     m_pied = new Pied(this);
