@@ -267,7 +267,7 @@ private slots:
                 .delai = std::chrono::milliseconds(400)};
         });
         QTRY_VERIFY(banc.trouver<QAbstractButton>(QStringLiteral("accueil_vendre_forfait")));
-        banc.cliquer(QStringLiteral("accueil_vendre_forfait"));
+        banc.trouver<QAbstractButton>(QStringLiteral("accueil_vendre_forfait"))->click();
         QTRY_VERIFY(banc.palette());
         QVERIFY(banc.palette()->choixClientPourVente());
         QCOMPARE(banc.vide(), QStringLiteral("Tapez le nom du client."));
