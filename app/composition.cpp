@@ -12,6 +12,7 @@
 #include "features/notifications/presentation/module_notifications.h"
 #include "features/personnel/presentation/module_personnel.h"
 #include "features/prestations/presentation/module_catalogue.h"
+#include "features/recherche/presentation/module_recherche.h"
 #include "features/rendez_vous/presentation/module_rendez_vous.h"
 #include "features/sms/presentation/module_sms.h"
 
@@ -32,6 +33,7 @@ std::vector<ModuleFonctionnalite> modulesApplication(toolkit::ProviderContainer 
         moduleChiffreAffaires(conteneur),
         moduleMiseAJour(conteneur),
         moduleCampagnes(conteneur),
+        moduleRecherche(conteneur),
     };
 }
 

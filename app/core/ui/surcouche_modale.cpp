@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kRayon = 28;
 constexpr int kPoignee = 40; // height of the sheet's drag-handle strip
-constexpr int kMargeDialogue = 24;
 
 bool contenuDans(const QWidget *conteneur, const QObject *objet)
 {
@@ -51,8 +50,12 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const CouleursBelvane &k = couleurs(this);
-        QPainterPath forme;
         const QRectF r = rect();
+        if (m_surcouche->forme() == SurcoucheModale::Forme::fenetre) {
+            p.fillRect(r, k.surface);
+            return;
+        }
+        QPainterPath forme;
         if (m_surcouche->forme() == SurcoucheModale::Forme::feuille) {
             // Rounded top corners, square bottom ones.
             forme.addRoundedRect(r.adjusted(0, 0, 0, kRayon), kRayon, kRayon);
@@ -116,8 +119,10 @@ SurcoucheModale::SurcoucheModale(QWidget *contexte, Forme forme)
     disposition->setSizeConstraint(QLayout::SetNoConstraint);
     if (forme == Forme::dialogue)
         disposition->setContentsMargins(24, 24, 24, 24);
-    else
+    else if (forme == Forme::feuille)
         disposition->setContentsMargins(24, kPoignee, 24, 24);
+    else
+        disposition->setContentsMargins(0, 0, 0, 0);
     hide();
 }
 
@@ -146,6 +151,15 @@ QVBoxLayout *SurcoucheModale::disposition() const
 void SurcoucheModale::setLargeur(int largeur)
 {
     m_largeur = largeur;
+    placer();
+}
+
+void SurcoucheModale::setCadreDialogue(int hauteurMax, int marge, double alignement)
+{
+    m_hauteurMax = hauteurMax;
+    m_margeCotes = marge;
+    m_margeHautBas = marge;
+    m_alignement = std::clamp(alignement, -1.0, 1.0);
     placer();
 }
 
@@ -182,6 +196,11 @@ void SurcoucheModale::ouvrir()
     }
     cible->setFocus(Qt::PopupFocusReason);
 
+    if (m_forme == Forme::fenetre) {
+        m_progression = 1;
+        placer();
+        return;
+    }
     QPointer<SurcoucheModale> moi(this);
     auto *effet = m_forme == Forme::dialogue ? new QGraphicsOpacityEffect(m_carte) : nullptr;
     if (effet && Animation::actives())
@@ -245,7 +264,8 @@ void SurcoucheModale::terminer(std::optional<std::any> valeur)
     else if (m_carte->hasFocus() || m_carte->isAncestorOf(QApplication::focusWidget()))
         m_carte->clearFocus();
     emit fermee();
-    if (!isVisible()) {
+    if (!isVisible() || m_forme == Forme::fenetre) {
+        hide();
         deleteLater();
         return;
     }
@@ -281,14 +301,17 @@ void SurcoucheModale::placer()
 {
     const QRect zone = rect();
     QLayout *l = m_carte->layout();
-    if (m_forme == Forme::dialogue) {
-        const int largeur
-            = std::clamp(m_largeur, std::min(280, zone.width()), std::max(0, zone.width() - 2 * 40));
+    if (m_forme == Forme::fenetre) {
+        m_carte->setGeometry(zone);
+    } else if (m_forme == Forme::dialogue) {
+        const int largeur = std::clamp(
+            m_largeur, std::min(280, zone.width()), std::max(0, zone.width() - 2 * m_margeCotes));
         int hauteur = l->hasHeightForWidth() ? l->totalHeightForWidth(largeur) : l->totalSizeHint().height();
-        hauteur = std::min(hauteur, std::max(0, zone.height() - 2 * kMargeDialogue));
+        const int libre = std::max(0, zone.height() - 2 * m_margeHautBas);
+        hauteur = std::min({hauteur, m_hauteurMax, libre});
         const int glissement = int(std::lround((1 - m_progression) * 12));
-        m_carte->setGeometry(
-            (zone.width() - largeur) / 2, (zone.height() - hauteur) / 2 + glissement, largeur, hauteur);
+        const int haut = m_margeHautBas + int(std::floor((libre - hauteur) * (m_alignement + 1) / 2 + 1e-6));
+        m_carte->setGeometry((zone.width() - largeur) / 2, haut + glissement, largeur, hauteur);
     } else {
         // The keyboard's height (zero on a desktop) keeps fields above an on-screen keyboard.
         const int clavier = int(QGuiApplication::inputMethod()->keyboardRectangle().height());

@@ -10,15 +10,16 @@
 
 class QVBoxLayout;
 
-// A modal surface drawn inside the window, over a scrim of the `voile` colour: a centred dialog
-// or a bottom sheet. It keeps the focus and the window's shortcuts to itself while it is open.
-// The caller awaits `resultat()`, which completes, on a later turn of the event loop, with the
-// value given to fermer(), or with none when the surface is dismissed (a click on the scrim, the
-// Escape key, dragging the sheet down) or destroyed with its window.
+// A modal surface drawn inside the window, over a scrim of the `voile` colour: a centred dialog,
+// a bottom sheet, or a surface that fills the window (no margin, corner, shadow nor motion). It
+// keeps the focus and the window's shortcuts to itself while it is open. The caller awaits
+// `resultat()`, which completes, on a later turn of the event loop, with the value given to
+// fermer(), or with none when the surface is dismissed (a click on the scrim, the Escape key,
+// dragging the sheet down) or destroyed with its window.
 class SurcoucheModale : public QWidget {
     Q_OBJECT
 public:
-    enum class Forme { dialogue, feuille };
+    enum class Forme { dialogue, feuille, fenetre };
 
     SurcoucheModale(QWidget *contexte, Forme forme);
     ~SurcoucheModale() override;
@@ -31,6 +32,10 @@ public:
 
     // Preferred width of a dialog (the window may make it narrower).
     void setLargeur(int largeur);
+    // A dialog at most `hauteurMax` high, kept `marge` from every edge of the window and placed at
+    // `alignement` of the free height (-1 top, 0 centred, 1 bottom). By default: no height limit,
+    // 40 at the sides, 24 above and below, centred.
+    void setCadreDialogue(int hauteurMax, int marge, double alignement);
     // Whether the user may dismiss it (false while a write runs).
     void setFermable(bool fermable) { m_fermable = fermable; }
     bool fermable() const { return m_fermable; }
@@ -87,6 +92,10 @@ private:
     QPointer<QWidget> m_focusAvant;
     std::shared_ptr<Etat> m_etat = std::make_shared<Etat>();
     int m_largeur = 480;
+    int m_hauteurMax = QWIDGETSIZE_MAX;
+    int m_margeCotes = 40;
+    int m_margeHautBas = 24;
+    double m_alignement = 0;
     bool m_fermable = true;
     bool m_ferme = false;
     double m_progression = 0;

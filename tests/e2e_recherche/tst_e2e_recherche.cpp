@@ -1,0 +1,257 @@
+// The command palette by the keyboard against the stand-in back end: Camille Morel's record by
+// her name and the arrows, a package sold to her from "vendre", a practitioner's entries, Down round
+// the end of the list, and one client request for a burst of typing.
+
+#include "support/banc_application.h"
+
+#include "core/animation.h"
+#include "core/raccourcis/modificateurs.h"
+#include "features/formules/presentation/vente_formule.h"
+#include "features/recherche/presentation/palette_commandes.h"
+
+#include "toolkit/async/launch.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <sys/prctl.h>
+
+#include <csignal>
+
+namespace {
+
+QCoro::Task<bool> connecter(std::shared_ptr<SessionControleur> session, QString email, QString motDePasse)
+{
+    co_await session->connexion(email, motDePasse);
+    co_return true;
+}
+
+bool attendre(const std::function<bool()> &condition, int ms = 10000)
+{
+    return QTest::qWaitFor(condition, ms);
+}
+
+} // namespace
+
+class TstE2eRecherche : public QObject {
+    Q_OBJECT
+
+    QProcess m_standin;
+    // What the stand-in logs: one line per request, read as it comes so that its pipe never fills.
+    QByteArray m_journal;
+    QUrl m_urlApi;
+
+    std::unique_ptr<BancAuth> connecte(const QString &email, const QString &motDePasse)
+    {
+        auto banc = std::make_unique<BancAuth>(m_urlApi);
+        banc->demarrer(QStringLiteral("/connexion"), 1280);
+        banc->vue->activateWindow();
+        static_cast<void>(QTest::qWaitForWindowActive(banc->vue.get()));
+        bool fini = false;
+        toolkit::launch([&]() -> QCoro::Task<> {
+            fini = co_await connecter(banc->conteneur->notifier(sessionProvider), email, motDePasse);
+        });
+        if (!attendre([&] { return fini && banc->utilisateur().has_value(); }))
+            return nullptr;
+        banc->routeur()->go(QStringLiteral("/"));
+        if (!attendre([&] { return banc->trouver(QStringLiteral("cadre_navigation")) != nullptr; }))
+            return nullptr;
+        return banc;
+    }
+
+    static PaletteCommandes *palette(BancAuth &banc)
+    {
+        for (auto *p : banc.vue->findChildren<PaletteCommandes *>())
+            if (p->isVisible())
+                return p;
+        return nullptr;
+    }
+    static QLineEdit *champ(BancAuth &banc)
+    {
+        return palette(banc)->findChild<QLineEdit *>(QStringLiteral("palette_recherche"));
+    }
+    static bool ouvrir(BancAuth &banc)
+    {
+        // Where the keyboard is, or the frame when the focus stayed on a page gone out of view.
+        QWidget *cible = QApplication::focusWidget();
+        if (!cible || !cible->isVisible())
+            cible = banc.trouver(QStringLiteral("cadre_navigation"));
+        QTest::keyClick(cible, Qt::Key_K, modificateurs::ctrl);
+        return attendre([&] { return palette(banc) != nullptr; }, 3000);
+    }
+    static void taper(BancAuth &banc, const QString &texte)
+    {
+        for (const QChar c : texte)
+            champ(banc)->insert(QString(c));
+    }
+    static void touche(BancAuth &banc, Qt::Key touche) { QTest::keyClick(champ(banc), touche); }
+    static int index(BancAuth &banc, const QString &libelle)
+    {
+        const std::vector<EntreePalette> &entrees = palette(banc)->entrees();
+        for (size_t i = 0; i < entrees.size(); ++i)
+            if (entrees[i].libelle == libelle)
+                return int(i);
+        return -1;
+    }
+    static QStringList libelles(BancAuth &banc)
+    {
+        QStringList l;
+        for (const EntreePalette &e : palette(banc)->entrees())
+            l << e.libelle;
+        return l;
+    }
+    static qsizetype forfaits(BancAuth &banc)
+    {
+        qsizetype n = 0;
+        for (QWidget *w :
+            banc.vue->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^client_forfait_\\d+$"))))
+            n += w->isVisible();
+        return n;
+    }
+    qsizetype requetesClients() const { return m_journal.count("GET /api/v1/clients ->"); }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void camilleParLeClavier();
+    void vendreUnForfait();
+    void bouclerEnBas();
+    void uneRequeteParRafale();
+    void praticien();
+};
+
+void TstE2eRecherche::initTestCase()
+{
+    Animation::setDesactivees(true);
+    m_standin.setProcessChannelMode(QProcess::SeparateChannels);
+    m_standin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    connect(&m_standin, &QProcess::readyReadStandardError, this,
+        [this] { m_journal += m_standin.readAllStandardError(); });
+    m_standin.start(QStringLiteral(BELVANE_STANDIN), {"--port", "0", "--ws-port", "0"});
+    QVERIFY2(m_standin.waitForStarted(10000), qPrintable(m_standin.errorString()));
+    QByteArray sortie;
+    while (!sortie.contains('\n') && m_standin.waitForReadyRead(10000))
+        sortie += m_standin.readAllStandardOutput();
+    const QRegularExpressionMatch ports
+        = QRegularExpression(QStringLiteral("^belvane-standin: http=(\\d+) ws=(\\d+)$"))
+              .match(QString::fromUtf8(sortie).trimmed());
+    QVERIFY2(ports.hasMatch(), sortie.constData());
+    m_urlApi = QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(ports.captured(1)));
+}
+
+void TstE2eRecherche::cleanupTestCase()
+{
+    m_standin.terminate();
+    if (!m_standin.waitForFinished(5000))
+        m_standin.kill();
+}
+
+// Ctrl+K, "cam mor" (the sample data hold more than six Camille before Morel), Down to Camille
+// Morel, Enter: her record.
+void TstE2eRecherche::camilleParLeClavier()
+{
+    auto banc = connecte(QStringLiteral("admin@belvane.test"), QStringLiteral("belvane-admin"));
+    QVERIFY(banc);
+    QVERIFY(ouvrir(*banc));
+    taper(*banc, QStringLiteral("cam mor"));
+    QVERIFY(attendre([&] { return index(*banc, QStringLiteral("Camille Morel")) >= 0; }));
+    const int cible = index(*banc, QStringLiteral("Camille Morel"));
+    QCOMPARE(palette(*banc)->entrees().at(size_t(cible)).groupe, QStringLiteral("Clients"));
+    QCOMPARE(palette(*banc)->surlignee(), 0);
+    for (int i = 0; i < cible; ++i)
+        touche(*banc, Qt::Key_Down);
+    QCOMPARE(palette(*banc)->surlignee(), cible);
+    touche(*banc, Qt::Key_Return);
+    QVERIFY(attendre([&] {
+        return banc->texte(QStringLiteral("client_nom_complet")) == QStringLiteral("Camille Morel");
+    }));
+    QVERIFY(banc->location().contains(QRegularExpression(QStringLiteral("^/clients/\\d+$"))));
+    QVERIFY(!palette(*banc));
+}
+
+// Ctrl+K, "vendre", Enter, her name, Enter: her record under the sale dialog; once sold, the
+// record shows one package more.
+void TstE2eRecherche::vendreUnForfait()
+{
+    auto banc = connecte(QStringLiteral("admin@belvane.test"), QStringLiteral("belvane-admin"));
+    QVERIFY(banc);
+    QVERIFY(ouvrir(*banc));
+    taper(*banc, QStringLiteral("vendre"));
+    touche(*banc, Qt::Key_Return);
+    QVERIFY(palette(*banc)->choixClientPourVente());
+    taper(*banc, QStringLiteral("Camille Morel"));
+    QVERIFY(attendre([&] { return libelles(*banc) == QStringList{QStringLiteral("Camille Morel")}; }));
+    touche(*banc, Qt::Key_Return);
+    QVERIFY(attendre([&] { return banc->vue->findChild<VenteFormuleDialog *>() != nullptr; }));
+    QVERIFY(attendre([&] {
+        return banc->texte(QStringLiteral("client_nom_complet")) == QStringLiteral("Camille Morel");
+    }));
+    QVERIFY(attendre([&] { return forfaits(*banc) > 0; }));
+    const qsizetype avant = forfaits(*banc);
+    QVERIFY(attendre([&] {
+        return !banc->vue
+                    ->findChildren<QAbstractButton *>(
+                        QRegularExpression(QStringLiteral("^vente_formule_\\d+$")))
+                    .isEmpty();
+    }));
+    QTest::mouseClick(
+        banc->vue->findChildren<QAbstractButton *>(QRegularExpression(QStringLiteral("^vente_formule_\\d+$")))
+            .constFirst(),
+        Qt::LeftButton);
+    auto *valider = banc->trouver<QAbstractButton>(QStringLiteral("vente_valider"));
+    QVERIFY(valider);
+    QTest::mouseClick(valider, Qt::LeftButton);
+    QVERIFY(attendre([&] { return forfaits(*banc) == avant + 1; }));
+}
+
+// Down on the last entry highlights the first.
+void TstE2eRecherche::bouclerEnBas()
+{
+    auto banc = connecte(QStringLiteral("admin@belvane.test"), QStringLiteral("belvane-admin"));
+    QVERIFY(banc);
+    QVERIFY(ouvrir(*banc));
+    // Today's appointments join the list once read.
+    QTest::qWait(300);
+    const int n = int(palette(*banc)->entrees().size());
+    QVERIFY(n >= 18);
+    touche(*banc, Qt::Key_Up);
+    QCOMPARE(palette(*banc)->surlignee(), n - 1);
+    touche(*banc, Qt::Key_Down);
+    QCOMPARE(palette(*banc)->surlignee(), 0);
+}
+
+// "Camille Mor" typed key after key asks the server once, for the whole text.
+void TstE2eRecherche::uneRequeteParRafale()
+{
+    auto banc = connecte(QStringLiteral("admin@belvane.test"), QStringLiteral("belvane-admin"));
+    QVERIFY(banc);
+    QVERIFY(ouvrir(*banc));
+    QTest::qWait(100);
+    const qsizetype avant = requetesClients();
+    taper(*banc, QStringLiteral("Camille Mor"));
+    QVERIFY(attendre([&] { return index(*banc, QStringLiteral("Camille Morel")) >= 0; }));
+    QTest::qWait(400);
+    QCoreApplication::processEvents();
+    QCOMPARE(requetesClients(), avant + 1);
+}
+
+// A practitioner's palette offers no admin entry.
+void TstE2eRecherche::praticien()
+{
+    auto banc = connecte(QStringLiteral("praticien@belvane.test"), QStringLiteral("belvane-praticien"));
+    QVERIFY(banc);
+    QVERIFY(ouvrir(*banc));
+    const QStringList l = libelles(*banc);
+    QCOMPARE(l.mid(0, 7),
+        QStringList({"Nouveau rendez-vous", "Nouvelle indisponibilité", "Nouveau client",
+            "Vendre un forfait…", "Accueil", "Agenda", "Clients"}));
+    for (const char *reservee : {"Nouvelle campagne", "Catalogue", "Réglages", "Chiffre d'affaires",
+             "Campagnes", "Personnel", "Passerelle SMS"})
+        QVERIFY2(!l.contains(QString::fromUtf8(reservee)), reservee);
+    taper(*banc, QStringLiteral("regl"));
+    QVERIFY(libelles(*banc).isEmpty());
+}
+
+QTEST_MAIN(TstE2eRecherche)
+#include "tst_e2e_recherche.moc"
