@@ -323,8 +323,12 @@ void TstE2eTrajets::campagneCreeeTesteeProgrammee()
         QTest::mouseClick(email, Qt::LeftButton);
     QVERIFY(m_b->attendrePresent(QStringLiteral("campagne_sujet")));
     QVERIFY(ecrire(m_b->trouver(QStringLiteral("campagne_sujet")), QStringLiteral("L'hiver en douceur, {prenom}")));
-    QVERIFY(ecrire(m_b->trouver(QStringLiteral("campagne_email_texte")),
-        QStringLiteral("Bonjour {prenom}, un soin visage vous attend cet hiver.")));
+    auto *texteEmail = m_b->trouver<QPlainTextEdit>(QStringLiteral("campagne_email_texte"));
+    QVERIFY(texteEmail);
+    texteEmail->setPlainText(QStringLiteral("Bonjour {prenom}, un soin visage vous attend cet hiver."));
+    // The SMS channel comes chosen when the institute's gateway is set up.
+    if (auto *sms = m_b->trouver<QPlainTextEdit>(QStringLiteral("campagne_sms_texte")))
+        sms->setPlainText(QStringLiteral("{institut} : un soin visage vous attend cet hiver."));
 
     // The targeting as it comes, then the check step.
     QVERIFY(m_b->presser(QStringLiteral("campagne_suivant")));
@@ -338,13 +342,12 @@ void TstE2eTrajets::campagneCreeeTesteeProgrammee()
     if (adresse && adresse->text().trimmed().isEmpty())
         QVERIFY(ecrire(adresse, QStringLiteral("admin@belvane.test")));
     QVERIFY(m_b->presser(QStringLiteral("campagne_test_envoyer")));
-    QVERIFY(QTest::qWaitFor([&] { return !m_b->annonce().isEmpty(); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return m_b->annonce().startsWith(QStringLiteral("Email envoyé à")); }, 10000));
 
     // Scheduled at the date the dialog proposes.
     QVERIFY(m_b->presser(QStringLiteral("campagne_envoyer")));
     QVERIFY(m_b->presser(QStringLiteral("campagne_envoi_programme")));
     QVERIFY(m_b->presser(QStringLiteral("campagne_confirmer_envoi")));
-    QVERIFY(QTest::qWaitFor([&] { return m_b->annonce() == QStringLiteral("Campagne programmée."); }, 10000));
     QVERIFY(QTest::qWaitFor(
         [&] { return QRegularExpression(QStringLiteral("^/campagnes/\\d+$")).match(m_b->location()).hasMatch(); },
         10000));
@@ -354,6 +357,7 @@ void TstE2eTrajets::campagneCreeeTesteeProgrammee()
     QVERIFY(campagne != liste.end());
     QCOMPARE(campagne->nom, QStringLiteral("Soins d'hiver"));
     QCOMPARE(campagne->statut, StatutCampagne::planifiee);
+    QCOMPARE(m_b->annonce(), QStringLiteral("Campagne programmée."));
 }
 
 QTEST_MAIN(TstE2eTrajets)
