@@ -155,8 +155,13 @@ void TstCadreNavigation::railOuBarreSelonLaLargeur()
         QCOMPARE(
             c.fenetre->findChild<QWidget *>(QStringLiteral("rail_navigation"))->width(), etendu ? 248 : 80);
     QCOMPARE(c.visible(QStringLiteral("navigation_chiffre_affaires")), rail);
-    // The account button sits under the rail; on the bottom bar there is none.
-    auto *compte = c.fenetre->findChild<BoutonCompte *>();
+    // The frame's account button sits under the rail; on the bottom bar there is none (a narrow
+    // page brings its own in its app bar).
+    const auto *page = c.fenetre->findChild<QWidget *>(QStringLiteral("accueil_page"));
+    BoutonCompte *compte = nullptr;
+    for (auto *b : c.fenetre->findChildren<BoutonCompte *>())
+        if (!page || !page->isAncestorOf(b))
+            compte = b;
     QCOMPARE(compte && compte->isVisible(), rail);
     if (rail)
         QCOMPARE(compte->etendu(), etendu);

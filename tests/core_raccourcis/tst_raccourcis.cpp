@@ -248,6 +248,19 @@ void TstRaccourcis::echapRevientSeulementSiPossible()
     c.fenetre->findChild<CadreNavigation *>()->setFocus();
     c.touche(Qt::Key_Escape);
     QCOMPARE(c.lieu(), QStringLiteral("/portee-a"));
+
+    // Under a surface that cannot be dismissed, Escape sent to the window (nothing has the
+    // keyboard) leaves the page where it is.
+    c.aller(QStringLiteral("/portee-a/b"));
+    auto *surface = new SurcoucheModale(c.fenetre.get(), SurcoucheModale::Forme::dialogue);
+    surface->setFermable(false);
+    surface->ouvrir();
+    QApplication::focusWidget() ? QApplication::focusWidget()->clearFocus() : void();
+    QKeyEvent appui(QEvent::KeyPress, Qt::Key_Escape, {});
+    QApplication::sendEvent(c.fenetre.get(), &appui);
+    QCOMPARE(c.lieu(), QStringLiteral("/portee-a/b"));
+    QVERIFY(surface->isVisible());
+    delete surface;
 }
 
 void TstRaccourcis::porteeDeLaPageLaPlusRecente()

@@ -161,50 +161,50 @@ void TstRouteur::ouLeLieuMene_data()
     QTest::newRow("admin /connexion") << "/connexion"
                                       << "admin"
                                       << "/"
-                                      << "accueil_vide" << nav;
+                                      << "accueil_page" << nav;
     QTest::newRow("praticien /chargement") << "/chargement"
                                            << "praticien"
                                            << "/"
-                                           << "accueil_vide" << nav;
+                                           << "accueil_page" << nav;
     QTest::newRow("praticien /mot-de-passe-oublie") << "/mot-de-passe-oublie"
                                                     << "praticien"
                                                     << "/"
-                                                    << "accueil_vide" << nav;
+                                                    << "accueil_page" << nav;
     // Admin sections.
     QTest::newRow("praticien /reglages/sms") << "/reglages/sms"
                                              << "praticien"
                                              << "/"
-                                             << "accueil_vide" << nav;
+                                             << "accueil_page" << nav;
     QTest::newRow("praticien /catalogue/forfaits/3") << "/catalogue/forfaits/3"
                                                      << "praticien"
                                                      << "/"
-                                                     << "accueil_vide" << nav;
+                                                     << "accueil_page" << nav;
     QTest::newRow("praticien /campagnes") << "/campagnes"
                                           << "praticien"
                                           << "/"
-                                          << "accueil_vide" << nav;
+                                          << "accueil_page" << nav;
     QTest::newRow("praticien /chiffre-affaires") << "/chiffre-affaires"
                                                  << "praticien"
                                                  << "/"
-                                                 << "accueil_vide" << nav;
+                                                 << "accueil_page" << nav;
     QTest::newRow("praticien /personnel") << "/personnel"
                                           << "praticien"
                                           << "/"
-                                          << "accueil_vide" << nav;
+                                          << "accueil_page" << nav;
     // The table matches decoded path segments: an encoded letter reaches the same page and must
     // meet the same rule.
     QTest::newRow("praticien /%72eglages/personnel") << "/%72eglages/personnel"
                                                      << "praticien"
                                                      << "/"
-                                                     << "accueil_vide" << nav;
+                                                     << "accueil_page" << nav;
     QTest::newRow("praticien /re%67lages") << "/re%67lages"
                                            << "praticien"
                                            << "/"
-                                           << "accueil_vide" << nav;
+                                           << "accueil_page" << nav;
     QTest::newRow("admin /%63onnexion") << "/%63onnexion"
                                         << "admin"
                                         << "/"
-                                        << "accueil_vide" << nav;
+                                        << "accueil_page" << nav;
     QTest::newRow("admin /personnel") << "/personnel"
                                       << "admin"
                                       << "/reglages/personnel"
@@ -217,7 +217,7 @@ void TstRouteur::ouLeLieuMene_data()
     // A section whose screens are not built yet, and an unknown place: the error page in the frame.
     QTest::newRow("admin /campagnes") << "/campagnes"
                                       << "admin"
-                                      << "/campagnes" << erreur << nav;
+                                      << "/campagnes" << "campagnes_page" << nav;
     QTest::newRow("praticien /agenda") << "/agenda"
                                        << "praticien"
                                        << "/agenda" << "agenda_page" << nav;

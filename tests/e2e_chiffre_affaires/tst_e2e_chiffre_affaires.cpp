@@ -198,11 +198,14 @@ private slots:
 
         m_banc->routeur()->go(QStringLiteral("/reglages"));
         QVERIFY(QTest::qWaitFor([&] { return page() == nullptr; }, 10000));
+        // As the running application does before the user's next action: the old page is deleted,
+        // then what nothing watches any more is dropped (a test's waits delete late).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
         m_banc->routeur()->go(QStringLiteral("/chiffre-affaires"));
         QVERIFY(QTest::qWaitFor([&] { return page() != nullptr; }, 10000));
         touche(Qt::Key_A, QStringLiteral("a"));
         verifierPeriode(QStringLiteral("année, de retour"));
-        QEXPECT_FAIL("", "the year's payments loaded before leaving are still held when the page comes back", Continue);
         QCOMPARE(lignes(), parPage);
         QVERIFY(m_banc->bouton(QStringLiteral("ca_encaissements_suite")));
     }

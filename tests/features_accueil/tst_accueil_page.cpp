@@ -102,6 +102,16 @@ class TstAccueilPage : public QObject {
 
 private slots:
     void initTestCase() { Animation::setDesactivees(true); }
+    // A narrow window stays as narrow as it is: the page never asks for more width than it has.
+    void fenetreEtroite()
+    {
+        Accueil a(Role::admin);
+        a.ouvrir(420);
+        QTRY_VERIFY(a.trouver(QStringLiteral("accueil_colonnes")));
+        QCoreApplication::processEvents();
+        QCOMPARE(a.fenetre->width(), 420);
+        QVERIFY(a.page->minimumSizeHint().width() <= 420);
+    }
 
     // Seen at 10:30: a done appointment owing money, a cancelled one, one under way, one to come.
     void journee()

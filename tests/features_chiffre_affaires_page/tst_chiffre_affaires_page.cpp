@@ -325,6 +325,25 @@ private slots:
         QCOMPARE(detail(1), QStringLiteral("Camille Morel · 14:05 · Carte bancaire"));
     }
 
+    // Leaving the page drops the pages it loaded: coming back shows the first one again.
+    void retourSurLaPremierePage()
+    {
+        BancCA b;
+        QTRY_COMPARE(b.lignes(), 20);
+        b.cliquer(QStringLiteral("ca_encaissements_suite"));
+        QTRY_COMPARE(b.lignes(), 40);
+        b.routeur()->go(QStringLiteral("/reglages"));
+        QTRY_VERIFY(!b.page());
+        // As the running application does before the user's next action: the old page is deleted,
+        // then what nothing watches any more is dropped (a test's waits delete late).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        b.routeur()->go(QStringLiteral("/chiffre-affaires"));
+        QTRY_VERIFY(b.pret());
+        QTRY_COMPARE(b.lignes(), 20);
+        QVERIFY(b.bouton(QStringLiteral("ca_encaissements_suite")));
+    }
+
     // A row opens its appointment, else its client, else nothing.
     void ouvrirUnEncaissement()
     {

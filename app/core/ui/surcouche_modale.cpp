@@ -385,6 +385,14 @@ bool SurcoucheModale::eventFilter(QObject *objet, QEvent *event)
         // Content that grows or shrinks while the surface is open (a form that shows another
         // section) resizes the surface instead of scrolling inside its first height.
         placer();
+    } else if (event->type() == QEvent::KeyPress && isVisible()) {
+        // A key sent to the window itself (nothing there has the keyboard) is this surface's, not
+        // the page's nor the frame's under it.
+        auto *w = qobject_cast<QWidget *>(objet);
+        if (w && w == window() && !contenuDans(this, QApplication::focusWidget())) {
+            keyPressEvent(static_cast<QKeyEvent *>(event));
+            return true;
+        }
     } else if (event->type() == QEvent::Shortcut) {
         // The page's shortcuts sleep while the surface is open; those of this surface and of
         // surfaces opened above it still work.

@@ -289,7 +289,12 @@ void AccueilPage::construire()
     auto *colonneCentre = new QVBoxLayout(centre);
     colonneCentre->setContentsMargins(0, 0, 0, 0);
     colonneCentre->setSpacing(24);
-    colonneCorps->addWidget(centre, 0, Qt::AlignHCenter);
+    // The column takes the width up to its maximum and is centred beyond it.
+    auto *rangeeCentre = new QHBoxLayout;
+    rangeeCentre->addStretch(1);
+    rangeeCentre->addWidget(centre, 1000);
+    rangeeCentre->addStretch(1);
+    colonneCorps->addLayout(rangeeCentre);
     colonneCorps->addStretch(1);
     colonneCentre->addWidget(entete(*u, comptes, int(aEncaisser.size())));
 
@@ -339,7 +344,6 @@ void AccueilPage::construire()
         remplir(colonne, droite);
     }
     colonneCentre->addWidget(colonnes);
-    centre->setMinimumWidth(std::min(1200, std::max(0, largeurCorps)));
 
     delete m_zone->takeWidget();
     m_zone->setWidget(corps);
