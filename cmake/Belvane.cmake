@@ -6,7 +6,17 @@ endif()
 
 # The build type of CI: optimised enough for the tests to run fast, no debug information to write and
 # link. A developer's build stays RelWithDebInfo (scripts/build.sh). Its flags are set before project()
-# in the top CMakeLists.txt (CMAKE_CXX_FLAGS_CI_INIT).
+# in the top CMakeLists.txt (CMAKE_CXX_FLAGS_CI_INIT). At -O1, g++ 12 reports reads of uninitialised
+# memory in copies of std::optional<QString> that do not happen (its known false positive); the
+# developer's -O2 build keeps the warning.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options($<$<CONFIG:CI>:-Wno-maybe-uninitialized>)
+endif()
+
+# A program is not linked again when a shared library it uses (App, toolkit) changes: it loads the
+# library when it starts. Touching one screen then links libApp.so alone, not the sixty programs that
+# load it; a program is still linked again when its own units change.
+set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 
 option(BELVANE_PCH "Precompile the heavy headers every unit includes" ON)
 option(BELVANE_UNITY "Compile the small units of the data code one folder at a time" ON)
