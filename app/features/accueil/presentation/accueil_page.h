@@ -41,20 +41,14 @@ protected:
 
 private:
     void suivre();
+    void suivreJour(const QDate &jour);
     void construire();
     QWidget *entete(const Utilisateur &u, const std::vector<RendezVous> &compte, int aEncaisser);
-    QWidget *carteASuivre(const RendezVous &r, const QDateTime &maintenant);
-    QWidget *carteJournee(const std::vector<RendezVous> &journee, const QDateTime &maintenant);
-    QWidget *ligneFrise(const RendezVous &r, bool passe, const QDateTime &maintenant);
-    QWidget *ligneMaintenant(const QDateTime &maintenant);
-    QWidget *alertes(const QDateTime &maintenant);
-    QWidget *indicateurs(const std::vector<RendezVous> &aEncaisser, const QDate &aujourdhui);
-    QWidget *actionsRapides(bool admin, const QDate &aujourdhui);
     void pousser(const QString &chemin);
     void aller(const QString &chemin);
 
     toolkit::ProviderContainer &m_conteneur;
-    QDate m_jour; // the day the day's providers were keyed on
+    QDate m_jour; // the day the day's providers are keyed on
     toolkit::AsyncValue<std::optional<Utilisateur>> m_session;
     toolkit::AsyncValue<std::vector<RendezVous>> m_agenda;
     toolkit::AsyncValue<std::vector<Indisponibilite>> m_indisponibilites;
@@ -64,6 +58,7 @@ private:
     toolkit::AsyncValue<ConfigurationCalcom> m_calcom;
     toolkit::AsyncValue<std::vector<MessageClient>> m_echecs;
     std::vector<toolkit::Subscription> m_suivis;
+    std::vector<toolkit::Subscription> m_suivisJour;
     std::vector<toolkit::Subscription> m_suivisAdmin;
     toolkit::Subscription m_suiviEtat;
     bool m_etatSuivi = false;

@@ -16,7 +16,8 @@ ModuleFonctionnalite moduleAccueil(toolkit::ProviderContainer &conteneur)
         .routes =
             [c](toolkit::router::RouteTable &table) {
                 table.addTo(routes::cadreNavigation,
-                    Route::page(QStringLiteral("/"), [c](const RouteState &) { return new AccueilPage(*c); }));
+                    Route::page(
+                        QStringLiteral("/"), [c](const RouteState &) { return new AccueilPage(*c); }));
             },
         .outilsCadre = {},
     };

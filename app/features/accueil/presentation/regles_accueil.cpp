@@ -74,7 +74,8 @@ std::optional<Tendance> tendance(qint64 total, qint64 totalPrecedent)
     const double magnitude = std::floor(std::abs(t) + 0.5);
     const QString chiffres = QLocale(QLocale::French, QLocale::France).toString(qint64(magnitude));
     const bool positive = t >= 0;
-    return Tendance{(positive ? QStringLiteral("+") : QStringLiteral("\u2212")) + chiffres + QStringLiteral(" %"),
+    return Tendance{
+        (positive ? QStringLiteral("+") : QStringLiteral("\u2212")) + chiffres + QStringLiteral(" %"),
         positive};
 }
 
