@@ -5,11 +5,18 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
 endif()
 
 # The build type of CI: optimised enough for the tests to run fast, no debug information to write and
-# link. A developer's build stays RelWithDebInfo (scripts/build.sh).
-set(CMAKE_CXX_FLAGS_CI "-O1 -DNDEBUG" CACHE STRING "Flags of the CI build type")
-set(CMAKE_EXE_LINKER_FLAGS_CI "" CACHE STRING "Linker flags of the CI build type")
-set(CMAKE_SHARED_LINKER_FLAGS_CI "" CACHE STRING "Linker flags of the CI build type")
-mark_as_advanced(CMAKE_CXX_FLAGS_CI CMAKE_EXE_LINKER_FLAGS_CI CMAKE_SHARED_LINKER_FLAGS_CI)
+# link. A developer's build stays RelWithDebInfo (scripts/build.sh). Its flags are set before project()
+# in the top CMakeLists.txt (CMAKE_CXX_FLAGS_CI_INIT). At -O1, g++ 12 reports reads of uninitialised
+# memory in copies of std::optional<QString> that do not happen (its known false positive); the
+# developer's -O2 build keeps the warning.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options($<$<CONFIG:CI>:-Wno-maybe-uninitialized>)
+endif()
+
+# A program is not linked again when a shared library it uses (App, toolkit) changes: it loads the
+# library when it starts. Touching one screen then links libApp.so alone, not the sixty programs that
+# load it; a program is still linked again when its own units change.
+set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 
 option(BELVANE_PCH "Precompile the heavy headers every unit includes" ON)
 option(BELVANE_UNITY "Compile the small units of the data code one folder at a time" ON)
@@ -108,6 +115,18 @@ function(belvane_pch target kind)
   endif()
 endfunction()
 
+# belvane_moc_sans_pch(<target>): the unit that gathers a target's moc output is compiled without the
+# precompiled header. A test includes its own "<file>.moc", so that unit is empty or holds the moc of a
+# small helper header, which includes what it needs; loading the header would cost it several seconds.
+function(belvane_moc_sans_pch target)
+  get_target_property(_automoc ${target} AUTOMOC)
+  if(_automoc)
+    get_target_property(_dir ${target} BINARY_DIR)
+    set_source_files_properties(${_dir}/${target}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
+
 # belvane_sans_widgets(<target>): a layer that must not use Qt Widgets. Link it with no target that
 # brings Qt6::Widgets; this also stops <QtWidgets/...> includes.
 function(belvane_sans_widgets target)
@@ -186,6 +205,7 @@ function(belvane_test name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     if(_pch)
       belvane_pch(${name} tests)
+      belvane_moc_sans_pch(${name})
     endif()
     set(_exe $<TARGET_FILE:${name}>)
   else()
@@ -194,7 +214,9 @@ function(belvane_test name)
     if(NOT TARGET ${_group})
       add_executable(${_group})
       target_link_libraries(${_group} PRIVATE belvane_test_main)
-      set_target_properties(${_group} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+      # It has no source of its own: nothing to moc.
+      set_target_properties(${_group} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+        AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
     endif()
     # A source listed by several tests of the folder is compiled once, with the first.
     get_target_property(_taken ${_group} BELVANE_GROUP_SOURCES)
@@ -215,6 +237,7 @@ function(belvane_test name)
     target_link_libraries(${name} PUBLIC Qt6::Test ${T_LIBS})
     if(_pch)
       belvane_pch(${name} tests)
+      belvane_moc_sans_pch(${name})
     else()
       target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/groupe_tests.h)
     endif()
@@ -250,6 +273,9 @@ function(belvane_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${B_LIBS})
+  if("App" IN_LIST B_LIBS)
+    belvane_pch(${name} ui)
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
