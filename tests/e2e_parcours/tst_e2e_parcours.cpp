@@ -272,10 +272,7 @@ void TstE2eParcours::parcourir(bool admin, const QString &role)
                     for (const QString &cle : {QStringLiteral("accueil_alertes"), QStringLiteral("accueil_chiffre_affaires"),
                              QStringLiteral("accueil_campagnes"), QStringLiteral("navigation_campagnes")})
                         QVERIFY2(!m_b->present(cle), qPrintable(ici + u' ' + cle));
-                // The screen does not push the window wider than it was made. Known: the home page
-                // does at 600 px.
-                if (arrivee == QStringLiteral("/") && m_b->fenetre->width() != largeur)
-                    QEXPECT_FAIL("", "the home page is wider than a 600 px window: to mend in the home page", Continue);
+                // The screen does not push the window wider than it was made.
                 QVERIFY2(m_b->fenetre->width() == largeur, qPrintable(ici + QStringLiteral(": window %1 px wide").arg(m_b->fenetre->width())));
                 const QStringList ecrits = m_avertissements->depuis(avertissements);
                 QVERIFY2(ecrits.isEmpty(), qPrintable(ici + u'\n' + ecrits.join(u'\n')));
@@ -295,15 +292,8 @@ void TstE2eParcours::parcourir(bool admin, const QString &role)
             }
         }
     }
-    QStringList refus = m_b->requetesStandin(debutStandin, QStringLiteral("403|5\\d\\d"));
-    // Known: the home page asks a practitioner for the month's revenue, which it does not show.
-    const QStringList revenu = refus.filter(QRegularExpression(QStringLiteral(" GET /api/v1/chiffre-affaires -> 403$")));
-    for (const QString &ligne : revenu)
-        refus.removeAll(ligne);
+    const QStringList refus = m_b->requetesStandin(debutStandin, QStringLiteral("403|5\\d\\d"));
     QVERIFY2(refus.isEmpty(), qPrintable(refus.join(u'\n')));
-    if (!revenu.isEmpty())
-        QEXPECT_FAIL("", "the home page reads the revenue for a practitioner: to mend in the home page", Continue);
-    QVERIFY2(revenu.isEmpty(), qPrintable(revenu.join(u'\n')));
     qInfo("%s: %d screens in %lld ms", qPrintable(role), ecrans, duree.elapsed());
 }
 
