@@ -147,6 +147,18 @@ private slots:
         QVERIFY(a.page->minimumSizeHint().width() <= 420);
     }
 
+    // Only an admin's home reads the month's revenue: a practitioner is refused it.
+    void revenuDeLAdminSeulement()
+    {
+        for (const Role role : {Role::praticien, Role::admin}) {
+            Accueil a(role);
+            a.ouvrir();
+            QTRY_VERIFY(a.trouver(QStringLiteral("accueil_colonnes")));
+            QTest::qWait(50);
+            QCOMPARE(a.banc.serveur.requetes("GET", "/api/v1/chiffre-affaires").isEmpty(), role == Role::praticien);
+        }
+    }
+
     // Seen at 10:30: a done appointment owing money, a cancelled one, one under way, one to come.
     void journee()
     {

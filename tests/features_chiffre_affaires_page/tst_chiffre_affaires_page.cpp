@@ -90,6 +90,14 @@ struct BancCA : banc::Banc {
         QTest::mouseClick(b, Qt::LeftButton);
     }
     // The last summary asked for, as "du au".
+    // Every summary asked for, as "du au", in the order the server received them.
+    QStringList demandes()
+    {
+        QStringList faites;
+        for (const auto &r : serveur.requetes("GET", api + "/chiffre-affaires"))
+            faites << *r.parametre("du") + u' ' + *r.parametre("au");
+        return faites;
+    }
     QString derniereDemande()
     {
         const auto liste = serveur.requetes("GET", api + "/chiffre-affaires");
@@ -161,7 +169,8 @@ private slots:
             QVERIFY2(b.uniteChoisie(e.unite), e.unite);
         }
         QCOMPARE(b.bouton(QStringLiteral("ca_aujourdhui")) != nullptr, true);
-        QTRY_COMPARE(b.derniereDemande(), QStringLiteral("2023-01-01 2023-01-31"));
+        // Requests sent together may reach the server in either order.
+        QTRY_VERIFY(b.demandes().contains(QStringLiteral("2023-01-01 2023-01-31")));
     }
 
     // The total, the count and the comparison line of the loaded period; with nothing cashed

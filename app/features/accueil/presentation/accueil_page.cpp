@@ -100,6 +100,8 @@ void AccueilPage::suivre()
         const bool admin = u && u->role == Role::admin;
         if (admin != m_admin) {
             m_admin = admin;
+            if (m_jour.isValid())
+                suivreJour(m_jour);
             m_suivisAdmin.clear();
             m_suiviEtat = {};
             m_etatSuivi = false;
@@ -147,11 +149,15 @@ void AccueilPage::suivreJour(const QDate &jour)
             m_indisponibilites = etat;
             construire();
         }));
-    m_suivisJour.push_back(
-        m_conteneur.watch(bilanChiffreAffairesProvider(mois), this, [this](const auto &etat) {
-            m_bilan = etat;
-            construire();
-        }));
+    // The month's revenue is an admin's only: a practitioner's home never asks for it.
+    if (m_admin)
+        m_suivisJour.push_back(
+            m_conteneur.watch(bilanChiffreAffairesProvider(mois), this, [this](const auto &etat) {
+                m_bilan = etat;
+                construire();
+            }));
+    else
+        m_bilan = {};
     anciens.clear();
     m_construction = construction;
 }
