@@ -48,15 +48,10 @@ void BarreProgressionCampagne::paintEvent(QPaintEvent *)
 }
 
 CarteCampagne::CarteCampagne(const Campagne &c, std::function<void()> ouvrir, QWidget *parent)
-    : QAbstractButton(parent)
+    : BoutonDispose(parent)
 {
     accessibilite::activerParClic(this);
     setObjectName(QStringLiteral("campagne_%1").arg(c.id));
-    setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
-    QSizePolicy politique(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    politique.setHeightForWidth(true);
-    setSizePolicy(politique);
     connect(this, &QAbstractButton::clicked, this, [ouvrir = std::move(ouvrir)] {
         if (ouvrir)
             ouvrir();
@@ -103,26 +98,6 @@ CarteCampagne::CarteCampagne(const Campagne &c, std::function<void()> ouvrir, QW
 
     setAccessibleName(c.nom);
     setAccessibleDescription(detail + QStringLiteral(", ") + c.statutLibelle);
-}
-
-QSize CarteCampagne::sizeHint() const
-{
-    return layout()->sizeHint();
-}
-
-QSize CarteCampagne::minimumSizeHint() const
-{
-    return layout()->minimumSize();
-}
-
-bool CarteCampagne::hasHeightForWidth() const
-{
-    return layout()->hasHeightForWidth();
-}
-
-int CarteCampagne::heightForWidth(int largeur) const
-{
-    return layout()->totalHeightForWidth(largeur);
 }
 
 QRectF CarteCampagne::surface() const

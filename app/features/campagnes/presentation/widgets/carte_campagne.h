@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/couleurs_belvane.h"
+#include "core/ui/bouton_dispose.h"
 #include "features/campagnes/domain/campagne.h"
-
-#include <QAbstractButton>
 
 #include <functional>
 
@@ -27,15 +26,10 @@ private:
 // A campaign of the list (key "campagne_<id>"): a card whose whole surface opens it, with its
 // channel badge, name, channels and state line, its state pill and, once it has recipients and is
 // no longer a draft, its progress bar.
-class CarteCampagne : public QAbstractButton {
+class CarteCampagne : public BoutonDispose {
     Q_OBJECT
 public:
     CarteCampagne(const Campagne &campagne, std::function<void()> ouvrir, QWidget *parent = nullptr);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override;
-    int heightForWidth(int largeur) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
