@@ -178,6 +178,8 @@ void TstFormulairesCatalogue::prestationVerifiee()
     QCOMPARE(
         qint64(banc.serveur.requetes("POST", cheminPrestations).constFirst().json->as_object().at("prix").as_int64()),
         cents);
+    // The save ends (the form closes) before the test's container goes: the answer must not find it gone.
+    QTRY_COMPARE(banc.location(), QStringLiteral("/catalogue"));
 }
 
 void TstFormulairesCatalogue::prestationModifiee()
@@ -377,6 +379,7 @@ void TstFormulairesCatalogue::formuleVerifiee()
     const bool valide = erreurSeances.isEmpty() && erreurJours.isEmpty() && erreurListe.isEmpty();
     if (valide) {
         QTRY_COMPARE(banc.ecritures(cheminFormules), 1);
+        QTRY_COMPARE(banc.location(), QStringLiteral("/catalogue"));
         return;
     }
     QTRY_COMPARE(banc.erreurSous(QStringLiteral("formule_seances")), erreurSeances);
