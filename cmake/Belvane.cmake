@@ -20,6 +20,12 @@ set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 
 option(BELVANE_PCH "Precompile the heavy headers every unit includes" ON)
 option(BELVANE_UNITY "Compile the small units of the data code one folder at a time" ON)
+if(CMAKE_BUILD_TYPE STREQUAL "CI")
+  set(_unity_ci ON)
+else()
+  set(_unity_ci OFF)
+endif()
+option(BELVANE_UNITY_CI "Also group the screens, the toolkit's widgets and the tests (CI build)" ${_unity_ci})
 
 find_program(BELVANE_CCACHE ccache)
 if(BELVANE_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
@@ -138,20 +144,34 @@ function(belvane_sans_widgets target)
   endif()
 endfunction()
 
-# belvane_unity_by_folder(<target>): the units of one folder are compiled as one (their headers parsed
-# once). A folder's set changes only when a file is added there, and two files that define the same
+# belvane_unity_by_folder(<target> [<batch>]): the units of one folder are compiled as one (their
+# headers parsed once), or, with <batch>, in units of at most <batch> files of the folder taken in name
+# order. A folder's set changes only when a file is added there, and two files that define the same
 # helper at file scope fail to compile: give one a more precise name, or set the source property
 # SKIP_UNITY_BUILD_INCLUSION on it.
 function(belvane_unity_by_folder target)
   if(NOT BELVANE_UNITY)
     return()
   endif()
+  set(_batch 0)
+  if(ARGC GREATER 1)
+    set(_batch ${ARGV1})
+  endif()
   get_target_property(_sources ${target} SOURCES)
+  list(SORT _sources)
   foreach(_src ${_sources})
     if(_src MATCHES "\\.cpp$")
       get_filename_component(_dir ${_src} DIRECTORY)
       file(RELATIVE_PATH _group ${CMAKE_SOURCE_DIR} ${_dir})
       string(MAKE_C_IDENTIFIER "${_group}" _group)
+      if(_batch GREATER 0)
+        if(NOT DEFINED _count_${_group})
+          set(_count_${_group} 0)
+        endif()
+        math(EXPR _part "${_count_${_group}} / ${_batch}")
+        math(EXPR _count_${_group} "${_count_${_group}} + 1")
+        set(_group ${_group}_${_part})
+      endif()
       set_source_files_properties(${_src} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${_group})
     endif()
   endforeach()
@@ -159,6 +179,15 @@ function(belvane_unity_by_folder target)
   # In a unity unit, g++ takes a file-local type held by a coroutine frame for one from a header.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# belvane_unity_ci(<target> <batch>): the same, for the screens, the toolkit's widgets and the tests,
+# in the CI build only (BELVANE_UNITY_CI): there a whole build counts, while a developer's touched
+# screen must rebuild alone.
+function(belvane_unity_ci target batch)
+  if(BELVANE_UNITY_CI)
+    belvane_unity_by_folder(${target} ${batch})
   endif()
 endfunction()
 
