@@ -197,7 +197,11 @@ endfunction()
 #
 # The tests of one folder share one executable, <folder>_tests: each test is an object library
 # <name> (target_compile_definitions(<name> ...) and the like still apply to it), its QTEST_*MAIN
-# registers it under the name of its file, and CTest runs `<folder>_tests <file name>`. In COMMAND, $<TARGET_FILE:<name>> stands for
+# registers it under the name of its file, and CTest runs `<folder>_tests <file name>`. With
+# BELVANE_UNITY_CI, the sources of a folder's tests are compiled in the executable itself, a few files
+# to a unit and one moc step for the folder; <name> is then a target that holds no code (properties,
+# dependencies), so a test's own compile settings go through belvane_test_definitions and
+# belvane_test_includes, which then apply to the whole folder. In COMMAND, $<TARGET_FILE:<name>> stands for
 # that, and the target property BELVANE_TEST_COMMAND holds the command that runs <name>. A test whose
 # sources define main() themselves stays an executable of its own.
 function(belvane_test name)
@@ -237,15 +241,20 @@ function(belvane_test name)
       belvane_moc_sans_pch(${name})
     endif()
     set(_exe $<TARGET_FILE:${name}>)
+    set_target_properties(${name} PROPERTIES BELVANE_TEST_UNITS ${name})
   else()
     file(RELATIVE_PATH _folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
     string(MAKE_C_IDENTIFIER "${_folder}_tests" _group)
     if(NOT TARGET ${_group})
       add_executable(${_group})
       target_link_libraries(${_group} PRIVATE belvane_test_main)
-      # It has no source of its own: nothing to moc.
-      set_target_properties(${_group} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-        AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+      set_target_properties(${_group} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+      if(BELVANE_UNITY_CI)
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL belvane_test_group_done ${_group})")
+      else()
+        # It has no source of its own: nothing to moc.
+        set_target_properties(${_group} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+      endif()
     endif()
     # A source listed by several tests of the folder is compiled once, with the first.
     get_target_property(_taken ${_group} BELVANE_GROUP_SOURCES)
@@ -262,15 +271,27 @@ function(belvane_test name)
     endforeach()
     set_target_properties(${_group} PROPERTIES BELVANE_GROUP_SOURCES "${_taken}")
 
-    add_library(${name} OBJECT ${_own})
-    target_link_libraries(${name} PUBLIC Qt6::Test ${T_LIBS})
-    if(_pch)
-      belvane_pch(${name} tests)
-      belvane_moc_sans_pch(${name})
+    if(BELVANE_UNITY_CI)
+      add_custom_target(${name})
+      add_dependencies(${_group} ${name})
+      set_target_properties(${name} PROPERTIES BELVANE_TEST_UNITS ${_group})
+      target_sources(${_group} PRIVATE ${_own})
+      target_link_libraries(${_group} PRIVATE Qt6::Test ${T_LIBS})
+      if(_pch)
+        set_target_properties(${_group} PROPERTIES BELVANE_GROUP_PCH TRUE)
+      endif()
     else()
-      target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/groupe_tests.h)
+      add_library(${name} OBJECT ${_own})
+      target_link_libraries(${name} PUBLIC Qt6::Test ${T_LIBS})
+      if(_pch)
+        belvane_pch(${name} tests)
+        belvane_moc_sans_pch(${name})
+      else()
+        target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/groupe_tests.h)
+      endif()
+      target_link_libraries(${_group} PRIVATE ${name})
+      set_target_properties(${name} PROPERTIES BELVANE_TEST_UNITS ${name})
     endif()
-    target_link_libraries(${_group} PRIVATE ${name})
     set(_exe $<TARGET_FILE:${_group}> ${_entry})
   endif()
 
@@ -295,6 +316,30 @@ function(belvane_test name)
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
+endfunction()
+
+# belvane_test_definitions(<name> ...), belvane_test_includes(<name> ...): compile settings of a test's
+# sources (with BELVANE_UNITY_CI, of its whole folder's).
+function(belvane_test_definitions name)
+  get_target_property(_units ${name} BELVANE_TEST_UNITS)
+  target_compile_definitions(${_units} PRIVATE ${ARGN})
+endfunction()
+function(belvane_test_includes name)
+  get_target_property(_units ${name} BELVANE_TEST_UNITS)
+  target_include_directories(${_units} PRIVATE ${ARGN})
+endfunction()
+
+# Called once the folder's CMakeLists.txt is read: the folder's tests share the tests' precompiled
+# header when one of them links the application or the toolkit, and are compiled a few files to a unit.
+function(belvane_test_group_done group)
+  get_target_property(_pch ${group} BELVANE_GROUP_PCH)
+  if(_pch)
+    belvane_pch(${group} tests)
+    belvane_moc_sans_pch(${group})
+  else()
+    target_compile_options(${group} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/groupe_tests.h)
+  endif()
+  belvane_unity_by_folder(${group} 6)
 endfunction()
 
 # belvane_bench(<name> SOURCES ... [LIBS ...])
