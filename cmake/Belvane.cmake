@@ -199,9 +199,8 @@ endfunction()
 # <name> (target_compile_definitions(<name> ...) and the like still apply to it), its QTEST_*MAIN
 # registers it under the name of its file, and CTest runs `<folder>_tests <file name>`. With
 # BELVANE_UNITY_CI, the sources of a folder's tests are compiled in the executable itself, a few files
-# to a unit and one moc step for the folder; <name> is then a target that holds no code (properties,
-# dependencies), so a test's own compile settings go through belvane_test_definitions and
-# belvane_test_includes, which then apply to the whole folder. In COMMAND, $<TARGET_FILE:<name>> stands for
+# to a unit and one moc step for the folder; <name> then compiles nothing, and the compile
+# definitions, options and include folders set on it apply to the whole folder's units. In COMMAND, $<TARGET_FILE:<name>> stands for
 # that, and the target property BELVANE_TEST_COMMAND holds the command that runs <name>. A test whose
 # sources define main() themselves stays an executable of its own.
 function(belvane_test name)
@@ -241,7 +240,6 @@ function(belvane_test name)
       belvane_moc_sans_pch(${name})
     endif()
     set(_exe $<TARGET_FILE:${name}>)
-    set_target_properties(${name} PROPERTIES BELVANE_TEST_UNITS ${name})
   else()
     file(RELATIVE_PATH _folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
     string(MAKE_C_IDENTIFIER "${_folder}_tests" _group)
@@ -272,9 +270,15 @@ function(belvane_test name)
     set_target_properties(${_group} PROPERTIES BELVANE_GROUP_SOURCES "${_taken}")
 
     if(BELVANE_UNITY_CI)
-      add_custom_target(${name})
+      # <name> compiles nothing; what a test's CMakeLists.txt sets on it applies to the folder's units.
+      set(_reglages ${CMAKE_CURRENT_BINARY_DIR}/${name}_reglages.h)
+      file(CONFIGURE OUTPUT ${_reglages} CONTENT "// Holds the compile settings of ${name}.\n")
+      add_library(${name} OBJECT ${_reglages})
+      set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+      target_compile_definitions(${_group} PRIVATE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
+      target_include_directories(${_group} PRIVATE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
+      target_compile_options(${_group} PRIVATE $<TARGET_PROPERTY:${name},COMPILE_OPTIONS>)
       add_dependencies(${_group} ${name})
-      set_target_properties(${name} PROPERTIES BELVANE_TEST_UNITS ${_group})
       target_sources(${_group} PRIVATE ${_own})
       target_link_libraries(${_group} PRIVATE Qt6::Test ${T_LIBS})
       if(_pch)
@@ -290,7 +294,6 @@ function(belvane_test name)
         target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/groupe_tests.h)
       endif()
       target_link_libraries(${_group} PRIVATE ${name})
-      set_target_properties(${name} PROPERTIES BELVANE_TEST_UNITS ${name})
     endif()
     set(_exe $<TARGET_FILE:${_group}> ${_entry})
   endif()
@@ -316,17 +319,6 @@ function(belvane_test name)
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
-endfunction()
-
-# belvane_test_definitions(<name> ...), belvane_test_includes(<name> ...): compile settings of a test's
-# sources (with BELVANE_UNITY_CI, of its whole folder's).
-function(belvane_test_definitions name)
-  get_target_property(_units ${name} BELVANE_TEST_UNITS)
-  target_compile_definitions(${_units} PRIVATE ${ARGN})
-endfunction()
-function(belvane_test_includes name)
-  get_target_property(_units ${name} BELVANE_TEST_UNITS)
-  target_include_directories(${_units} PRIVATE ${ARGN})
 endfunction()
 
 # Called once the folder's CMakeLists.txt is read: the folder's tests share the tests' precompiled
