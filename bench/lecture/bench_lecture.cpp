@@ -25,17 +25,18 @@ constexpr int nombreClients = 5000;
 // About twenty payments a day, six days a week, for a year.
 constexpr int nombreEncaissements = 6240;
 
-std::string meta(int total)
+std::string meta(int total, int page = 1, int dernierePage = 1)
 {
-    return R"(, "meta": {"current_page": 1, "last_page": 1, "per_page": )" + std::to_string(total)
-        + R"(, "total": )" + std::to_string(total) + "}}";
+    return R"(, "meta": {"current_page": )" + std::to_string(page) + R"(, "last_page": )"
+        + std::to_string(dernierePage) + R"(, "per_page": )" + std::to_string(total) + R"(, "total": )"
+        + std::to_string(total * dernierePage) + "}}";
 }
 
 // The client list as the back end sends a page of it.
-std::string reponseClients()
+std::string reponseClients(int nombre = nombreClients, int page = 1, int dernierePage = 1)
 {
     std::string s = R"({"data": [)";
-    for (int i = 0; i < nombreClients; ++i) {
+    for (int i = 0; i < nombre; ++i) {
         if (i > 0)
             s += ',';
         const std::string n = std::to_string(i);
@@ -47,7 +48,7 @@ std::string reponseClients()
         s += i % 40 == 0 ? R"("sms_opt_out_at": "2025-02-01T09:00:00.000000Z"})"
                          : R"("sms_opt_out_at": null})";
     }
-    return s + "]" + meta(nombreClients);
+    return s + "]" + meta(nombre, page, dernierePage);
 }
 
 std::string reponseEncaissements()
@@ -123,9 +124,45 @@ void encaissementsDUneAnnee(benchmark::State &state)
     ratio(state, texte, lireEncaissements);
 }
 
+// One more page of the client list: its answer read and its rows appended to what the list holds,
+// as the list's controller does, against the first page read alone, in the same iterations. The
+// rows already held are never copied: the 200th page costs what the first did.
+void deuxCentiemePage(benchmark::State &state)
+{
+    using Horloge = std::chrono::steady_clock;
+    constexpr int parPage = 25;
+    constexpr int pages = 250;
+    static const std::string premiere = reponseClients(parPage, 1, pages);
+    static const std::string deuxCentieme = reponseClients(parPage, 200, pages);
+    PageClients liste = lireClients(premiere);
+    for (int page = 2; page < 200; ++page)
+        liste = liste.suivie(lireClients(reponseClients(parPage, page, pages)));
+    if (liste.items.size() != size_t(199 * parPage) || liste.currentPage != 199)
+        state.SkipWithError("the pages do not append");
+    Horloge::duration tempsPremiere{};
+    Horloge::duration tempsDeuxCentieme{};
+    for (auto _ : state) {
+        const auto debut = Horloge::now();
+        PageClients seule = lireClients(premiere);
+        benchmark::DoNotOptimize(seule);
+        const auto milieu = Horloge::now();
+        PageClients suite = liste.suivie(lireClients(deuxCentieme));
+        benchmark::DoNotOptimize(suite);
+        const auto fin = Horloge::now();
+        tempsPremiere += milieu - debut;
+        tempsDeuxCentieme += fin - milieu;
+    }
+    const double n = double(state.iterations());
+    state.counters["premiere_us"] = std::chrono::duration<double, std::micro>(tempsPremiere).count() / n;
+    state.counters["deux_centieme_us"]
+        = std::chrono::duration<double, std::micro>(tempsDeuxCentieme).count() / n;
+    state.counters["ratio"] = double(tempsDeuxCentieme.count()) / double(tempsPremiere.count());
+}
+
 } // namespace
 
 BENCHMARK(clients)->Unit(benchmark::kMillisecond);
 BENCHMARK(encaissementsDUneAnnee)->Unit(benchmark::kMillisecond);
+BENCHMARK(deuxCentiemePage)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
