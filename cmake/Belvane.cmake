@@ -20,6 +20,12 @@ set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 
 option(BELVANE_PCH "Precompile the heavy headers every unit includes" ON)
 option(BELVANE_UNITY "Compile the small units of the data code one folder at a time" ON)
+if(CMAKE_BUILD_TYPE STREQUAL "CI")
+  set(_unity_ci ON)
+else()
+  set(_unity_ci OFF)
+endif()
+option(BELVANE_UNITY_CI "Also group the screens, the toolkit's widgets and the tests (CI build)" ${_unity_ci})
 
 find_program(BELVANE_CCACHE ccache)
 if(BELVANE_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
@@ -138,20 +144,34 @@ function(belvane_sans_widgets target)
   endif()
 endfunction()
 
-# belvane_unity_by_folder(<target>): the units of one folder are compiled as one (their headers parsed
-# once). A folder's set changes only when a file is added there, and two files that define the same
+# belvane_unity_by_folder(<target> [<batch>]): the units of one folder are compiled as one (their
+# headers parsed once), or, with <batch>, in units of at most <batch> files of the folder taken in name
+# order. A folder's set changes only when a file is added there, and two files that define the same
 # helper at file scope fail to compile: give one a more precise name, or set the source property
 # SKIP_UNITY_BUILD_INCLUSION on it.
 function(belvane_unity_by_folder target)
   if(NOT BELVANE_UNITY)
     return()
   endif()
+  set(_batch 0)
+  if(ARGC GREATER 1)
+    set(_batch ${ARGV1})
+  endif()
   get_target_property(_sources ${target} SOURCES)
+  list(SORT _sources)
   foreach(_src ${_sources})
     if(_src MATCHES "\\.cpp$")
       get_filename_component(_dir ${_src} DIRECTORY)
       file(RELATIVE_PATH _group ${CMAKE_SOURCE_DIR} ${_dir})
       string(MAKE_C_IDENTIFIER "${_group}" _group)
+      if(_batch GREATER 0)
+        if(NOT DEFINED _count_${_group})
+          set(_count_${_group} 0)
+        endif()
+        math(EXPR _part "${_count_${_group}} / ${_batch}")
+        math(EXPR _count_${_group} "${_count_${_group}} + 1")
+        set(_group ${_group}_${_part})
+      endif()
       set_source_files_properties(${_src} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${_group})
     endif()
   endforeach()
@@ -162,13 +182,25 @@ function(belvane_unity_by_folder target)
   endif()
 endfunction()
 
+# belvane_unity_ci(<target> <batch>): the same, for the screens, the toolkit's widgets and the tests,
+# in the CI build only (BELVANE_UNITY_CI): there a whole build counts, while a developer's touched
+# screen must rebuild alone.
+function(belvane_unity_ci target batch)
+  if(BELVANE_UNITY_CI)
+    belvane_unity_by_folder(${target} ${batch})
+  endif()
+endfunction()
+
 # belvane_test(<name> SOURCES ... [LIBS ...] [RESOURCE_LOCK ...] [ENV ...] [TIMEOUT s] [COMMAND ...]
 #              [LABELS ...])
 # One QtTest test registered in CTest under <name>, run offscreen in a fixed time zone.
 #
 # The tests of one folder share one executable, <folder>_tests: each test is an object library
 # <name> (target_compile_definitions(<name> ...) and the like still apply to it), its QTEST_*MAIN
-# registers it under the name of its file, and CTest runs `<folder>_tests <file name>`. In COMMAND, $<TARGET_FILE:<name>> stands for
+# registers it under the name of its file, and CTest runs `<folder>_tests <file name>`. With
+# BELVANE_UNITY_CI, the sources of a folder's tests are compiled in the executable itself, a few files
+# to a unit and one moc step for the folder; <name> then compiles nothing, and the compile
+# definitions, options and include folders set on it apply to the whole folder's units. In COMMAND, $<TARGET_FILE:<name>> stands for
 # that, and the target property BELVANE_TEST_COMMAND holds the command that runs <name>. A test whose
 # sources define main() themselves stays an executable of its own.
 function(belvane_test name)
@@ -214,9 +246,13 @@ function(belvane_test name)
     if(NOT TARGET ${_group})
       add_executable(${_group})
       target_link_libraries(${_group} PRIVATE belvane_test_main)
-      # It has no source of its own: nothing to moc.
-      set_target_properties(${_group} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-        AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+      set_target_properties(${_group} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+      if(BELVANE_UNITY_CI)
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL belvane_test_group_done ${_group})")
+      else()
+        # It has no source of its own: nothing to moc.
+        set_target_properties(${_group} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+      endif()
     endif()
     # A source listed by several tests of the folder is compiled once, with the first.
     get_target_property(_taken ${_group} BELVANE_GROUP_SOURCES)
@@ -233,15 +269,32 @@ function(belvane_test name)
     endforeach()
     set_target_properties(${_group} PROPERTIES BELVANE_GROUP_SOURCES "${_taken}")
 
-    add_library(${name} OBJECT ${_own})
-    target_link_libraries(${name} PUBLIC Qt6::Test ${T_LIBS})
-    if(_pch)
-      belvane_pch(${name} tests)
-      belvane_moc_sans_pch(${name})
+    if(BELVANE_UNITY_CI)
+      # <name> compiles nothing; what a test's CMakeLists.txt sets on it applies to the folder's units.
+      set(_reglages ${CMAKE_CURRENT_BINARY_DIR}/${name}_reglages.h)
+      file(CONFIGURE OUTPUT ${_reglages} CONTENT "// Holds the compile settings of ${name}.\n")
+      add_library(${name} OBJECT ${_reglages})
+      set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+      target_compile_definitions(${_group} PRIVATE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
+      target_include_directories(${_group} PRIVATE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
+      target_compile_options(${_group} PRIVATE $<TARGET_PROPERTY:${name},COMPILE_OPTIONS>)
+      add_dependencies(${_group} ${name})
+      target_sources(${_group} PRIVATE ${_own})
+      target_link_libraries(${_group} PRIVATE Qt6::Test ${T_LIBS})
+      if(_pch)
+        set_target_properties(${_group} PROPERTIES BELVANE_GROUP_PCH TRUE)
+      endif()
     else()
-      target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/groupe_tests.h)
+      add_library(${name} OBJECT ${_own})
+      target_link_libraries(${name} PUBLIC Qt6::Test ${T_LIBS})
+      if(_pch)
+        belvane_pch(${name} tests)
+        belvane_moc_sans_pch(${name})
+      else()
+        target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/groupe_tests.h)
+      endif()
+      target_link_libraries(${_group} PRIVATE ${name})
     endif()
-    target_link_libraries(${_group} PRIVATE ${name})
     set(_exe $<TARGET_FILE:${_group}> ${_entry})
   endif()
 
@@ -268,6 +321,19 @@ function(belvane_test name)
   endif()
 endfunction()
 
+# Called once the folder's CMakeLists.txt is read: the folder's tests share the tests' precompiled
+# header when one of them links the application or the toolkit, and are compiled a few files to a unit.
+function(belvane_test_group_done group)
+  get_target_property(_pch ${group} BELVANE_GROUP_PCH)
+  if(_pch)
+    belvane_pch(${group} tests)
+    belvane_moc_sans_pch(${group})
+  else()
+    target_compile_options(${group} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/groupe_tests.h)
+  endif()
+  belvane_unity_by_folder(${group} 6)
+endfunction()
+
 # belvane_bench(<name> SOURCES ... [LIBS ...])
 function(belvane_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
@@ -275,6 +341,7 @@ function(belvane_bench name)
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${B_LIBS})
   if("App" IN_LIST B_LIBS)
     belvane_pch(${name} ui)
+    belvane_moc_sans_pch(${name})
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()

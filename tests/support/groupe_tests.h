@@ -13,9 +13,12 @@ using Lanceur = int (*)(int argc, char **argv);
 int enregistrer(const char *fichier, Lanceur lanceur);
 } // namespace groupe_tests
 
-#undef QTEST_MAIN_WRAPPER
-#define QTEST_MAIN_WRAPPER(TestObject, ...)                                                                  \
-    static int belvaneLancerTest(int argc, char *argv[])                                                     \
+// The names are numbered, so that several tests compiled in one unit (the CI build groups a folder's
+// files) do not define the same function twice.
+#define BELVANE_GROUPE_NOM2(nom, n) nom##n
+#define BELVANE_GROUPE_NOM(nom, n) BELVANE_GROUPE_NOM2(nom, n)
+#define BELVANE_GROUPE_TEST(n, TestObject, ...)                                                              \
+    static int BELVANE_GROUPE_NOM(belvaneLancerTest, n)(int argc, char *argv[])                              \
     {                                                                                                        \
         TESTLIB_SELFCOVERAGE_START(#TestObject)                                                              \
         QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                   \
@@ -24,5 +27,8 @@ int enregistrer(const char *fichier, Lanceur lanceur);
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
         return QTest::qExec(&tc, argc, argv);                                                                \
     }                                                                                                        \
-    [[maybe_unused]] static const int belvaneTestEnregistre                                                  \
-        = groupe_tests::enregistrer(__FILE__, &belvaneLancerTest);
+    [[maybe_unused]] static const int BELVANE_GROUPE_NOM(belvaneTestEnregistre, n)                           \
+        = groupe_tests::enregistrer(__FILE__, &BELVANE_GROUPE_NOM(belvaneLancerTest, n));
+
+#undef QTEST_MAIN_WRAPPER
+#define QTEST_MAIN_WRAPPER(TestObject, ...) BELVANE_GROUPE_TEST(__COUNTER__, TestObject, __VA_ARGS__)

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kHauteur = 40;
+constexpr int kHauteurSegments = 40;
 
 void cocheSegment(QPainter &p, const QRectF &r, const QColor &c)
 {
@@ -57,7 +57,7 @@ public:
         int l = fontMetrics().horizontalAdvance(m_libelle) + 2 * 14;
         if (m_glyphe || m_groupe->coches())
             l += 18 + 8;
-        return QSize(std::max(48, l), kHauteur);
+        return QSize(std::max(48, l), kHauteurSegments);
     }
 
 protected:

@@ -28,14 +28,14 @@ namespace {
 constexpr double kElevation = 6;
 constexpr double kRayon = 18;
 
-struct Teinte {
+struct TeinteAnnonce {
     RoleCouleur cercle;
     RoleCouleur glyphe;
     char32_t code;
     const char *nom;
 };
 
-Teinte teinte(TonAnnonce ton)
+TeinteAnnonce teinte(TonAnnonce ton)
 {
     switch (ton) {
     case TonAnnonce::succes:
@@ -60,7 +60,7 @@ BarreAnnonce::BarreAnnonce(QWidget *fenetre, const QString &message, OptionsAnno
     , m_ton(options.ton)
 {
     setObjectName(QStringLiteral("annonce"));
-    const Teinte t = teinte(m_ton);
+    const TeinteAnnonce t = teinte(m_ton);
     setProperty("ton", QString::fromLatin1(t.nom));
 
     auto *rangee = new QHBoxLayout(this);

@@ -21,7 +21,7 @@ namespace {
 
 constexpr auto kDuree = std::chrono::milliseconds(220);
 constexpr int kMargeV = 6;
-constexpr double kRayon = 20;
+constexpr double kRayonEtape = 20;
 constexpr char kProprieteEntete[] = "belvane_entete_etape";
 
 // The header is announced as a button that is expanded while the card is open.
@@ -100,7 +100,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(voile);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kRayon - 1, kRayon - 1);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kRayonEtape - 1, kRayonEtape - 1);
     }
 };
 
@@ -364,5 +364,5 @@ void CarteEtape::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(k.bordure, 1));
     p.setBrush(k.surface);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, kMargeV + 0.5, -0.5, -kMargeV - 0.5), kRayon, kRayon);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, kMargeV + 0.5, -0.5, -kMargeV - 0.5), kRayonEtape, kRayonEtape);
 }

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kEntete = 32; // a group header's height
-constexpr int kMarge = 8; // around the rows, inside the list
+constexpr int kMargeListe = 8; // around the rows, inside the list
 
 // The content's height asks for the whole list; the rows are placed by the list itself.
 class ContenuListe : public QWidget {
@@ -80,7 +80,7 @@ void ListePalette::calculer()
 {
     m_hauts.assign(m_entrees.size(), 0);
     m_entetes.assign(m_entrees.size(), -1);
-    int y = kMarge;
+    int y = kMargeListe;
     for (size_t i = 0; i < m_entrees.size(); ++i) {
         if (i == 0 || m_entrees[i].groupe != m_entrees[i - 1].groupe) {
             m_entetes[i] = y;
@@ -89,7 +89,7 @@ void ListePalette::calculer()
         m_hauts[i] = y;
         y += LignePalette::kHauteur;
     }
-    m_hauteur = y + kMarge;
+    m_hauteur = y + kMargeListe;
     auto *contenu = static_cast<ContenuListe *>(m_contenu);
     if (contenu->hauteur != m_hauteur) {
         contenu->hauteur = m_hauteur;
@@ -106,7 +106,7 @@ QRect ListePalette::rectEntree(int index) const
 {
     if (index < 0 || size_t(index) >= m_hauts.size())
         return {};
-    return QRect(kMarge, m_hauts[size_t(index)], m_contenu->width() - 2 * kMarge, LignePalette::kHauteur);
+    return QRect(kMargeListe, m_hauts[size_t(index)], m_contenu->width() - 2 * kMargeListe, LignePalette::kHauteur);
 }
 
 LignePalette *ListePalette::ligne(int index) const
@@ -136,7 +136,7 @@ void ListePalette::placer()
     const int haut = verticalScrollBar()->value();
     // The view's height, or the whole list before the first layout.
     const int bas = haut + (viewport()->height() > 0 ? viewport()->height() : m_hauteur);
-    const int largeur = std::max(0, m_contenu->width() - 2 * kMarge);
+    const int largeur = std::max(0, m_contenu->width() - 2 * kMargeListe);
     size_t ligneLibre = 0;
     size_t titreLibre = 0;
     const auto prendreLigne = [&]() -> LignePalette * {
@@ -167,7 +167,7 @@ void ListePalette::placer()
         if (m_entetes[i] >= 0 && m_entetes[i] < bas && y > haut) {
             Libelle *t = prendreTitre();
             t->setText(m_entrees[i].groupe.toUpper());
-            t->setGeometry(kMarge, m_entetes[i], largeur, kEntete);
+            t->setGeometry(kMargeListe, m_entetes[i], largeur, kEntete);
             t->show();
         }
         if (y >= bas || y + LignePalette::kHauteur <= haut)
@@ -179,7 +179,7 @@ void ListePalette::placer()
             l->setProperty("palette_index", int(i));
         }
         l->setSurlignee(int(i) == m_surlignee, !nouvelle);
-        l->setGeometry(kMarge, y, largeur, LignePalette::kHauteur);
+        l->setGeometry(kMargeListe, y, largeur, LignePalette::kHauteur);
         l->show();
     }
     for (size_t i = ligneLibre; i < m_lignes.size(); ++i) {

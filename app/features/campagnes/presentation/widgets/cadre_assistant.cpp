@@ -21,7 +21,7 @@ constexpr int kEcart = 8;
 constexpr int kLargeurEnTete = 720;
 constexpr int kLargeurPage = 720;
 constexpr int kLargeurPageApercu = 1080;
-constexpr int kLargeurApercu = 340;
+constexpr int kLargeurApercuAssistant = 340;
 
 QFont policeGlyphe(int taille)
 {
@@ -202,7 +202,7 @@ PageEtape::PageEtape(QWidget *contenu, QWidget *apercu, const QString &nom, QWid
         margesApercu->setContentsMargins(0, 16, 16, 16);
         margesApercu->addWidget(apercu);
         m_zoneApercu = zone(porteurApercu, QStringLiteral("Aperçu"), m_cadre);
-        m_zoneApercu->setFixedWidth(kLargeurApercu);
+        m_zoneApercu->setFixedWidth(kLargeurApercuAssistant);
         rangee->addWidget(m_zoneApercu);
     }
     exterieur->addLayout(centrer(m_cadre, kLargeurPage), 1);

@@ -25,7 +25,7 @@ Libelle *titre(const QString &texte, QWidget *parent)
     return new Libelle(texte, StyleTexte::titleMedium, nullptr, parent);
 }
 
-Libelle *petit(const QString &texte, QWidget *parent)
+Libelle *petitMessage(const QString &texte, QWidget *parent)
 {
     auto *libelle = new Libelle(texte, StyleTexte::bodySmall, &CouleursBelvane::texteDoux, parent);
     libelle->setWordWrap(true);
@@ -84,7 +84,7 @@ EtapeMessage::EtapeMessage(EtatAssistantCampagne &etat, const QString &nom, cons
         manquants.append(QStringLiteral("L'envoi des emails n'est pas configuré (Réglages → Envoi des emails)."));
     if (!configuration.smsConfigure)
         manquants.append(QStringLiteral("La passerelle SMS n'est pas configurée (Réglages → Passerelle SMS)."));
-    m_nonConfigures = petit(manquants.join(QLatin1Char('\n')), this);
+    m_nonConfigures = petitMessage(manquants.join(QLatin1Char('\n')), this);
     m_nonConfigures->setObjectName(QStringLiteral("campagne_canaux_non_configures"));
     colonne->addSpacing(4);
     colonne->addWidget(m_nonConfigures);
@@ -108,7 +108,7 @@ EtapeMessage::EtapeMessage(EtatAssistantCampagne &etat, const QString &nom, cons
     email->addWidget(m_emailTexte);
     email->addSpacing(4);
     email->addWidget(
-        petit(QStringLiteral("Un lien « Ne plus recevoir nos offres » est ajouté en bas de chaque email."),
+        petitMessage(QStringLiteral("Un lien « Ne plus recevoir nos offres » est ajouté en bas de chaque email."),
             m_sectionEmail));
     colonne->addWidget(m_sectionEmail);
 
@@ -136,7 +136,7 @@ EtapeMessage::EtapeMessage(EtatAssistantCampagne &etat, const QString &nom, cons
     m_sectionVariables = new QWidget(this);
     auto *variables = section(m_sectionVariables);
     variables->addSpacing(12);
-    variables->addWidget(petit(QStringLiteral("Variables (touchez pour l'insérer au curseur)"), m_sectionVariables));
+    variables->addWidget(petitMessage(QStringLiteral("Variables (touchez pour l'insérer au curseur)"), m_sectionVariables));
     variables->addSpacing(4);
     auto *puces = new QWidget(m_sectionVariables);
     auto *flux = new DispositionFlux(puces, 6, 6);
