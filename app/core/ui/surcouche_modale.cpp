@@ -353,16 +353,17 @@ void SurcoucheModale::paintEvent(QPaintEvent *)
     QColor voile = k.voile;
     voile.setAlphaF(float(voile.alphaF() * m_progression));
     // The surface hides the scrim and the shadow where it paints every pixel opaque (between its
-    // rounded corners; while it fades in or out it is translucent): they are not painted there.
+    // rounded corners, a pixel in from its edges, which a fractional scale may only half cover;
+    // while it fades in or out it is translucent): they are not painted there.
     QRegion couverte;
     if (!m_carte->isHidden() && !m_carte->graphicsEffect() && k.surface.alpha() == 255) {
         const QRect c = m_carte->geometry();
         if (m_forme == Forme::fenetre)
             couverte = c;
         else if (m_forme == Forme::feuille)
-            couverte = QRegion(c.adjusted(kRayon, 0, -kRayon, 0)) | QRegion(c.adjusted(0, kRayon, 0, 0));
+            couverte = QRegion(c.adjusted(kRayon, 1, -kRayon, 0)) | QRegion(c.adjusted(1, kRayon, -1, 0));
         else
-            couverte = QRegion(c.adjusted(kRayon, 0, -kRayon, 0)) | QRegion(c.adjusted(0, kRayon, 0, -kRayon));
+            couverte = QRegion(c.adjusted(kRayon, 1, -kRayon, -1)) | QRegion(c.adjusted(1, kRayon, -1, -kRayon));
     }
     for (const QRect &r : QRegion(rect()) - couverte)
         p.fillRect(r, voile);
