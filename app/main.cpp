@@ -37,11 +37,14 @@ public:
     {
         toolkit::setUnhandledErrorHandler({});
         delete racine.data();
+        session = {};
         conteneur.reset();
     }
 
     std::unique_ptr<toolkit::ProviderContainer> conteneur;
     QPointer<QWidget> racine;
+    toolkit::Subscription session;
+    bool premiereImagePermise = false;
 };
 
 } // namespace
@@ -61,8 +64,17 @@ void lancerApplication(toolkit::Engine &engine)
     conteneur.overrideWithValue(canauxProvider, &engine.channels());
     conteneur.overrideWithValue(conteneurProvider, &conteneur);
     composerApplication(conteneur);
-    // The token is asked for first: the secure store answers while the window is being built.
-    conteneur.read(sessionProvider);
+    // The token is asked for first: the secure store answers while the window is being built. The
+    // window waits for the session to show: it opens on the sign-in page or the signed-in screens,
+    // not on the loading page for an instant (the engine shows it anyway past a short delay).
+    engine.deferFirstFrame();
+    execution->session
+        = conteneur.watch(sessionProvider, execution, [execution, &engine](const auto &session) {
+              if (session.isLoading() || execution->premiereImagePermise)
+                  return;
+              execution->premiereImagePermise = true;
+              engine.allowFirstFrame();
+          });
 
     // An error that no screen caught is told, never a crash and never silent.
     QPointer<Execution> garde(execution);

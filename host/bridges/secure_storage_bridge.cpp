@@ -77,8 +77,10 @@ void SecureStorageBridge::run(const QString &key, Prepare prepare, Answer answer
         outcome.message = finished->errorString();
         if constexpr (std::is_same_v<J, QKeychain::ReadPasswordJob>)
             outcome.text = static_cast<QKeychain::ReadPasswordJob *>(finished)->textData();
-        // libsecret reports a missing Secret Service as any other failure: the bus is asked.
-        outcome.keyStoreMissing = outcome.error != QKeychain::NoError && keyStoreMissing();
+        // libsecret reports a missing Secret Service as any other failure: the bus is asked, though
+        // not for an entry that is simply absent (the store answered) nor after a success.
+        outcome.keyStoreMissing = outcome.error != QKeychain::NoError
+            && outcome.error != QKeychain::EntryNotFound && keyStoreMissing();
         QMetaObject::invokeMethod(
             this, [outcome, answer] { answer(outcome); }, Qt::QueuedConnection);
     });
@@ -128,5 +130,5 @@ void SecureStorageBridge::attach(toolkit::ChannelRegistry &registry)
                 reply.error(toolkit::ChannelError::unknownMethod, method);
             }
         },
-        this);
+        this, toolkit::ChannelRegistry::Dispatch::immediate);
 }

@@ -47,6 +47,7 @@ private slots:
     void answersAreValuesOrErrors_data();
     void answersAreValuesOrErrors();
     void answerNeverArrivesInsideTheCall();
+    void immediateHandlerRunsInsideTheCallAndAnswersLater();
     void unregisteredChannelIsAnError();
     void handlerGoesAwayWithItsOwner();
     void removeOnlyTheOwnersHandler();
@@ -111,6 +112,36 @@ void TestChannelRegistry::answerNeverArrivesInsideTheCall()
     QVERIFY(handled);
     QVERIFY(answer->ok());
     QCOMPARE(answer->value, QVariant(7));
+}
+
+void TestChannelRegistry::immediateHandlerRunsInsideTheCallAndAnswersLater()
+{
+    ChannelRegistry registry;
+    bool handled = false;
+    registry.setHandler(
+        echo,
+        [&](const QString &, const QVariant &, ChannelReply reply) {
+            handled = true;
+            reply.success(7);
+        },
+        nullptr, ChannelRegistry::Dispatch::immediate);
+    std::optional<ChannelResult> answer;
+    registry.call(echo, QStringLiteral("any"), {}, nullptr, [&](const ChannelResult &r) { answer = r; });
+    QVERIFY(handled);
+    QVERIFY(!answer);
+    QTRY_VERIFY(answer.has_value());
+    QCOMPARE(answer->value, QVariant(7));
+
+    // A throwing handler is an error answer, also on a later turn.
+    registry.setHandler(
+        echo, [](const QString &, const QVariant &, ChannelReply) { throw std::runtime_error("broken"); },
+        nullptr, ChannelRegistry::Dispatch::immediate);
+    answer.reset();
+    registry.call(echo, QStringLiteral("any"), {}, nullptr, [&](const ChannelResult &r) { answer = r; });
+    QVERIFY(!answer);
+    QTRY_VERIFY(answer.has_value());
+    QVERIFY(answer->error);
+    QCOMPARE(answer->error->code(), QString::fromLatin1(ChannelError::handlerFailed));
 }
 
 void TestChannelRegistry::unregisteredChannelIsAnError()

@@ -55,9 +55,10 @@ ChannelRegistry::ChannelRegistry(QObject *parent)
 
 ChannelRegistry::~ChannelRegistry() = default;
 
-void ChannelRegistry::setHandler(const QString &channel, ChannelHandler handler, QObject *owner)
+void ChannelRegistry::setHandler(
+    const QString &channel, ChannelHandler handler, QObject *owner, Dispatch dispatch)
 {
-    m_handlers.insert(channel, Entry{std::move(handler), owner, owner != nullptr});
+    m_handlers.insert(channel, Entry{std::move(handler), owner, owner != nullptr, dispatch});
 }
 
 void ChannelRegistry::removeHandler(const QString &channel, QObject *owner)
@@ -101,6 +102,10 @@ void ChannelRegistry::call(const QString &channel, const QString &method, const 
             }
         });
     });
+    if (const Entry *entry = live(channel); entry && entry->dispatch == Dispatch::immediate) {
+        dispatch(channel, method, arguments, reply);
+        return;
+    }
     QPointer<ChannelRegistry> self(this);
     later([self, channel, method, arguments, reply] {
         if (!self) {

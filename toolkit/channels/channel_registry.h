@@ -20,16 +20,23 @@ using ChannelHandler
 // the application, and the application answers the callbacks of the bridges (a notification click).
 //
 // Everything is asynchronous, also when a handler answers at once: the handler runs on a later turn
-// of the event loop and the answer reaches the caller on a turn after that. An exception thrown by
+// of the event loop (unless registered to run inside the call) and the answer reaches the caller on
+// a turn after that. An exception thrown by
 // a handler becomes an error answer; nothing thrown ever reaches the event loop.
 class ChannelRegistry : public QObject {
     Q_OBJECT
 public:
+    // When a call reaches its handler. `immediate` is for a handler that only hands the work to
+    // another thread: it runs inside the call, so that work starts without waiting for the caller's
+    // turn to end. Its answer still reaches the caller on a later turn.
+    enum class Dispatch { later, immediate };
+
     explicit ChannelRegistry(QObject *parent = nullptr);
     ~ChannelRegistry() override;
 
     // Replaces the handler of the channel. With an owner, the handler goes away with the owner.
-    void setHandler(const QString &channel, ChannelHandler handler, QObject *owner = nullptr);
+    void setHandler(const QString &channel, ChannelHandler handler, QObject *owner = nullptr,
+        Dispatch dispatch = Dispatch::later);
     // Removes the handler of the channel; with an owner, only when that owner registered it.
     void removeHandler(const QString &channel, QObject *owner = nullptr);
     bool hasHandler(const QString &channel) const;
@@ -51,6 +58,7 @@ private:
         ChannelHandler handler;
         QPointer<QObject> owner;
         bool owned = false;
+        Dispatch dispatch = Dispatch::later;
     };
 
     void dispatch(

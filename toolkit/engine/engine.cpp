@@ -101,7 +101,35 @@ void Engine::start()
         fail(QStringLiteral("%1 ne peut pas démarrer : l'application a échoué à son lancement.").arg(name));
         return;
     }
+    m_started = true;
     emit started();
+    if (m_firstFrameDeferrals == 0)
+        markReadyToShow();
+    else
+        QTimer::singleShot(firstFrameDeadline, this, &Engine::markReadyToShow);
+}
+
+void Engine::deferFirstFrame()
+{
+    if (!m_readyToShow)
+        ++m_firstFrameDeferrals;
+}
+
+void Engine::allowFirstFrame()
+{
+    if (m_firstFrameDeferrals == 0)
+        return;
+    --m_firstFrameDeferrals;
+    if (m_started && m_firstFrameDeferrals == 0)
+        markReadyToShow();
+}
+
+void Engine::markReadyToShow()
+{
+    if (m_readyToShow)
+        return;
+    m_readyToShow = true;
+    emit readyToShow();
 }
 
 void Engine::fail(const QString &message)
@@ -114,6 +142,7 @@ void Engine::fail(const QString &message)
     label->setMargin(24);
     setContent(label);
     emit failed(message);
+    markReadyToShow();
 }
 
 } // namespace toolkit

@@ -10,7 +10,49 @@
 #include "toolkit/router/router.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QStyle>
 #include <QToolButton>
+
+namespace {
+
+// The page's title on one line, cut with an ellipsis when the bar is too narrow for it (the whole
+// title then shows as its tooltip). Its text stays the whole title, and a long title never makes
+// the bar, and so the window, wider.
+class TitreBarrePage : public Libelle {
+public:
+    using Libelle::Libelle;
+
+    QSize minimumSizeHint() const override
+    {
+        const QMargins marges = contentsMargins();
+        return {fontMetrics().horizontalAdvance(QChar(0x2026)) + marges.left() + marges.right(),
+            Libelle::minimumSizeHint().height()};
+    }
+
+    void majInfobulle()
+    {
+        const bool coupe = fontMetrics().horizontalAdvance(text()) > contentsRect().width();
+        setToolTip(coupe ? text() : QString());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRect zone = contentsRect();
+        const QString affiche = fontMetrics().elidedText(text(), Qt::ElideRight, zone.width());
+        style()->drawItemText(&p, zone, int(alignment()), palette(), isEnabled(), affiche, foregroundRole());
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        Libelle::resizeEvent(event);
+        majInfobulle();
+    }
+};
+
+} // namespace
 
 BarrePage::BarrePage(
     toolkit::ProviderContainer &conteneur, const QString &titre, QString repli, QWidget *parent)
@@ -28,7 +70,7 @@ BarrePage::BarrePage(
     m_retour->hide();
     connect(m_retour, &QToolButton::clicked, this, &BarrePage::revenir);
     rangee->addWidget(m_retour);
-    m_titre = new Libelle(titre, StyleTexte::titreBarre, nullptr, this);
+    m_titre = new TitreBarrePage(titre, StyleTexte::titreBarre, nullptr, this);
     m_titre->setObjectName(QStringLiteral("barre_page_titre"));
     m_titre->setContentsMargins(m_repli.isEmpty() ? 8 : 0, 0, 0, 0);
     rangee->addWidget(m_titre, 1);
@@ -40,6 +82,7 @@ BarrePage::BarrePage(
 void BarrePage::setTitre(const QString &titre)
 {
     m_titre->setText(titre);
+    static_cast<TitreBarrePage *>(m_titre)->majInfobulle();
 }
 
 void BarrePage::ajouterAction(QWidget *action, bool apresRecherche)
@@ -66,8 +109,7 @@ void BarrePage::setSansRetour(bool sansRetour)
 
 void BarrePage::actualiserRetour()
 {
-    m_retour->setVisible(
-        !m_sansRetour && (!m_repli.isEmpty() || m_conteneur.read(routerProvider)->canPop()));
+    m_retour->setVisible(!m_sansRetour && (!m_repli.isEmpty() || m_conteneur.read(routerProvider)->canPop()));
 }
 
 void BarrePage::showEvent(QShowEvent *event)
