@@ -4,6 +4,9 @@
 #include <QFontDatabase>
 #include <QResource>
 
+#include <array>
+#include <optional>
+
 namespace polices {
 
 void charger()
@@ -47,7 +50,13 @@ QString famille(FamillePolice famille)
 bool disponible(FamillePolice f)
 {
     charger();
-    return QFontDatabase::hasFamily(famille(f));
+    // Only charger() adds fonts, once: the answer is kept, since each question costs a lookup in
+    // the system's font configuration and icons ask it at every paint.
+    static std::array<std::optional<bool>, 5> reponses;
+    std::optional<bool> &reponse = reponses.at(size_t(f));
+    if (!reponse)
+        reponse = QFontDatabase::hasFamily(famille(f));
+    return *reponse;
 }
 
 } // namespace polices

@@ -2,6 +2,7 @@
 #include "core/theme.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle.h"
+#include "core/ui/ombre.h"
 #include "core/ui/surcouche_modale.h"
 #include "core/widgets/afficher_panneau.h"
 #include "core/widgets/annoncer.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -25,6 +27,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -89,6 +93,8 @@ private slots:
     void panneauDefileSeulementSiTropCourt();
     void raccourcisDeLaPageEndormisSousLePanneau();
     void panneauDetruitAvecSaFenetre();
+    void ombreGardeeCommePeinte_data();
+    void ombreGardeeCommePeinte();
     void tonDuBandeau_data();
     void tonDuBandeau();
     void panneauChoixSansActions();
@@ -479,6 +485,65 @@ void TstRetours::panneauDetruitAvecSaFenetre()
     f.reset();
     QTRY_VERIFY(tache.isReady());
     QCOMPARE(QCoro::waitFor(tache), std::nullopt);
+}
+
+void TstRetours::ombreGardeeCommePeinte_data()
+{
+    QTest::addColumn<double>("echelle");
+    QTest::addColumn<bool>("sombre");
+    QTest::addColumn<QPointF>("decalage");
+    QTest::newRow("clair") << 1.0 << false << QPointF();
+    QTest::newRow("sombre, double densite") << 2.0 << true << QPointF(3, 1);
+    QTest::newRow("entre deux pixels") << 1.0 << false << QPointF(0.5, 0);
+}
+
+void TstRetours::ombreGardeeCommePeinte()
+{
+    QFETCH(double, echelle);
+    QFETCH(bool, sombre);
+    QFETCH(QPointF, decalage);
+    const QColor fond(0xF4, 0xEF, 0xEA);
+    const auto peindre = [&](const std::function<void(QPainter &)> &dessin) {
+        QImage image(QSize(300, 240) * int(echelle), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(echelle);
+        image.fill(fond);
+        QPainter p(&image);
+        p.translate(decalage);
+        dessin(p);
+        return image;
+    };
+    const auto ecart = [](const QImage &a, const QImage &b) {
+        int pire = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb u = a.pixel(x, y);
+                const QRgb v = b.pixel(x, y);
+                pire = std::max({pire, std::abs(qRed(u) - qRed(v)), std::abs(qGreen(u) - qGreen(v)),
+                    std::abs(qBlue(u) - qBlue(v))});
+            }
+        return pire;
+    };
+    ombre::Memoire memoire;
+    // One surface, then another size: the kept image follows it. The layers blended together first
+    // round differently: a channel may differ by a few levels out of 255, never more.
+    for (const QRect &surface : {QRect(30, 20, 200, 120), QRect(41, 33, 150, 160), QRect(30, 20, 200, 120)}) {
+        const QImage attendue
+            = peindre([&](QPainter &p) { ombre::dessiner(p, QRectF(surface), 28, 6, sombre); });
+        const QImage obtenue = peindre([&](QPainter &p) { memoire.dessiner(p, surface, 28, 6, sombre); });
+        const int pire = ecart(attendue, obtenue);
+        QVERIFY2(pire <= 3, qPrintable(QString::number(pire)));
+    }
+    // On whole pixels, the part the surface covers is left as it was; the shadow around it is there.
+    if (decalage.toPoint() == decalage) {
+        const QRect surface(30, 20, 200, 120);
+        const QImage image = peindre([&](QPainter &p) {
+            memoire.dessiner(p, surface, 28, 6, sombre, QRegion(surface.adjusted(28, 28, -28, -28)));
+        });
+        const auto pixel
+            = [&](QPoint point) { return image.pixelColor((point + decalage.toPoint()) * int(echelle)); };
+        QCOMPARE(pixel(surface.center()), fond);
+        QVERIFY(pixel(QPoint(surface.center().x(), surface.bottom() + 3)) != fond);
+    }
 }
 
 void TstRetours::tonDuBandeau_data()

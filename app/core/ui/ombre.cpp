@@ -37,3 +37,47 @@ void dessiner(QPainter &p, const QRectF &surface, double rayon, double elevation
 }
 
 } // namespace ombre
+
+namespace ombre {
+
+void Memoire::dessiner(
+    QPainter &p, const QRect &surface, double rayon, double elevation, bool sombre, const QRegion &couverte)
+{
+    if (elevation <= 0)
+        return;
+    const int m = marge(elevation);
+    const QRect zone = surface.adjusted(-m, -m, m, m);
+    // Copied pixel for pixel only at a whole scale and a whole device pixel.
+    const QTransform t = p.deviceTransform();
+    const double echelle = t.m11();
+    const QPointF origine = t.map(QPointF(zone.topLeft()));
+    const auto entier = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    if (t.type() > QTransform::TxScale || echelle < 1 || t.m22() != echelle || !entier(echelle)
+        || !entier(origine.x()) || !entier(origine.y())) {
+        ombre::dessiner(p, QRectF(surface), rayon, elevation, sombre);
+        return;
+    }
+    if (m_image.isNull() || m_taille != surface.size() || m_rayon != rayon || m_elevation != elevation
+        || m_sombre != sombre || m_echelle != echelle) {
+        m_image = QImage(zone.size() * int(std::lround(echelle)), QImage::Format_ARGB32_Premultiplied);
+        m_image.fill(Qt::transparent);
+        {
+            QPainter q(&m_image);
+            q.scale(echelle, echelle);
+            ombre::dessiner(q, QRectF(surface.translated(-zone.topLeft())), rayon, elevation, sombre);
+        }
+        m_image.setDevicePixelRatio(echelle);
+        m_taille = surface.size();
+        m_rayon = rayon;
+        m_elevation = elevation;
+        m_sombre = sombre;
+        m_echelle = echelle;
+    }
+    for (const QRect &r : QRegion(zone) - couverte) {
+        const QRect source = r.translated(-zone.topLeft());
+        p.drawImage(QRectF(r), m_image,
+            QRectF(QPointF(source.topLeft()) * echelle, QSizeF(source.size()) * echelle));
+    }
+}
+
+} // namespace ombre

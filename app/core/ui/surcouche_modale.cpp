@@ -352,10 +352,25 @@ void SurcoucheModale::paintEvent(QPaintEvent *)
     const CouleursBelvane &k = couleurs(this);
     QColor voile = k.voile;
     voile.setAlphaF(float(voile.alphaF() * m_progression));
-    p.fillRect(rect(), voile);
+    // The surface hides the scrim and the shadow where it paints every pixel opaque (between its
+    // rounded corners, a pixel in from its edges, which a fractional scale may only half cover;
+    // while it fades in or out it is translucent): they are not painted there.
+    QRegion couverte;
+    if (!m_carte->isHidden() && !m_carte->graphicsEffect() && k.surface.alpha() == 255) {
+        const QRect c = m_carte->geometry();
+        if (m_forme == Forme::fenetre)
+            couverte = c;
+        else if (m_forme == Forme::feuille)
+            couverte = QRegion(c.adjusted(kRayon, 1, -kRayon, 0)) | QRegion(c.adjusted(1, kRayon, -1, 0));
+        else
+            couverte = QRegion(c.adjusted(kRayon, 1, -kRayon, -1)) | QRegion(c.adjusted(1, kRayon, -1, -kRayon));
+    }
+    for (const QRect &r : QRegion(rect()) - couverte)
+        p.fillRect(r, voile);
     if (m_forme == Forme::dialogue) {
         p.setOpacity(m_progression);
-        ombre::dessiner(p, m_carte->geometry(), kRayon, 6, Theme::de(this) && Theme::de(this)->sombre());
+        m_ombre.dessiner(
+            p, m_carte->geometry(), kRayon, 6, Theme::de(this) && Theme::de(this)->sombre(), couverte);
     }
 }
 

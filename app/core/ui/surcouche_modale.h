@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/ombre.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -100,4 +102,5 @@ private:
     bool m_ferme = false;
     double m_progression = 0;
     double m_glisse = 0;
+    ombre::Memoire m_ombre;
 };

@@ -6,6 +6,8 @@
 #include "features/rendez_vous/domain/rendez_vous.h"
 #include "features/rendez_vous/presentation/glyphes_agenda.h"
 
+#include "toolkit/clock/local_time.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -111,7 +113,7 @@ std::vector<EntreePalette> construire(const SourcesPalette &sources, const Actio
             if (!correspond(r.clientPrenom + u' ' + r.clientNom + u' ' + r.prestationNom))
                 continue;
             entrees.push_back({r.prestationNom, kAujourdhui, glyphes::horloge,
-                r.debut.toLocalTime().toString(QStringLiteral("HH:mm")) + QStringLiteral(" · ")
+                toolkit::localTime(r.debut).toString(QStringLiteral("HH:mm")) + QStringLiteral(" · ")
                     + r.clientPrenom + u' ' + r.clientNom,
                 [pousser = actions.pousser, id = r.id] { pousser(QStringLiteral("/agenda/%1").arg(id)); },
                 {}});
