@@ -347,7 +347,7 @@ void TstCalcomPage::etapeTypesFaite()
     QCOMPARE(banc.etape<EtapeTypes>()->faite(), faite);
     QCOMPARE(resumeEtape(banc.etape<EtapeTypes>()), resume);
     if (lesTypes.contains("[]"))
-        QCOMPARE(banc.texte(QStringLiteral("calcom_types_vide")),
+        QTRY_COMPARE(banc.texte(QStringLiteral("calcom_types_vide")),
             QStringLiteral("Aucun type de rendez-vous dans ce compte Cal.com."));
 }
 
