@@ -145,15 +145,26 @@ QString TelephoneSms::initiale() const
 void TelephoneSms::paintEvent(QPaintEvent *)
 {
     const CouleursBelvane &c = couleurs(this);
+    const Theme *theme = Theme::de(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // A phone's frame is dark: the deep text colour in the light theme; in the dark theme the page's
+    // own colour, outlined so that it stands out from the page.
+    const bool sombre = theme && theme->sombre();
+    const QColor cadre = sombre ? c.fondPage : c.textePrincipal;
+    p.setBrush(cadre);
+    if (sombre) {
+        p.setPen(QPen(c.bordureForte, 1.5));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 36, 36);
+    } else {
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(rect()), 36, 36);
+    }
     p.setPen(Qt::NoPen);
-    p.setBrush(c.textePrincipal);
-    p.drawRoundedRect(QRectF(rect()), 36, 36);
     p.setBrush(c.surface);
     const QRectF ecran = QRectF(rect()).adjusted(kCadre, kCadre, -kCadre, -kCadre);
     p.drawRoundedRect(ecran, 28, 28);
-    p.setBrush(c.textePrincipal);
+    p.setBrush(cadre);
     p.drawRoundedRect(QRectF(ecran.center().x() - 36, ecran.top() + 8, 72, 18), 9, 9);
 }
 
@@ -205,8 +216,8 @@ void ApercuSmsCampagne::actualiser()
     m_telephone->setMessage(m_texte);
     m_cout->setText(ApercuSms::ligneCout(m_texte, kParClient));
     const bool plusieurs = coutSms(m_texte).segments > 1;
-    m_cout->setStyleTexte(StyleTexte::bodySmall, typographie::definition(StyleTexte::bodySmall).taille,
-        plusieurs ? 600 : 0);
+    m_cout->setStyleTexte(
+        StyleTexte::bodySmall, typographie::definition(StyleTexte::bodySmall).taille, plusieurs ? 600 : 0);
     m_cout->setCouleur(plusieurs ? &CouleursBelvane::ambre : &CouleursBelvane::texteDoux);
 }
 
@@ -251,8 +262,8 @@ ApercuEmailCampagne::ApercuEmailCampagne(EtatAssistantCampagne &etat, QWidget *p
     m_corps->setWordWrap(true);
     colonne->addWidget(m_corps);
     colonne->addSpacing(16);
-    auto *desinscription = new Libelle(
-        QStringLiteral("Ne plus recevoir nos offres"), StyleTexte::bodySmall, &CouleursBelvane::texteDoux, carte);
+    auto *desinscription = new Libelle(QStringLiteral("Ne plus recevoir nos offres"), StyleTexte::bodySmall,
+        &CouleursBelvane::texteDoux, carte);
     QFont police = desinscription->font();
     police.setUnderline(true);
     desinscription->setFont(police);
@@ -284,7 +295,8 @@ void ApercuEmailCampagne::actualiser()
     m_sujet->setText(sujet.trimmed().isEmpty() ? QStringLiteral("(Objet)") : rendreTexte(sujet, valeurs));
     const QString texte = m_etat.emailTexte ? m_etat.emailTexte->toPlainText() : QString();
     const bool vide = texte.trimmed().isEmpty();
-    m_corps->setText(vide ? QStringLiteral("Le texte de votre email s’affichera ici.") : rendreTexte(texte, valeurs));
+    m_corps->setText(
+        vide ? QStringLiteral("Le texte de votre email s’affichera ici.") : rendreTexte(texte, valeurs));
     m_corps->setCouleur(vide ? &CouleursBelvane::texteDoux : &CouleursBelvane::textePrincipal);
 }
 
@@ -329,8 +341,9 @@ void ApercusCampagne::disposer()
 {
     // The room is the window's less the page's padding: a row that does not fit would widen the page.
     const int place = m_largeur->largeur() - 32;
-    const QBoxLayout::Direction direction
-        = place >= 2 * kLargeurApercu + m_rangee->spacing() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    const QBoxLayout::Direction direction = place >= 2 * kLargeurApercu + m_rangee->spacing()
+        ? QBoxLayout::LeftToRight
+        : QBoxLayout::TopToBottom;
     if (m_rangee->direction() != direction)
         m_rangee->setDirection(direction);
 }
