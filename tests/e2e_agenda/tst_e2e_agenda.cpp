@@ -4,6 +4,7 @@
 // range of hours that ends before it starts.
 
 #include "support/banc_application.h"
+#include "support/standin_test.h"
 
 #include "core/animation.h"
 #include "core/widgets/bandeau_message.h"
@@ -28,33 +29,6 @@
 #include <csignal>
 
 namespace {
-
-template <class T> T attendre(QCoro::Task<T> tache)
-{
-    std::optional<T> resultat;
-    std::exception_ptr erreur;
-    bool fini = false;
-    toolkit::launch(
-        [&, t = std::make_shared<QCoro::Task<T>>(std::move(tache))]() -> QCoro::Task<> {
-            resultat = co_await std::move(*t);
-            fini = true;
-        },
-        [&](std::exception_ptr e) {
-            erreur = e;
-            fini = true;
-        });
-    if (!QTest::qWaitFor([&] { return fini; }, 15000))
-        throw std::runtime_error("time-out");
-    if (erreur)
-        std::rethrow_exception(erreur);
-    return *resultat;
-}
-
-QCoro::Task<bool> connecter(std::shared_ptr<SessionControleur> session)
-{
-    co_await session->connexion(QStringLiteral("admin@belvane.test"), QStringLiteral("belvane-admin"));
-    co_return true;
-}
 
 QCoro::Task<std::vector<RendezVous>> lister(std::shared_ptr<RendezVousRepository> depot, QDate du, QDate au)
 {
@@ -149,7 +123,7 @@ void TstE2eAgenda::initTestCase()
     QVERIFY2(ports.hasMatch(), sortie.constData());
     m_banc = std::make_unique<BancAuth>(QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(ports.captured(1))));
     m_banc->demarrer(QStringLiteral("/connexion"), 1280);
-    QVERIFY(attendre(connecter(m_banc->conteneur->notifier(sessionProvider))));
+    QVERIFY(attendreValeur(connecterAdmin(m_banc->conteneur->notifier(sessionProvider))));
     QVERIFY(QTest::qWaitFor([&] { return m_banc->utilisateur().has_value(); }, 10000));
     m_banc->vue->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_banc->vue.get()));
@@ -179,7 +153,8 @@ void TstE2eAgenda::parcours()
     QCOMPARE(agenda()->periode(), semaine);
 
     // Inès's appointments only.
-    const std::vector<MembreEquipe> membres = attendre(equipe(m_banc->conteneur->read(rendezVousRepositoryProvider)));
+    const std::vector<MembreEquipe> membres
+        = attendreValeur(equipe(m_banc->conteneur->read(rendezVousRepositoryProvider)));
     const auto ines = std::find_if(membres.begin(), membres.end(),
         [](const MembreEquipe &m) { return m.prenom == QStringLiteral("Inès"); });
     QVERIFY(ines != membres.end());
@@ -208,7 +183,7 @@ void TstE2eAgenda::parcours()
     QVERIFY(QTest::qWaitFor([&] { return charge() && agenda()->vue() == VueAgenda::mois; }, 10000));
     QDate jourAvecRendezVous;
     for (const RendezVous &r :
-        attendre(lister(m_banc->conteneur->read(rendezVousRepositoryProvider), semaine.du, semaine.au)))
+        attendreValeur(lister(m_banc->conteneur->read(rendezVousRepositoryProvider), semaine.du, semaine.au)))
         if (r.praticien && r.praticien->id == ines->id && r.statut != StatutRendezVous::annule) {
             jourAvecRendezVous = r.debut.toLocalTime().date();
             break;
@@ -241,10 +216,10 @@ void TstE2eAgenda::fermetureSurDesRendezVous()
     QVERIFY(QTest::qWaitFor([&] { return charge(); }, 10000));
     // A day of the coming weeks with booked appointments and no closing yet.
     const QDate debut = QDate::currentDate().addDays(1);
-    const std::vector<RendezVous> rendezVous
-        = attendre(lister(m_banc->conteneur->read(rendezVousRepositoryProvider), debut, debut.addDays(20)));
-    const std::vector<Indisponibilite> deja = attendre(
-        indisponibilites(m_banc->conteneur->read(indisponibilitesRepositoryProvider), debut, debut.addDays(20)));
+    const std::vector<RendezVous> rendezVous = attendreValeur(
+        lister(m_banc->conteneur->read(rendezVousRepositoryProvider), debut, debut.addDays(20)));
+    const std::vector<Indisponibilite> deja = attendreValeur(indisponibilites(
+        m_banc->conteneur->read(indisponibilitesRepositoryProvider), debut, debut.addDays(20)));
     QDate jour;
     int attendus = 0;
     for (QDate d = debut; d <= debut.addDays(20) && !jour.isValid(); d = d.addDays(1)) {
@@ -276,8 +251,8 @@ void TstE2eAgenda::miroirPartielReessaye()
     m_banc->routeur()->go(QStringLiteral("/agenda"));
     QVERIFY(QTest::qWaitFor([&] { return charge(); }, 10000));
     const QDate lundi = lundiDeLaSemaine(QDate::currentDate());
-    const std::vector<Indisponibilite> liste = attendre(
-        indisponibilites(m_banc->conteneur->read(indisponibilitesRepositoryProvider), lundi, lundi.addDays(6)));
+    const std::vector<Indisponibilite> liste = attendreValeur(indisponibilites(
+        m_banc->conteneur->read(indisponibilitesRepositoryProvider), lundi, lundi.addDays(6)));
     const auto partielle = std::find_if(liste.begin(), liste.end(),
         [](const Indisponibilite &i) { return i.etatCalcom == EtatCalcomIndisponibilite::partielle; });
     QVERIFY(partielle != liste.end());
@@ -302,7 +277,8 @@ void TstE2eAgenda::finAvantDebut()
     QVERIFY(QTest::qWaitFor([&] { return charge(); }, 10000));
     const QDate jour = QDate::currentDate().addDays(30);
     const auto compter = [&] {
-        return attendre(indisponibilites(m_banc->conteneur->read(indisponibilitesRepositoryProvider), jour, jour))
+        return attendreValeur(
+            indisponibilites(m_banc->conteneur->read(indisponibilitesRepositoryProvider), jour, jour))
             .size();
     };
     const size_t avant = compter();

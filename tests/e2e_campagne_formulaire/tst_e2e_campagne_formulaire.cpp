@@ -4,6 +4,7 @@
 // draft deleted.
 
 #include "support/banc_application.h"
+#include "support/standin_test.h"
 
 #include "core/animation.h"
 #include "core/widgets/bandeau_message.h"
@@ -15,41 +16,8 @@
 #include "toolkit/async/launch.h"
 
 #include <QPlainTextEdit>
-#include <QProcess>
-#include <QRegularExpression>
-
-#include <sys/prctl.h>
-
-#include <csignal>
 
 namespace {
-
-template <class T> T attendre(QCoro::Task<T> tache)
-{
-    std::optional<T> resultat;
-    std::exception_ptr erreur;
-    bool fini = false;
-    toolkit::launch(
-        [&, t = std::make_shared<QCoro::Task<T>>(std::move(tache))]() -> QCoro::Task<> {
-            resultat = co_await std::move(*t);
-            fini = true;
-        },
-        [&](std::exception_ptr e) {
-            erreur = e;
-            fini = true;
-        });
-    if (!QTest::qWaitFor([&] { return fini; }, 15000))
-        throw std::runtime_error("time-out");
-    if (erreur)
-        std::rethrow_exception(erreur);
-    return *resultat;
-}
-
-QCoro::Task<bool> connecter(std::shared_ptr<SessionControleur> session)
-{
-    co_await session->connexion(QStringLiteral("admin@belvane.test"), QStringLiteral("belvane-admin"));
-    co_return true;
-}
 
 QCoro::Task<Campagne> obtenir(std::shared_ptr<CampagnesRepository> depot, int id)
 {
@@ -66,7 +34,7 @@ QCoro::Task<std::vector<Campagne>> lister(std::shared_ptr<CampagnesRepository> d
 class TstE2eCampagneFormulaire : public QObject {
     Q_OBJECT
 
-    QProcess m_standin;
+    StandInTest m_standin;
     std::unique_ptr<BancAuth> m_banc;
     int m_id = 0;
 
@@ -152,29 +120,17 @@ private slots:
 void TstE2eCampagneFormulaire::initTestCase()
 {
     Animation::setDesactivees(true);
-    m_standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_standin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    m_standin.start(QStringLiteral(BELVANE_STANDIN), {"--port", "0", "--ws-port", "0", "--quiet"});
-    QVERIFY2(m_standin.waitForStarted(10000), qPrintable(m_standin.errorString()));
-    QByteArray sortie;
-    while (!sortie.contains('\n') && m_standin.waitForReadyRead(10000))
-        sortie += m_standin.readAllStandardOutput();
-    const QRegularExpressionMatch ports
-        = QRegularExpression(QStringLiteral("^belvane-standin: http=(\\d+) ws=(\\d+)$"))
-              .match(QString::fromUtf8(sortie).trimmed());
-    QVERIFY2(ports.hasMatch(), sortie.constData());
-    m_banc = std::make_unique<BancAuth>(QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(ports.captured(1))));
+    QVERIFY2(m_standin.demarrer(QStringLiteral(BELVANE_STANDIN)), qPrintable(m_standin.erreur()));
+    m_banc = std::make_unique<BancAuth>(m_standin.urlApi());
     m_banc->demarrer(QStringLiteral("/connexion"), 1280);
-    QVERIFY(attendre(connecter(m_banc->conteneur->notifier(sessionProvider))));
+    QVERIFY(attendreValeur(connecterAdmin(m_banc->conteneur->notifier(sessionProvider))));
     QVERIFY(QTest::qWaitFor([&] { return m_banc->utilisateur().has_value(); }, 10000));
 }
 
 void TstE2eCampagneFormulaire::cleanupTestCase()
 {
     m_banc.reset();
-    m_standin.terminate();
-    if (!m_standin.waitForFinished(5000))
-        m_standin.kill();
+    m_standin.arreter();
 }
 
 // Through every step to a draft; reopened from its address, changed and saved again.
@@ -183,7 +139,7 @@ void TstE2eCampagneFormulaire::creerEtModifier()
     m_id = creerBrouillon(QStringLiteral("Offre d'hiver"));
     QVERIFY(m_id > 0);
     QCOMPARE(m_banc->texte(QStringLiteral("barre_page_titre")), QStringLiteral("Modifier la campagne"));
-    Campagne lue = attendre(obtenir(depot(), m_id));
+    Campagne lue = attendreValeur(obtenir(depot(), m_id));
     QCOMPARE(lue.statut, StatutCampagne::brouillon);
     QVERIFY(lue.email);
     QCOMPARE(lue.sujet.value_or(QString()), QStringLiteral("Une offre pour {prenom}"));
@@ -196,7 +152,7 @@ void TstE2eCampagneFormulaire::creerEtModifier()
     QVERIFY(presser(QStringLiteral("campagne_enregistrer")));
     QVERIFY(assistant()->occupe());
     QVERIFY(QTest::qWaitFor([&] { return !assistant()->occupe(); }, 10000));
-    lue = attendre(obtenir(depot(), m_id));
+    lue = attendreValeur(obtenir(depot(), m_id));
     QCOMPARE(lue.nom, QStringLiteral("Offre d'hiver 2"));
     QCOMPARE(lue.ciblage.forfait(), std::optional(CritereForfait::actif));
 }
@@ -246,7 +202,7 @@ void TstE2eCampagneFormulaire::programmerDansLePassePuisDemain()
         },
         10000));
     QCOMPARE(assistant()->etape(), 2);
-    QCOMPARE(attendre(obtenir(depot(), m_id)).statut, StatutCampagne::brouillon);
+    QCOMPARE(attendreValeur(obtenir(depot(), m_id)).statut, StatutCampagne::brouillon);
 
     QVERIFY(presser(QStringLiteral("campagne_envoyer")));
     QVERIFY(presser(QStringLiteral("campagne_envoi_programme")));
@@ -254,7 +210,7 @@ void TstE2eCampagneFormulaire::programmerDansLePassePuisDemain()
     QVERIFY(QTest::qWaitFor(
         [&] { return m_banc->location() == QStringLiteral("/campagnes/%1").arg(m_id); }, 10000));
     QCOMPARE(annonce(), QStringLiteral("Campagne programmée."));
-    const Campagne lue = attendre(obtenir(depot(), m_id));
+    const Campagne lue = attendreValeur(obtenir(depot(), m_id));
     QCOMPARE(lue.statut, StatutCampagne::planifiee);
     QVERIFY(lue.envoyerLe);
     QCOMPARE(lue.envoyerLe->toLocalTime().time(), QTime(10, 0));
@@ -271,7 +227,7 @@ void TstE2eCampagneFormulaire::envoyerMaintenant()
     QVERIFY(QTest::qWaitFor([&] { return m_banc->location() == QStringLiteral("/campagnes/%1").arg(id); }, 10000));
     QCOMPARE(annonce(), QStringLiteral("Campagne lancée."));
     QVERIFY(QTest::qWaitFor([&] { return m_banc->trouver(QStringLiteral("campagne_contenu")) != nullptr; }, 10000));
-    QVERIFY(attendre(obtenir(depot(), id)).statut != StatutCampagne::brouillon);
+    QVERIFY(attendreValeur(obtenir(depot(), id)).statut != StatutCampagne::brouillon);
 }
 
 void TstE2eCampagneFormulaire::supprimerUnBrouillon()
@@ -281,7 +237,7 @@ void TstE2eCampagneFormulaire::supprimerUnBrouillon()
     QVERIFY(presser(QStringLiteral("campagne_supprimer")));
     QVERIFY(presser(QStringLiteral("campagne_confirmer_suppression")));
     QVERIFY(QTest::qWaitFor([&] { return m_banc->location() == QStringLiteral("/campagnes"); }, 10000));
-    for (const Campagne &c : attendre(lister(depot())))
+    for (const Campagne &c : attendreValeur(lister(depot())))
         QVERIFY(c.id != id);
 }
 

@@ -2,6 +2,7 @@
 // payments of a year to their end, and the first page read again after leaving the page.
 
 #include "support/banc_application.h"
+#include "support/standin_test.h"
 
 #include "core/animation.h"
 #include "core/formatage.h"
@@ -23,33 +24,6 @@
 namespace {
 
 // Runs a task to its end on the event loop.
-template <class T> T attendre(QCoro::Task<T> tache)
-{
-    std::optional<T> resultat;
-    std::exception_ptr erreur;
-    bool fini = false;
-    toolkit::launch(
-        [&, t = std::make_shared<QCoro::Task<T>>(std::move(tache))]() -> QCoro::Task<> {
-            resultat = co_await std::move(*t);
-            fini = true;
-        },
-        [&](std::exception_ptr e) {
-            erreur = e;
-            fini = true;
-        });
-    if (!QTest::qWaitFor([&] { return fini; }, 15000))
-        throw std::runtime_error("time-out");
-    if (erreur)
-        std::rethrow_exception(erreur);
-    return *resultat;
-}
-
-QCoro::Task<bool> connecter(std::shared_ptr<SessionControleur> session)
-{
-    co_await session->connexion(QStringLiteral("admin@belvane.test"), QStringLiteral("belvane-admin"));
-    co_return true;
-}
-
 QCoro::Task<BilanChiffreAffaires> lireBilan(std::shared_ptr<ChiffreAffairesRepository> depot, Periode p)
 {
     co_return co_await depot->bilan(p);
@@ -107,7 +81,7 @@ class TstE2eChiffreAffaires : public QObject {
     void verifierPeriode(const QString &contexte)
     {
         QVERIFY2(QTest::qWaitFor([&] { return charge(); }, 10000), qPrintable(contexte));
-        const BilanChiffreAffaires b = attendre(lireBilan(depot(), page()->periode()));
+        const BilanChiffreAffaires b = attendreValeur(lireBilan(depot(), page()->periode()));
         QTRY_COMPARE_WITH_TIMEOUT(
             m_banc->trouver<MontantAnime>(QStringLiteral("ca_total"))->text(), formaterPrix(b.total), 10000);
         QCOMPARE(m_banc->trouver(QStringLiteral("ca_vide")) != nullptr, b.nombrePaiements == 0);
@@ -136,7 +110,7 @@ private slots:
         m_banc = std::make_unique<BancAuth>(
             QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(ports.captured(1))));
         m_banc->demarrer(QStringLiteral("/connexion"));
-        QVERIFY(attendre(connecter(m_banc->conteneur->notifier(sessionProvider))));
+        QVERIFY(attendreValeur(connecterAdmin(m_banc->conteneur->notifier(sessionProvider))));
         QVERIFY(QTest::qWaitFor([&] { return m_banc->utilisateur().has_value(); }, 10000));
         m_banc->routeur()->go(QStringLiteral("/chiffre-affaires"));
         QVERIFY(QTest::qWaitFor([&] { return page() != nullptr; }, 10000));
@@ -172,7 +146,7 @@ private slots:
     {
         touche(Qt::Key_A, QStringLiteral("a"));
         verifierPeriode(QStringLiteral("année"));
-        const int total = attendre(lirePage(depot(), page()->periode())).total;
+        const int total = attendreValeur(lirePage(depot(), page()->periode())).total;
         QVERIFY(total > 40);
         for (int n = 0; n < 200 && m_banc->bouton(QStringLiteral("ca_encaissements_suite")); ++n) {
             const int avant = lignes();
@@ -190,7 +164,7 @@ private slots:
         verifierPeriode(QStringLiteral("mois"));
         touche(Qt::Key_A, QStringLiteral("a"));
         verifierPeriode(QStringLiteral("année"));
-        const PageEncaissements premiere = attendre(lirePage(depot(), page()->periode()));
+        const PageEncaissements premiere = attendreValeur(lirePage(depot(), page()->periode()));
         QVERIFY(premiere.lastPage > 1);
         const int parPage = int(premiere.items.size());
         QTest::mouseClick(m_banc->bouton(QStringLiteral("ca_encaissements_suite")), Qt::LeftButton);

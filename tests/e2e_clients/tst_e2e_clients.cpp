@@ -3,6 +3,7 @@
 // client, save remarks and sell a package.
 
 #include "support/banc_application.h"
+#include "support/standin_test.h"
 
 #include "core/animation.h"
 #include "core/widgets/bandeau_message.h"
@@ -21,16 +22,6 @@
 #include <sys/prctl.h>
 
 #include <csignal>
-
-namespace {
-
-QCoro::Task<bool> connecter(std::shared_ptr<SessionControleur> session)
-{
-    co_await session->connexion(QStringLiteral("admin@belvane.test"), QStringLiteral("belvane-admin"));
-    co_return true;
-}
-
-} // namespace
 
 class TstE2eClients : public QObject {
     Q_OBJECT
@@ -104,7 +95,9 @@ void TstE2eClients::initTestCase()
     m_banc = std::make_unique<BancAuth>(QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(ports.captured(1))));
     m_banc->demarrer(QStringLiteral("/connexion"), 1280);
     bool connecte = false;
-    toolkit::launch([&]() -> QCoro::Task<> { connecte = co_await connecter(m_banc->conteneur->notifier(sessionProvider)); });
+    toolkit::launch([&]() -> QCoro::Task<> {
+        connecte = co_await connecterAdmin(m_banc->conteneur->notifier(sessionProvider));
+    });
     QVERIFY(attendre([&] { return connecte && m_banc->utilisateur().has_value(); }));
 }
 

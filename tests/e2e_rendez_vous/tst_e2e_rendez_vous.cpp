@@ -3,6 +3,7 @@
 // sent about one, and move one into a closing with the override of the refusal.
 
 #include "support/banc_application.h"
+#include "support/standin_test.h"
 
 #include "core/animation.h"
 #include "core/formatage.h"
@@ -31,33 +32,6 @@
 namespace {
 
 // Runs a task to its end on the event loop.
-template <class T> T attendre(QCoro::Task<T> tache)
-{
-    std::optional<T> resultat;
-    std::exception_ptr erreur;
-    bool fini = false;
-    toolkit::launch(
-        [&, t = std::make_shared<QCoro::Task<T>>(std::move(tache))]() -> QCoro::Task<> {
-            resultat = co_await std::move(*t);
-            fini = true;
-        },
-        [&](std::exception_ptr e) {
-            erreur = e;
-            fini = true;
-        });
-    if (!QTest::qWaitFor([&] { return fini; }, 15000))
-        throw std::runtime_error("time-out");
-    if (erreur)
-        std::rethrow_exception(erreur);
-    return *resultat;
-}
-
-QCoro::Task<bool> connecter(std::shared_ptr<SessionControleur> session)
-{
-    co_await session->connexion(QStringLiteral("admin@belvane.test"), QStringLiteral("belvane-admin"));
-    co_return true;
-}
-
 QCoro::Task<std::vector<RendezVous>> lister(std::shared_ptr<RendezVousRepository> depot, QDate du, QDate au)
 {
     co_return co_await depot->lister(du, au);
@@ -87,7 +61,7 @@ class TstE2eRendezVous : public QObject {
     {
         return m_banc->conteneur->read(rendezVousRepositoryProvider);
     }
-    RendezVous relire(int id) { return attendre(obtenir(depot(), id)); }
+    RendezVous relire(int id) { return attendreValeur(obtenir(depot(), id)); }
 
     // A booked appointment of the coming weeks that `garder` accepts, away from the service whose
     // Cal.com calendar never answers.
@@ -152,10 +126,10 @@ void TstE2eRendezVous::initTestCase()
 
     m_banc = std::make_unique<BancAuth>(m_urlApi);
     m_banc->demarrer(QStringLiteral("/connexion"));
-    QVERIFY(attendre(connecter(m_banc->conteneur->notifier(sessionProvider))));
+    QVERIFY(attendreValeur(connecterAdmin(m_banc->conteneur->notifier(sessionProvider))));
     QVERIFY(QTest::qWaitFor([&] { return m_banc->utilisateur().has_value(); }, 10000));
     const QDate aujourdhui = QDate::currentDate();
-    m_agenda = attendre(lister(depot(), aujourdhui, aujourdhui.addDays(20)));
+    m_agenda = attendreValeur(lister(depot(), aujourdhui, aujourdhui.addDays(20)));
     QVERIFY(!m_agenda.empty());
 }
 
@@ -256,7 +230,7 @@ void TstE2eRendezVous::copierLeNumero()
 void TstE2eRendezVous::messagesDuRendezVous()
 {
     const std::vector<MessageClient> messages
-        = attendre(journal(m_banc->conteneur->read(messagesRepositoryProvider)));
+        = attendreValeur(journal(m_banc->conteneur->read(messagesRepositoryProvider)));
     QVERIFY(!messages.empty());
     const MessageClient &m = messages.front();
     ouvrir(m.rendezVousId);

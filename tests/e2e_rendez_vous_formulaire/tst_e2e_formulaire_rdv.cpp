@@ -3,6 +3,7 @@
 // chooser's search and quick creation, and the free slots.
 
 #include "support/banc_application.h"
+#include "support/standin_test.h"
 
 #include "core/animation.h"
 #include "core/widgets/bandeau_message.h"
@@ -22,33 +23,6 @@
 #include <csignal>
 
 namespace {
-
-template <class T> T attendre(QCoro::Task<T> tache)
-{
-    std::optional<T> resultat;
-    std::exception_ptr erreur;
-    bool fini = false;
-    toolkit::launch(
-        [&, t = std::make_shared<QCoro::Task<T>>(std::move(tache))]() -> QCoro::Task<> {
-            resultat = co_await std::move(*t);
-            fini = true;
-        },
-        [&](std::exception_ptr e) {
-            erreur = e;
-            fini = true;
-        });
-    if (!QTest::qWaitFor([&] { return fini; }, 15000))
-        throw std::runtime_error("time-out");
-    if (erreur)
-        std::rethrow_exception(erreur);
-    return *resultat;
-}
-
-QCoro::Task<bool> connecter(std::shared_ptr<SessionControleur> session)
-{
-    co_await session->connexion(QStringLiteral("admin@belvane.test"), QStringLiteral("belvane-admin"));
-    co_return true;
-}
 
 QCoro::Task<RendezVous> obtenir(std::shared_ptr<RendezVousRepository> depot, int id)
 {
@@ -160,7 +134,7 @@ class TstE2eFormulaireRdv : public QObject {
 
     RendezVous relire(int id)
     {
-        return attendre(obtenir(m_banc->conteneur->read(rendezVousRepositoryProvider), id));
+        return attendreValeur(obtenir(m_banc->conteneur->read(rendezVousRepositoryProvider), id));
     }
 
 private slots:
@@ -180,11 +154,11 @@ private slots:
         QVERIFY2(ports.hasMatch(), sortie.constData());
         m_banc = std::make_unique<BancAuth>(QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(ports.captured(1))));
         m_banc->demarrer(QStringLiteral("/connexion"));
-        QVERIFY(attendre(connecter(m_banc->conteneur->notifier(sessionProvider))));
+        QVERIFY(attendreValeur(connecterAdmin(m_banc->conteneur->notifier(sessionProvider))));
         QVERIFY(QTest::qWaitFor([&] { return m_banc->utilisateur().has_value(); }, 10000));
-        m_prestations = attendre(catalogue(m_banc->conteneur->read(prestationsRepositoryProvider)));
-        const PageClients page
-            = attendre(chercher(m_banc->conteneur->read(clientsRepositoryProvider), QStringLiteral("Camille Morel")));
+        m_prestations = attendreValeur(catalogue(m_banc->conteneur->read(prestationsRepositoryProvider)));
+        const PageClients page = attendreValeur(
+            chercher(m_banc->conteneur->read(clientsRepositoryProvider), QStringLiteral("Camille Morel")));
         QVERIFY(!page.items.empty());
         m_camille = page.items[0].id;
     }
@@ -200,7 +174,8 @@ private slots:
     // Camille's whole package pays for a facial; the session is counted on the back end.
     void creerSurForfait()
     {
-        const Client camille = attendre(fiche(m_banc->conteneur->read(clientsRepositoryProvider), m_camille));
+        const Client camille
+            = attendreValeur(fiche(m_banc->conteneur->read(clientsRepositoryProvider), m_camille));
         const ForfaitClient *visage = nullptr;
         for (const ForfaitClient &f : camille.forfaits)
             if (f.nom == QStringLiteral("Forfait visage 5 séances") && f.seancesRestantes > 0)
@@ -329,8 +304,8 @@ private slots:
         QVERIFY(presser(QStringLiteral("choix_client_creer")));
         QVERIFY(QTest::qWaitFor(
             [&] { return m_banc->texte(QStringLiteral("rdv_form_client_nom")) == QStringLiteral("Camille Test"); }, 10000));
-        const PageClients trouves
-            = attendre(chercher(m_banc->conteneur->read(clientsRepositoryProvider), QStringLiteral("Camille Test")));
+        const PageClients trouves = attendreValeur(
+            chercher(m_banc->conteneur->read(clientsRepositoryProvider), QStringLiteral("Camille Test")));
         QCOMPARE(trouves.items.size(), size_t(1));
     }
 };

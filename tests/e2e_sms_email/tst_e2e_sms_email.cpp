@@ -4,6 +4,7 @@
 // nowhere afterwards: not in the log, the preferences nor any file of the home folder.
 
 #include "support/banc_application.h"
+#include "support/standin_test.h"
 
 #include "core/animation.h"
 #include "core/widgets/bandeau_message.h"
@@ -42,33 +43,6 @@ void consigner(QtMsgType type, const QMessageLogContext &contexte, const QString
 }
 
 // Runs a task to its end on the event loop.
-template <class T> T attendre(QCoro::Task<T> tache)
-{
-    std::optional<T> resultat;
-    std::exception_ptr erreur;
-    bool fini = false;
-    toolkit::launch(
-        [&, t = std::make_shared<QCoro::Task<T>>(std::move(tache))]() -> QCoro::Task<> {
-            resultat = co_await std::move(*t);
-            fini = true;
-        },
-        [&](std::exception_ptr e) {
-            erreur = e;
-            fini = true;
-        });
-    if (!QTest::qWaitFor([&] { return fini; }, 15000))
-        throw std::runtime_error("time-out");
-    if (erreur)
-        std::rethrow_exception(erreur);
-    return *resultat;
-}
-
-QCoro::Task<bool> connecter(std::shared_ptr<SessionControleur> session)
-{
-    co_await session->connexion(QStringLiteral("admin@belvane.test"), QStringLiteral("belvane-admin"));
-    co_return true;
-}
-
 QCoro::Task<ConfigurationPasserelle> configurationPasserelle(std::shared_ptr<SmsRepository> depot)
 {
     co_return co_await depot->configuration();
@@ -145,11 +119,11 @@ class TstE2eSmsEmail : public QObject {
     bool bandeauVisible(const QString &cle) const { return m_banc->trouver<BandeauMessage>(cle) != nullptr; }
     ConfigurationPasserelle lirePasserelle()
     {
-        return attendre(configurationPasserelle(m_banc->conteneur->read(smsRepositoryProvider)));
+        return attendreValeur(configurationPasserelle(m_banc->conteneur->read(smsRepositoryProvider)));
     }
     ConfigurationEmail lireEmail()
     {
-        return attendre(configurationEmail(m_banc->conteneur->read(emailRepositoryProvider)));
+        return attendreValeur(configurationEmail(m_banc->conteneur->read(emailRepositoryProvider)));
     }
 
 private slots:
@@ -185,7 +159,7 @@ void TstE2eSmsEmail::initTestCase()
     m_banc = std::make_unique<BancAuth>(
         QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(ports.captured(1))));
     m_banc->demarrer(QStringLiteral("/connexion"));
-    QVERIFY(attendre(connecter(m_banc->conteneur->notifier(sessionProvider))));
+    QVERIFY(attendreValeur(connecterAdmin(m_banc->conteneur->notifier(sessionProvider))));
     QVERIFY(QTest::qWaitFor([&] { return m_banc->utilisateur().has_value(); }, 10000));
 }
 
