@@ -81,3 +81,14 @@ QString ApiException::texte() const
     const QString code = m_code ? *m_code : QStringLiteral("null");
     return QStringLiteral("ApiException(%1, %2): %3").arg(statut, code, m_message);
 }
+
+QString texteErreur(const std::exception_ptr &erreur, const QString &autre)
+{
+    try {
+        std::rethrow_exception(erreur);
+    } catch (const ApiException &e) {
+        return e.message();
+    } catch (...) {
+        return autre;
+    }
+}

@@ -45,3 +45,6 @@ private:
     bool m_origineApi = true;
     std::string m_what;
 };
+
+// The API's message when `erreur` is an ApiException, else `autre`.
+QString texteErreur(const std::exception_ptr &erreur, const QString &autre);

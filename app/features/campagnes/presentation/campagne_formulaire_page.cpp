@@ -513,13 +513,7 @@ void CampagneFormulairePage::evaluer()
     else if (m_id && m_campagneChargee.hasError())
         erreur = m_campagneChargee.error();
     if (erreur) {
-        QString message = QStringLiteral("Impossible de charger la campagne.");
-        try {
-            std::rethrow_exception(erreur);
-        } catch (const ApiException &e) {
-            message = e.message();
-        } catch (...) {
-        }
+        const QString message = texteErreur(erreur, QStringLiteral("Impossible de charger la campagne."));
         toolkit::ProviderContainer *c = &m_conteneur;
         const std::optional<int> id = m_id;
         auto *bloc = new MessageErreur(message, [c, id] {

@@ -44,17 +44,6 @@ QString nomMembre(ModePaiement mode)
     return nom;
 }
 
-QString texteErreur(const std::exception_ptr &erreur, const QString &autre)
-{
-    try {
-        std::rethrow_exception(erreur);
-    } catch (const ApiException &e) {
-        return e.message();
-    } catch (...) {
-        return autre;
-    }
-}
-
 } // namespace
 
 LigneFormule::LigneFormule(const Formule &formule, QWidget *parent)

@@ -81,13 +81,7 @@ void RendezVousFormulairePage::evaluer()
         else if (avecClient && m_client.hasError())
             erreur = m_client.error();
         if (erreur) {
-            QString message = QStringLiteral("Impossible de charger les données.");
-            try {
-                std::rethrow_exception(erreur);
-            } catch (const ApiException &e) {
-                message = e.message();
-            } catch (...) {
-            }
+            const QString message = texteErreur(erreur, QStringLiteral("Impossible de charger les données."));
             toolkit::ProviderContainer *c = &m_conteneur;
             const Arguments a = m_arguments;
             auto *bloc = new MessageErreur(message, [c, a] {
