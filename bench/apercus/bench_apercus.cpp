@@ -13,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -122,16 +121,3 @@ void frappeDansUnSmsDeMilleCaracteres(benchmark::State &state)
 } // namespace
 
 BENCHMARK(frappeDansUnSmsDeMilleCaracteres)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
