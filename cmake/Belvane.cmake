@@ -28,11 +28,12 @@ endif()
 option(BELVANE_UNITY_CI "Also group the screens, the toolkit's widgets and the tests (CI build)" ${_unity_ci})
 
 find_program(BELVANE_CCACHE ccache)
+set(BELVANE_CCACHE_SLOPPINESS pch_defines,time_macros,include_file_mtime,include_file_ctime)
 if(BELVANE_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   # Without these, ccache declines every unit that uses a precompiled header.
   set(CMAKE_CXX_COMPILER_LAUNCHER
-    ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-    ${BELVANE_CCACHE})
+    ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=${BELVANE_CCACHE_SLOPPINESS} ${BELVANE_CCACHE})
+  set(_belvane_ccache_ours ON)
 endif()
 
 # mold or lld link several times faster than ld.bfd; the first that works is used.
@@ -101,6 +102,17 @@ if(BELVANE_PCH)
     target_precompile_headers(belvane_pch_${_kind} PRIVATE ${BELVANE_PCH_${_KIND}})
   endforeach()
   target_precompile_headers(belvane_pch_noyau PRIVATE ${CMAKE_SOURCE_DIR}/cmake/sans_widgets.h)
+  # pch_defines lets ccache key a precompiled header on its preprocessed text, which holds no #define:
+  # a change to one of our headers that only touches macros would bring back the old header from the
+  # cache. Those headers' contents go into the key.
+  if(_belvane_ccache_ours)
+    set(_ours_noyau ${CMAKE_SOURCE_DIR}/cmake/sans_widgets.h)
+    set(_ours_tests ${CMAKE_SOURCE_DIR}/tests/support/groupe_tests.h)
+    foreach(_kind noyau tests)
+      set_target_properties(belvane_pch_${_kind} PROPERTIES CXX_COMPILER_LAUNCHER
+        "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=${BELVANE_CCACHE_SLOPPINESS};CCACHE_EXTRAFILES=${_ours_${_kind}};${BELVANE_CCACHE}")
+    endforeach()
+  endif()
   target_link_libraries(belvane_pch_noyau PRIVATE Qt6::Core Qt6::Network QCoro6::Core Boost::json)
   target_link_libraries(belvane_pch_ui PRIVATE Qt6::Widgets Qt6::Network QCoro6::Core Boost::json)
   target_link_libraries(belvane_pch_tests PRIVATE Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core
