@@ -36,6 +36,23 @@ if(BELVANE_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   set(_belvane_ccache_ours ON)
 endif()
 
+# AUTOMOC runs moc through cmake/moc_projet.sh.in, which hides the system include folders from it.
+option(BELVANE_MOC_PROJET "Run moc on the project's include folders only" ON)
+if(BELVANE_MOC_PROJET AND TARGET Qt6::moc AND CMAKE_HOST_UNIX)
+  get_target_property(BELVANE_MOC_QT Qt6::moc IMPORTED_LOCATION)
+  if(NOT BELVANE_MOC_QT)
+    get_target_property(BELVANE_MOC_QT Qt6::moc IMPORTED_LOCATION_RELEASE)
+  endif()
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/moc_projet.sh.in ${CMAKE_BINARY_DIR}/cmake/moc_projet.sh
+    @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+    WORLD_EXECUTE)
+  get_target_property(_configs Qt6::moc IMPORTED_CONFIGURATIONS)
+  foreach(_config ${_configs})
+    set_target_properties(Qt6::moc PROPERTIES IMPORTED_LOCATION_${_config} ${CMAKE_BINARY_DIR}/cmake/moc_projet.sh)
+  endforeach()
+  set_target_properties(Qt6::moc PROPERTIES IMPORTED_LOCATION ${CMAKE_BINARY_DIR}/cmake/moc_projet.sh)
+endif()
+
 # mold or lld link several times faster than ld.bfd; the first that works is used.
 option(BELVANE_FAST_LINKER "Link with mold or lld when one is installed" ON)
 if(BELVANE_FAST_LINKER AND NOT APPLE AND NOT WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")

@@ -226,7 +226,9 @@ void TstCampagnePage::suiviJusquALaFin()
     QTRY_COMPARE(banc.nombre("GET", QStringLiteral("/campagnes/7/destinataires")), 2);
     QVERIFY(banc.page()->suiviActif());
     // Built again from the new read, the page keeps the text the user unfolded.
-    QTRY_VERIFY(banc.trouver(QStringLiteral("campagne_contenu")) != avant);
+    // (The new content shows on the turn after the old one hides: wait for it, not for the old to go.)
+    QTRY_VERIFY(banc.trouver(QStringLiteral("campagne_contenu"))
+        && banc.trouver(QStringLiteral("campagne_contenu")) != avant);
     QVERIFY(banc.trouver(QStringLiteral("campagne_texte_corps")));
 
     banc.toujours("GET", cheminFiche, 200, fiches::donnees(terminee().json()));
