@@ -61,16 +61,19 @@ int main(int argc, char **argv)
         {"offer-build", "Build number offered as an update for macOS (0: no offer).", "build", "0"},
         {"offer-mandatory", "Make the update offer mandatory."},
         {"ws-activity", "Realtime activity time-out announced to clients, in seconds.", "seconds", "120"},
+        {"send-interval", "Interval between two batches of campaign messages, in milliseconds.", "ms",
+            "5000"},
         {"quiet", "Do not log the requests on stderr."},
     });
     options.process(application);
 
-    qint64 port = 0, portTempsReel = 0, graine = 0, build = 0, activite = 0;
+    qint64 port = 0, portTempsReel = 0, graine = 0, build = 0, activite = 0, intervalleEnvois = 0;
     if (!lireEntier(options, "port", 0, 65535, port)
         || !lireEntier(options, "ws-port", 0, 65535, portTempsReel)
         || !lireEntier(options, "seed", 0, 4294967295LL, graine)
         || !lireEntier(options, "offer-build", 0, 1000000000, build)
-        || !lireEntier(options, "ws-activity", 1, 3600, activite))
+        || !lireEntier(options, "ws-activity", 1, 3600, activite)
+        || !lireEntier(options, "send-interval", 10, 3600000, intervalleEnvois))
         return 2;
 
     using namespace standin;
@@ -115,7 +118,7 @@ int main(int argc, char **argv)
     QTimer envois;
     QObject::connect(
         &envois, &QTimer::timeout, &store, [&store] { CampagnesEndpoints::avancerEnvois(store); });
-    envois.start(5000);
+    envois.start(int(intervalleEnvois));
 
     std::printf("belvane-standin: http=%u ws=%u\n", unsigned(http.port()), unsigned(tempsReel.port()));
     std::fflush(stdout);

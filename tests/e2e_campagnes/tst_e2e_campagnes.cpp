@@ -16,6 +16,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// How often the stand-in sends a batch of a campaign's messages: a sending of some fifty ends in
+// seconds, and still lasts longer than opening its page.
+constexpr std::chrono::milliseconds intervalleEnvois{500};
+
 QCoro::Task<> connecter(std::shared_ptr<SessionControleur> session)
 {
     co_await session->connexion(QStringLiteral("admin@belvane.test"), QStringLiteral("belvane-admin"));
@@ -87,7 +91,9 @@ private slots:
 void TstE2eCampagnes::initTestCase()
 {
     Animation::setDesactivees(true);
-    QVERIFY2(m_standin.demarrer(QStringLiteral(BELVANE_STANDIN)), qPrintable(m_standin.erreur()));
+    QVERIFY2(m_standin.demarrer(QStringLiteral(BELVANE_STANDIN),
+                 {QStringLiteral("--send-interval"), QString::number(intervalleEnvois.count())}),
+        qPrintable(m_standin.erreur()));
     m_banc = std::make_unique<BancAuth>(m_standin.urlApi());
     // The follow-up reads again every second, so that a sending is followed in seconds.
     m_banc->conteneur->overrideWithValue(intervalleSuiviCampagneProvider, std::chrono::milliseconds(1s));
@@ -112,8 +118,8 @@ void TstE2eCampagnes::suivreUnEnvoiJusquAuBout()
     auto *page = m_banc->vue->findChild<CampagnePage *>();
     QVERIFY(page->suiviActif());
     QVERIFY(QTest::qWaitFor([&] { return tuile(QStringLiteral("envoyes")) > c->bilan.envoyes; }, 15000));
-    // Three messages leave every 5 s.
-    const int limite = (c->bilan.enAttente / 3 + 4) * 5000;
+    // Three messages leave at each interval; the page reads every second.
+    const int limite = int((c->bilan.enAttente / 3 + 4) * intervalleEnvois.count()) + 5000;
     QVERIFY(QTest::qWaitFor([&] { return !page->suiviActif(); }, limite));
     const std::optional<Campagne> fin = relire(c->id);
     QVERIFY(fin);

@@ -141,6 +141,8 @@ void TstE2eClients::jusquALaFin()
     QVERIFY(attendre([&] { return compte() == QStringLiteral("320 clients"); }));
     for (int essai = 0; essai < 60 && lignes().size() < 320; ++essai) {
         auto *zone = m_banc->trouver<QScrollArea>(QStringLiteral("clients_defilement"));
+        // The rows last added must be laid out for the bar to reach the new end.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         zone->verticalScrollBar()->setValue(zone->verticalScrollBar()->maximum());
         const qsizetype avant = lignes().size();
         attendre([&] { return lignes().size() > avant; }, 3000);

@@ -29,7 +29,8 @@ struct BancEmail : banc::Banc {
     {
         serveur.repondre("GET", email, 200, reponses::donnees(configuration));
         demarrer(QStringLiteral("/reglages/email"));
-        if (!QTest::qWaitFor([this] { return champ(QStringLiteral("email_hote")) != nullptr; }))
+        // (A folded card has no field on show to wait for.)
+        if (!QTest::qWaitFor([this] { return trouver(QStringLiteral("email_etape_1")) != nullptr; }))
             qWarning("the page did not show");
     }
 
@@ -51,8 +52,10 @@ struct BancEmail : banc::Banc {
     {
         auto *b = trouver<QAbstractButton>(cle);
         QVERIFY2(b, qPrintable(cle));
-        // Once the layout has placed what just showed.
+        // Once the layout has placed what just showed (a card just unfolded gives its body room on a
+        // later turn).
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTRY_VERIFY2(!b->rect().isEmpty(), qPrintable(cle));
         QTest::mouseClick(b, Qt::LeftButton);
     }
     QString securite() const

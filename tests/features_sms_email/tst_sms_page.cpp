@@ -37,7 +37,7 @@ struct BancSms : banc::Banc {
         serveur.repondre("GET", etat, 200, reponses::donnees(etatPasserelle));
         serveur.repondre("GET", applicationPasserelle, 200, reponses::donnees(application));
         demarrer(QStringLiteral("/reglages/sms"));
-        if (!QTest::qWaitFor([this] { return champ(QStringLiteral("sms_url")) != nullptr; }))
+        if (!QTest::qWaitFor([this] { return trouver(QStringLiteral("sms_etape_2")) != nullptr; }))
             qWarning("the page did not show");
     }
 

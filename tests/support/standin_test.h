@@ -29,11 +29,12 @@ class StandInTest {
 public:
     ~StandInTest() { arreter(); }
 
-    bool demarrer(const QString &executable)
+    // `options`: more of the stand-in's command-line options.
+    bool demarrer(const QString &executable, const QStringList &options = {})
     {
         m_processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_processus.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        m_processus.start(executable, {"--port", "0", "--ws-port", "0", "--quiet"});
+        m_processus.start(executable, QStringList{"--port", "0", "--ws-port", "0", "--quiet"} + options);
         if (!m_processus.waitForStarted(10000)) {
             m_erreur = m_processus.errorString();
             return false;
