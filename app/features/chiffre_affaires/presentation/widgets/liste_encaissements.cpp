@@ -13,6 +13,7 @@
 #include "core/ui/libelle_elide.h"
 #include "core/ui/vue_asynchrone.h"
 #include "core/widgets/annoncer.h"
+#include "core/widgets/bloc_lignes.h"
 #include "features/chiffre_affaires/data/encaissements_controleur.h"
 
 #include "toolkit/async/launch.h"
@@ -72,9 +73,10 @@ public:
             }
             m_ids.clear();
         }
+        QVBoxLayout *bloc = m_ids.size() < page.items.size() ? ajouterBlocLignes(m_lignes) : nullptr;
         for (size_t i = m_ids.size(); i < page.items.size(); ++i) {
             const Encaissement &e = page.items[i];
-            m_lignes->addWidget(new LigneEncaissement(m_conteneur, e, m_avecDate, this));
+            bloc->addWidget(new LigneEncaissement(m_conteneur, e, m_avecDate));
             m_ids.push_back(e.id);
         }
         m_suite->setVisible(page.currentPage < page.lastPage);

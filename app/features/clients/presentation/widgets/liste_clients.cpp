@@ -12,6 +12,7 @@
 #include "core/ui/libelle_elide.h"
 #include "core/widgets/annoncer.h"
 #include "core/widgets/avatar_initiales.h"
+#include "core/widgets/bloc_lignes.h"
 #include "core/widgets/etat_vide.h"
 #include "features/clients/data/liste_clients_controleur.h"
 #include "features/clients/presentation/textes_clients.h"
@@ -159,13 +160,15 @@ void ListeClients::afficher(const PageClients &page)
                 zone->verticalScrollBar()->setValue(defilement);
             });
     }
+    QVBoxLayout *bloc
+        = std::size_t(m_rangees.size()) < page.items.size() ? ajouterBlocLignes(m_lignes) : nullptr;
     for (std::size_t i = std::size_t(m_rangees.size()); i < page.items.size(); ++i) {
         const Client &client = page.items[i];
-        auto *ligne = new LigneClient(client, m_lignes->parentWidget());
+        auto *ligne = new LigneClient(client);
         ligne->setSelectionnee(m_idSelectionne == client.id);
         connect(ligne, &QAbstractButton::clicked, this,
             [this, id = client.id] { m_ouvrir(QStringLiteral("/clients/%1").arg(id)); });
-        m_lignes->addWidget(ligne);
+        bloc->addWidget(ligne);
         m_rangees.append(ligne);
     }
     m_compte->setText(texteNombreClients(page.total));
