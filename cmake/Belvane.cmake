@@ -119,15 +119,14 @@ if(BELVANE_PCH)
     target_precompile_headers(belvane_pch_${_kind} PRIVATE ${BELVANE_PCH_${_KIND}})
   endforeach()
   target_precompile_headers(belvane_pch_noyau PRIVATE ${CMAKE_SOURCE_DIR}/cmake/sans_widgets.h)
-  # pch_defines lets ccache key a precompiled header on its preprocessed text, which holds no #define:
-  # a change to one of our headers that only touches macros would bring back the old header from the
-  # cache. Those headers' contents go into the key.
+  # pch_defines lets ccache key a precompiled header on its preprocessed text on a miss of its direct
+  # mode, and that text holds no #define: a change to a header that only touches macros would bring
+  # the old header back from the cache. In depend mode ccache keys it on the contents of every header
+  # it includes, as the compiler lists them, and never looks at the preprocessed text.
   if(_belvane_ccache_ours)
-    set(_ours_noyau ${CMAKE_SOURCE_DIR}/cmake/sans_widgets.h)
-    set(_ours_tests ${CMAKE_SOURCE_DIR}/tests/support/groupe_tests.h)
-    foreach(_kind noyau tests)
+    foreach(_kind noyau ui tests)
       set_target_properties(belvane_pch_${_kind} PROPERTIES CXX_COMPILER_LAUNCHER
-        "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=${BELVANE_CCACHE_SLOPPINESS};CCACHE_EXTRAFILES=${_ours_${_kind}};${BELVANE_CCACHE}")
+        "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=${BELVANE_CCACHE_SLOPPINESS};CCACHE_DEPEND=1;${BELVANE_CCACHE}")
     endforeach()
   endif()
   target_link_libraries(belvane_pch_noyau PRIVATE Qt6::Core Qt6::Network QCoro6::Core Boost::json)
