@@ -6,7 +6,7 @@ endif()
 
 # The build type of CI: optimised enough for the tests to run fast, no debug information to write and
 # link. A developer's build stays RelWithDebInfo (scripts/build.sh). Its flags are set before project()
-# in the top CMakeLists.txt (CMAKE_CXX_FLAGS_CI_INIT). At -O1, g++ 12 reports reads of uninitialised
+# in the top CMakeLists.txt (CMAKE_CXX_FLAGS_CI_INIT). At -Og, g++ 12 reports reads of uninitialised
 # memory in copies of std::optional<QString> that do not happen (its known false positive); the
 # developer's -O2 build keeps the warning.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
