@@ -7,6 +7,7 @@
 // status") and every warning that Qt or the application wrote while it ran.
 
 #include "support/banc_application.h"
+#include "support/standin_test.h"
 
 #include "core/animation.h"
 #include "core/theme.h"
@@ -36,28 +37,6 @@
 #include <optional>
 
 namespace parcours {
-
-// Waits for a task of the application's data layer.
-template <class T> T attendre(QCoro::Task<T> tache, int limiteMs = 15000)
-{
-    std::optional<T> resultat;
-    std::exception_ptr erreur;
-    bool fini = false;
-    toolkit::launch(
-        [&, t = std::make_shared<QCoro::Task<T>>(std::move(tache))]() -> QCoro::Task<> {
-            resultat = co_await std::move(*t);
-            fini = true;
-        },
-        [&](std::exception_ptr e) {
-            erreur = e;
-            fini = true;
-        });
-    if (!QTest::qWaitFor([&] { return fini; }, limiteMs))
-        throw std::runtime_error("time-out");
-    if (erreur)
-        std::rethrow_exception(erreur);
-    return *resultat;
-}
 
 // Warnings written while the application runs (Qt's own and the application's), kept in order.
 // Messages go on to the handler that was there before.

@@ -232,7 +232,7 @@ void TstE2eParcours::menuCompteAPortee(bool admin)
 
 void TstE2eParcours::parcourir(bool admin, const QString &role)
 {
-    const Ids ids = attendre(lireIds(m_b->banc->conteneur.get(), admin));
+    const Ids ids = attendreValeur(lireIds(m_b->banc->conteneur.get(), admin));
     const qsizetype debutStandin = m_b->marqueStandin();
     QElapsedTimer duree;
     duree.start();

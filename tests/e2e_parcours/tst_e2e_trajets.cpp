@@ -151,7 +151,7 @@ void TstE2eTrajets::initTestCase()
     m_b = std::make_unique<BancParcours>();
     QVERIFY(m_b->demarrer(1440));
     QVERIFY(m_b->connecter(QStringLiteral("admin@belvane.test"), QStringLiteral("belvane-admin")));
-    const PageClients page = attendre(chercher(clients(), QStringLiteral("Camille Morel")));
+    const PageClients page = attendreValeur(chercher(clients(), QStringLiteral("Camille Morel")));
     QVERIFY(!page.items.empty());
     m_camille = page.items[0].id;
 }
@@ -164,13 +164,13 @@ void TstE2eTrajets::cleanupTestCase()
 void TstE2eTrajets::reservationDepuisLaGrilleEncaissee()
 {
     // A service that Camille's packages do not pay for and that Cal.com always answers for.
-    const Client camille = attendre(fiche(clients(), m_camille));
+    const Client camille = attendreValeur(fiche(clients(), m_camille));
     std::set<int> dansUnForfait;
     for (const ForfaitClient &f : camille.forfaits)
         for (const auto &p : f.prestations)
             dansUnForfait.insert(p.prestationId);
     const std::vector<Prestation> prestations
-        = attendre(catalogue(m_b->banc->conteneur->read(prestationsRepositoryProvider)));
+        = attendreValeur(catalogue(m_b->banc->conteneur->read(prestationsRepositoryProvider)));
     const auto prestation = std::find_if(prestations.begin(), prestations.end(), [&](const Prestation &p) {
         return p.isActive && p.prix > 0 && !dansUnForfait.contains(p.id) && p.nom != QStringLiteral("Rituel visage éclat");
     });
@@ -250,7 +250,7 @@ void TstE2eTrajets::reservationDepuisLaGrilleEncaissee()
     QVERIFY2(m.hasMatch(), qPrintable(arrivee + u'\n' + m_b->textes().join(u'|')));
     const int id = m.captured(1).toInt();
     const auto rendezVous = m_b->banc->conteneur->read(rendezVousRepositoryProvider);
-    const RendezVous reserve = attendre(obtenir(rendezVous, id));
+    const RendezVous reserve = attendreValeur(obtenir(rendezVous, id));
     QCOMPARE(reserve.debut, QDateTime(jour, QTime::fromString(heure, QStringLiteral("HH:mm"))).toUTC());
     QVERIFY(reserve.resteAPayer > 0);
 
@@ -260,7 +260,7 @@ void TstE2eTrajets::reservationDepuisLaGrilleEncaissee()
     QVERIFY(m_b->presser(QStringLiteral("encaissement_valider")));
     QVERIFY(QTest::qWaitFor(
         [&] { return m_b->annonce() == formaterPrix(reserve.resteAPayer) + QStringLiteral(" encaissés."); }, 10000));
-    const RendezVous encaisse = attendre(obtenir(rendezVous, id));
+    const RendezVous encaisse = attendreValeur(obtenir(rendezVous, id));
     QCOMPARE(encaisse.resteAPayer, qint64(0));
     QCOMPARE(encaisse.montantEncaisse, reserve.resteAPayer);
 }
@@ -272,7 +272,7 @@ void TstE2eTrajets::clientTrouveParLaPaletteEtForfaitVendu()
     QVERIFY(QTest::qWaitFor([&] { return m_b->charge(); }, 10000));
     if (!ouvrirPalette())
         QSKIP("this build has no command palette yet");
-    const size_t avant = attendre(fiche(clients(), m_camille)).forfaits.size();
+    const size_t avant = attendreValeur(fiche(clients(), m_camille)).forfaits.size();
 
     // "Vendre un forfait…", then the client by name.
     QVERIFY(m_b->saisir(QStringLiteral("palette_recherche"), QStringLiteral("vendre")));
@@ -307,7 +307,7 @@ void TstE2eTrajets::clientTrouveParLaPaletteEtForfaitVendu()
     QVERIFY(m_b->presser(QStringLiteral("vente_mode_cb")));
     QVERIFY(m_b->presser(QStringLiteral("vente_valider")));
     QVERIFY(QTest::qWaitFor([&] { return !m_b->present(QStringLiteral("vente_valider")); }, 10000));
-    QCOMPARE(attendre(fiche(clients(), m_camille)).forfaits.size(), avant + 1);
+    QCOMPARE(attendreValeur(fiche(clients(), m_camille)).forfaits.size(), avant + 1);
 }
 
 void TstE2eTrajets::campagneCreeeTesteeProgrammee()
@@ -352,7 +352,8 @@ void TstE2eTrajets::campagneCreeeTesteeProgrammee()
         [&] { return QRegularExpression(QStringLiteral("^/campagnes/\\d+$")).match(m_b->location()).hasMatch(); },
         10000));
     const int id = QRegularExpression(QStringLiteral("^/campagnes/(\\d+)$")).match(m_b->location()).captured(1).toInt();
-    const std::vector<Campagne> liste = attendre(campagnes(m_b->banc->conteneur->read(campagnesRepositoryProvider)));
+    const std::vector<Campagne> liste
+        = attendreValeur(campagnes(m_b->banc->conteneur->read(campagnesRepositoryProvider)));
     const auto campagne = std::find_if(liste.begin(), liste.end(), [&](const Campagne &c) { return c.id == id; });
     QVERIFY(campagne != liste.end());
     QCOMPARE(campagne->nom, QStringLiteral("Soins d'hiver"));
