@@ -149,6 +149,18 @@ function(belvane_pch target kind)
   endif()
 endfunction()
 
+# belvane_unites_de_test(<target> <pch>): how a target's test units are compiled. With the tests'
+# precompiled header when the tests link the application or the toolkit (`pch` true); always with the
+# registration of groupe_tests.h, which that header holds.
+function(belvane_unites_de_test target pch)
+  if(pch)
+    belvane_pch(${target} tests)
+    belvane_moc_sans_pch(${target})
+  else()
+    target_compile_options(${target} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/groupe_tests.h)
+  endif()
+endfunction()
+
 # belvane_moc_sans_pch(<target>): the unit that gathers a target's moc output is compiled without the
 # precompiled header. A test includes its own "<file>.moc", so that unit is empty or holds the moc of a
 # small helper header, which includes what it needs; loading the header would cost it several seconds.
@@ -315,12 +327,7 @@ function(belvane_test name)
     else()
       add_library(${name} OBJECT ${_own})
       target_link_libraries(${name} PUBLIC Qt6::Test ${T_LIBS})
-      if(_pch)
-        belvane_pch(${name} tests)
-        belvane_moc_sans_pch(${name})
-      else()
-        target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/groupe_tests.h)
-      endif()
+      belvane_unites_de_test(${name} ${_pch})
       target_link_libraries(${_group} PRIVATE ${name})
     endif()
     set(_exe $<TARGET_FILE:${_group}> ${_entry})
@@ -353,12 +360,7 @@ endfunction()
 # header when one of them links the application or the toolkit, and are compiled a few files to a unit.
 function(belvane_test_group_done group)
   get_target_property(_pch ${group} BELVANE_GROUP_PCH)
-  if(_pch)
-    belvane_pch(${group} tests)
-    belvane_moc_sans_pch(${group})
-  else()
-    target_compile_options(${group} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/groupe_tests.h)
-  endif()
+  belvane_unites_de_test(${group} ${_pch})
   belvane_unity_by_folder(${group} 6)
 endfunction()
 
