@@ -782,6 +782,33 @@ private slots:
         QCOMPARE(heard, 2);
     }
 
+    // Work started by a widget, waiting for an answer while its widget and then the container go:
+    // when the answer comes, its use of the container fails quietly instead of touching freed memory.
+    void workOfAWidgetOutlivesTheContainer()
+    {
+        QStringList reported;
+        const auto previous = toolkit::setUnhandledErrorHandler(
+            [&](std::exception_ptr e) { reported << toolkit::describeError(e); });
+        Deferred<QString> answer;
+        bool reachedTheContainer = false;
+        auto widget = std::make_unique<QObject>();
+        toolkit::launch(widget.get(),
+            [c = container->weak(), answer, &reachedTheContainer](QPointer<QObject>) -> QCoro::Task<> {
+                co_await Deferred<QString>(answer).get();
+                c->invalidate(textProvider(1));
+                reachedTheContainer = true;
+            });
+        const toolkit::WeakContainer weak = *container;
+        QVERIFY(bool(weak));
+        widget.reset();
+        container.reset();
+        QVERIFY(!weak);
+        answer.resolve("late");
+        toolkit::setUnhandledErrorHandler(previous);
+        QVERIFY(!reachedTheContainer);
+        QCOMPARE(reported, QStringList());
+    }
+
     void containerDestroyedWithWorkInFlight()
     {
         auto sub = container->listen(textProvider(1), [](const auto &) {});
