@@ -231,8 +231,11 @@ void TstE2eAgenda::blocDeLaSemaineAuClavier()
     QVERIFY2(noeud, qPrintable(debutNom));
     QVERIFY(noeud->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
 
+    m_banc->vue->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_banc->vue.get()));
     m_banc->trouver(QStringLiteral("grille_defilement"))->setFocus(Qt::TabFocusReason);
-    for (int n = 0; n < 500 && QApplication::focusWidget() != noeud->object(); ++n)
+    QVERIFY(QApplication::focusWidget());
+    for (int n = 0; n < 500 && QApplication::focusWidget() && QApplication::focusWidget() != noeud->object(); ++n)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), noeud->object());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
