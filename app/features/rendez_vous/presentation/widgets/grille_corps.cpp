@@ -84,7 +84,8 @@ public:
             r.statutLibelle}
                               .join(QStringLiteral(", ")));
         setAccessibleDescription(r.praticien ? QStringLiteral("avec ") + r.praticien->prenom : QString());
-        setGeometry(zone.toAlignedRect());
+        // Its ring goes around the block, in the accent whatever the block's colours.
+        setGeometry(zone.toAlignedRect().adjusted(-kAnneau, -kAnneau, kAnneau, kAnneau));
     }
 
 protected:
@@ -103,10 +104,13 @@ protected:
             return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(couleurs(this).textePrincipal, 2));
+        p.setPen(QPen(couleurs(this).accent, 2));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6 + kAnneau - 1, 6 + kAnneau - 1);
     }
+
+private:
+    static constexpr int kAnneau = 3;
 };
 
 CorpsGrille::CorpsGrille(toolkit::ProviderContainer &conteneur, GrilleHoraire *grille)
