@@ -2,7 +2,6 @@
 
 #include "core/animation.h"
 
-#include <QApplication>
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
@@ -105,7 +104,8 @@ void TransitionPeriode::afficher(const QString &cle, QWidget *enfant)
 void TransitionPeriode::remplacer(QWidget *enfant)
 {
     QWidget *ancien = m_entrant;
-    const QWidget *focus = QApplication::focusWidget();
+    // The window's, even while another window is active: it has the keys when it comes back.
+    const QWidget *focus = window()->focusWidget();
     const bool avaitClavier
         = focus && (focus == this || (ancien && (focus == ancien || ancien->isAncestorOf(focus))));
     // Held here while the contents change, rather than moved by Qt to whatever follows the page.
