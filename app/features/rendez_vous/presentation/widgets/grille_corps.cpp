@@ -77,13 +77,23 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
+    explicit BlocAccessible(int id, QWidget *parent)
+        : BlocAccessible(parent)
+    {
+        setObjectName(QStringLiteral("bloc_rendez_vous_%1").arg(id));
+    }
+
     void definir(const RendezVous &r, const QRectF &zone)
     {
-        setObjectName(QStringLiteral("bloc_rendez_vous_%1").arg(r.id));
-        setAccessibleName(QStringList{hhmm(toolkit::localTime(r.debut)), r.clientNomComplet(), r.prestationNom,
+        const QString nom = QStringList{hhmm(toolkit::localTime(r.debut)), r.clientNomComplet(), r.prestationNom,
             r.statutLibelle}
-                              .join(QStringLiteral(", ")));
-        setAccessibleDescription(r.praticien ? QStringLiteral("avec ") + r.praticien->prenom : QString());
+                                .join(QStringLiteral(", "));
+        const QString description = r.praticien ? QStringLiteral("avec ") + r.praticien->prenom : QString();
+        // Told to assistive technologies only when it changes.
+        if (nom != accessibleName())
+            setAccessibleName(nom);
+        if (description != accessibleDescription())
+            setAccessibleDescription(description);
         // Its ring goes around the block, in the accent whatever the block's colours.
         setGeometry(zone.toAlignedRect().adjusted(-kAnneau, -kAnneau, kAnneau, kAnneau));
     }
@@ -189,19 +199,21 @@ void CorpsGrille::actualiser()
 void CorpsGrille::placerBlocsAccessibles()
 {
     QList<BlocAccessible *> ordre;
+    QList<int> ids;
     QSet<int> places;
     for (const grille::ColonnePlacee &c : m_disposition.colonnes)
         for (const grille::BlocPlace &b : c.blocs) {
             const int id = b.rendezVous->id;
             QPointer<BlocAccessible> &bloc = m_blocsAccessibles[id];
             if (!bloc) {
-                bloc = new BlocAccessible(this);
+                bloc = new BlocAccessible(id, this);
                 connect(bloc, &QAbstractButton::clicked, this,
                     [this, id] { m_conteneur.read(routerProvider)->push(QStringLiteral("/agenda/%1").arg(id)); });
                 bloc->show();
             }
             bloc->definir(*b.rendezVous, b.zone);
             ordre.append(bloc);
+            ids.append(id);
             places.insert(id);
         }
     for (auto it = m_blocsAccessibles.begin(); it != m_blocsAccessibles.end();) {
@@ -215,7 +227,11 @@ void CorpsGrille::placerBlocsAccessibles()
         }
         it = m_blocsAccessibles.erase(it);
     }
-    // Blocks that came with a reload join the Tab order in their place, not after the page.
+    // Blocks that came or moved with a reload take their place in the Tab order (a new one would
+    // otherwise come after the page).
+    if (ids == m_ordreBlocs)
+        return;
+    m_ordreBlocs = ids;
     QWidget *avant = m_grille->defilement();
     for (BlocAccessible *bloc : std::as_const(ordre)) {
         QWidget::setTabOrder(avant, bloc);

@@ -104,6 +104,7 @@ private:
     QBrush m_hachures;
     QColor m_hachuresFond;
     QColor m_hachuresTrait;
-    // By appointment id, in the order the Tab key takes them.
+    // By appointment id; the ids in the order the Tab key takes them.
     QHash<int, QPointer<BlocAccessible>> m_blocsAccessibles;
+    QList<int> m_ordreBlocs;
 };
