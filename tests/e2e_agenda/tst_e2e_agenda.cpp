@@ -10,8 +10,8 @@
 #include "support/standin_test.h"
 
 #include "core/animation.h"
-#include "core/widgets/transition_periode.h"
 #include "core/widgets/bandeau_message.h"
+#include "core/widgets/transition_periode.h"
 #include "features/indisponibilites/data/indisponibilites_repository.h"
 #include "features/indisponibilites/presentation/ouvrir_indisponibilite.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
@@ -116,7 +116,9 @@ class TstE2eAgenda : public QObject {
             touche(Qt::Key(t.toUpper().unicode()), QString(t));
             // The view left goes at once, for the eye and for assistive technologies.
             if (depuisLaGrille)
-                QVERIFY(!arbreAccessible(m_banc->vue.get()).join(u'\n').contains(QStringLiteral("Grille horaire")));
+                QVERIFY(!arbreAccessible(m_banc->vue.get())
+                             .join(u'\n')
+                             .contains(QStringLiteral("Grille horaire")));
             QVERIFY(QTest::qWaitFor([&] { return pose(); }, 10000));
         }
         image = imageStable(m_banc->vue.get());
@@ -179,8 +181,10 @@ void TstE2eAgenda::memeVueParDeuxChemins_data()
 {
     QTest::addColumn<QString>("premier");
     QTest::addColumn<QString>("second");
-    QTest::newRow("semaine puis mois, liste puis mois") << "sm" << "m";
-    QTest::newRow("mois puis semaine, jour puis semaine") << "ms" << "js";
+    QTest::newRow("semaine puis mois, liste puis mois") << "sm"
+                                                        << "m";
+    QTest::newRow("mois puis semaine, jour puis semaine") << "ms"
+                                                          << "js";
 }
 
 // With the animations on, the loopback answers come during the switch: the view reached is the
@@ -207,7 +211,8 @@ void TstE2eAgenda::blocDeLaSemaineAuClavier()
     m_banc->routeur()->go(QStringLiteral("/agenda"));
     QVERIFY(QTest::qWaitFor([&] { return charge(); }, 10000));
     touche(Qt::Key_S, QStringLiteral("s"));
-    QVERIFY(QTest::qWaitFor([&] { return charge() && qobject_cast<GrilleHoraire *>(agenda()->contenu()); }, 10000));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return charge() && qobject_cast<GrilleHoraire *>(agenda()->contenu()); }, 10000));
     const Periode semaine = agenda()->periode();
     std::optional<RendezVous> cherche;
     for (const RendezVous &r :
@@ -215,8 +220,8 @@ void TstE2eAgenda::blocDeLaSemaineAuClavier()
         if (!cherche || r.debut > cherche->debut)
             cherche = r;
     QVERIFY(cherche);
-    const QString debutNom
-        = cherche->debut.toLocalTime().toString(QStringLiteral("HH:mm, ")) + cherche->clientNomComplet() + u',';
+    const QString debutNom = cherche->debut.toLocalTime().toString(QStringLiteral("HH:mm, "))
+        + cherche->clientNomComplet() + u',';
 
     QAccessibleInterface *noeud = nullptr;
     const std::function<void(QAccessibleInterface *)> chercher = [&](QAccessibleInterface *i) {
@@ -235,7 +240,8 @@ void TstE2eAgenda::blocDeLaSemaineAuClavier()
     QVERIFY(QTest::qWaitForWindowActive(m_banc->vue.get()));
     m_banc->trouver(QStringLiteral("grille_defilement"))->setFocus(Qt::TabFocusReason);
     QVERIFY(QApplication::focusWidget());
-    for (int n = 0; n < 500 && QApplication::focusWidget() && QApplication::focusWidget() != noeud->object(); ++n)
+    for (int n = 0; n < 500 && QApplication::focusWidget() && QApplication::focusWidget() != noeud->object();
+         ++n)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), noeud->object());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

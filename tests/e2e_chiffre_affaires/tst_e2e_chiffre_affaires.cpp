@@ -7,9 +7,9 @@
 #include "support/standin_test.h"
 
 #include "core/animation.h"
-#include "core/widgets/transition_periode.h"
 #include "core/formatage.h"
 #include "core/widgets/montant_anime.h"
+#include "core/widgets/transition_periode.h"
 #include "features/chiffre_affaires/data/chiffre_affaires_repository.h"
 #include "features/chiffre_affaires/presentation/chiffre_affaires_page.h"
 

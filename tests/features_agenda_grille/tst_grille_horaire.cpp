@@ -298,10 +298,12 @@ private slots:
         QWidget *bloc = g->corps()->findChild<QWidget *>(QStringLiteral("bloc_rendez_vous_2"));
         QVERIFY(bloc);
         QAccessibleInterface *i = QAccessible::queryAccessibleInterface(bloc);
-        QCOMPARE(i->text(QAccessible::Name), QStringLiteral("10:00, Camille Morel, Massage relaxant, Effectué"));
+        QCOMPARE(
+            i->text(QAccessible::Name), QStringLiteral("10:00, Camille Morel, Massage relaxant, Effectué"));
         QCOMPARE(i->role(), QAccessible::Button);
         QVERIFY(!i->state().invisible);
-        QVERIFY(g->element(QStringLiteral("bloc_rendez_vous_2"))->zone.contains(QRectF(bloc->geometry()).center()));
+        QVERIFY(g->element(QStringLiteral("bloc_rendez_vous_2"))
+                    ->zone.contains(QRectF(bloc->geometry()).center()));
         bool dansLaGrille = false;
         for (QAccessibleInterface *p = i->parent(); p; p = p->parent())
             dansLaGrille = dansLaGrille || p->object() == g;
@@ -327,7 +329,8 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         Banc::attendreTour();
         QCOMPARE(b.routeur->location(), QStringLiteral("/agenda/2"));
-        i = QAccessible::queryAccessibleInterface(g->corps()->findChild<QWidget *>(QStringLiteral("bloc_rendez_vous_3")));
+        i = QAccessible::queryAccessibleInterface(
+            g->corps()->findChild<QWidget *>(QStringLiteral("bloc_rendez_vous_3")));
         QCOMPARE(i->text(QAccessible::Name), QStringLiteral("09:00, Léa Morel, Massage relaxant, Réservé"));
         i->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         Banc::attendreTour();
@@ -349,10 +352,13 @@ private slots:
         QFETCH(bool, texte);
         const auto rendu = [&](MotifIndisponibilite motif) {
             Banc b;
-            GrilleHoraire *g = montrer(b, {.jours = {kLundi}, .indisponibilites = {fermeture(kLundi, minutes, motif)}});
+            GrilleHoraire *g
+                = montrer(b, {.jours = {kLundi}, .indisponibilites = {fermeture(kLundi, minutes, motif)}});
             const QRectF bande = g->element(QStringLiteral("grille_indisponibilite_5"))->zone;
             // The band and what lies under it, down to the next hour's line.
-            return g->corps()->grab(QRect(int(bande.left()), int(bande.top()), int(bande.width()), 40)).toImage();
+            return g->corps()
+                ->grab(QRect(int(bande.left()), int(bande.top()), int(bande.width()), 40))
+                .toImage();
         };
         QCOMPARE(rendu(MotifIndisponibilite::conges) != rendu(MotifIndisponibilite::formation), texte);
     }

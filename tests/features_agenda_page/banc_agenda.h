@@ -106,7 +106,8 @@ struct BancAgenda : Banc {
         });
         conteneur->overrideWith(indisponibilitesProvider,
             [this](toolkit::Ref &, Periode) { return donnee(indisponibilites); });
-        conteneur->overrideWith(equipeProvider, [this](toolkit::Ref &) { return donnee(equipe, delaiEquipe); });
+        conteneur->overrideWith(
+            equipeProvider, [this](toolkit::Ref &) { return donnee(equipe, delaiEquipe); });
     }
 
     AgendaPage *ouvrir(int largeur = 1000)

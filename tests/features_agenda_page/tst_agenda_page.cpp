@@ -94,7 +94,8 @@ QList<QWidget *> contenusMontres(const BancAgenda &b)
 // A tooltip as it shows: read as markup when Qt takes it for markup, else as written.
 QString infobulleAffichee(const QString &infobulle)
 {
-    return Qt::mightBeRichText(infobulle) ? QTextDocumentFragment::fromHtml(infobulle).toPlainText() : infobulle;
+    return Qt::mightBeRichText(infobulle) ? QTextDocumentFragment::fromHtml(infobulle).toPlainText()
+                                          : infobulle;
 }
 
 } // namespace
@@ -457,15 +458,17 @@ private slots:
         QTest::addColumn<int>("vue");
         QTest::addColumn<QDate>("date");
         QTest::newRow("réponse à 0 ms") << 0 << false << "m" << int(VueAgenda::mois) << kAujourdhui;
-        QTest::newRow("réponse pendant l'animation") << 110 << false << "m" << int(VueAgenda::mois) << kAujourdhui;
-        QTest::newRow("réponse après l'animation") << 400 << false << "m" << int(VueAgenda::mois) << kAujourdhui;
+        QTest::newRow("réponse pendant l'animation")
+            << 110 << false << "m" << int(VueAgenda::mois) << kAujourdhui;
+        QTest::newRow("réponse après l'animation")
+            << 400 << false << "m" << int(VueAgenda::mois) << kAujourdhui;
         QTest::newRow("erreur à 0 ms") << 0 << true << "m" << int(VueAgenda::mois) << kAujourdhui;
-        QTest::newRow("erreur pendant l'animation") << 110 << true << ">" << int(VueAgenda::semaine)
-                                                    << kAujourdhui.addDays(7);
+        QTest::newRow("erreur pendant l'animation")
+            << 110 << true << ">" << int(VueAgenda::semaine) << kAujourdhui.addDays(7);
         QTest::newRow("seconde bascule pendant la première")
             << 110 << false << "m>" << int(VueAgenda::mois) << QDate(2024, 6, 1);
-        QTest::newRow("flèches tenues") << 30 << false << "<<<<<<" << int(VueAgenda::semaine)
-                                        << kAujourdhui.addDays(-42);
+        QTest::newRow("flèches tenues")
+            << 30 << false << "<<<<<<" << int(VueAgenda::semaine) << kAujourdhui.addDays(-42);
     }
     void bascules()
     {
@@ -479,12 +482,14 @@ private slots:
         b.rendezVous = {rdv(1, a(kAujourdhui, 11)), rdv(2, a(kAujourdhui.addDays(-1), 14))};
         AgendaPage *page = b.ouvrir(1280);
         b.taper(QStringLiteral("s"));
-        QVERIFY(QTest::qWaitFor([&] { return posee(b) && qobject_cast<GrilleHoraire *>(page->contenu()); }, 3000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return posee(b) && qobject_cast<GrilleHoraire *>(page->contenu()); }, 3000));
         QVERIFY(arbreAccessible(page).join(QLatin1Char('\n')).contains(QStringLiteral("Grille horaire")));
 
         b.delai = std::chrono::milliseconds(delai);
         if (erreur)
-            b.erreurAgenda = std::make_exception_ptr(ApiException(QStringLiteral("Service en maintenance."), 503));
+            b.erreurAgenda
+                = std::make_exception_ptr(ApiException(QStringLiteral("Service en maintenance."), 503));
         for (QChar t : touches) {
             b.taper(QString(t));
             // The week leaves at once: nothing of it to read or to reach while the new content comes.
@@ -498,7 +503,8 @@ private slots:
 
         QCOMPARE(int(page->vue()), vue);
         QCOMPARE(page->date(), date);
-        QCOMPARE(b.trouver<QPushButton>(QStringLiteral("agenda_periode"))->text(), libellePeriode(VueAgenda(vue), date));
+        QCOMPARE(b.trouver<QPushButton>(QStringLiteral("agenda_periode"))->text(),
+            libellePeriode(VueAgenda(vue), date));
         const QList<QWidget *> montres = contenusMontres(b);
         QCOMPARE(montres.size(), 1);
         QWidget *contenu = montres.front();
@@ -530,8 +536,12 @@ private slots:
         QTest::addColumn<QString>("cible");
         QTest::addColumn<int>("delai");
         for (int delai : {0, 110, 400}) {
-            QTest::addRow("semaine et liste vers mois, %d ms", delai) << "s" << "l" << "m" << delai;
-            QTest::addRow("mois et jour vers semaine, %d ms", delai) << "m" << "j" << "s" << delai;
+            QTest::addRow("semaine et liste vers mois, %d ms", delai) << "s"
+                                                                      << "l"
+                                                                      << "m" << delai;
+            QTest::addRow("mois et jour vers semaine, %d ms", delai) << "m"
+                                                                     << "j"
+                                                                     << "s" << delai;
         }
     }
     void memeVueParDeuxChemins()
@@ -545,8 +555,8 @@ private slots:
             AvecAnimations animations;
             b.rendezVous = {rdv(1, a(kAujourdhui, 11)), rdv(2, a(kAujourdhui.addDays(-1), 14), 2),
                 rdv(3, a(kAujourdhui.addDays(9), 9), 3)};
-            b.indisponibilites
-                = {indispo(10, TypeIndisponibilite::fermeture, kAujourdhui.addDays(1), kAujourdhui.addDays(1))};
+            b.indisponibilites = {
+                indispo(10, TypeIndisponibilite::fermeture, kAujourdhui.addDays(1), kAujourdhui.addDays(1))};
             b.delai = std::chrono::milliseconds(delai);
             AgendaPage *page = b.ouvrir(1280);
             b.taper(depart);
@@ -572,13 +582,20 @@ private slots:
         QTest::addColumn<QString>("vue");
         QTest::addColumn<QString>("cible");
         QTest::addColumn<bool>("agit");
-        QTest::newRow("carte de la liste") << "l" << "rendez_vous_1" << true;
-        QTest::newRow("liste") << "l" << "agenda_liste_defilement" << true;
-        QTest::newRow("bloc de la semaine") << "s" << "bloc_rendez_vous_1" << true;
-        QTest::newRow("grille") << "s" << "grille_defilement" << true;
-        QTest::newRow("jour du mois") << "m" << "mois_2024-05-03" << true;
-        QTest::newRow("bouton du filtre") << "l" << "agenda_filtre_praticien_bouton" << true;
-        QTest::newRow("champ de texte") << "l" << "" << false;
+        QTest::newRow("carte de la liste") << "l"
+                                           << "rendez_vous_1" << true;
+        QTest::newRow("liste") << "l"
+                               << "agenda_liste_defilement" << true;
+        QTest::newRow("bloc de la semaine") << "s"
+                                            << "bloc_rendez_vous_1" << true;
+        QTest::newRow("grille") << "s"
+                                << "grille_defilement" << true;
+        QTest::newRow("jour du mois") << "m"
+                                      << "mois_2024-05-03" << true;
+        QTest::newRow("bouton du filtre") << "l"
+                                          << "agenda_filtre_praticien_bouton" << true;
+        QTest::newRow("champ de texte") << "l"
+                                        << "" << false;
     }
     void touchesDePeriode()
     {
@@ -590,7 +607,8 @@ private slots:
         AgendaPage *page = b.ouvrir(1280);
         b.taper(vue);
         QVERIFY(QTest::qWaitFor([&] { return page->contenu(); }, 2000));
-        QWidget *controle = cible.isEmpty() ? new QLineEdit(b.trouver(QStringLiteral("agenda_filtres"))) : b.trouver(cible);
+        QWidget *controle
+            = cible.isEmpty() ? new QLineEdit(b.trouver(QStringLiteral("agenda_filtres"))) : b.trouver(cible);
         QVERIFY(controle);
         controle->show();
         controle->setFocus(Qt::TabFocusReason);
@@ -621,7 +639,8 @@ private slots:
         zone->verticalScrollBar()->setValue(300);
         const QPointer<QWidget> contenu = page->contenu();
         b.conteneur->invalidate(equipeProvider);
-        QVERIFY(QTest::qWaitFor([&] { return b.trouver(QStringLiteral("agenda_filtre_praticien_bouton")); }, 2000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return b.trouver(QStringLiteral("agenda_filtre_praticien_bouton")); }, 2000));
         BancAgenda::attendreTour();
         QVERIFY(contenu && page->contenu() == contenu);
         QVERIFY(zone);
@@ -631,7 +650,9 @@ private slots:
         b.conteneur->invalidate(agendaProvider);
         QVERIFY(QTest::qWaitFor([&] { return cartesAffichees(b).size() == 25; }, 2000));
         BancAgenda::attendreTour();
-        QCOMPARE(b.trouver<QScrollArea>(QStringLiteral("agenda_liste_defilement"))->verticalScrollBar()->value(), 300);
+        QCOMPARE(
+            b.trouver<QScrollArea>(QStringLiteral("agenda_liste_defilement"))->verticalScrollBar()->value(),
+            300);
 
         b.conteneur->notifier(filtrePraticienProvider)->choisir(FiltrePraticien::praticien(2));
         BancAgenda::attendreTour();

@@ -22,7 +22,8 @@ void ouvrir(BancAgenda &b, std::optional<Indisponibilite> existante)
     toolkit::launch([p = QPointer<QWidget>(b.agenda()), c = b.conteneur.get(), existante] {
         return ouvrirIndisponibilite(p, *c, existante, QDate(2024, 5, 3));
     });
-    QVERIFY(QTest::qWaitFor([&] { return b.trouver(QStringLiteral("panneau_indisponibilite")) != nullptr; }, 2000));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return b.trouver(QStringLiteral("panneau_indisponibilite")) != nullptr; }, 2000));
 }
 
 } // namespace
@@ -42,7 +43,8 @@ private slots:
         ouvrir(b, std::nullopt);
         QVERIFY(!b.trouver(QStringLiteral("indispo_praticien_1")));
         QTest::mouseClick(b.trouver<QAbstractButton>(QStringLiteral("indispo_type_absence")), Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&] { return b.trouver(QStringLiteral("indispo_praticien_3")) != nullptr; }, 2000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return b.trouver(QStringLiteral("indispo_praticien_3")) != nullptr; }, 2000));
 
         QWidget *absence = b.trouver(QStringLiteral("indispo_type_absence"));
         absence->setFocus(Qt::TabFocusReason);
@@ -72,19 +74,21 @@ private slots:
     {
         BancAgenda b;
         QVERIFY(b.ouvrir());
-        Indisponibilite i = banc::indispo(
-            7, TypeIndisponibilite::absence, QDate(2024, 5, 6), QDate(2024, 5, 6), {}, false);
+        Indisponibilite i
+            = banc::indispo(7, TypeIndisponibilite::absence, QDate(2024, 5, 6), QDate(2024, 5, 6), {}, false);
         std::swap(i.debut, i.fin);
         ouvrir(b, i);
         const auto fautes = [&] {
             QStringList liste;
-            for (const QString &cle : {QStringLiteral("indispo_erreur"), QStringLiteral("indispo_heure_fin_erreur")})
+            for (const QString &cle :
+                {QStringLiteral("indispo_erreur"), QStringLiteral("indispo_heure_fin_erreur")})
                 if (b.trouver(cle))
                     liste << cle;
             return liste;
         };
         const auto enregistrer = [&] {
-            QTest::mouseClick(b.trouver<QAbstractButton>(QStringLiteral("indispo_enregistrer")), Qt::LeftButton);
+            QTest::mouseClick(
+                b.trouver<QAbstractButton>(QStringLiteral("indispo_enregistrer")), Qt::LeftButton);
             BancAgenda::attendreTour();
         };
         enregistrer();

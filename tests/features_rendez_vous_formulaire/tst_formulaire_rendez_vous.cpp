@@ -153,8 +153,11 @@ private slots:
             << "Date passée." << "" << "";
         QTest::newRow("422 sans champ du formulaire")
             << 422
-            << QByteArray("{\"message\": \"Non.\", \"errors\": {\"utiliser_forfait\": [\"Pas de forfait.\"]}}")
-            << false << "Certains champs sont à corriger." << "" << "";
+            << QByteArray(
+                   "{\"message\": \"Non.\", \"errors\": {\"utiliser_forfait\": [\"Pas de forfait.\"]}}")
+            << false << "Certains champs sont à corriger."
+            << ""
+            << "";
         QTest::newRow("autre refus") << 500 << QByteArray("{\"message\": \"Panne du serveur.\"}") << false
                                      << "Panne du serveur." << "" << "";
     }
@@ -221,7 +224,8 @@ private slots:
             formulaire::donnees(formulaire::rendezVous(12, 1, "Allergie")));
         b.demarrer(QStringLiteral("/agenda/12"));
         b.routeur()->push(QStringLiteral("/agenda/12/modifier"));
-        QVERIFY(QTest::qWaitFor([&] { return b.trouver(QStringLiteral("rdv_form_enregistrer")) != nullptr; }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return b.trouver(QStringLiteral("rdv_form_enregistrer")) != nullptr; }, 5000));
         if (clavier) {
             QWidget *remarque = b.trouver(QStringLiteral("rdv_form_remarque"));
             remarque->setFocus();

@@ -433,20 +433,18 @@ private slots:
         QTest::addColumn<QString>("corps");
         QTest::addColumn<QString>("annonce");
         QTest::newRow("tout le reste") << ""
-                                       << "" << false
-                                       << R"({"mode_paiement":"cb"})"
+                                       << "" << false << R"({"mode_paiement":"cb"})"
                                        << "45,00\u00a0€ encaissés.";
-        QTest::newRow("partiel par chèque") << "20"
-                                            << "encaissement_mode_cheque" << false
-                                            << R"({"mode_paiement":"cheque","montant":2000})"
-                                            << "20,00\u00a0€ encaissés.";
+        QTest::newRow("partiel par chèque")
+            << "20"
+            << "encaissement_mode_cheque" << false << R"({"mode_paiement":"cheque","montant":2000})"
+            << "20,00\u00a0€ encaissés.";
         QTest::newRow("au-delà en carte cadeau") << "50,5"
                                                  << "encaissement_mode_carteCadeau" << false
                                                  << R"({"mode_paiement":"carte_cadeau","montant":5050})"
                                                  << "50,50\u00a0€ encaissés.";
         QTest::newRow("tapé dès l'ouverture") << "30"
-                                              << "" << true
-                                              << R"({"mode_paiement":"cb","montant":3000})"
+                                              << "" << true << R"({"mode_paiement":"cb","montant":3000})"
                                               << "30,00\u00a0€ encaissés.";
     }
     void encaissement()

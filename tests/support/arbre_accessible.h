@@ -16,14 +16,15 @@
 inline QStringList arbreAccessible(QWidget *racine)
 {
     QStringList lignes;
-    const std::function<void(QAccessibleInterface *, int)> parcourir = [&](QAccessibleInterface *i, int profondeur) {
-        if (!i || i->state().invisible)
-            return;
-        lignes << QString(profondeur, QLatin1Char(' ')) + QString::number(i->role()) + QLatin1Char(' ')
-                + i->text(QAccessible::Name) + QLatin1Char(' ') + i->text(QAccessible::Value);
-        for (int n = 0; n < i->childCount(); ++n)
-            parcourir(i->child(n), profondeur + 1);
-    };
+    const std::function<void(QAccessibleInterface *, int)> parcourir
+        = [&](QAccessibleInterface *i, int profondeur) {
+              if (!i || i->state().invisible)
+                  return;
+              lignes << QString(profondeur, QLatin1Char(' ')) + QString::number(i->role()) + QLatin1Char(' ')
+                      + i->text(QAccessible::Name) + QLatin1Char(' ') + i->text(QAccessible::Value);
+              for (int n = 0; n < i->childCount(); ++n)
+                  parcourir(i->child(n), profondeur + 1);
+          };
     parcourir(QAccessible::queryAccessibleInterface(racine), 0);
     return lignes;
 }

@@ -182,7 +182,8 @@ static std::vector<Planche> planchesGrille()
         {QStringLiteral("32-grille-semaine"), [](Theme &) { return vueGrille(1280, true); }},
         {QStringLiteral("33-grille-semaine-etroit"), [](Theme &) { return vueGrille(600, true); }},
         {QStringLiteral("34-grille-semaine-clavier"), [](Theme &) { return vueGrille(1280, true, true); }},
-        {QStringLiteral("35-grille-semaine-clavier-etroit"), [](Theme &) { return vueGrille(600, true, true); }},
+        {QStringLiteral("35-grille-semaine-clavier-etroit"),
+            [](Theme &) { return vueGrille(600, true, true); }},
     };
 }
 

@@ -51,12 +51,13 @@ void garderDefilement(int valeur, QScrollArea *zone)
         return;
     QScrollBar *barre = zone->verticalScrollBar();
     auto connexion = std::make_shared<QMetaObject::Connection>();
-    *connexion = QObject::connect(barre, &QScrollBar::rangeChanged, barre, [barre, valeur, connexion](int, int maximum) {
-        if (maximum <= 0)
-            return;
-        barre->setValue(std::min(valeur, maximum));
-        QObject::disconnect(*connexion);
-    });
+    *connexion = QObject::connect(
+        barre, &QScrollBar::rangeChanged, barre, [barre, valeur, connexion](int, int maximum) {
+            if (maximum <= 0)
+                return;
+            barre->setValue(std::min(valeur, maximum));
+            QObject::disconnect(*connexion);
+        });
 }
 
 } // namespace
@@ -131,10 +132,10 @@ AgendaPage::AgendaPage(toolkit::ProviderContainer &conteneur, QWidget *parent)
             {caractere("t"), [this] { afficher(std::nullopt, aujourdhui()); }},
             // Whatever has the keyboard in the page (the list, the grid, a month's day), a text
             // field excepted.
-            {Activateur::touche(Qt::Key_Left), [this] { afficher(std::nullopt, deplacerPeriode(m_vue, m_date, -1)); },
-                true},
-            {Activateur::touche(Qt::Key_Right), [this] { afficher(std::nullopt, deplacerPeriode(m_vue, m_date, 1)); },
-                true},
+            {Activateur::touche(Qt::Key_Left),
+                [this] { afficher(std::nullopt, deplacerPeriode(m_vue, m_date, -1)); }, true},
+            {Activateur::touche(Qt::Key_Right),
+                [this] { afficher(std::nullopt, deplacerPeriode(m_vue, m_date, 1)); }, true},
             {caractere("l"), versVue(VueAgenda::liste)},
             {caractere("j"), versVue(VueAgenda::jour)},
             {caractere("s"), versVue(VueAgenda::semaine)},

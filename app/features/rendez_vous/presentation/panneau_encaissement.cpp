@@ -75,7 +75,8 @@ class ChampMontant : public QLineEdit {
 public:
     explicit ChampMontant(const QString &texte)
         : QLineEdit(texte)
-        , m_euro(new Libelle(QStringLiteral("€"), StyleTexte::headlineSmall, &CouleursBelvane::texteDoux, this))
+        , m_euro(
+              new Libelle(QStringLiteral("€"), StyleTexte::headlineSmall, &CouleursBelvane::texteDoux, this))
     {
         m_euro->setObjectName(QStringLiteral("encaissement_montant_suffixe"));
         m_euro->setAttribute(Qt::WA_TransparentForMouseEvents);

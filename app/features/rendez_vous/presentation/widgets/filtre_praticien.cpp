@@ -2,9 +2,8 @@
 
 #include "core/animation.h"
 #include "core/glyphes.h"
-#include "core/routeur.h"
-#include "features/rendez_vous/presentation/glyphes_agenda.h"
 #include "core/icones.h"
+#include "core/routeur.h"
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/accessibilite.h"
@@ -16,6 +15,7 @@
 #include "features/auth/session_controleur.h"
 #include "features/rendez_vous/data/filtre_praticien_agenda.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
+#include "features/rendez_vous/presentation/glyphes_agenda.h"
 #include "features/rendez_vous/presentation/pastille_couleur_agenda.h"
 #include "features/rendez_vous/presentation/widgets/panneau_couleurs.h"
 
@@ -73,7 +73,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QAbstractButton::resizeEvent(event);
-        m_libelle->setGeometry(kAvantLibelle, 0, std::max(0, width() - kAvantLibelle - kApresLibelle), height());
+        m_libelle->setGeometry(
+            kAvantLibelle, 0, std::max(0, width() - kAvantLibelle - kApresLibelle), height());
     }
 
     void paintEvent(QPaintEvent *) override

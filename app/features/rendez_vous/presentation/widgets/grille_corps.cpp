@@ -85,8 +85,8 @@ public:
 
     void definir(const RendezVous &r, const QRectF &zone)
     {
-        const QString nom = QStringList{hhmm(toolkit::localTime(r.debut)), r.clientNomComplet(), r.prestationNom,
-            r.statutLibelle}
+        const QString nom = QStringList{hhmm(toolkit::localTime(r.debut)), r.clientNomComplet(),
+            r.prestationNom, r.statutLibelle}
                                 .join(QStringLiteral(", "));
         const QString description = r.praticien ? QStringLiteral("avec ") + r.praticien->prenom : QString();
         // Told to assistive technologies only when it changes.
@@ -207,8 +207,9 @@ void CorpsGrille::placerBlocsAccessibles()
             QPointer<BlocAccessible> &bloc = m_blocsAccessibles[id];
             if (!bloc) {
                 bloc = new BlocAccessible(id, this);
-                connect(bloc, &QAbstractButton::clicked, this,
-                    [this, id] { m_conteneur.read(routerProvider)->push(QStringLiteral("/agenda/%1").arg(id)); });
+                connect(bloc, &QAbstractButton::clicked, this, [this, id] {
+                    m_conteneur.read(routerProvider)->push(QStringLiteral("/agenda/%1").arg(id));
+                });
                 bloc->show();
             }
             bloc->definir(*b.rendezVous, b.zone);
