@@ -14,7 +14,9 @@ if(BELVANE_SANITIZE)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     message(FATAL_ERROR "BELVANE_SANITIZE needs g++ or clang++")
   endif()
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  # -O1 and line tables only: with the instrumentation, g++ takes more than twice as long over a
+  # coroutine-heavy screen at -O2 -g, and the reports need no more than file and line.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -O1 -g1)
   add_link_options(-fsanitize=address,undefined)
   set(BELVANE_SANITIZE_ENV
     "ASAN_OPTIONS=detect_leaks=0"
@@ -361,6 +363,10 @@ function(belvane_test name)
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
+  endif()
+  if(BELVANE_SANITIZE)
+    # Instrumented code runs several times slower.
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 4")
   endif()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
