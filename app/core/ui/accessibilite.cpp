@@ -96,8 +96,11 @@ public:
             if (!nom.isEmpty())
                 return nom;
         }
-        if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty())
-            return textesEnPlus(widget(), text(QAccessible::Name));
+        if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty()) {
+            const QString enPlus = textesEnPlus(widget(), text(QAccessible::Name));
+            if (!enPlus.isEmpty())
+                return enPlus;
+        }
         return QAccessibleWidget::text(t);
     }
 

@@ -564,7 +564,7 @@ public:
 };
 
 // A top-level window of the application's own: a plain widget or a main window, not one of the
-// toolkit's windows that have an interface of their own (menus, tooltips, dialogs).
+// windows of Qt that have an interface of their own (menus, tooltips, dialogs).
 bool fenetreSimple(const QWidget *w)
 {
     if (!w->isWindow() || w->windowType() != Qt::Window)
