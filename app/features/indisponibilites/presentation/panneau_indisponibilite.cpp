@@ -461,7 +461,7 @@ void PanneauIndisponibilite::enregistrer()
     definirOccupe(true);
     const DonneesIndisponibilite corps = donnees();
     const std::optional<int> id = m_existante ? std::optional<int>(m_existante->id) : std::nullopt;
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     toolkit::launch(this, [c, corps, id](QPointer<PanneauIndisponibilite> moi) -> QCoro::Task<> {
         std::optional<QString> erreur;
         std::optional<IndisponibiliteEnregistree> resultat;
@@ -494,7 +494,7 @@ void PanneauIndisponibilite::supprimer()
 {
     if (m_occupe || !m_existante)
         return;
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     const int id = m_existante->id;
     toolkit::launch(this, [c, id](QPointer<PanneauIndisponibilite> moi) -> QCoro::Task<> {
         const bool oui = co_await confirmer(moi, QStringLiteral("Supprimer"),
@@ -536,7 +536,7 @@ void PanneauIndisponibilite::reessayerCalcom()
     if (m_occupe || !m_existante)
         return;
     definirOccupe(true);
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     const int id = m_existante->id;
     toolkit::launch(this, [c, id](QPointer<PanneauIndisponibilite> moi) -> QCoro::Task<> {
         std::optional<QString> erreur;

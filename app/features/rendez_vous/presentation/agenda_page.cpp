@@ -37,7 +37,7 @@
 
 namespace {
 
-QCoro::Task<> rafraichirPeriode(toolkit::ProviderContainer *conteneur, Periode periode)
+QCoro::Task<> rafraichirPeriode(toolkit::WeakContainer conteneur, Periode periode)
 {
     conteneur->invalidate(indisponibilitesProvider(periode));
     co_await conteneur->refresh(agendaProvider(periode));
@@ -234,7 +234,7 @@ void AgendaPage::recevoirAgenda(const toolkit::AsyncValue<std::vector<RendezVous
         m_rendezVous.reset();
         const auto *api = etat.errorAs<ApiException>();
         auto *erreur = new MessageErreur(api ? api->message() : QStringLiteral("Impossible de charger l'agenda."),
-            [c = &m_conteneur, p = m_periode] { c->invalidate(agendaProvider(p)); });
+            [c = m_conteneur.weak(), p = m_periode] { c->invalidate(agendaProvider(p)); });
         erreur->setObjectName(QStringLiteral("agenda_erreur"));
         montrer(erreur, false);
         return;
@@ -276,7 +276,7 @@ void AgendaPage::construireContenu()
                 .aujourdhui = aujourdhui()});
         // Only the list refreshes (F5, Ctrl+R, the pull at its top).
         if (QScrollArea *defilement = liste->defilement())
-            new Rafraichissement(defilement, [c = &m_conteneur, p = m_periode] { return rafraichirPeriode(c, p); });
+            new Rafraichissement(defilement, [c = m_conteneur.weak(), p = m_periode] { return rafraichirPeriode(c, p); });
         contenuVue = liste;
         break;
     }
@@ -373,14 +373,14 @@ void AgendaPage::nouveauRendezVous(const QDate &jour, std::optional<QTime> heure
 void AgendaPage::nouvelleIndisponibilite()
 {
     const QDate jour = regles_agenda::jourNouvelleIndisponibilite(m_vue, m_date, aujourdhui());
-    toolkit::launch(this, [c = &m_conteneur, jour](QPointer<AgendaPage> page) -> QCoro::Task<> {
+    toolkit::launch(this, [c = m_conteneur.weak(), jour](QPointer<AgendaPage> page) -> QCoro::Task<> {
         co_await ::ouvrirIndisponibilite(page, *c, std::nullopt, jour);
     });
 }
 
 void AgendaPage::ouvrirIndisponibilite(const Indisponibilite &indisponibilite)
 {
-    toolkit::launch(this, [c = &m_conteneur, indisponibilite](QPointer<AgendaPage> page) -> QCoro::Task<> {
+    toolkit::launch(this, [c = m_conteneur.weak(), indisponibilite](QPointer<AgendaPage> page) -> QCoro::Task<> {
         co_await ::ouvrirIndisponibilite(page, *c, indisponibilite, std::nullopt);
     });
 }

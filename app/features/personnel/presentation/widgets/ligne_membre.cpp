@@ -304,7 +304,7 @@ void LigneMembre::changer(std::optional<bool> actif, std::optional<Role> role, Q
         return;
     definirOccupee(true);
     std::shared_ptr<PersonnelRepository> depot = m_conteneur.read(personnelRepositoryProvider);
-    toolkit::ProviderContainer *conteneur = &m_conteneur;
+    toolkit::WeakContainer conteneur(m_conteneur);
     const int id = m_membre.id;
     toolkit::launch(
         this, [depot, conteneur, id, actif, role, message](QPointer<LigneMembre> ligne) -> QCoro::Task<> {

@@ -279,7 +279,7 @@ void CarteRendezVous::relacher()
         return;
     toolkit::launch(
         this,
-        [c = &m_conteneur, r = m_rendezVous](QPointer<CarteRendezVous> carte) -> QCoro::Task<> {
+        [c = m_conteneur.weak(), r = m_rendezVous](QPointer<CarteRendezVous> carte) -> QCoro::Task<> {
             const ActionsRendezVous actions(*c);
             co_await actions.marquerEffectue(carte, r);
         },

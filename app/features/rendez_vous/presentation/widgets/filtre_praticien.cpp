@@ -216,7 +216,7 @@ void FiltrePraticienRangee::ouvrirMenuPraticiens()
     EntreeMenu::ajouterSeparateur(menu);
     ajouter(QStringLiteral("agenda_praticien_aucun"), glyphes::sansPraticien, QStringLiteral("Sans praticien"),
         FiltrePraticien::sans(), nullptr);
-    connect(menu, &QMenu::triggered, this, [c = &m_conteneur, valeurs](QAction *action) {
+    connect(menu, &QMenu::triggered, this, [c = m_conteneur.weak(), valeurs](QAction *action) {
         if (valeurs.contains(action))
             c->notifier(filtrePraticienProvider)->choisir(valeurs.value(action));
     });
@@ -243,7 +243,7 @@ void FiltrePraticienRangee::ouvrirMenuCouleurs()
     QAction *choisir = menu->actions().last();
     connect(menu, &QMenu::triggered, this, [this, modes, choisir](QAction *action) {
         if (action == choisir) {
-            toolkit::launch(this, [c = &m_conteneur](QPointer<FiltrePraticienRangee> moi) -> QCoro::Task<> {
+            toolkit::launch(this, [c = m_conteneur.weak()](QPointer<FiltrePraticienRangee> moi) -> QCoro::Task<> {
                 if (moi)
                     co_await ouvrirCouleursAgenda(moi, *c);
             });

@@ -376,7 +376,7 @@ void FormulaireRendezVous::construire()
     QToolButton *autreDate = boutons::icone(glyphes::calendrier, QStringLiteral("Autre date"), nullptr, true);
     autreDate->setObjectName(QStringLiteral("rdv_form_date"));
     connect(autreDate, &QToolButton::clicked, this, &FormulaireRendezVous::choisirDate);
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     m_bande = new BandeJours([c] { return toolkit::localDay(c->clock().now()); }, m_date, autreDate);
     connect(m_bande, &BandeJours::choisi, this, [this](QDate jour) {
         m_date = jour;
@@ -730,7 +730,7 @@ void FormulaireRendezVous::enregistrer(OptionsForcage options)
     const std::optional<QString> remarque
         = texteRemarque.isEmpty() ? std::nullopt : std::optional<QString>(texteRemarque);
     std::shared_ptr<RendezVousRepository> depot = m_conteneur.read(rendezVousRepositoryProvider);
-    toolkit::ProviderContainer *conteneur = &m_conteneur;
+    toolkit::WeakContainer conteneur(m_conteneur);
 
     std::optional<NouveauRendezVous> creation;
     std::optional<ChangementsRendezVous> changements;
@@ -840,7 +840,7 @@ void FormulaireRendezVous::choisirClient()
 {
     if (!estCreation())
         return;
-    toolkit::ProviderContainer *conteneur = &m_conteneur;
+    toolkit::WeakContainer conteneur(m_conteneur);
     toolkit::launch(this, [conteneur](QPointer<FormulaireRendezVous> moi) -> QCoro::Task<> {
         const std::optional<Client> client = co_await ::choisirClient(moi, *conteneur);
         if (!moi || !client)

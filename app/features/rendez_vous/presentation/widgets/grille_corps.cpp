@@ -279,7 +279,7 @@ bool CorpsGrille::terminerGlissement(bool abandon)
     if (e.deplacer)
         deplacer = [f = e.deplacer, r = g.rendezVous, d = g.candidat] { return f(r, d); };
     else
-        deplacer = [c = &m_conteneur, garde, r = g.rendezVous, d = g.candidat] {
+        deplacer = [c = m_conteneur.weak(), garde, r = g.rendezVous, d = g.candidat] {
             return ActionsRendezVous(*c).deplacer(garde, r, d);
         };
     toolkit::launch(std::move(deplacer), [garde](std::exception_ptr erreur) {
