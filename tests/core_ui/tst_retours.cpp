@@ -415,7 +415,15 @@ void TstRetours::panneauDefileSeulementSiTropCourt()
         QStringLiteral("Votre compte ne peut pas être supprimé tant que personne d'autre n'administre "
                        "Institut Les Tilleuls."));
     f->findChild<QLabel *>(QStringLiteral("panneau_titre"))->setText(QStringLiteral("Supprimer l’institut"));
+    // The layouts the change asks for run one after the other, however long a busy machine takes.
+    const auto pose = [&] {
+        return zone->verticalScrollBar()->isVisible() == defile
+            && contenu->width() == zone->viewport()->width()
+            && contenu->height() >= contenu->heightForWidth(contenu->width())
+            && (defile || zone->viewport()->height() == contenu->height());
+    };
     QTest::qWait(50);
+    QTRY_VERIFY(pose());
     QCOMPARE(zone->verticalScrollBar()->isVisible(), defile);
     // Laid out at the width it is shown at, the content is never cut.
     QCOMPARE(contenu->width(), zone->viewport()->width());
