@@ -463,6 +463,7 @@ void TstCalcomPage::premierSecret()
     banc.serveur.repondre(
         "POST", QStringLiteral("/api/v1/calcom/secret-webhook"), 200, R"({"data": {"secret": "whsec_123"}})");
     banc.ouvrir();
+    QTRY_VERIFY(banc.bouton(QStringLiteral("calcom_generer_secret")));
     QCOMPARE(banc.bouton(QStringLiteral("calcom_generer_secret"))->text(), QStringLiteral("Générer le secret"));
     const qsizetype lectures = banc.nombre("GET", cheminCalcom);
     banc.changer("GET", cheminCalcom, 200, reponses::calcom(false, false, true));
@@ -476,6 +477,7 @@ void TstCalcomPage::premierSecret()
         QVERIFY(!generer->isEnabled());
     // A tap outside leaves it open.
     QWidget *secret = banc.trouver(QStringLiteral("calcom_secret"));
+    QVERIFY(secret);
     QWidget *fenetre = secret->window();
     QTest::mouseClick(fenetre, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::keyClick(fenetre, Qt::Key_Escape);
