@@ -152,12 +152,16 @@ class Marche:
         return lieux[-1].decode() if lieux else None
 
     def demarrer(self):
-        self.standin = subprocess.Popen([os.path.join(self.build, "bin", "belvane-standin")],
+        # As the sanitizer build's tests run: no leak report, and the first undefined behaviour ends it.
+        env = dict(os.environ)
+        env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
+        env.setdefault("UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1")
+        self.standin = subprocess.Popen([os.path.join(self.build, "bin", "belvane-standin")], env=env,
                                         stdout=subprocess.PIPE, stderr=open(self.journal_standin, "wb"))
         annonce = self.standin.stdout.readline()
         if not annonce.startswith(b"belvane-standin: http="):
             sys.exit("the stand-in did not start (ports 8000 and 8080 taken?): %r" % annonce)
-        env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LOGGING_RULES="belvane.navigation.debug=true",
+        env.update(QT_QPA_PLATFORM="xcb", QT_LOGGING_RULES="belvane.navigation.debug=true",
                    QT_MESSAGE_PATTERN="%{category}: %{message}")
         self.app = subprocess.Popen([os.path.join(self.build, "bin", "Belvane")], env=env,
                                     stdout=subprocess.DEVNULL, stderr=open(self.journal, "wb"))
@@ -277,6 +281,9 @@ def main():
         m.arreter()
     journal = m.lire(m.journal)
     rapport = RAPPORTS.search(journal)
+    if not rapport and RAPPORTS.search(m.lire(m.journal_standin)):
+        journal = m.lire(m.journal_standin)
+        rapport = RAPPORTS.search(journal)
     if rapport:
         echec = (echec + "; " if echec else "") + "a sanitizer report"
     if echec:

@@ -141,9 +141,10 @@ void Rafraichissement::relacher()
 
 bool Rafraichissement::eventFilter(QObject *objet, QEvent *event)
 {
-    // Compared with the viewport kept aside, without calling into the list: the viewport's last events
-    // (its Destroy) arrive while the list that owns it is already half destroyed.
-    if (objet != m_vue || !m_zone)
+    // Compared with the viewport kept aside: the viewport's last events (its Destroy) arrive while the
+    // list that owns it is half destroyed, when neither the list nor the pointer to it may be read.
+    // Only input, which a list being destroyed never gets, reads the list.
+    if (objet != m_vue)
         return false;
     switch (event->type()) {
     case QEvent::Wheel: {
