@@ -298,15 +298,17 @@ private slots:
         QVERIFY(!b.trouver(QStringLiteral("rdv_creneaux")));
         QVERIFY(b.choisirPrestation(1));
         QCOMPARE(b.libelle(QStringLiteral("rdv_creneaux_etat")), QStringLiteral("Créneaux libres sur Cal.com…"));
-        // The answer comes 300 ms later.
-        QTest::qWait(800);
-        QCOMPARE(b.libelle(QStringLiteral("rdv_creneaux_etat")), texte);
-        QStringList obtenues;
-        for (const char *groupe : {"matin", "apres_midi"})
-            if (QWidget *g = b.trouver(QStringLiteral("rdv_creneaux_") + QLatin1String(groupe)))
-                for (Puce *p : g->findChildren<Puce *>())
-                    obtenues << QLatin1String(groupe) + QLatin1Char(':') + p->objectName();
-        QCOMPARE(obtenues, puces);
+        // The answer comes 300 ms later; the groups of times show on the turn after.
+        QTRY_COMPARE(b.libelle(QStringLiteral("rdv_creneaux_etat")), texte);
+        const auto obtenues = [&b] {
+            QStringList noms;
+            for (const char *groupe : {"matin", "apres_midi"})
+                if (QWidget *g = b.trouver(QStringLiteral("rdv_creneaux_") + QLatin1String(groupe)))
+                    for (Puce *p : g->findChildren<Puce *>())
+                        noms << QLatin1String(groupe) + QLatin1Char(':') + p->objectName();
+            return noms;
+        };
+        QTRY_COMPARE(obtenues(), puces);
         if (puces.isEmpty()) {
             QCOMPARE(b.trouver(QStringLiteral("rdv_creneaux")) != nullptr, !texte.isEmpty());
             return;

@@ -1,9 +1,38 @@
 #include "core/ui/libelle_elide.h"
 
 #include "core/theme.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/texte_brut.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
+
+namespace {
+
+// Read as the text it paints, whole, ellipsis or not.
+class LibelleElideAccessible : public QAccessibleWidget {
+public:
+    explicit LibelleElideAccessible(LibelleElide *libelle)
+        : QAccessibleWidget(libelle, QAccessible::StaticText)
+    { }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const LibelleElide *>(widget())->texte();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *fabriqueLibelleElide(const QString &, QObject *objet)
+{
+    auto *libelle = qobject_cast<LibelleElide *>(objet);
+    return libelle ? new LibelleElideAccessible(libelle) : nullptr;
+}
+
+[[maybe_unused]] const bool kFabriqueLibelleElideEnregistree
+    = accessibilite::enregistrerFabrique(fabriqueLibelleElide);
+
+} // namespace
 
 LibelleElide::LibelleElide(const QString &texte, StyleTexte style, RoleCouleur couleur, QWidget *parent)
     : QWidget(parent)
@@ -11,6 +40,7 @@ LibelleElide::LibelleElide(const QString &texte, StyleTexte style, RoleCouleur c
     , m_style(style)
     , m_couleur(couleur)
 {
+    accessibilite::installerFabriques();
     setFont(typographie::police(style));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     majInfobulle();
@@ -24,6 +54,8 @@ void LibelleElide::setTexte(const QString &texte)
     updateGeometry();
     update();
     majInfobulle();
+    QAccessibleEvent nom(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nom);
 }
 
 void LibelleElide::setCouleur(RoleCouleur couleur)
