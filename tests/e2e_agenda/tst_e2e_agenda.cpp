@@ -196,8 +196,14 @@ void TstE2eAgenda::memeVueParDeuxChemins()
     Animation::setDesactivees(false);
     QImage imageA, imageB;
     QStringList luA, luB;
-    parLesTouches(premier, imageA, luA);
-    parLesTouches(second, imageB, luB);
+    for (int essai = 0; essai < 2; ++essai) {
+        const QTime debut = QTime::currentTime();
+        parLesTouches(premier, imageA, luA);
+        parLesTouches(second, imageB, luB);
+        // The grid's line of the current time moves every minute: both roads within one minute.
+        if (QTime::currentTime().minute() == debut.minute())
+            break;
+    }
     Animation::setDesactivees(true);
     QCOMPARE(luA, luB);
     QVERIFY(imageA == imageB);
