@@ -255,6 +255,8 @@ void TstFormulairesCatalogue::rafraichissementGardeLaSaisie()
     banc.conteneur->invalidate(prestationsProvider);
     QTest::qWait(100);
     QCOMPARE(banc.champ(QStringLiteral("formule_nom"))->text(), QStringLiteral("Tapé aussi"));
+    // The list built again when the services arrive shows its boxes on a later turn.
+    QTRY_VERIFY(banc.trouver<QCheckBox>(QStringLiteral("formule_prestation_2")));
     QVERIFY(banc.trouver<QCheckBox>(QStringLiteral("formule_prestation_2"))->isChecked());
 }
 
