@@ -410,7 +410,7 @@ void TstCalcomPage::synchroniser()
     QTRY_VERIFY(banc.bouton(QStringLiteral("calcom_synchroniser"))->isEnabled());
     QTRY_VERIFY(banc.nombre("GET", cheminCalcom) > configurations);
     if (journalRelu)
-        QVERIFY(banc.nombre("GET", cheminEvenements) > journaux);
+        QTRY_VERIFY(banc.nombre("GET", cheminEvenements) > journaux);
     QTRY_VERIFY(banc.texte(QStringLiteral("calcom_derniere_synchro")).startsWith("Dernière synchronisation : "));
     QCOMPARE(banc.trouver(QStringLiteral("calcom_erreur_synchro")) != nullptr, statut != 200);
     QCOMPARE(banc.etape<EtapeReservations>()->faite(), statut == 200);

@@ -232,8 +232,7 @@ private slots:
         QCOMPARE(banc.palette()->surlignee(), 0);
         // The clients of the new search arrive after the pause.
         QTRY_COMPARE(banc.listes().last().parametre(QStringLiteral("recherche")), QStringLiteral("nouv"));
-        QTest::qWait(100);
-        QCOMPARE(banc.libelles().size(), 4 + 6);
+        QTRY_COMPARE(banc.libelles().size(), 4 + 6);
         QCOMPARE(banc.libelles().mid(0, 4),
             QStringList(
                 {"Nouveau rendez-vous", "Nouvelle indisponibilité", "Nouveau client", "Nouvelle campagne"}));

@@ -32,6 +32,7 @@
 
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,6 +42,22 @@ QCoro::Task<> rafraichirPeriode(toolkit::WeakContainer conteneur, Periode period
 {
     conteneur->invalidate(indisponibilitesProvider(periode));
     co_await conteneur->refresh(agendaProvider(periode));
+}
+
+// Scrolls the new list to `valeur` once it is laid out far enough.
+void garderDefilement(int valeur, QScrollArea *zone)
+{
+    if (valeur <= 0)
+        return;
+    QScrollBar *barre = zone->verticalScrollBar();
+    auto connexion = std::make_shared<QMetaObject::Connection>();
+    *connexion = QObject::connect(
+        barre, &QScrollBar::rangeChanged, barre, [barre, valeur, connexion](int, int maximum) {
+            if (maximum <= 0)
+                return;
+            barre->setValue(std::min(valeur, maximum));
+            QObject::disconnect(*connexion);
+        });
 }
 
 } // namespace
@@ -113,10 +130,12 @@ AgendaPage::AgendaPage(toolkit::ProviderContainer &conteneur, QWidget *parent)
     m_raccourcis = new RaccourcisPage(
         {
             {caractere("t"), [this] { afficher(std::nullopt, aujourdhui()); }},
+            // Whatever has the keyboard in the page (the list, the grid, a month's day), a text
+            // field excepted.
             {Activateur::touche(Qt::Key_Left),
-                [this] { afficher(std::nullopt, deplacerPeriode(m_vue, m_date, -1)); }},
+                [this] { afficher(std::nullopt, deplacerPeriode(m_vue, m_date, -1)); }, true},
             {Activateur::touche(Qt::Key_Right),
-                [this] { afficher(std::nullopt, deplacerPeriode(m_vue, m_date, 1)); }},
+                [this] { afficher(std::nullopt, deplacerPeriode(m_vue, m_date, 1)); }, true},
             {caractere("l"), versVue(VueAgenda::liste)},
             {caractere("j"), versVue(VueAgenda::jour)},
             {caractere("s"), versVue(VueAgenda::semaine)},
@@ -141,12 +160,17 @@ AgendaPage::AgendaPage(toolkit::ProviderContainer &conteneur, QWidget *parent)
     });
     m_suiviEquipe = conteneur.watch(
         equipeProvider, this, [this](const toolkit::AsyncValue<std::vector<MembreEquipe>> &etat) {
+            const FiltrePraticien avant = filtreEffectif();
             if (const std::vector<MembreEquipe> *equipe = etat.valueOrNull())
                 m_equipe = *equipe;
             else
                 m_equipe.reset();
-            m_filtres->setFiltre(filtreEffectif());
-            construireContenu();
+            const FiltrePraticien apres = filtreEffectif();
+            m_filtres->setFiltre(apres);
+            // The content depends on the staff list through the effective filter alone: a reload
+            // of the list leaves it as it is (and the list where it was scrolled).
+            if (!(apres == avant))
+                construireContenu();
         });
     suivrePeriode();
     actualiserEntete();
@@ -277,6 +301,10 @@ void AgendaPage::construireContenu()
         // Only the list refreshes (F5, Ctrl+R, the pull at its top).
         if (QScrollArea *defilement = liste->defilement())
             new Rafraichissement(defilement, [c = m_conteneur.weak(), p = m_periode] { return rafraichirPeriode(c, p); });
+        // The same period read again (a change made elsewhere): the list stays where it was scrolled.
+        if (auto *avant = qobject_cast<VueListe *>(m_transition->enfant());
+            avant && m_transition->cle() == cleContenu() && avant->defilement() && liste->defilement())
+            garderDefilement(avant->defilement()->verticalScrollBar()->value(), liste->defilement());
         contenuVue = liste;
         break;
     }
