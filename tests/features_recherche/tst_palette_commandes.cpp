@@ -282,8 +282,9 @@ private slots:
     }
 
     // Typing that shrinks the list leaves nothing of its taller outline: the window as it shows
-    // (what the screen holds, not a fresh rendering) equals the window where the palette opened
-    // with that text typed at once.
+    // (what the screen holds, not a fresh rendering) equals the same window painted again whole,
+    // and the window where the palette opened with that text typed at once. The page under it
+    // answers all it asks at once, so that nothing else changes.
     void retrecieParLaSaisie_data()
     {
         QTest::addColumn<QString>("texte");
@@ -294,9 +295,12 @@ private slots:
     {
         QFETCH(QString, texte);
         QApplication::setCursorFlashTime(0);
-        const auto image = [&texte](bool directement, QImage &sortie) {
+        // What the screen holds, then, unless `montree` is null, the window painted again.
+        const auto image = [&texte](bool directement, QImage &montree, QImage *repeinte) {
             BancPalette banc;
-            banc.demarrer(QStringLiteral("/"), 1280);
+            banc.demarrer(QStringLiteral("/clients"), 1280);
+            QTRY_VERIFY_WITH_TIMEOUT(banc.trouver(QStringLiteral("clients_vide")), 3000);
+            QTest::qWait(50);
             if (directement) {
                 QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : banc.vue.get(),
                     Qt::Key_K, modificateurs::ctrl);
@@ -310,33 +314,46 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(banc.libelles().size() < 5, 3000);
             // The clients' search runs after the pause and finds nobody.
             QTest::qWait(500);
-            sortie = banc.vue->screen()->grabWindow(banc.vue->winId()).toImage();
+            const auto ecran
+                = [&banc] { return banc.vue->screen()->grabWindow(banc.vue->winId()).toImage(); };
+            montree = ecran();
+            if (repeinte) {
+                banc.vue->repaint();
+                *repeinte = ecran();
+            }
+        };
+        // The pixels apart: a translucent blend painted in other pieces may round a unit off; a
+        // leftover outline differs by far more.
+        const auto ecarts = [](const QImage &a, const QImage &b) {
+            const QImage x = a.convertToFormat(QImage::Format_RGB32);
+            const QImage y = b.convertToFormat(QImage::Format_RGB32);
+            if (x.size() != y.size())
+                return QStringLiteral("sizes differ");
+            qsizetype nombre = 0;
+            QPoint premier;
+            for (int j = 0; j < x.height(); ++j)
+                for (int i = 0; i < x.width(); ++i) {
+                    const QRgb p = x.pixel(i, j);
+                    const QRgb q = y.pixel(i, j);
+                    const int ecart = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                        std::abs(qBlue(p) - qBlue(q))});
+                    if (ecart > 2 && nombre++ == 0)
+                        premier = QPoint(i, j);
+                }
+            return nombre ? QStringLiteral("%1 pixels, the first at %2,%3")
+                                .arg(nombre)
+                                .arg(premier.x())
+                                .arg(premier.y())
+                          : QString();
         };
         QImage tapee;
+        QImage repeinte;
         QImage ouverte;
-        image(false, tapee);
-        image(true, ouverte);
+        image(false, tapee, &repeinte);
+        image(true, ouverte, nullptr);
         QVERIFY(!tapee.isNull());
-        QCOMPARE(tapee.size(), ouverte.size());
-        // A translucent blend painted in other pieces may round a unit apart; a leftover outline
-        // differs by far more.
-        const QImage a = tapee.convertToFormat(QImage::Format_RGB32);
-        const QImage b = ouverte.convertToFormat(QImage::Format_RGB32);
-        QList<QPoint> ecarts;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                const QRgb p = a.pixel(x, y);
-                const QRgb q = b.pixel(x, y);
-                if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                        std::abs(qBlue(p) - qBlue(q))})
-                    > 2)
-                    ecarts << QPoint(x, y);
-            }
-        QVERIFY2(ecarts.isEmpty(),
-            qPrintable(QStringLiteral("%1 pixels, the first at %2,%3")
-                           .arg(ecarts.size())
-                           .arg(ecarts.value(0).x())
-                           .arg(ecarts.value(0).y())));
+        QCOMPARE(ecarts(tapee, repeinte), QString());
+        QCOMPARE(ecarts(tapee, ouverte), QString());
     }
 
     // The unavailability panel opens over the opener once the palette has closed.
