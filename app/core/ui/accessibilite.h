@@ -1,6 +1,7 @@
 #pragma once
 
 class QAbstractButton;
+class QWidget;
 
 // How the kit's own buttons answer assistive technologies. Qt's answer to the Toggle action flips
 // the check state without the click the button's owner acts upon (a chip shown chosen, the list
@@ -16,5 +17,11 @@ enum class Forme {
 
 // To call first in the button's constructor, before anything announces it.
 void activerParClic(QAbstractButton *bouton, Forme forme = Forme::bouton);
+
+// Tab reaches the controls of `racine` in the order of the window's children, depth first: after
+// the control that comes before `racine` there, then one after the other. Content made later (a
+// step shown once a key is stored, rows read again) otherwise joins the end of the window's chain,
+// after everything else.
+void ordonnerTabulation(QWidget *racine);
 
 } // namespace accessibilite

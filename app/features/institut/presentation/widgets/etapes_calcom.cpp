@@ -4,10 +4,12 @@
 #include "core/formatage.h"
 #include "core/glyphes.h"
 #include "core/theme.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/boutons.h"
 #include "core/ui/champ_formulaire.h"
 #include "core/ui/formulaire.h"
 #include "core/ui/libelle.h"
+#include "core/ui/liste_deroulante.h"
 #include "core/widgets/annoncer.h"
 #include "core/widgets/message_erreur.h"
 #include "features/institut/data/institut_repository.h"
@@ -18,7 +20,6 @@
 #include "toolkit/async/launch.h"
 #include "toolkit/providers/provider_container.h"
 
-#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -217,6 +218,11 @@ void EtapeTypes::reconstruire()
         remplacer(m_zone, m_liste, vide);
         return;
     }
+    // The rows are made anew: the keyboard stays on the control it was on.
+    // The window's: it keeps it while another window (the list's popup) is active.
+    QWidget *focus = window()->focusWidget();
+    const QString cleFocus
+        = m_liste && focus && m_liste->isAncestorOf(focus) ? focus->objectName() : QString();
     auto *liste = new QWidget;
     auto *colonne = new QVBoxLayout(liste);
     colonne->setContentsMargins(0, 0, 0, 0);
@@ -224,6 +230,10 @@ void EtapeTypes::reconstruire()
     for (const TypeEvenementCalcom &type : *types)
         colonne->addWidget(ligneType(type));
     remplacer(m_zone, m_liste, liste);
+    accessibilite::ordonnerTabulation(this);
+    if (!cleFocus.isEmpty())
+        if (auto *retrouve = liste->findChild<QWidget *>(cleFocus))
+            retrouve->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *EtapeTypes::ligneType(const TypeEvenementCalcom &type)
@@ -250,8 +260,10 @@ QWidget *EtapeTypes::ligneType(const TypeEvenementCalcom &type)
     textes->addWidget(detail);
     rangee->addLayout(textes, 1);
 
-    auto *choix = new QComboBox;
+    auto *choix = new ListeDeroulante;
     choix->setObjectName(QStringLiteral("calcom_association_%1").arg(type.id));
+    // Each choice is written at once: only an entry picked from the open list counts.
+    choix->setChoixALaDemande(true);
     choix->setFixedWidth(240);
     choix->setAccessibleName(type.titre);
     choix->addItem(QStringLiteral("Non associé"), QVariant());
@@ -284,7 +296,7 @@ void EtapeTypes::associer(
     int typeId, std::optional<int> prestationId, std::optional<int> avant, QWidget *liste)
 {
     toolkit::ProviderContainer *c = &m_conteneur;
-    QPointer<QComboBox> choix(qobject_cast<QComboBox *>(liste));
+    QPointer<ListeDeroulante> choix(qobject_cast<ListeDeroulante *>(liste));
     toolkit::launch(
         this, [c, typeId, prestationId, avant, choix](QPointer<EtapeTypes> etape) -> QCoro::Task<> {
             QString echec;
