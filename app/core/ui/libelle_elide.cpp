@@ -3,7 +3,33 @@
 #include "core/theme.h"
 #include "core/ui/texte_brut.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
+
+namespace {
+
+// Read as the text it paints, whole, even where the ellipsis cuts it.
+class LibelleElideAccessible : public QAccessibleWidget {
+public:
+    explicit LibelleElideAccessible(LibelleElide *libelle)
+        : QAccessibleWidget(libelle, QAccessible::StaticText)
+    { }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const LibelleElide *>(widget())->texte();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *fabrique(const QString &, QObject *objet)
+{
+    if (auto *libelle = qobject_cast<LibelleElide *>(objet))
+        return new LibelleElideAccessible(libelle);
+    return nullptr;
+}
+
+} // namespace
 
 LibelleElide::LibelleElide(const QString &texte, StyleTexte style, RoleCouleur couleur, QWidget *parent)
     : QWidget(parent)
@@ -11,6 +37,11 @@ LibelleElide::LibelleElide(const QString &texte, StyleTexte style, RoleCouleur c
     , m_style(style)
     , m_couleur(couleur)
 {
+    static const bool fabriqueInstallee = [] {
+        QAccessible::installFactory(fabrique);
+        return true;
+    }();
+    Q_UNUSED(fabriqueInstallee);
     setFont(typographie::police(style));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     majInfobulle();
@@ -24,6 +55,8 @@ void LibelleElide::setTexte(const QString &texte)
     updateGeometry();
     update();
     majInfobulle();
+    QAccessibleEvent evenement(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&evenement);
 }
 
 void LibelleElide::setCouleur(RoleCouleur couleur)
