@@ -1,4 +1,5 @@
 #include "support/banc_application.h"
+#include "support/gestes.h"
 
 #include "core/widgets/bandeau_message.h"
 #include "core/widgets/barre_annonce.h"
@@ -10,6 +11,7 @@
 #include "reponses_passerelles.h"
 #include "support/json_test.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -167,7 +169,12 @@ void TstSmsPage::corpsDeLEnregistrement()
     banc.saisir(QStringLiteral("sms_url"), QStringLiteral("  http://100.64.0.7:8080 "));
     banc.saisir(QStringLiteral("sms_client_id"), QStringLiteral(" trv_institut"));
     banc.saisir(QStringLiteral("sms_client_secret"), secret);
-    banc.trouver<QComboBox>(QStringLiteral("sms_sim"))->setCurrentIndex(sim);
+    auto *carte = banc.trouver<QComboBox>(QStringLiteral("sms_sim"));
+    gestes::choisir(carte, sim);
+    // Read by its label, its value the choice.
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(carte)->text(QAccessible::Name), QStringLiteral("Carte SIM"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(carte)->text(QAccessible::Value), carte->currentText());
     banc.enregistrer();
     QTRY_COMPARE(banc.requetes("PUT", sms), 1);
     QCOMPARE_JSON(*banc.serveur.requetes("PUT", sms).constFirst().json, corps.constData());
