@@ -97,6 +97,7 @@ private slots:
     void titreDeLApplication_data();
     void titreDeLApplication();
     void miseAJourGardeLEtapeOuverte();
+    void qrCodeEtLien_data();
     void qrCodeEtLien();
     void applicationIndisponible_data();
     void applicationIndisponible();
@@ -471,13 +472,28 @@ void TstSmsPage::miseAJourGardeLEtapeOuverte()
     QVERIFY(!banc.trouver(QStringLiteral("sms_application_notes")));
 }
 
+void TstSmsPage::qrCodeEtLien_data()
+{
+    QTest::addColumn<int>("largeur");
+    QTest::newRow("600") << 600;
+    QTest::newRow("1000") << 1000;
+}
+
+// The code and the link, at every width: the button stands below the code, clear of its quiet
+// zone, and the code reads from the screen as it is shown.
 void TstSmsPage::qrCodeEtLien()
 {
+    QFETCH(int, largeur);
     BancSms banc(reponses::passerelle(false));
+    banc.vue->resize(largeur, 900);
     QTRY_VERIFY(banc.trouver(QStringLiteral("sms_application_qr")));
     QWidget *code = banc.trouver(QStringLiteral("sms_application_qr"));
     QCOMPARE(code->size(), QSize(196, 196));
-    QCOMPARE(decoderQr(code->grab().toImage()), QStringList{reponses::lienApplication});
+    QWidget *copier = banc.trouver(QStringLiteral("sms_application_copier"));
+    QTRY_VERIFY(
+        copier->mapTo(banc.vue.get(), QPoint()).y() >= code->mapTo(banc.vue.get(), QPoint()).y() + 196);
+    const QRect place(code->mapTo(banc.vue.get(), QPoint()), code->size());
+    QCOMPARE(decoderQr(banc.vue->grab(place).toImage()), QStringList{reponses::lienApplication});
     QCOMPARE(banc.texte(QStringLiteral("sms_application_titre")),
         QStringLiteral("Trivenhal 2.4.1 · 8 Mo · Android 8 minimum"));
     QCOMPARE(banc.texte(QStringLiteral("sms_application_notes")),
