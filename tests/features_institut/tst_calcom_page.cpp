@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 
 namespace {
@@ -128,6 +129,8 @@ private slots:
     void textesComptes();
     void etapesSelonLaCle();
     void etapesAvecUneCle();
+    void cleDepliee_data();
+    void cleDepliee();
     void chargementImpossible();
     void enregistrerLaCle_data();
     void enregistrerLaCle();
@@ -239,6 +242,43 @@ void TstCalcomPage::etapesAvecUneCle()
         qPrintable(cles.join(QLatin1Char(' '))));
     QVERIFY(cles.contains(QStringLiteral("calcom_association_2")));
     QVERIFY(cles.contains(QStringLiteral("calcom_evenement_5")));
+}
+
+void TstCalcomPage::cleDepliee_data()
+{
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<bool>("uneLigne");
+    QTest::newRow("large") << 1000 << true;
+    QTest::newRow("étroit") << 400 << false;
+}
+
+// Unfolded over a stored key, step 1 keeps the key line apart from the explanation; from 480 px
+// the button stands level with the field, below that the button sits under it.
+void TstCalcomPage::cleDepliee()
+{
+    QFETCH(int, largeur);
+    QFETCH(bool, uneLigne);
+    BancCalcom banc;
+    banc.ouvrir(largeur);
+    banc.deplier(1);
+    QWidget *etape = banc.trouver(QStringLiteral("etape_1"));
+    auto *champ = banc.champ(QStringLiteral("calcom_cle_api"));
+    QWidget *bouton = banc.bouton(QStringLiteral("calcom_enregistrer_cle"));
+    QLabel *libelle = banc.trouver(QStringLiteral("calcom_cle_api_champ"))
+                          ->findChild<QLabel *>(QStringLiteral("champ_libelle"));
+    QLabel *explication = nullptr;
+    for (QLabel *l : etape->findChildren<QLabel *>())
+        if (l->text().startsWith(QStringLiteral("Dans Cal.com")))
+            explication = l;
+    QVERIFY(explication && libelle);
+    const auto haut = [etape](QWidget *w) { return w->mapTo(etape, QPoint()).y(); };
+    QTRY_VERIFY(haut(libelle) >= haut(explication) + explication->height() + 8);
+    if (uneLigne) {
+        QTRY_COMPARE(haut(bouton), haut(champ));
+        QCOMPARE(bouton->height(), champ->height());
+    } else {
+        QTRY_VERIFY(haut(bouton) >= haut(champ) + champ->height());
+    }
 }
 
 void TstCalcomPage::chargementImpossible()

@@ -66,7 +66,8 @@ EtapeCleApi::EtapeCleApi(toolkit::ProviderContainer &conteneur, QWidget *parent)
     m_saisie = new QWidget;
     m_saisie->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_ligne = new QBoxLayout(QBoxLayout::LeftToRight, m_saisie);
-    m_ligne->setContentsMargins(0, 0, 0, 0);
+    // Apart from the explanation above it.
+    m_ligne->setContentsMargins(0, 12, 0, 0);
     m_ligne->setSpacing(12);
     m_champ = new ChampFormulaire(QStringLiteral("calcom_cle_api"), QStringLiteral("Clé d'API"));
     m_champ->setCleServeur(QStringLiteral("cle_api"));
@@ -85,6 +86,7 @@ EtapeCleApi::EtapeCleApi(toolkit::ProviderContainer &conteneur, QWidget *parent)
     m_placeBouton->addStretch(1);
     m_ligne->addWidget(place);
     m_saisie->installEventFilter(this);
+    m_champ->saisie()->installEventFilter(this);
     ajouterContenu(m_saisie);
 
     m_formulaire = new Formulaire(
@@ -125,12 +127,19 @@ void EtapeCleApi::actualiserBouton()
 
 bool EtapeCleApi::eventFilter(QObject *objet, QEvent *event)
 {
+    const bool taille = event->type() == QEvent::Resize || event->type() == QEvent::Move;
     if (objet == m_saisie && event->type() == QEvent::Resize) {
         const bool uneLigne = m_saisie->width() >= kLargeurLigne;
         m_ligne->setDirection(uneLigne ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
         m_ligne->setStretchFactor(m_champ, uneLigne ? 1 : 0);
-        // On one line the button stands level with the field, below the field's label.
-        m_placeBouton->setContentsMargins(0, uneLigne ? m_champ->saisie()->y() : 0, 0, 0);
+    }
+    // On one line the button stands level with the field, below the field's label: read where
+    // the field stands once it is laid out (a folded step lays it out only when unfolded).
+    if ((objet == m_saisie && event->type() == QEvent::Resize) || (objet == m_champ->saisie() && taille)) {
+        const bool uneLigne = m_ligne->direction() == QBoxLayout::LeftToRight;
+        const int haut = uneLigne ? m_champ->saisie()->y() : 0;
+        if (m_placeBouton->contentsMargins().top() != haut)
+            m_placeBouton->setContentsMargins(0, haut, 0, 0);
         m_bouton->setMinimumHeight(m_champ->saisie()->height());
     }
     return CarteEtape::eventFilter(objet, event);
