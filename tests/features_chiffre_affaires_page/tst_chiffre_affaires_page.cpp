@@ -1,5 +1,6 @@
 #include "serveur_chiffre_affaires.h"
 #include "support/banc_application.h"
+#include "support/gestes.h"
 
 #include "core/animation.h"
 #include "core/routeur.h"
@@ -375,9 +376,15 @@ private slots:
         BancCA b;
         b.donnees.pageEnEchec = 2;
         QTRY_COMPARE(b.lignes(), 20);
+        // Scrolled down to it, as the user does.
+        gestes::montrer(b.bouton(QStringLiteral("ca_encaissements_suite")));
         b.cliquer(QStringLiteral("ca_encaissements_suite"));
         QTRY_COMPARE(b.annonce(), QStringLiteral("Serveur indisponible."));
         QCOMPARE(HoteAnnonces::pour(b.vue.get())->courante()->ton(), TonAnnonce::erreur);
+        // The button to press again stands clear, above the announcement.
+        QWidget *suite = b.bouton(QStringLiteral("ca_encaissements_suite"));
+        QTRY_VERIFY(suite->mapTo(b.vue.get(), QPoint(0, suite->height())).y()
+            <= HoteAnnonces::pour(b.vue.get())->courante()->zoneAuRepos().top());
         QCOMPARE(b.lignes(), 20);
         QTRY_VERIFY(b.bouton(QStringLiteral("ca_encaissements_suite"))
             && b.bouton(QStringLiteral("ca_encaissements_suite"))->isEnabled());
