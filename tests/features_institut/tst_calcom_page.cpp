@@ -402,8 +402,10 @@ void TstCalcomPage::typesEtAssociations()
     banc.serveur.repondre("PUT", cheminTypes + QStringLiteral("/1"), 200,
         R"({"data": {"id": 1, "titre": "Massage 60 min", "slug": "massage", "prestation_id": null}})");
     QTRY_VERIFY(banc.trouver<QComboBox>(QStringLiteral("calcom_association_1")));
+    const qsizetype relus = banc.nombre("GET", cheminTypes);
     gestes::choisir(banc.trouver<QComboBox>(QStringLiteral("calcom_association_1")), 0);
     QTRY_COMPARE(banc.nombre("PUT", cheminTypes + QStringLiteral("/1")), 1);
+    QTRY_VERIFY(banc.nombre("GET", cheminTypes) > relus);
     QCOMPARE_JSON(banc.serveur.requetes("PUT", cheminTypes + QStringLiteral("/1")).constFirst().json,
         R"({"prestation_id": null})");
 }
