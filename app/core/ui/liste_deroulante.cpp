@@ -90,6 +90,8 @@ ListeDeroulante::ListeDeroulante(QWidget *parent)
         return true;
     }();
     Q_UNUSED(fabriqueInstallee);
+    // An entry too long for the list ends with an ellipsis, as the closed list shows it.
+    view()->setTextElideMode(Qt::ElideRight);
 }
 
 void ListeDeroulante::keyPressEvent(QKeyEvent *event)
