@@ -4,6 +4,25 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 endif()
 
+# AddressSanitizer and UndefinedBehaviorSanitizer on everything we compile, for a build of its own
+# (docs/build.md: build-asan). Given to every target, the precompiled headers included, so their
+# flags agree. The tests run with leak detection off (Qt and the system libraries keep allocations
+# until exit) and stop at the first undefined behaviour, so that it fails the test.
+option(BELVANE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+set(BELVANE_SANITIZE_ENV "")
+if(BELVANE_SANITIZE)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    message(FATAL_ERROR "BELVANE_SANITIZE needs g++ or clang++")
+  endif()
+  # -O1 and line tables only: with the instrumentation, g++ takes more than twice as long over a
+  # coroutine-heavy screen at -O2 -g, and the reports need no more than file and line.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -O1 -g1)
+  add_link_options(-fsanitize=address,undefined)
+  set(BELVANE_SANITIZE_ENV
+    "ASAN_OPTIONS=detect_leaks=0"
+    "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+endif()
+
 # The build type of CI: optimised enough for the tests to run fast, no debug information to write and
 # link. A developer's build stays RelWithDebInfo (scripts/build.sh). Its flags are set before project()
 # in the top CMakeLists.txt (CMAKE_CXX_FLAGS_CI_INIT). At -Og, g++ 12 reports reads of uninitialised
@@ -345,9 +364,16 @@ function(belvane_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  if(BELVANE_SANITIZE)
+    # Instrumented code runs several times slower.
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 4")
+  endif()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Paris;LC_ALL=C.UTF-8;BELVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR};BELVANE_BINARY_DIR=${CMAKE_BINARY_DIR};${T_ENV}")
+  if(BELVANE_SANITIZE_ENV)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${BELVANE_SANITIZE_ENV})
+  endif()
   if(T_RESOURCE_LOCK)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${T_RESOURCE_LOCK}")
   endif()

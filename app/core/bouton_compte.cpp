@@ -238,7 +238,7 @@ void BoutonCompte::ouvrirMenu()
 
 void BoutonCompte::choisir(Choix choix)
 {
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     switch (choix) {
     case Choix::systeme:
     case Choix::clair:

@@ -338,9 +338,25 @@ void CadreNavigation::setChild(QWidget *child)
 {
     m_dispositionPage->addWidget(child);
     child->show();
-    // The page that had the keyboard may have gone with the previous page.
-    if (m_focusPris && isVisible())
+    if (!m_focusPris || !isVisible())
+        return;
+    // The keyboard that the previous page held (kept here meanwhile) goes on to the new one.
+    if (QApplication::focusWidget() == this)
+        child->setFocus(Qt::OtherFocusReason);
+    else
         prendreFocus();
+}
+
+bool CadreNavigation::focusNextPrevChild(bool next)
+{
+    // The page that held the keyboard is being set aside: the frame keeps it for the page that
+    // comes next, rather than Qt handing it to the next control (the rail's search).
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && m_zonePage && m_zonePage->isAncestorOf(focus) && !focus->isVisible()) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return FrameWidget::focusNextPrevChild(next);
 }
 
 void CadreNavigation::setRouteState(const toolkit::router::RouteState &state)
@@ -387,6 +403,19 @@ bool CadreNavigation::traiter(const QKeyEvent &event, bool seulementModifies)
     return declencher(carte, event);
 }
 
+bool CadreNavigation::traiterAvantControle(const QKeyEvent &event, const QWidget *cible)
+{
+    RaccourcisPage *portee = m_registre->porteeActive();
+    if (!portee || !(cible == portee || portee->isAncestorOf(cible)))
+        return false;
+    const CarteRaccourcis carte = portee->raccourcis();
+    const Raccourci *trouve = correspondance(carte, event);
+    if (!trouve || !trouve->avantLeControle)
+        return false;
+    // Not while the user types in a field: the key goes on to it.
+    return declencher(carte, event);
+}
+
 void CadreNavigation::keyPressEvent(QKeyEvent *event)
 {
     if (traiter(*event, false))
@@ -405,7 +434,7 @@ bool CadreNavigation::eventFilter(QObject *objet, QEvent *event)
     if (cible == this || isAncestorOf(cible)) {
         // Before the focused control: the shortcuts with Ctrl, Alt or Cmd, which a text field
         // would otherwise take for itself.
-        traite = traiter(*touche, true);
+        traite = traiter(*touche, true) || traiterAvantControle(*touche, cible);
     } else if (cible == window() && !QApplication::focusWidget()) {
         // Nothing has the keyboard (the page that had it is gone): the frame answers.
         traite = traiter(*touche, false);

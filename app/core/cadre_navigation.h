@@ -68,11 +68,14 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *objet, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // The global map first, then the active page scope. With `seulementModifies`, only a match
     // that needs Ctrl, Alt or Cmd is acted upon.
     bool traiter(const QKeyEvent &event, bool seulementModifies);
+    // The active page's keys that come before the control holding the keyboard inside that page.
+    bool traiterAvantControle(const QKeyEvent &event, const QWidget *cible);
     void reconstruire();
     void majSelection();
     void construireRaccourcis();

@@ -174,7 +174,7 @@ std::optional<QString> redirectionSession(const QString &cheminRecu, const Valeu
 RouteTable tableRoutes(toolkit::ProviderContainer &conteneur,
     const std::vector<toolkit::router::RouteModule> &modules, const CadresModules &cadres)
 {
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     RouteTable table;
     table.setRedirectLimit(5);
     table.setRedirect(

@@ -1,9 +1,10 @@
 // Reading the answers of the client list and of a year of payments into records, each against a
 // bare Boost.JSON parse of the same text timed in the same iterations. The "ratio" counter is
-// reading time / parse time; both include freeing what they built.
+// reading time / parse time; both include freeing what they built. And a campaign's target, alone.
 
 #include "core/api/enveloppe.h"
 #include "core/api/reponse_http.h"
+#include "features/campagnes/domain/ciblage_campagne.h"
 #include "features/chiffre_affaires/domain/page_encaissements.h"
 #include "features/clients/domain/page_clients.h"
 #include "toolkit/json/json.h"
@@ -159,8 +160,27 @@ void deuxCentiemePage(benchmark::State &state)
     state.counters["ratio"] = double(tempsDeuxCentieme.count()) / double(tempsPremiere.count());
 }
 
+// A campaign's target read from its JSON and changed by each of its copies, for a list of n service
+// ids (a quarter of them repeated): the time per id must stay flat as n grows.
+void ciblageCampagne(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    boost::json::array ids;
+    for (int i = 0; i < n; ++i)
+        ids.emplace_back(i % 4 == 3 ? i - 1 : i);
+    const boost::json::object json{{"prestations", ids}, {"forfait", nullptr}, {"inactifs_jours", 30}};
+    for (auto _ : state) {
+        const CiblageCampagne lu = CiblageCampagne::fromJson(json);
+        benchmark::DoNotOptimize(lu.avecForfait(std::nullopt).avecInactifsJours(60));
+    }
+    state.SetComplexityN(n);
+    state.counters["ns_par_id"]
+        = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
+BENCHMARK(ciblageCampagne)->RangeMultiplier(10)->Range(1000, 100000)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(clients)->Unit(benchmark::kMillisecond);
 BENCHMARK(encaissementsDUneAnnee)->Unit(benchmark::kMillisecond);
 BENCHMARK(deuxCentiemePage)->Unit(benchmark::kMicrosecond);

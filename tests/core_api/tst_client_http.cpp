@@ -306,6 +306,62 @@ private slots:
         QVERIFY(e.erreurs().isEmpty());
     }
 
+    // Qt sends a request again when a kept-alive connection closes before any answer. A write
+    // that the server may have acted on must reach it once; the caller sees the failure.
+    void writesAreSentOnceWhenTheConnectionDrops_data()
+    {
+        QTest::addColumn<QByteArray>("methode");
+        QTest::addColumn<bool>("avecCorps");
+        QTest::newRow("POST with a body") << QByteArray("POST") << true;
+        QTest::newRow("POST without a body") << QByteArray("POST") << false;
+        QTest::newRow("PUT") << QByteArray("PUT") << true;
+        QTest::newRow("PATCH") << QByteArray("PATCH") << true;
+        QTest::newRow("DELETE") << QByteArray("DELETE") << false;
+    }
+    void writesAreSentOnceWhenTheConnectionDrops()
+    {
+        QFETCH(QByteArray, methode);
+        QFETCH(bool, avecCorps);
+        ServeurHttpTest serveur;
+        serveur.repondre("GET", "/api/v1/x", 200, R"({"data": 1})");
+        serveur.repondre(methode, "/api/v1/x", {.fermer = true});
+        ClientHttp client(serveur.urlApi());
+
+        // The GET leaves its connection open for the write that follows.
+        QVERIFY(attendre(client.get(QStringLiteral("/x")), 5s).valeur);
+        RequeteHttp ecriture{.methode = methode, .chemin = QStringLiteral("/x")};
+        if (avecCorps)
+            ecriture.corps = bj::value{{"nom", "Zoë"}};
+        const auto resultat = attendre(client.envoyer(ecriture), 5s);
+
+        const auto erreur = resultat.erreur<ErreurHttp>();
+        QVERIFY2(erreur, qPrintable(resultat.description()));
+        QCOMPARE(ApiException::depuisHttp(*erreur).message(), injoignable);
+        // Anything sent again would arrive by now.
+        QTest::qWait(100);
+        QCOMPARE(serveur.requetes().size(), 2);
+        const auto &recue = serveur.requetes().last();
+        QCOMPARE(recue.methode, methode);
+        if (avecCorps)
+            QCOMPARE_JSON(*recue.json, R"({"nom": "Zoë"})");
+        else
+            QVERIFY(recue.corps.isEmpty());
+    }
+
+    // A read may go again on a fresh connection: nothing is lost by asking twice.
+    void readsMayBeSentAgainWhenTheConnectionDrops()
+    {
+        ServeurHttpTest serveur;
+        serveur.repondre("GET", "/api/v1/x", 200, R"({"data": 1})");
+        serveur.repondre("GET", "/api/v1/y", {.fermer = true});
+        serveur.repondre("GET", "/api/v1/y", 200, R"({"data": 2})");
+        ClientHttp client(serveur.urlApi());
+        QVERIFY(attendre(client.get(QStringLiteral("/x")), 5s).valeur);
+        const auto resultat = attendre(client.get(QStringLiteral("/y")), 5s);
+        QVERIFY2(resultat.valeur, qPrintable(resultat.description()));
+        QCOMPARE(resultat.valeur->statut, 200);
+    }
+
     void receiveTimeOutCountsSilenceNotTheWholeAnswer()
     {
         ServeurHttpTest serveur;

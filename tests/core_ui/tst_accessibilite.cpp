@@ -1,29 +1,44 @@
 // What assistive technologies are told and can do, through Qt's accessibility interfaces in
 // process: the actions Press and Toggle of the kit's and the frame's controls give what a click
-// gives, the current destination cannot be unchecked, painted texts are names, and every control
-// of the review sheet that takes the keyboard has a name.
+// gives, the current destination cannot be unchecked, painted texts are names, a modal surface is
+// all they reach while it is open, and every control of the review sheet that takes the keyboard
+// has a name.
 
-#include "support/banc_application.h"
 #include "core_ui/review_sheet/planches.h"
+#include "support/arbre_accessible.h"
+#include "support/banc_application.h"
 
 #include "core/animation.h"
 #include "core/bouton_compte.h"
 #include "core/cadre_navigation.h"
+#include "core/raccourcis/modificateurs.h"
 #include "core/theme.h"
 #include "core/ui/bouton_flottant.h"
+#include "core/ui/boutons.h"
 #include "core/ui/boutons_segmentes.h"
 #include "core/ui/groupe_puces.h"
 #include "core/ui/interrupteur.h"
+#include "core/ui/libelle.h"
+#include "core/ui/libelle_elide.h"
 #include "core/ui/puce.h"
+#include "core/ui/surcouche_modale.h"
 #include "core/ui/texte_brut.h"
+#include "core/widgets/afficher_panneau.h"
+#include "core/widgets/confirmer.h"
 #include "core/widgets/pastille.h"
 #include "core/widgets/touche.h"
 
+#include "toolkit/async/launch.h"
+
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -82,6 +97,39 @@ QString nomAnnonce(QWidget *w)
     return i ? i->text(QAccessible::Name) : QString();
 }
 
+QCoro::Task<> demander(QPointer<QWidget> contexte, QString titre)
+{
+    co_await confirmer(contexte, QStringLiteral("Supprimer"), titre);
+}
+
+// A panel whose button asks a question over it.
+QCoro::Task<> panneauQuiDemande(QPointer<QWidget> contexte)
+{
+    co_await afficherPanneauValeur(contexte, [](QWidget *surface) {
+        auto *contenu = new QWidget(surface);
+        auto *colonne = new QVBoxLayout(contenu);
+        colonne->addWidget(new Libelle(QStringLiteral("Rendez-vous"), StyleTexte::titreDialogue));
+        QPushButton *demande = boutons::plein(QStringLiteral("Annuler le rendez-vous"), contenu);
+        QObject::connect(demande, &QPushButton::clicked, demande, [demande] {
+            toolkit::launch([demande = QPointer<QWidget>(demande)] {
+                return demander(demande, QStringLiteral("Annuler ce rendez-vous ?"));
+            });
+        });
+        colonne->addWidget(demande);
+        return contenu;
+    });
+}
+
+// Every control that shows in the window's tree and acts, by name.
+QStringList nomsAPortee(QWidget *fenetre)
+{
+    QStringList noms;
+    for (QAccessibleInterface *i : arbre::montres(fenetre))
+        if (arbre::agit(i))
+            noms << i->text(QAccessible::Name);
+    return noms;
+}
+
 std::unique_ptr<QWidget> fenetre()
 {
     static Theme theme(Luminosite::claire);
@@ -107,6 +155,9 @@ private slots:
     void destinationCouranteResteCochee_data();
     void destinationCouranteResteCochee();
     void nomsDesTextesPeints();
+    void surfaceSeuleAPortee_data();
+    void surfaceSeuleAPortee();
+    void surfacesEmpilees();
     void feuilleDeRevueNommee();
 };
 
@@ -255,6 +306,132 @@ void TstAccessibilite::nomsDesTextesPeints()
     QCOMPARE(nomAnnonce(pastille), QStringLiteral("Annulé"));
     QCOMPARE(nomAnnonce(puce), QStringLiteral("Soins & massages"));
     QCOMPARE(nomAnnonce(fab), QStringLiteral("Nouveau rendez-vous"));
+
+    // A line cut with an ellipsis is read whole; a button is described by its texts beyond its name.
+    auto *ligne = new QPushButton(page.get());
+    ligne->setAccessibleName(QStringLiteral("Camille Morel"));
+    auto *colonne = new QVBoxLayout(ligne);
+    colonne->addWidget(new Libelle(QStringLiteral("Camille Morel"), StyleTexte::bodyLarge));
+    auto *sousTitre = new LibelleElide(QStringLiteral("06 12 34 56 78 · camille.morel@exemple.fr"));
+    sousTitre->setFixedWidth(60);
+    colonne->addWidget(sousTitre);
+    ligne->show();
+    QVERIFY(sousTitre->texteAffiche().endsWith(QStringLiteral("…")));
+    QCOMPARE(interfaceDe(sousTitre)->role(), QAccessible::StaticText);
+    QCOMPARE(nomAnnonce(sousTitre), QStringLiteral("06 12 34 56 78 · camille.morel@exemple.fr"));
+    QCOMPARE(interfaceDe(ligne)->text(QAccessible::Description), nomAnnonce(sousTitre));
+    sousTitre->setTexte(QStringLiteral("camille.morel@exemple.fr"));
+    QCOMPARE(interfaceDe(ligne)->text(QAccessible::Description), QStringLiteral("camille.morel@exemple.fr"));
+
+    // The glyph at the edge of a field is a picture; an action there that says what it does acts.
+    auto *champ = new QLineEdit(page.get());
+    champ->addAction(QIcon(), QLineEdit::LeadingPosition);
+    QAction *afficher = champ->addAction(QIcon(), QLineEdit::TrailingPosition);
+    afficher->setText(QStringLiteral("Afficher le mot de passe"));
+    champ->show();
+    const auto icones = champ->findChildren<QToolButton *>();
+    QCOMPARE(icones.size(), 2);
+    for (QToolButton *icone : icones) {
+        const bool dit = icone->defaultAction() == afficher;
+        QCOMPARE(interfaceDe(icone)->role(), dit ? QAccessible::Button : QAccessible::Graphic);
+        QCOMPARE(arbre::agit(interfaceDe(icone)), dit);
+    }
+}
+
+void TstAccessibilite::surfaceSeuleAPortee_data()
+{
+    QTest::addColumn<QString>("surface");
+    QTest::newRow("palette") << QStringLiteral("palette");
+    QTest::newRow("confirmation") << QStringLiteral("confirmation");
+}
+
+// While a modal surface is open, the page under it is out of the tree, its controls held from
+// before do nothing and it cannot take the keyboard; closed, all of it is within reach again.
+void TstAccessibilite::surfaceSeuleAPortee()
+{
+    QFETCH(QString, surface);
+    banc::Banc banc(banc::connecte(Role::admin));
+    auto f = banc.fenetre(1280);
+    QTRY_COMPARE(banc.routeur()->location(), QStringLiteral("/"));
+    auto *clients = f->findChild<QAbstractButton *>(QStringLiteral("navigation_clients"));
+    QVERIFY(clients && arbre::dansLArbre(f.get(), clients));
+    QWidget *page = banc.routeur()->currentPage();
+
+    if (surface == QLatin1String("palette")) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_K,
+            modificateurs::ctrl);
+    } else {
+        toolkit::launch([p = QPointer<QWidget>(page)] { return demander(p, QStringLiteral("Supprimer ?")); });
+    }
+    QTRY_VERIFY(SurcoucheModale::auDessus(f.get()));
+    SurcoucheModale *ouverte = SurcoucheModale::auDessus(f.get());
+    QAccessibleInterface *carte = interfaceDe(ouverte->carte());
+    QCOMPARE(carte->role(), QAccessible::Dialog);
+    QVERIFY(carte->state().modal);
+    QCOMPARE(carte->text(QAccessible::Name),
+        surface == QLatin1String("palette") ? QStringLiteral("Palette de commandes")
+                                            : QStringLiteral("Supprimer ?"));
+
+    // The window's tree holds the surface and nothing of the page.
+    QVERIFY(arbre::dansLArbre(f.get(), ouverte->carte()));
+    QVERIFY(!arbre::dansLArbre(f.get(), clients));
+    QVERIFY(!arbre::dansLArbre(f.get(), page));
+    QVERIFY(!nomsAPortee(f.get()).isEmpty());
+    for (QAccessibleInterface *i : arbre::montres(f.get())) {
+        auto *w = qobject_cast<QWidget *>(i->object());
+        QVERIFY2(!w || w == f.get() || w == ouverte || ouverte->isAncestorOf(w),
+            qPrintable(i->text(QAccessible::Name)));
+    }
+    // "Clients" held from before: announced unavailable, and acting on it leaves the page as it was.
+    QVERIFY(interfaceDe(clients)->state().disabled);
+    QVERIFY(interfaceDe(clients)->actionInterface()->actionNames().isEmpty());
+    arbre::presserQuandMeme(clients);
+    interfaceDe(clients)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QTest::qWait(150);
+    QCOMPARE(banc.routeur()->location(), QStringLiteral("/"));
+    QCOMPARE(banc.routeur()->currentPage(), page);
+    QCOMPARE(SurcoucheModale::auDessus(f.get()), ouverte);
+    QVERIFY(!clients->isChecked());
+    // A page that gives the focus to one of its controls does not take the keyboard from it.
+    QWidget *champ = nullptr;
+    for (QWidget *w : page->findChildren<QWidget *>())
+        if (!champ && w->isVisible() && (w->focusPolicy() & Qt::TabFocus))
+            champ = w;
+    QVERIFY(champ);
+    champ->setFocus(Qt::OtherFocusReason);
+    QVERIFY(ouverte->isAncestorOf(QApplication::focusWidget()));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!SurcoucheModale::auDessus(f.get()));
+    QVERIFY(arbre::dansLArbre(f.get(), clients));
+    QVERIFY(!interfaceDe(clients)->state().disabled);
+    arbre::presser(interfaceDe(clients));
+    QTRY_COMPARE(banc.routeur()->location(), QStringLiteral("/clients"));
+}
+
+// A question asked over a panel: the panel is out of reach until it is answered.
+void TstAccessibilite::surfacesEmpilees()
+{
+    auto f = fenetre();
+    f->resize(1000, 700);
+    toolkit::launch([p = QPointer<QWidget>(f.get())] { return panneauQuiDemande(p); });
+    QTRY_VERIFY(arbre::controle(f.get(), QStringLiteral("Annuler le rendez-vous")));
+    QAccessibleInterface *demande = arbre::controle(f.get(), QStringLiteral("Annuler le rendez-vous"));
+    QObject *bouton = demande->object();
+    arbre::presser(demande);
+    QTRY_VERIFY(arbre::controle(f.get(), QStringLiteral("Supprimer")));
+    QCOMPARE(nomsAPortee(f.get()), QStringList({"Retour", "Supprimer"}));
+    QVERIFY(interfaceDe(bouton)->state().disabled);
+    // Pressed again from where the reader stood: no second question.
+    arbre::presserQuandMeme(bouton);
+    QTest::qWait(100);
+    QCOMPARE(f->findChildren<SurcoucheModale *>().size(), 2);
+
+    arbre::presser(arbre::controle(f.get(), QStringLiteral("Retour")));
+    QTRY_COMPARE(nomsAPortee(f.get()), QStringList({"Annuler le rendez-vous"}));
+    QVERIFY(!interfaceDe(bouton)->state().disabled);
+    QVERIFY(SurcoucheModale::de(qobject_cast<QWidget *>(bouton))->isAncestorOf(QApplication::focusWidget())
+        || QApplication::focusWidget() == bouton);
 }
 
 void TstAccessibilite::feuilleDeRevueNommee()

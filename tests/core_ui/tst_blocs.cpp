@@ -16,9 +16,11 @@
 #include "core/widgets/transition_periode.h"
 #include "core/widgets/tuile_indicateur.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -447,6 +449,15 @@ void TstBlocs::transitionPeriode()
     TransitionPeriode t;
     t.resize(300, 200);
     t.show();
+    t.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&t));
+    const auto montres = [&t] {
+        QList<QWidget *> liste;
+        for (QWidget *w : t.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible())
+                liste << w;
+        return liste;
+    };
     QPointer<QWidget> a = new QLabel(QStringLiteral("A"));
     t.afficher(QStringLiteral("mars"), a);
     QCOMPARE(t.enfant(), a.data());
@@ -461,29 +472,43 @@ void TstBlocs::transitionPeriode()
 
     {
         AvecAnimations animations;
+        // A new key: the old content leaves the widget tree at once (its picture fades out).
         QPointer<QWidget> b = new QLabel(QStringLiteral("B"));
-        QPointer<QWidget> c = new QLabel(QStringLiteral("C"));
         t.afficher(QStringLiteral("avril"), b);
         QVERIFY(t.enTransition());
-        QVERIFY(a2);
-        // A second change during the transition: the oldest content goes at once (hidden now,
-        // deleted on the next loop turn).
-        t.afficher(QStringLiteral("mai"), c);
-        QVERIFY(!a2 || a2->isHidden());
+        QCOMPARE(montres(), QList<QWidget *>{b.data()});
         QTRY_VERIFY(!a2);
-        QVERIFY(b);
+        // The same key during the transition (data in place of a spinner): it takes over the fade.
+        QPointer<QWidget> b2 = new QLabel(QStringLiteral("B2"));
+        t.afficher(QStringLiteral("avril"), b2);
+        QVERIFY(t.enTransition());
+        QCOMPARE(montres(), QList<QWidget *>{b2.data()});
+        QVERIFY(b2->graphicsEffect());
+        // A second key during the transition: only the last content stays.
+        QPointer<QWidget> c = new QLabel(QStringLiteral("C"));
+        t.afficher(QStringLiteral("mai"), c);
+        QCOMPARE(montres(), QList<QWidget *>{c.data()});
+        QTRY_VERIFY(!t.enTransition());
+        QTRY_VERIFY(!b && !b2);
         QCOMPARE(t.enfant(), c.data());
-        QTRY_VERIFY(!b);
-        QVERIFY(!t.enTransition());
         QCOMPARE(c->geometry(), t.rect());
+        QVERIFY(!c->graphicsEffect());
     }
+    // Content replaced while it held the keyboard hands it to the first control of the next one.
+    auto *avecBouton = [] {
+        auto *w = new QWidget;
+        (new QVBoxLayout(w))->addWidget(new QPushButton(QStringLiteral("OK")));
+        return w;
+    }();
+    t.afficher(QStringLiteral("juin"), avecBouton);
+    avecBouton->findChild<QPushButton *>()->setFocus();
+    auto *suivant = new QWidget;
+    auto *champ = new QLineEdit(suivant);
+    t.afficher(QStringLiteral("juillet"), suivant);
     // Without animations the switch is instant.
-    QPointer<QWidget> d = new QLabel(QStringLiteral("D"));
-    QPointer<QWidget> ancien = t.enfant();
-    t.afficher(QStringLiteral("juin"), d);
     QVERIFY(!t.enTransition());
-    QTRY_VERIFY(!ancien);
-    QCOMPARE(t.findChildren<QLabel *>().size(), 1);
+    QCOMPARE(QApplication::focusWidget(), champ);
+    QTRY_COMPARE(t.findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size(), 1);
 }
 
 // A section card and an indicator tile in one row start and end on the same lines.

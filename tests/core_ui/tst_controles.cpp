@@ -23,7 +23,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -54,6 +53,13 @@ QString jour(QDate d)
 {
     return QStringLiteral("date_jour_") + d.toString(Qt::ISODate);
 }
+
+// The answer a refresh action waits for, given by the test.
+class Reponse : public QObject {
+    Q_OBJECT
+signals:
+    void arrivee();
+};
 
 } // namespace
 
@@ -436,12 +442,11 @@ void TstControles::rafraichissementUnSeulALaFois()
     auto *liste = new QListWidget(f.get());
     liste->resize(300, 300);
     liste->show();
-    QTimer reponse;
-    reponse.setSingleShot(true);
+    Reponse reponse;
     int appels = 0;
     Rafraichissement rafraichir(liste, [&]() -> QCoro::Task<> {
         ++appels;
-        co_await qCoro(&reponse, &QTimer::timeout);
+        co_await qCoro(&reponse, &Reponse::arrivee);
     });
     QSignalSpy termine(&rafraichir, &Rafraichissement::termine);
     QTest::keyClick(f.get(), Qt::Key_F5);
@@ -452,14 +457,14 @@ void TstControles::rafraichissementUnSeulALaFois()
     QTest::keyClick(f.get(), Qt::Key_R, Qt::ControlModifier);
     QTest::keyClick(f.get(), Qt::Key_F5);
     QCOMPARE(appels, 1);
-    reponse.start(0);
+    emit reponse.arrivee();
     QTRY_COMPARE(termine.count(), 1);
     QVERIFY(!rafraichir.enCours());
     QVERIFY(
         !liste->viewport()->findChild<QWidget *>(QStringLiteral("rafraichissement_indicateur"))->isVisible());
     QTest::keyClick(f.get(), Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(appels, 2);
-    reponse.start(0);
+    emit reponse.arrivee();
     QTRY_COMPARE(termine.count(), 2);
 }
 
@@ -512,10 +517,9 @@ void TstControles::rafraichissementSurvitALaListe()
     auto f = fenetre();
     auto *liste = new QListWidget(f.get());
     liste->show();
-    QTimer reponse;
-    reponse.setSingleShot(true);
+    Reponse reponse;
     auto *rafraichir = new Rafraichissement(liste, [sonde = Sonde(), &reponse]() -> QCoro::Task<> {
-        co_await qCoro(&reponse, &QTimer::timeout);
+        co_await qCoro(&reponse, &Reponse::arrivee);
         // The list is gone by now; what the action captured must still stand.
         Sonde::vivantesApres = Sonde::vivantes;
         Sonde::fini = true;
@@ -525,7 +529,7 @@ void TstControles::rafraichissementSurvitALaListe()
     QVERIFY(rafraichir->enCours());
     delete liste;
     QVERIFY(!garde);
-    reponse.start(0);
+    emit reponse.arrivee();
     QTRY_VERIFY(Sonde::fini);
     QVERIFY(Sonde::vivantesApres >= 1);
     QCOMPARE(Sonde::vivantes, 0);

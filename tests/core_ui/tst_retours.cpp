@@ -63,6 +63,28 @@ QList<BarreAnnonce *> barresVisibles(QWidget *f)
     return r;
 }
 
+// Runs the event loop until its turns handle no more layout requests: the layouts have settled,
+// however slow the machine (a timed wait can end before a chain of requests that grows a panel).
+void laisserSeDisposer()
+{
+    struct Compteur : QObject {
+        int demandes = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::LayoutRequest)
+                ++demandes;
+            return false;
+        }
+    } compteur;
+    qApp->installEventFilter(&compteur);
+    for (int calmes = 0, tour = 0; calmes < 2 && tour < 200; ++tour) {
+        compteur.demandes = 0;
+        QCoreApplication::processEvents();
+        calmes = compteur.demandes == 0 ? calmes + 1 : 0;
+    }
+    qApp->removeEventFilter(&compteur);
+}
+
 int largeurSurface(BarreAnnonce *b)
 {
     // The widget carries its shadow's margins around the surface.
@@ -470,14 +492,14 @@ void TstRetours::panneauDefileSeulementSiTropCourt()
     });
     auto *zone = f->findChild<QScrollArea *>(QStringLiteral("panneau_contenu"));
     QVERIFY(zone);
-    QTest::qWait(20);
+    laisserSeDisposer();
     for (QWidget *w : std::as_const(section))
         w->show();
     contenu->findChild<BandeauMessage *>()->setMessage(
         QStringLiteral("Votre compte ne peut pas être supprimé tant que personne d'autre n'administre "
                        "Institut Les Tilleuls."));
     f->findChild<QLabel *>(QStringLiteral("panneau_titre"))->setText(QStringLiteral("Supprimer l’institut"));
-    QTest::qWait(50);
+    laisserSeDisposer();
     QCOMPARE(zone->verticalScrollBar()->isVisible(), defile);
     // Laid out at the width it is shown at, the content is never cut.
     QCOMPARE(contenu->width(), zone->viewport()->width());

@@ -1,13 +1,17 @@
-// The agenda against the stand-in back end: a week forward and back, a practitioner's filter, the
-// month, an appointment opened and the same period found again; the unavailability panel listing
-// the appointments a new closing falls on, retrying a partial Cal.com mirroring, and refusing a
-// range of hours that ends before it starts.
+// The agenda against the stand-in back end: one view reached by two roads with the animations on
+// (the same picture, the same accessibility tree, nothing of the view left behind); a block of the
+// week found in the accessibility tree and opened from the keyboard; a week forward and back, a
+// practitioner's filter, the month, an appointment opened and the same period found again; the
+// unavailability panel listing the appointments a new closing falls on, retrying a partial Cal.com
+// mirroring, and refusing a range of hours that ends before it starts.
 
+#include "support/arbre_accessible.h"
 #include "support/banc_application.h"
 #include "support/standin_test.h"
 
 #include "core/animation.h"
 #include "core/widgets/bandeau_message.h"
+#include "core/widgets/transition_periode.h"
 #include "features/indisponibilites/data/indisponibilites_repository.h"
 #include "features/indisponibilites/presentation/ouvrir_indisponibilite.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
@@ -89,6 +93,39 @@ class TstE2eAgenda : public QObject {
     // Loaded, with its content on show.
     bool charge() const { return agenda() && agenda()->contenu() != nullptr; }
 
+    // Loaded, the switch over, the unavailabilities and the staff list come too.
+    bool pose() const
+    {
+        if (!charge())
+            return false;
+        auto *transition = m_banc->trouver<TransitionPeriode>(QStringLiteral("agenda_contenu"));
+        return transition && !transition->enTransition()
+            && !m_banc->conteneur->read(indisponibilitesProvider(agenda()->periode())).isLoading()
+            && m_banc->trouver(QStringLiteral("agenda_filtre_praticien_bouton"));
+    }
+
+    // A fresh agenda (the list of today), then these keys one after the other, each switch awaited;
+    // what the window then shows and what assistive technologies read of it.
+    void parLesTouches(const QString &touches, QImage &image, QStringList &lu)
+    {
+        m_banc->routeur()->go(QStringLiteral("/"));
+        m_banc->routeur()->go(QStringLiteral("/agenda"));
+        QVERIFY(QTest::qWaitFor([&] { return pose(); }, 10000));
+        for (QChar t : touches) {
+            const bool depuisLaGrille = qobject_cast<GrilleHoraire *>(agenda()->contenu());
+            touche(Qt::Key(t.toUpper().unicode()), QString(t));
+            // The view left goes at once, for the eye and for assistive technologies.
+            if (depuisLaGrille)
+                QVERIFY(!arbreAccessible(m_banc->vue.get())
+                             .join(u'\n')
+                             .contains(QStringLiteral("Grille horaire")));
+            QVERIFY(QTest::qWaitFor([&] { return pose(); }, 10000));
+        }
+        image = imageStable(m_banc->vue.get());
+        QVERIFY(!image.isNull());
+        lu = arbreAccessible(m_banc->vue.get());
+    }
+
     void ouvrirPanneau(std::optional<Indisponibilite> existante, std::optional<QDate> jour)
     {
         toolkit::launch([p = QPointer<QWidget>(agenda()), c = m_banc->conteneur.get(), existante, jour] {
@@ -101,6 +138,9 @@ class TstE2eAgenda : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void memeVueParDeuxChemins_data();
+    void memeVueParDeuxChemins();
+    void blocDeLaSemaineAuClavier();
     void parcours();
     void fermetureSurDesRendezVous();
     void miroirPartielReessaye();
@@ -135,6 +175,80 @@ void TstE2eAgenda::cleanupTestCase()
     m_standin.terminate();
     if (!m_standin.waitForFinished(5000))
         m_standin.kill();
+}
+
+void TstE2eAgenda::memeVueParDeuxChemins_data()
+{
+    QTest::addColumn<QString>("premier");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("semaine puis mois, liste puis mois") << "sm"
+                                                        << "m";
+    QTest::newRow("mois puis semaine, jour puis semaine") << "ms"
+                                                          << "js";
+}
+
+// With the animations on, the loopback answers come during the switch: the view reached is the
+// same whatever the road, and nothing of the view left behind stays on screen or in the tree.
+void TstE2eAgenda::memeVueParDeuxChemins()
+{
+    QFETCH(QString, premier);
+    QFETCH(QString, second);
+    Animation::setDesactivees(false);
+    QImage imageA, imageB;
+    QStringList luA, luB;
+    parLesTouches(premier, imageA, luA);
+    parLesTouches(second, imageB, luB);
+    Animation::setDesactivees(true);
+    QCOMPARE(luA, luB);
+    QVERIFY(imageA == imageB);
+    QCOMPARE(int(luA.join(u'\n').count(QStringLiteral("Grille horaire"))), premier.endsWith(u's') ? 1 : 0);
+}
+
+// A block of the week grid is in the accessibility tree with its appointment's time and client;
+// Tab reaches it and Enter opens the appointment.
+void TstE2eAgenda::blocDeLaSemaineAuClavier()
+{
+    m_banc->routeur()->go(QStringLiteral("/agenda"));
+    QVERIFY(QTest::qWaitFor([&] { return charge(); }, 10000));
+    touche(Qt::Key_S, QStringLiteral("s"));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return charge() && qobject_cast<GrilleHoraire *>(agenda()->contenu()); }, 10000));
+    const Periode semaine = agenda()->periode();
+    std::optional<RendezVous> cherche;
+    for (const RendezVous &r :
+        attendreValeur(lister(m_banc->conteneur->read(rendezVousRepositoryProvider), semaine.du, semaine.au)))
+        if (!cherche || r.debut > cherche->debut)
+            cherche = r;
+    QVERIFY(cherche);
+    const QString debutNom = cherche->debut.toLocalTime().toString(QStringLiteral("HH:mm, "))
+        + cherche->clientNomComplet() + u',';
+
+    QAccessibleInterface *noeud = nullptr;
+    const std::function<void(QAccessibleInterface *)> chercher = [&](QAccessibleInterface *i) {
+        if (!i || i->state().invisible || noeud)
+            return;
+        if (i->text(QAccessible::Name).startsWith(debutNom))
+            noeud = i;
+        for (int n = 0; n < i->childCount(); ++n)
+            chercher(i->child(n));
+    };
+    chercher(QAccessible::queryAccessibleInterface(m_banc->vue.get()));
+    QVERIFY2(noeud, qPrintable(debutNom));
+    QVERIFY(noeud->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+    m_banc->vue->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_banc->vue.get()));
+    m_banc->trouver(QStringLiteral("grille_defilement"))->setFocus(Qt::TabFocusReason);
+    QVERIFY(QApplication::focusWidget());
+    for (int n = 0; n < 500 && QApplication::focusWidget() && QApplication::focusWidget() != noeud->object();
+         ++n)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), noeud->object());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return m_banc->location() == QStringLiteral("/agenda/%1").arg(cherche->id); }, 10000));
+    m_banc->routeur()->pop();
+    QVERIFY(QTest::qWaitFor([&] { return m_banc->location() == QStringLiteral("/agenda"); }, 10000));
 }
 
 void TstE2eAgenda::parcours()

@@ -1,12 +1,15 @@
-// The revenue page against the stand-in back end: every unit with a step back and forward, the
-// payments of a year to their end, and the first page read again after leaving the page.
+// The revenue page against the stand-in back end: the month reached from the day and from the year
+// alike, with the animations on; every unit with a step back and forward, the payments of a year
+// to their end, and the first page read again after leaving the page.
 
+#include "support/arbre_accessible.h"
 #include "support/banc_application.h"
 #include "support/standin_test.h"
 
 #include "core/animation.h"
 #include "core/formatage.h"
 #include "core/widgets/montant_anime.h"
+#include "core/widgets/transition_periode.h"
 #include "features/chiffre_affaires/data/chiffre_affaires_repository.h"
 #include "features/chiffre_affaires/presentation/chiffre_affaires_page.h"
 
@@ -122,6 +125,32 @@ private slots:
         m_standin.terminate();
         if (!m_standin.waitForFinished(5000))
             m_standin.kill();
+    }
+
+    // The month of today reached from the day and from the year: the same picture and the same
+    // accessibility tree, whenever the loopback answers come during the switch.
+    void memeMoisParDeuxChemins()
+    {
+        Animation::setDesactivees(false);
+        const auto par = [&](char depart, QImage &image, QStringList &lu) {
+            touche(Qt::Key_T, QStringLiteral("t"));
+            touche(Qt::Key(QChar(depart).toUpper().unicode()), QString(QChar(depart)));
+            verifierPeriode(QString(QChar(depart)));
+            touche(Qt::Key_M, QStringLiteral("m"));
+            verifierPeriode(QStringLiteral("%1 puis mois").arg(depart));
+            auto *transition = m_banc->vue->findChild<TransitionPeriode *>();
+            QVERIFY(QTest::qWaitFor([&] { return !transition->enTransition(); }, 5000));
+            image = imageStable(m_banc->vue.get());
+            QVERIFY(!image.isNull());
+            lu = arbreAccessible(m_banc->vue.get());
+        };
+        QImage depuisJour, depuisAnnee;
+        QStringList luJour, luAnnee;
+        par('j', depuisJour, luJour);
+        par('a', depuisAnnee, luAnnee);
+        Animation::setDesactivees(true);
+        QCOMPARE(luJour, luAnnee);
+        QVERIFY(depuisJour == depuisAnnee);
     }
 
     // Each unit, then one step back and two forward from it (a year back and forward on the year).

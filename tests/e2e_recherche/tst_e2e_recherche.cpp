@@ -212,9 +212,8 @@ void TstE2eRecherche::bouclerEnBas()
     QVERIFY(banc);
     QVERIFY(ouvrir(*banc));
     // Today's appointments join the list once read.
-    QTest::qWait(300);
+    QVERIFY(attendre([&] { return palette(*banc)->entrees().size() >= 18; }));
     const int n = int(palette(*banc)->entrees().size());
-    QVERIFY(n >= 18);
     touche(*banc, Qt::Key_Up);
     QCOMPARE(palette(*banc)->surlignee(), n - 1);
     touche(*banc, Qt::Key_Down);

@@ -154,8 +154,12 @@ private slots:
             Accueil a(role);
             a.ouvrir();
             QTRY_VERIFY(a.trouver(QStringLiteral("accueil_colonnes")));
-            QTest::qWait(50);
-            QCOMPARE(a.banc.serveur.requetes("GET", "/api/v1/chiffre-affaires").isEmpty(), role == Role::praticien);
+            if (role == Role::admin) {
+                QTRY_VERIFY(!a.banc.serveur.requetes("GET", "/api/v1/chiffre-affaires").isEmpty());
+            } else {
+                QTest::qWait(50);
+                QVERIFY(a.banc.serveur.requetes("GET", "/api/v1/chiffre-affaires").isEmpty());
+            }
         }
     }
 
@@ -666,9 +670,9 @@ private slots:
             return a.banc.serveur.requetes("GET", "/api/v1/chiffre-affaires").size()
                 > avant["/api/v1/chiffre-affaires"];
         }));
-        QTest::qWait(100);
         for (const QString &c : QStringList{"/api/v1/rendez-vous", "/api/v1/indisponibilites"})
-            QVERIFY2(a.banc.serveur.requetes("GET", c).size() > avant[c], qPrintable(c));
+            QTRY_VERIFY2(a.banc.serveur.requetes("GET", c).size() > avant[c], qPrintable(c));
+        QTest::qWait(100);
         for (const QString &c : QStringList{"/api/v1/sms", "/api/v1/calcom", "/api/v1/messages"})
             QVERIFY2(a.banc.serveur.requetes("GET", c).size() == avant[c], qPrintable(c));
     }

@@ -1,5 +1,6 @@
 // The time grid driven with the pointer: taps, hover, the now line, the block's menu, and the drag
-// that moves a booked appointment through the appointment actions (confirmation, request, refusal).
+// that moves a booked appointment through the appointment actions (confirmation, request, refusal);
+// its blocks reached by the keyboard and by assistive technologies; the text of short bands.
 
 #include "features_rendez_vous_presentation/banc_actions.h"
 
@@ -13,6 +14,7 @@
 #include "toolkit/channels/channel_registry.h"
 #include "toolkit/clock/fake_clock.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -78,6 +80,20 @@ void glisser(GrilleHoraire *g, QPointF depart, QPointF arrivee, bool lacher = tr
     if (lacher)
         souris(corps, QEvent::MouseButtonRelease, arrivee, Qt::LeftButton, Qt::NoButton);
     Banc::attendreTour();
+}
+
+// A closing of the institute over `minutes` from 12:00 on `jour`.
+Indisponibilite fermeture(const QDate &jour, int minutes, MotifIndisponibilite motif)
+{
+    Indisponibilite i;
+    i.id = 5;
+    i.type = TypeIndisponibilite::fermeture;
+    i.motif = motif;
+    i.journeeEntiere = false;
+    i.debut = QDateTime(jour, QTime(12, 0));
+    i.fin = i.debut.addSecs(minutes * 60);
+    i.dateDebut = i.dateFin = jour;
+    return i;
 }
 
 QPointF hautDe(const GrilleHoraire *g, const QString &cle, double dy = 10)
@@ -263,6 +279,88 @@ private slots:
         QCOMPARE(creneaux, std::vector<QDateTime>{QDateTime(kLundi.addDays(1), QTime(14, 15))});
         QTest::mouseClick(s.trouver<QWidget>(QStringLiteral("grille_jour_2025-03-13")), Qt::LeftButton);
         QCOMPARE(entetes, std::vector<QDate>{kLundi.addDays(3)});
+    }
+
+    // Each block of the week is an object of its own for assistive technologies (time, client,
+    // service, status; Press opens it) and for the keyboard: Tab reaches the blocks day after day
+    // and by start, Up and Down go back and on, Enter opens one. A reload keeps the keyboard on the
+    // same appointment and puts a new block in its place in the order.
+    void blocsAuClavier()
+    {
+        Banc b(1100, 800);
+        b.fenetre->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(b.fenetre.get()));
+        GrilleHoraire::Entrees entrees{.jours = semaine(),
+            .rendezVous = {rdv(3, kLundi.addDays(2), QTime(9, 0), 60), rdv(1, kLundi, QTime(14, 0), 60),
+                rdv(2, kLundi, QTime(10, 0), 30, StatutRendezVous::effectue)}};
+        entrees.rendezVous[0].clientPrenom = QStringLiteral("Léa");
+        GrilleHoraire *g = montrer(b, entrees);
+        QWidget *bloc = g->corps()->findChild<QWidget *>(QStringLiteral("bloc_rendez_vous_2"));
+        QVERIFY(bloc);
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(bloc);
+        QCOMPARE(
+            i->text(QAccessible::Name), QStringLiteral("10:00, Camille Morel, Massage relaxant, Effectué"));
+        QCOMPARE(i->role(), QAccessible::Button);
+        QVERIFY(!i->state().invisible);
+        QVERIFY(g->element(QStringLiteral("bloc_rendez_vous_2"))
+                    ->zone.contains(QRectF(bloc->geometry()).center()));
+        bool dansLaGrille = false;
+        for (QAccessibleInterface *p = i->parent(); p; p = p->parent())
+            dansLaGrille = dansLaGrille || p->object() == g;
+        QVERIFY(dansLaGrille);
+
+        const auto suivant = [](Qt::Key touche) {
+            QTest::keyClick(QApplication::focusWidget(), touche);
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        };
+        g->defilement()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(suivant(Qt::Key_Tab), QStringLiteral("bloc_rendez_vous_2"));
+        QCOMPARE(suivant(Qt::Key_Tab), QStringLiteral("bloc_rendez_vous_1"));
+        QCOMPARE(suivant(Qt::Key_Down), QStringLiteral("bloc_rendez_vous_3"));
+        QCOMPARE(suivant(Qt::Key_Up), QStringLiteral("bloc_rendez_vous_1"));
+
+        entrees.rendezVous.push_back(rdv(4, kLundi, QTime(8, 0), 30));
+        g->definir(entrees);
+        Banc::attendreTour();
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("bloc_rendez_vous_1"));
+        g->defilement()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(suivant(Qt::Key_Tab), QStringLiteral("bloc_rendez_vous_4"));
+        QCOMPARE(suivant(Qt::Key_Tab), QStringLiteral("bloc_rendez_vous_2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        Banc::attendreTour();
+        QCOMPARE(b.routeur->location(), QStringLiteral("/agenda/2"));
+        i = QAccessible::queryAccessibleInterface(
+            g->corps()->findChild<QWidget *>(QStringLiteral("bloc_rendez_vous_3")));
+        QCOMPARE(i->text(QAccessible::Name), QStringLiteral("09:00, Léa Morel, Massage relaxant, Réservé"));
+        i->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        Banc::attendreTour();
+        QCOMPARE(b.routeur->location(), QStringLiteral("/agenda/3"));
+    }
+
+    // A band writes its text only in the lines it holds: a quarter-hour band shows its hatching
+    // alone, the same whatever its text; half an hour holds one line.
+    void texteDesBandes_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<bool>("texte");
+        QTest::newRow("un quart d'heure") << 15 << false;
+        QTest::newRow("une demi-heure") << 30 << true;
+    }
+    void texteDesBandes()
+    {
+        QFETCH(int, minutes);
+        QFETCH(bool, texte);
+        const auto rendu = [&](MotifIndisponibilite motif) {
+            Banc b;
+            GrilleHoraire *g
+                = montrer(b, {.jours = {kLundi}, .indisponibilites = {fermeture(kLundi, minutes, motif)}});
+            const QRectF bande = g->element(QStringLiteral("grille_indisponibilite_5"))->zone;
+            // The band and what lies under it, down to the next hour's line.
+            return g->corps()
+                ->grab(QRect(int(bande.left()), int(bande.top()), int(bande.width()), 40))
+                .toImage();
+        };
+        QCOMPARE(rendu(MotifIndisponibilite::conges) != rendu(MotifIndisponibilite::formation), texte);
     }
 
     // The line of the current time sits in today's column only, within the range, and follows the

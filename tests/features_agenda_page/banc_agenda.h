@@ -35,8 +35,10 @@ inline QCoro::Task<std::vector<RendezVous>> rendezVousDe(
     co_return liste;
 }
 
-template <class T> QCoro::Task<T> donnee(T valeur)
+template <class T> QCoro::Task<T> donnee(T valeur, std::chrono::milliseconds delai = {})
 {
+    if (delai.count() > 0)
+        co_await QCoro::sleepFor(delai);
     co_return valeur;
 }
 
@@ -85,6 +87,7 @@ struct BancAgenda : Banc {
         {2, QStringLiteral("Moreau"), QStringLiteral("Inès"), {}}, {3, QStringLiteral("Girard"), QStringLiteral("Léa"), {}}};
     std::exception_ptr erreurAgenda;
     std::chrono::milliseconds delai{0};
+    std::chrono::milliseconds delaiEquipe{0};
     // "du au" of every read of the appointments.
     QStringList lectures;
 
@@ -103,7 +106,8 @@ struct BancAgenda : Banc {
         });
         conteneur->overrideWith(indisponibilitesProvider,
             [this](toolkit::Ref &, Periode) { return donnee(indisponibilites); });
-        conteneur->overrideWith(equipeProvider, [this](toolkit::Ref &) { return donnee(equipe); });
+        conteneur->overrideWith(
+            equipeProvider, [this](toolkit::Ref &) { return donnee(equipe, delaiEquipe); });
     }
 
     AgendaPage *ouvrir(int largeur = 1000)

@@ -1,20 +1,31 @@
-// The agenda page: periods and views from its bar and keys, the practitioner filter and its
-// fallback, the content kept while a period reloads, its error state, the month cells and the
-// new-appointment locations.
+// The agenda page: periods and views from its bar and keys (whatever has the keyboard in the
+// page), the practitioner filter and its fallback, the content kept while a period or the staff
+// reloads, its error state, the month cells and the new-appointment locations; and the switch from
+// one view to another by its roads: answers before, during and after the animation, an error in
+// their place, a second switch during the first, one view reached from two others.
 
 #include "banc_agenda.h"
+#include "support/arbre_accessible.h"
 
 #include "features/rendez_vous/presentation/widgets/grille_horaire.h"
 
+#include "core/ui/libelle_elide.h"
+#include "core/ui/texte_brut.h"
 #include "core/widgets/message_erreur.h"
+#include "core/widgets/transition_periode.h"
 #include "features/indisponibilites/presentation/carte_indisponibilite.h"
 #include "features/rendez_vous/data/filtre_praticien_agenda.h"
 #include "features/rendez_vous/presentation/widgets/carte_rendez_vous.h"
 #include "features/rendez_vous/presentation/widgets/vue_mois.h"
 
 #include <QAbstractButton>
+#include <QGraphicsEffect>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocumentFragment>
 
 #include <stdexcept>
 
@@ -49,6 +60,42 @@ QList<int> indisponibilitesAffichees(const BancAgenda &b)
             ids << c->indisponibilite().id;
     std::sort(ids.begin(), ids.end());
     return ids;
+}
+
+// Animations on while it lives (after the bench, which turns them off), off again after.
+struct AvecAnimations {
+    AvecAnimations() { Animation::setDesactivees(false); }
+    ~AvecAnimations() { Animation::setDesactivees(true); }
+};
+
+TransitionPeriode *transition(const BancAgenda &b)
+{
+    return b.trouver<TransitionPeriode>(QStringLiteral("agenda_contenu"));
+}
+
+// The switch is over: its content came (data or error) and the old one has faded out.
+bool posee(const BancAgenda &b)
+{
+    TransitionPeriode *t = transition(b);
+    return t && !t->enTransition() && !t->enfant()->findChild<QWidget *>(QStringLiteral("agenda_chargement"))
+        && t->enfant()->objectName() != QStringLiteral("agenda_chargement");
+}
+
+// The children of the transition that show: the content alone once a switch is over.
+QList<QWidget *> contenusMontres(const BancAgenda &b)
+{
+    QList<QWidget *> montres;
+    for (QWidget *w : transition(b)->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            montres << w;
+    return montres;
+}
+
+// A tooltip as it shows: read as markup when Qt takes it for markup, else as written.
+QString infobulleAffichee(const QString &infobulle)
+{
+    return Qt::mightBeRichText(infobulle) ? QTextDocumentFragment::fromHtml(infobulle).toPlainText()
+                                          : infobulle;
 }
 
 } // namespace
@@ -164,6 +211,10 @@ private slots:
         auto *bouton = b.trouver<QAbstractButton>(QStringLiteral("agenda_filtre_praticien_bouton"));
         QVERIFY(bouton);
         QCOMPARE(bouton->text(), libelle);
+        // Whole: the button is as wide as its label needs.
+        auto *texte = b.trouver<LibelleElide>(QStringLiteral("agenda_filtre_praticien_libelle"));
+        QVERIFY(texte);
+        QCOMPARE(texte->texteAffiche(), libelle);
         QCOMPARE(cartesAffichees(b), cartes);
         QCOMPARE(indisponibilitesAffichees(b), indisponibilites);
         QTest::mouseClick(bouton, Qt::LeftButton);
@@ -297,6 +348,8 @@ private slots:
         b.rendezVous = {rdv(1, a(QDate(2025, 3, 30), 10)),
             rdv(2, a(QDate(2025, 3, 30), 11), std::nullopt, StatutRendezVous::annule)};
         b.indisponibilites = {indispo(5, TypeIndisponibilite::absence, QDate(2025, 3, 12), QDate(2025, 3, 12), {2})};
+        // A name with an ampersand reads as written.
+        b.indisponibilites[0].praticiens[0].prenom = QStringLiteral("Anne & Marie");
         AgendaPage *page = b.ouvrir(1280);
         page->afficher(VueAgenda::mois, QDate(2025, 3, 15));
         QVERIFY(QTest::qWaitFor([&] { return b.trouver(QStringLiteral("mois_2025-02-24")); }, 2000));
@@ -309,7 +362,8 @@ private slots:
 
         auto *absence = b.trouver<CaseJour>(QStringLiteral("mois_2025-03-12"));
         QVERIFY(!absence->bloque());
-        QCOMPARE(b.trouver(QStringLiteral("mois_indisponibilite_2025-03-12"))->toolTip(), QStringLiteral("P2 absent(e)"));
+        QCOMPARE(infobulleAffichee(b.trouver(QStringLiteral("mois_indisponibilite_2025-03-12"))->toolTip()),
+            QStringLiteral("Anne & Marie absent(e)"));
         b.conteneur->notifier(filtrePraticienProvider)->choisir(FiltrePraticien::praticien(2));
         BancAgenda::attendreTour();
         QVERIFY(b.trouver<CaseJour>(QStringLiteral("mois_2025-03-12"))->bloque());
@@ -390,6 +444,244 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return qobject_cast<GrilleHoraire *>(page->contenu()); }, 2000));
         QCOMPARE(qobject_cast<GrilleHoraire *>(page->contenu())->entrees().jours,
             std::vector<QDate>{QDate(2024, 4, 30)});
+    }
+
+    // The switch to another view or period, whenever the answer comes (at once, during the 220 ms
+    // of the animation, after it), with an error in its place, and with a second switch during the
+    // first: the old view leaves the widget tree and the accessibility tree at once, and once the
+    // animation is over one content shows, in its place, at full opacity, under the right title.
+    void bascules_data()
+    {
+        QTest::addColumn<int>("delai");
+        QTest::addColumn<bool>("erreur");
+        QTest::addColumn<QString>("touches");
+        QTest::addColumn<int>("vue");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("réponse à 0 ms") << 0 << false << "m" << int(VueAgenda::mois) << kAujourdhui;
+        QTest::newRow("réponse pendant l'animation")
+            << 110 << false << "m" << int(VueAgenda::mois) << kAujourdhui;
+        QTest::newRow("réponse après l'animation")
+            << 400 << false << "m" << int(VueAgenda::mois) << kAujourdhui;
+        QTest::newRow("erreur à 0 ms") << 0 << true << "m" << int(VueAgenda::mois) << kAujourdhui;
+        QTest::newRow("erreur pendant l'animation")
+            << 110 << true << ">" << int(VueAgenda::semaine) << kAujourdhui.addDays(7);
+        QTest::newRow("seconde bascule pendant la première")
+            << 110 << false << "m>" << int(VueAgenda::mois) << QDate(2024, 6, 1);
+        QTest::newRow("flèches tenues")
+            << 30 << false << "<<<<<<" << int(VueAgenda::semaine) << kAujourdhui.addDays(-42);
+    }
+    void bascules()
+    {
+        QFETCH(int, delai);
+        QFETCH(bool, erreur);
+        QFETCH(QString, touches);
+        QFETCH(int, vue);
+        QFETCH(QDate, date);
+        BancAgenda b;
+        AvecAnimations animations;
+        b.rendezVous = {rdv(1, a(kAujourdhui, 11)), rdv(2, a(kAujourdhui.addDays(-1), 14))};
+        AgendaPage *page = b.ouvrir(1280);
+        b.taper(QStringLiteral("s"));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return posee(b) && qobject_cast<GrilleHoraire *>(page->contenu()); }, 3000));
+        QVERIFY(arbreAccessible(page).join(QLatin1Char('\n')).contains(QStringLiteral("Grille horaire")));
+
+        b.delai = std::chrono::milliseconds(delai);
+        if (erreur)
+            b.erreurAgenda
+                = std::make_exception_ptr(ApiException(QStringLiteral("Service en maintenance."), 503));
+        for (QChar t : touches) {
+            b.taper(QString(t));
+            // The week leaves at once: nothing of it to read or to reach while the new content comes.
+            QCOMPARE(contenusMontres(b).size(), 1);
+            QVERIFY(arbreAccessible(page).join(QLatin1Char('\n')).count(QStringLiteral("Grille horaire"))
+                <= (vue == int(VueAgenda::semaine) ? 1 : 0));
+            QTest::qWait(40);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return posee(b); }, 5000));
+        BancAgenda::attendreTour();
+
+        QCOMPARE(int(page->vue()), vue);
+        QCOMPARE(page->date(), date);
+        QCOMPARE(b.trouver<QPushButton>(QStringLiteral("agenda_periode"))->text(),
+            libellePeriode(VueAgenda(vue), date));
+        const QList<QWidget *> montres = contenusMontres(b);
+        QCOMPARE(montres.size(), 1);
+        QWidget *contenu = montres.front();
+        QCOMPARE(contenu, transition(b)->enfant());
+        QCOMPARE(contenu->geometry(), transition(b)->rect());
+        QVERIFY(!contenu->graphicsEffect());
+        if (erreur)
+            QCOMPARE(contenu->objectName(), QStringLiteral("agenda_erreur"));
+        else
+            QCOMPARE(page->contenu(), contenu);
+        // Nothing of the week left behind, on screen or for assistive technologies.
+        const QList<GrilleHoraire *> grilles = page->findChildren<GrilleHoraire *>();
+        const int grillesMontrees
+            = int(std::count_if(grilles.begin(), grilles.end(), [](QWidget *g) { return g->isVisible(); }));
+        const int attendues = vue == int(VueAgenda::semaine) && !erreur ? 1 : 0;
+        QCOMPARE(grillesMontrees, attendues);
+        const QString lu = arbreAccessible(page).join(QLatin1Char('\n'));
+        QCOMPARE(int(lu.count(QStringLiteral("Grille horaire"))), attendues);
+        if (erreur)
+            QVERIFY(!lu.contains(QStringLiteral("Client1 Nom")));
+    }
+
+    // One view reached by two roads is the same for the eye and for assistive technologies, with
+    // the answer at once, during the animation, or after it.
+    void memeVueParDeuxChemins_data()
+    {
+        QTest::addColumn<QString>("premier");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("cible");
+        QTest::addColumn<int>("delai");
+        for (int delai : {0, 110, 400}) {
+            QTest::addRow("semaine et liste vers mois, %d ms", delai) << "s"
+                                                                      << "l"
+                                                                      << "m" << delai;
+            QTest::addRow("mois et jour vers semaine, %d ms", delai) << "m"
+                                                                     << "j"
+                                                                     << "s" << delai;
+        }
+    }
+    void memeVueParDeuxChemins()
+    {
+        QFETCH(QString, premier);
+        QFETCH(QString, second);
+        QFETCH(QString, cible);
+        QFETCH(int, delai);
+        const auto par = [&](const QString &depart, QStringList &lu, QImage &image) {
+            BancAgenda b;
+            AvecAnimations animations;
+            b.rendezVous = {rdv(1, a(kAujourdhui, 11)), rdv(2, a(kAujourdhui.addDays(-1), 14), 2),
+                rdv(3, a(kAujourdhui.addDays(9), 9), 3)};
+            b.indisponibilites = {
+                indispo(10, TypeIndisponibilite::fermeture, kAujourdhui.addDays(1), kAujourdhui.addDays(1))};
+            b.delai = std::chrono::milliseconds(delai);
+            AgendaPage *page = b.ouvrir(1280);
+            b.taper(depart);
+            QVERIFY(QTest::qWaitFor([&] { return posee(b) && page->contenu(); }, 3000));
+            b.taper(cible);
+            QVERIFY(QTest::qWaitFor([&] { return posee(b) && page->contenu(); }, 3000));
+            BancAgenda::attendreTour();
+            lu = arbreAccessible(page);
+            image = b.trouver(QStringLiteral("agenda_zone"))->grab().toImage();
+        };
+        QStringList luA, luB;
+        QImage imageA, imageB;
+        par(premier, luA, imageA);
+        par(second, luB, imageB);
+        QCOMPARE(luA, luB);
+        QVERIFY(imageA == imageB);
+    }
+
+    // The period keys act whatever has the keyboard in the page (a card of the list, the list,
+    // a block of the grid, the grid, a day of the month, the filter button), but not a text field.
+    void touchesDePeriode_data()
+    {
+        QTest::addColumn<QString>("vue");
+        QTest::addColumn<QString>("cible");
+        QTest::addColumn<bool>("agit");
+        QTest::newRow("carte de la liste") << "l"
+                                           << "rendez_vous_1" << true;
+        QTest::newRow("liste") << "l"
+                               << "agenda_liste_defilement" << true;
+        QTest::newRow("bloc de la semaine") << "s"
+                                            << "bloc_rendez_vous_1" << true;
+        QTest::newRow("grille") << "s"
+                                << "grille_defilement" << true;
+        QTest::newRow("jour du mois") << "m"
+                                      << "mois_2024-05-03" << true;
+        QTest::newRow("bouton du filtre") << "l"
+                                          << "agenda_filtre_praticien_bouton" << true;
+        QTest::newRow("champ de texte") << "l"
+                                        << "" << false;
+    }
+    void touchesDePeriode()
+    {
+        QFETCH(QString, vue);
+        QFETCH(QString, cible);
+        QFETCH(bool, agit);
+        BancAgenda b;
+        b.rendezVous = {rdv(1, a(kAujourdhui, 11))};
+        AgendaPage *page = b.ouvrir(1280);
+        b.taper(vue);
+        QVERIFY(QTest::qWaitFor([&] { return page->contenu(); }, 2000));
+        QWidget *controle
+            = cible.isEmpty() ? new QLineEdit(b.trouver(QStringLiteral("agenda_filtres"))) : b.trouver(cible);
+        QVERIFY(controle);
+        controle->show();
+        controle->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), controle);
+        const QDate depart = page->date();
+        const VueAgenda v = page->vue();
+
+        b.touche(Qt::Key_Right);
+        QCOMPARE(page->date(), agit ? deplacerPeriode(v, depart, 1) : depart);
+        // The keyboard stays in the page, so the next key acts too.
+        QVERIFY(page->isAncestorOf(QApplication::focusWidget()));
+        b.touche(Qt::Key_Left);
+        b.touche(Qt::Key_Left);
+        QCOMPARE(page->date(), agit ? deplacerPeriode(v, depart, -1) : depart);
+    }
+
+    // A reload of the staff list keeps the content as it is (the list where it was scrolled), a
+    // reload of the period keeps the list where it was scrolled; when the staff list loses the
+    // practitioner of the filter, the content follows the filter.
+    void rechargements()
+    {
+        BancAgenda b;
+        for (int i = 0; i < 24; ++i)
+            b.rendezVous.push_back(rdv(i + 1, a(kAujourdhui.addDays(i % 12), 9 + i / 12), 1 + i % 2));
+        AgendaPage *page = b.ouvrir(1000);
+        const QPointer<QScrollArea> zone = b.trouver<QScrollArea>(QStringLiteral("agenda_liste_defilement"));
+        QVERIFY(zone && zone->verticalScrollBar()->maximum() > 300);
+        zone->verticalScrollBar()->setValue(300);
+        const QPointer<QWidget> contenu = page->contenu();
+        b.conteneur->invalidate(equipeProvider);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return b.trouver(QStringLiteral("agenda_filtre_praticien_bouton")); }, 2000));
+        BancAgenda::attendreTour();
+        QVERIFY(contenu && page->contenu() == contenu);
+        QVERIFY(zone);
+        QCOMPARE(zone->verticalScrollBar()->value(), 300);
+
+        b.rendezVous.push_back(rdv(99, a(kAujourdhui.addDays(13), 18)));
+        b.conteneur->invalidate(agendaProvider);
+        QVERIFY(QTest::qWaitFor([&] { return cartesAffichees(b).size() == 25; }, 2000));
+        BancAgenda::attendreTour();
+        QCOMPARE(
+            b.trouver<QScrollArea>(QStringLiteral("agenda_liste_defilement"))->verticalScrollBar()->value(),
+            300);
+
+        b.conteneur->notifier(filtrePraticienProvider)->choisir(FiltrePraticien::praticien(2));
+        BancAgenda::attendreTour();
+        QCOMPARE(cartesAffichees(b).size(), 12);
+        b.equipe.erase(b.equipe.begin() + 1);
+        b.conteneur->invalidate(equipeProvider);
+        QVERIFY(QTest::qWaitFor([&] { return cartesAffichees(b).size() == 25; }, 2000));
+    }
+
+    // An appointment opened from the keyboard takes the keyboard to its page, and back to the
+    // agenda when it closes; not to whatever follows the page (the rail's search).
+    void clavierApresOuverture()
+    {
+        BancAgenda b;
+        b.rendezVous = {rdv(1, a(kAujourdhui, 11))};
+        AgendaPage *page = b.ouvrir(1280);
+        QWidget *carte = b.trouver(QStringLiteral("rendez_vous_1"));
+        QVERIFY(carte);
+        carte->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(carte, Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return b.location() == QStringLiteral("/agenda/1"); }, 2000));
+        QWidget *ouverte = b.routeur()->currentPage();
+        QVERIFY(ouverte && ouverte != page);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && (focus == ouverte || ouverte->isAncestorOf(focus)));
+        b.routeur()->pop();
+        QVERIFY(QTest::qWaitFor([&] { return b.location() == QStringLiteral("/agenda"); }, 2000));
+        focus = QApplication::focusWidget();
+        QVERIFY(focus && (focus == page || page->isAncestorOf(focus)));
     }
 
     void menuDesCouleurs_data()

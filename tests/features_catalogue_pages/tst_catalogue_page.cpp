@@ -11,6 +11,9 @@
 #include "features/prestations/presentation/catalogue_page.h"
 #include "features/prestations/presentation/widgets/rangee_catalogue.h"
 
+#include "core/ui/surcouche_modale.h"
+
+#include "support/arbre_accessible.h"
 #include "support/gestes.h"
 #include "support/json_test.h"
 
@@ -138,6 +141,7 @@ private slots:
     void supprimer_data();
     void supprimer();
     void supprimerUnForfait();
+    void archiverCeQuiEstNomme();
 };
 
 void TstCataloguePage::ongletsEtBoutonFlottant()
@@ -423,6 +427,48 @@ void TstCataloguePage::supprimerUnForfait()
     banc.confirmer(true);
     QTRY_COMPARE(banc.annonce(), QStringLiteral("Forfait supprimé."));
     QTRY_VERIFY(!banc.trouver(QStringLiteral("formule_21")));
+}
+
+// Through the accessibility tree: while the offer to archive a service is open, the bin of another
+// service under it does nothing, and "Archiver" archives the service it was asked about.
+void TstCataloguePage::archiverCeQuiEstNomme()
+{
+    BancCatalogue banc;
+    const QByteArray utilisee
+        = R"({"message": "Cette prestation est utilisée.", "error": "prestation_utilisee"})";
+    for (const char *id : {"1", "2"})
+        banc.serveur.repondre(
+            "DELETE", cheminPrestations + QStringLiteral("/") + QLatin1String(id), 409, utilisee);
+    banc.serveur.repondre(
+        "PUT", cheminPrestations + QStringLiteral("/1"), 200, "{\"data\": " + prestations.at(0) + "}");
+    banc.ouvrir();
+    QWidget *fenetre = banc.vue.get();
+    auto *corbeilleMassage = banc.trouver<QAbstractButton>(QStringLiteral("supprimer_prestation_2"));
+    QVERIFY(corbeilleMassage);
+
+    arbre::presser(arbre::controle(fenetre, QStringLiteral("Supprimer « Soin visage »")));
+    QTRY_VERIFY(arbre::controle(fenetre, QStringLiteral("Supprimer")));
+    arbre::presser(arbre::controle(fenetre, QStringLiteral("Supprimer")));
+    QTRY_VERIFY(arbre::controle(fenetre, QStringLiteral("Archiver")));
+    QCOMPARE(banc.serveur.requetes("DELETE", cheminPrestations + QStringLiteral("/1")).size(), 1);
+
+    // The page under the offer is out of the tree, and its controls held from before do nothing.
+    QVERIFY(!arbre::controle(fenetre, QStringLiteral("Supprimer « Massage »")));
+    QVERIFY(arbre::interfaceDe(corbeilleMassage)->state().disabled);
+    arbre::presserQuandMeme(corbeilleMassage);
+    QTest::qWait(100);
+    QCOMPARE(banc.trouver(QStringLiteral("confirmer_titre")) ? banc.texte(QStringLiteral("confirmer_titre"))
+                                                             : QString(),
+        QStringLiteral("Impossible de la supprimer"));
+    QCOMPARE(banc.vue->findChildren<SurcoucheModale *>().size(), 1);
+
+    arbre::presser(arbre::controle(fenetre, QStringLiteral("Archiver")));
+    QTRY_COMPARE(banc.annonce(), QStringLiteral("Prestation archivée."));
+    QCOMPARE(banc.serveur.requetes("PUT", cheminPrestations + QStringLiteral("/1")).size(), 1);
+    QCOMPARE(banc.serveur.requetes("PUT", cheminPrestations + QStringLiteral("/2")).size(), 0);
+    QCOMPARE(banc.serveur.requetes("DELETE", cheminPrestations + QStringLiteral("/2")).size(), 0);
+    // Closed, the page is within reach again.
+    QTRY_VERIFY(arbre::controle(fenetre, QStringLiteral("Supprimer « Massage »")));
 }
 
 QTEST_MAIN(TstCataloguePage)

@@ -291,21 +291,30 @@ void TstFormulairesCatalogue::rafraichissementGardeLaSaisie()
     BancFormulaire banc;
     banc.ouvrir(QStringLiteral("/catalogue/prestations/1"), QStringLiteral("prestation_nom"));
     banc.saisir(QStringLiteral("prestation_nom"), QStringLiteral("Tapé"));
-    const qsizetype lectures = banc.serveur.requetes("GET", cheminPrestations).size();
+    // Read again and answered: the new catalogue has reached the page.
+    const auto relu = [&banc](const QString &chemin, qsizetype avant, const auto &provider) {
+        return banc.serveur.requetes("GET", chemin).size() > avant && !banc.conteneur->read(provider).isLoading();
+    };
+    qsizetype prestationsLues = banc.serveur.requetes("GET", cheminPrestations).size();
     banc.conteneur->invalidate(prestationsProvider);
-    QTRY_VERIFY(banc.serveur.requetes("GET", cheminPrestations).size() > lectures);
-    QTest::qWait(50);
+    QTRY_VERIFY(relu(cheminPrestations, prestationsLues, prestationsProvider));
     QCOMPARE(banc.champ(QStringLiteral("prestation_nom"))->text(), QStringLiteral("Tapé"));
 
     banc.routeur()->go(QStringLiteral("/catalogue/forfaits/nouveau"));
     QTRY_VERIFY(banc.champ(QStringLiteral("formule_nom")));
     banc.saisir(QStringLiteral("formule_nom"), QStringLiteral("Tapé aussi"));
     banc.cocher(2, true);
+    prestationsLues = banc.serveur.requetes("GET", cheminPrestations).size();
+    const qsizetype formulesLues = banc.serveur.requetes("GET", cheminFormules).size();
     banc.conteneur->invalidate(formulesProvider);
     banc.conteneur->invalidate(prestationsProvider);
-    QTest::qWait(100);
+    QTRY_VERIFY(relu(cheminFormules, formulesLues, formulesProvider));
+    QTRY_VERIFY(relu(cheminPrestations, prestationsLues, prestationsProvider));
     QCOMPARE(banc.champ(QStringLiteral("formule_nom"))->text(), QStringLiteral("Tapé aussi"));
-    QVERIFY(banc.trouver<QCheckBox>(QStringLiteral("formule_prestation_2"))->isChecked());
+    // The list of services is built again from the new catalogue; its rows show on the next turn.
+    QCheckBox *soinB = nullptr;
+    QTRY_VERIFY((soinB = banc.trouver<QCheckBox>(QStringLiteral("formule_prestation_2"))));
+    QVERIFY(soinB->isChecked());
 }
 
 void TstFormulairesCatalogue::formuleNouvelle()

@@ -6,6 +6,7 @@
 #include "core/widgets/hote_annonces.h"
 #include "features/personnel/presentation/widgets/ligne_membre.h"
 
+#include "support/arbre_accessible.h"
 #include "support/json_test.h"
 
 #include <QAction>
@@ -95,6 +96,7 @@ private slots:
     void sections_data();
     void sections();
     void lignes();
+    void lignesLuesParUnLecteurDEcran();
     void copierLeCode();
     void changements_data();
     void changements();
@@ -147,6 +149,31 @@ void TstPersonnelPage::lignes()
     // The role menu ticks the current role.
     QVERIFY(banc.action(QStringLiteral("personnel_role_choix_praticien"))->isChecked());
     QVERIFY(!banc.action(QStringLiteral("personnel_role_choix_admin"))->isChecked());
+}
+
+// The tree reads who each row is about, and each control says whose account it acts on.
+void TstPersonnelPage::lignesLuesParUnLecteurDEcran()
+{
+    BancPersonnel banc;
+    banc.serveur.repondre("PATCH", cheminListe + QStringLiteral("/5"), 200, "{}");
+    banc.ouvrir();
+    const auto noms = [&banc](int id) {
+        QStringList l;
+        for (QAccessibleInterface *i : arbre::montres(arbre::interfaceDe(banc.ligne(id))))
+            if (!i->text(QAccessible::Name).isEmpty())
+                l << i->text(QAccessible::Name);
+        return l;
+    };
+    QVERIFY2(noms(5).contains(QStringLiteral("Hugo Lambert")), qPrintable(noms(5).join(u'|')));
+    QVERIFY(noms(5).contains(QStringLiteral("hugo5@belvane.test")));
+    QVERIFY(noms(1).contains(QStringLiteral("Claire Dubois (vous)")));
+    QWidget *fenetre = banc.vue.get();
+    QVERIFY(arbre::controle(fenetre, QStringLiteral("Rôle de Inès Moreau : Praticien")));
+    QVERIFY(arbre::controle(fenetre, QStringLiteral("Plus d'actions pour Inès Moreau")));
+    QVERIFY(!arbre::controle(fenetre, QStringLiteral("Activer")));
+    arbre::presser(arbre::controle(fenetre, QStringLiteral("Activer le compte de Hugo Lambert")));
+    QTRY_COMPARE(banc.patchs(5), 1);
+    QCOMPARE(banc.patchs(6), 0);
 }
 
 void TstPersonnelPage::copierLeCode()

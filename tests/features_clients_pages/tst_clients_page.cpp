@@ -5,6 +5,7 @@
 #include "features/clients/data/liste_clients_controleur.h"
 #include "features/clients/presentation/widgets/liste_clients.h"
 
+#include <QAccessible>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -76,6 +77,12 @@ void TstClientsPage::lignes()
     QCOMPARE(banc.texte(QStringLiteral("clients_compte")), QStringLiteral("1 client"));
     QCOMPARE(banc.trouver<LibelleElide>(QStringLiteral("client_coordonnees"))->texte(),
         QStringLiteral("06 12 34 56 78 · camille.morel@exemple.fr"));
+    // A screen reader reads the row as a button named by the client, described by the subtitle.
+    QAccessibleInterface *ligne
+        = QAccessible::queryAccessibleInterface(banc.trouver(QStringLiteral("client_4")));
+    QCOMPARE(ligne->text(QAccessible::Name), QStringLiteral("Camille Morel"));
+    QCOMPARE(
+        ligne->text(QAccessible::Description), QStringLiteral("06 12 34 56 78 · camille.morel@exemple.fr"));
     // The server's total, not the rows loaded.
     banc.serveur.repondreAvec("GET", cheminClients,
         [](const ServeurHttpTest::Requete &) { return ServeurHttpTest::Reponse{.corps = reponseListe(trois, 1, 3, 61)}; });

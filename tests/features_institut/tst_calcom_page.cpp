@@ -522,7 +522,7 @@ void TstCalcomPage::synchroniser()
     QTRY_VERIFY(banc.bouton(QStringLiteral("calcom_synchroniser"))->isEnabled());
     QTRY_VERIFY(banc.nombre("GET", cheminCalcom) > configurations);
     if (journalRelu)
-        QVERIFY(banc.nombre("GET", cheminEvenements) > journaux);
+        QTRY_VERIFY(banc.nombre("GET", cheminEvenements) > journaux);
     QTRY_VERIFY(banc.texte(QStringLiteral("calcom_derniere_synchro")).startsWith("Dernière synchronisation : "));
     QCOMPARE(banc.trouver(QStringLiteral("calcom_erreur_synchro")) != nullptr, statut != 200);
     QCOMPARE(banc.etape<EtapeReservations>()->faite(), statut == 200);
@@ -619,6 +619,7 @@ void TstCalcomPage::premierSecret()
     banc.serveur.repondre(
         "POST", QStringLiteral("/api/v1/calcom/secret-webhook"), 200, R"({"data": {"secret": "whsec_123"}})");
     banc.ouvrir();
+    QTRY_VERIFY(banc.bouton(QStringLiteral("calcom_generer_secret")));
     QCOMPARE(banc.bouton(QStringLiteral("calcom_generer_secret"))->text(), QStringLiteral("Générer le secret"));
     const qsizetype lectures = banc.nombre("GET", cheminCalcom);
     banc.changer("GET", cheminCalcom, 200, reponses::calcom(false, false, true));
@@ -632,6 +633,7 @@ void TstCalcomPage::premierSecret()
         QVERIFY(!generer->isEnabled());
     // A tap outside leaves it open.
     QWidget *secret = banc.trouver(QStringLiteral("calcom_secret"));
+    QVERIFY(secret);
     QWidget *fenetre = secret->window();
     QTest::mouseClick(fenetre, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::keyClick(fenetre, Qt::Key_Escape);

@@ -256,6 +256,58 @@ struct Banc {
 
 } // namespace
 
+// The real road: configuration and channel authorisation from a back end on 127.0.0.1, the Pusher
+// connection to a real server, and the application's providers over the real HTTP client.
+struct RouteReelle {
+    ServeurHttpTest api;
+    ServeurPusherTest pusher;
+    toolkit::FakeClock horloge;
+    toolkit::ChannelRegistry canaux;
+    test_support::FakePlatform plateforme{canaux};
+    QStringList navigations;
+    toolkit::ProviderContainer container{{.clock = &horloge}};
+
+    RouteReelle()
+    {
+        api.repondre("GET", "/api/v1/notifications/configuration", 200,
+            R"({"temps_reel": {"cle": "cle-test", "canal": "private-institut.3"}, "push": false})");
+        api.repondreAvec("POST", "/api/v1/broadcasting/auth", [](const ServeurHttpTest::Requete &requete) {
+            const bj::object &corps = requete.json->as_object();
+            const QJsonObject reponse{{"auth",
+                ServeurPusherTest::signature(toolkit::json::required<QString>(corps, "socket_id"),
+                    toolkit::json::required<QString>(corps, "channel_name"))}};
+            return ServeurHttpTest::Reponse{.corps = QJsonDocument(reponse).toJson(QJsonDocument::Compact)};
+        });
+        container.overrideWithValue(canauxProvider, &canaux);
+        container.overrideWithValue(httpProvider, std::make_shared<ClientHttp>(api.urlApi()));
+        const quint16 port = pusher.port();
+        container.overrideWith(tempsReelProvider, [port](toolkit::Ref &ref) -> std::shared_ptr<TempsReel> {
+            return std::make_shared<PusherTempsReel>(
+                ref.watch(notificationsRepositoryProvider),
+                [port](const QString &cle) {
+                    QUrl adresse = adresseTempsReel(
+                        QUrl(QStringLiteral("https://127.0.0.1:%1/api/v1").arg(port)), cle);
+                    adresse.setScheme(QStringLiteral("ws"));
+                    return adresse;
+                },
+                10ms);
+        });
+        container.overrideWithValue(cycleDeVieProvider, std::make_shared<CycleDeVie>());
+        container.overrideWithValue(horlogeNotificationsProvider, &horloge);
+        container.overrideWithValue(
+            navigationNotificationsProvider, Navigation([this](const QString &e) { navigations << e; }));
+        container.overrideWith(
+            sessionProvider, [] { return std::make_shared<SessionFactice>(utilisateur(1, Role::admin)); });
+    }
+
+    qsizetype requetes(const QString &chemin) const
+    {
+        const QList<ServeurHttpTest::Requete> &toutes = api.requetes();
+        return std::count_if(toutes.begin(), toutes.end(),
+            [&](const ServeurHttpTest::Requete &r) { return r.methode == "GET" && r.chemin == chemin; });
+    }
+};
+
 class TestNotificationsControleur : public QObject {
     Q_OBJECT
 private slots:
@@ -558,48 +610,13 @@ private slots:
     // connection, and an event's effects in the application.
     void cheminComplet()
     {
-        ServeurHttpTest api;
-        ServeurPusherTest pusher;
-        api.repondre("GET", "/api/v1/notifications/configuration", 200,
-            R"({"temps_reel": {"cle": "cle-test", "canal": "private-institut.3"}, "push": false})");
-        api.repondreAvec("POST", "/api/v1/broadcasting/auth", [](const ServeurHttpTest::Requete &requete) {
-            const bj::object &corps = requete.json->as_object();
-            const QJsonObject reponse{{"auth",
-                ServeurPusherTest::signature(toolkit::json::required<QString>(corps, "socket_id"),
-                    toolkit::json::required<QString>(corps, "channel_name"))}};
-            return ServeurHttpTest::Reponse{.corps = QJsonDocument(reponse).toJson(QJsonDocument::Compact)};
-        });
-
-        toolkit::FakeClock horloge;
-        toolkit::ChannelRegistry canaux;
-        test_support::FakePlatform plateforme(canaux);
-        QStringList navigations;
+        RouteReelle route;
+        auto &[api, pusher, horloge, canaux, plateforme, navigations, container] = route;
         QList<int> rendezVousRelus;
-        toolkit::ProviderContainer container({.clock = &horloge});
-        container.overrideWithValue(canauxProvider, &canaux);
-        container.overrideWithValue(httpProvider, std::make_shared<ClientHttp>(api.urlApi()));
-        const quint16 port = pusher.port();
-        container.overrideWith(tempsReelProvider, [port](toolkit::Ref &ref) -> std::shared_ptr<TempsReel> {
-            return std::make_shared<PusherTempsReel>(
-                ref.watch(notificationsRepositoryProvider),
-                [port](const QString &cle) {
-                    QUrl adresse = adresseTempsReel(
-                        QUrl(QStringLiteral("https://127.0.0.1:%1/api/v1").arg(port)), cle);
-                    adresse.setScheme(QStringLiteral("ws"));
-                    return adresse;
-                },
-                10ms);
-        });
-        container.overrideWithValue(cycleDeVieProvider, std::make_shared<CycleDeVie>());
-        container.overrideWithValue(horlogeNotificationsProvider, &horloge);
-        container.overrideWithValue(
-            navigationNotificationsProvider, Navigation([&](const QString &e) { navigations << e; }));
         container.overrideWith(rendezVousProvider, [&](toolkit::Ref &, const int &id) {
             rendezVousRelus << id;
             return unRendezVous(id);
         });
-        container.overrideWith(
-            sessionProvider, [] { return std::make_shared<SessionFactice>(utilisateur(1, Role::admin)); });
 
         toolkit::Subscription cadre = container.listen(notificationsProvider, [](const auto &) {});
         toolkit::Subscription page = container.listen(rendezVousProvider(9), [](const auto &) {});
@@ -617,6 +634,48 @@ private slots:
 
         cadre.close();
         ATTENDRE(pusher.connexionsOuvertes() == 0);
+    }
+
+    // A burst of changes published while the agenda is watched: the read in flight ends, then one
+    // more read of each value shows the last change; never one read per event.
+    void rafaleDeChangementsDeuxLecturesAuPlus()
+    {
+        RouteReelle route;
+        auto &[api, pusher, horloge, canaux, plateforme, navigations, container] = route;
+        const auto rendezVous = [](int id) {
+            return QByteArray(R"({"data": [{"id": )") + QByteArray::number(id)
+                + R"(, "debut": "2024-01-16T09:00:00Z", "fin": "2024-01-16T10:00:00Z", "statut": "confirme",
+                "statut_libelle": "Confirmé", "client": {"id": 4, "prenom": "Camille", "nom": "Morel"},
+                "prestation": {"id": 3, "nom": "Soin visage"}, "prix_base": 6500, "remise_pourcentage": 0,
+                "prix_final": 6500, "montant_encaisse": 0, "reste_a_payer": 0}]})";
+        };
+        // Reads take a while, as on a real network: every event of the burst arrives during the
+        // first one.
+        api.repondre("GET", "/api/v1/rendez-vous", {.corps = rendezVous(1)});
+        api.repondre("GET", "/api/v1/rendez-vous", {.corps = rendezVous(2), .delai = 1s});
+        api.repondre("GET", "/api/v1/rendez-vous", {.corps = rendezVous(3), .delai = 1s});
+        api.repondre("GET", "/api/v1/indisponibilites", {.corps = R"({"data": []})", .delai = 0ms});
+        api.repondre("GET", "/api/v1/indisponibilites", {.corps = R"({"data": []})", .delai = 1s});
+
+        toolkit::Subscription cadre = container.listen(notificationsProvider, [](const auto &) {});
+        std::vector<int> montres;
+        QObject ecran;
+        toolkit::Subscription agenda = container.watch(agendaProvider(semaine), &ecran,
+            [&](const toolkit::AsyncValue<std::vector<RendezVous>> &v) {
+                if (!v.isLoading() && v.hasValue() && !v.value().empty())
+                    montres.push_back(v.value().front().id);
+            });
+        toolkit::Subscription indisponibilites
+            = container.watch(indisponibilitesProvider(semaine), &ecran, [](const auto &) {});
+        ATTENDRE(pusher.abonnementsAcceptes() == 1 && montres == std::vector<int>{1});
+
+        for (int i = 0; i < 300; ++i)
+            pusher.publier(QStringLiteral("agenda.modifie"), canal, QJsonValue("{}"));
+        ATTENDRE(montres.back() == 3);
+        QTest::qWait(200); // nothing more is coming
+        QCOMPARE(route.requetes(QStringLiteral("/api/v1/rendez-vous")), 1 + 2);
+        QCOMPARE(route.requetes(QStringLiteral("/api/v1/indisponibilites")), 1 + 2);
+        QCOMPARE(montres, (std::vector<int>{1, 3})); // the answer older than the burst's end never shows
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 
 using namespace clients_test;
@@ -231,8 +232,7 @@ private slots:
         QCOMPARE(banc.palette()->surlignee(), 0);
         // The clients of the new search arrive after the pause.
         QTRY_COMPARE(banc.listes().last().parametre(QStringLiteral("recherche")), QStringLiteral("nouv"));
-        QTest::qWait(100);
-        QCOMPARE(banc.libelles().size(), 4 + 6);
+        QTRY_COMPARE(banc.libelles().size(), 4 + 6);
         QCOMPARE(banc.libelles().mid(0, 4),
             QStringList(
                 {"Nouveau rendez-vous", "Nouvelle indisponibilité", "Nouveau client", "Nouvelle campagne"}));
@@ -279,6 +279,64 @@ private slots:
         banc.touche(Qt::Key_Return);
         QTRY_COMPARE(banc.location(), QStringLiteral("/clients/7"));
         QTRY_VERIFY(banc.vue->findChild<VenteFormuleDialog *>());
+    }
+
+    // Typing that shrinks the list leaves nothing of its taller outline: the window as it shows
+    // (what the screen holds, not a fresh rendering) equals the window where the palette opened
+    // with that text typed at once.
+    void retrecieParLaSaisie_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("regl") << QStringLiteral("regl");
+        QTest::newRow("hyd") << QStringLiteral("hyd");
+    }
+    void retrecieParLaSaisie()
+    {
+        QFETCH(QString, texte);
+        QApplication::setCursorFlashTime(0);
+        const auto image = [&texte](bool directement, QImage &sortie) {
+            BancPalette banc;
+            banc.demarrer(QStringLiteral("/"), 1280);
+            if (directement) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : banc.vue.get(),
+                    Qt::Key_K, modificateurs::ctrl);
+                banc.champ()->insert(texte);
+            } else {
+                banc.ouvrir();
+                QTRY_COMPARE_WITH_TIMEOUT(banc.libelles().size(), qsizetype(5 + 13 + 3), 3000);
+                QTest::qWait(50);
+                banc.taper(texte);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(banc.libelles().size() < 5, 3000);
+            // The clients' search runs after the pause and finds nobody.
+            QTest::qWait(500);
+            sortie = banc.vue->screen()->grabWindow(banc.vue->winId()).toImage();
+        };
+        QImage tapee;
+        QImage ouverte;
+        image(false, tapee);
+        image(true, ouverte);
+        QVERIFY(!tapee.isNull());
+        QCOMPARE(tapee.size(), ouverte.size());
+        // A translucent blend painted in other pieces may round a unit apart; a leftover outline
+        // differs by far more.
+        const QImage a = tapee.convertToFormat(QImage::Format_RGB32);
+        const QImage b = ouverte.convertToFormat(QImage::Format_RGB32);
+        QList<QPoint> ecarts;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y);
+                const QRgb q = b.pixel(x, y);
+                if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                        std::abs(qBlue(p) - qBlue(q))})
+                    > 2)
+                    ecarts << QPoint(x, y);
+            }
+        QVERIFY2(ecarts.isEmpty(),
+            qPrintable(QStringLiteral("%1 pixels, the first at %2,%3")
+                           .arg(ecarts.size())
+                           .arg(ecarts.value(0).x())
+                           .arg(ecarts.value(0).y())));
     }
 
     // The unavailability panel opens over the opener once the palette has closed.

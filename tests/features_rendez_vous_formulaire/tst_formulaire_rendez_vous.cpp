@@ -153,8 +153,11 @@ private slots:
             << "Date passée." << "" << "";
         QTest::newRow("422 sans champ du formulaire")
             << 422
-            << QByteArray("{\"message\": \"Non.\", \"errors\": {\"utiliser_forfait\": [\"Pas de forfait.\"]}}")
-            << false << "Certains champs sont à corriger.\nPas de forfait." << "" << "";
+            << QByteArray(
+                   "{\"message\": \"Non.\", \"errors\": {\"utiliser_forfait\": [\"Pas de forfait.\"]}}")
+            << false << "Certains champs sont à corriger."
+            << ""
+            << "";
         QTest::newRow("autre refus") << 500 << QByteArray("{\"message\": \"Panne du serveur.\"}") << false
                                      << "Panne du serveur." << "" << "";
     }
@@ -203,6 +206,36 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return b.location() == QStringLiteral("/agenda/12"); }, 5000));
         QCOMPARE_JSON(b.dernierCorps("PATCH", QStringLiteral("/rendez-vous/12")),
             R"({"user_id": null, "remise_pourcentage": 10, "remarque": null})");
+    }
+
+    // Saved with nothing changed (Ctrl+Enter, or the button): nothing is sent, the form goes back
+    // as after a save.
+    void modificationSansChangement_data()
+    {
+        QTest::addColumn<bool>("clavier");
+        QTest::newRow("Ctrl+Entrée") << true;
+        QTest::newRow("bouton") << false;
+    }
+    void modificationSansChangement()
+    {
+        QFETCH(bool, clavier);
+        Banc b({QStringLiteral("rdv12")});
+        b.serveur.repondre("GET", formulaire::api + QStringLiteral("/rendez-vous/12"), 200,
+            formulaire::donnees(formulaire::rendezVous(12, 1, "Allergie")));
+        b.demarrer(QStringLiteral("/agenda/12"));
+        b.routeur()->push(QStringLiteral("/agenda/12/modifier"));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return b.trouver(QStringLiteral("rdv_form_enregistrer")) != nullptr; }, 5000));
+        if (clavier) {
+            QWidget *remarque = b.trouver(QStringLiteral("rdv_form_remarque"));
+            remarque->setFocus();
+            QTest::keyClick(remarque, Qt::Key_Return, Qt::ControlModifier);
+        } else {
+            QVERIFY(b.cliquer(QStringLiteral("rdv_form_enregistrer")));
+        }
+        QVERIFY(QTest::qWaitFor([&] { return b.location() == QStringLiteral("/agenda/12"); }, 5000));
+        // A request would have been answered before the form went back.
+        QCOMPARE(b.envois("PATCH", QStringLiteral("/rendez-vous/12")), qsizetype(0));
     }
 
     // The free slots follow the service; the edited appointment's id goes with its own service only.
@@ -265,15 +298,17 @@ private slots:
         QVERIFY(!b.trouver(QStringLiteral("rdv_creneaux")));
         QVERIFY(b.choisirPrestation(1));
         QCOMPARE(b.libelle(QStringLiteral("rdv_creneaux_etat")), QStringLiteral("Créneaux libres sur Cal.com…"));
-        // The answer comes 300 ms later.
-        QTest::qWait(800);
-        QCOMPARE(b.libelle(QStringLiteral("rdv_creneaux_etat")), texte);
-        QStringList obtenues;
-        for (const char *groupe : {"matin", "apres_midi"})
-            if (QWidget *g = b.trouver(QStringLiteral("rdv_creneaux_") + QLatin1String(groupe)))
-                for (Puce *p : g->findChildren<Puce *>())
-                    obtenues << QLatin1String(groupe) + QLatin1Char(':') + p->objectName();
-        QCOMPARE(obtenues, puces);
+        // The answer comes 300 ms later; the groups of times show on the turn after.
+        QTRY_COMPARE(b.libelle(QStringLiteral("rdv_creneaux_etat")), texte);
+        const auto obtenues = [&b] {
+            QStringList noms;
+            for (const char *groupe : {"matin", "apres_midi"})
+                if (QWidget *g = b.trouver(QStringLiteral("rdv_creneaux_") + QLatin1String(groupe)))
+                    for (Puce *p : g->findChildren<Puce *>())
+                        noms << QLatin1String(groupe) + QLatin1Char(':') + p->objectName();
+            return noms;
+        };
+        QTRY_COMPARE(obtenues(), puces);
         if (puces.isEmpty()) {
             QCOMPARE(b.trouver(QStringLiteral("rdv_creneaux")) != nullptr, !texte.isEmpty());
             return;

@@ -424,32 +424,39 @@ private slots:
     }
 
     // The amount travels only when it differs from what is due; the tile chosen gives the method.
+    // The field has the keyboard when the panel opens: typed over and Enter, it pays.
     void encaissement_data()
     {
         QTest::addColumn<QString>("texte");
         QTest::addColumn<QString>("tuile");
+        QTest::addColumn<bool>("clavier");
         QTest::addColumn<QString>("corps");
         QTest::addColumn<QString>("annonce");
         QTest::newRow("tout le reste") << ""
-                                       << ""
-                                       << R"({"mode_paiement":"cb"})"
+                                       << "" << false << R"({"mode_paiement":"cb"})"
                                        << "45,00\u00a0€ encaissés.";
-        QTest::newRow("partiel par chèque") << "20"
-                                            << "encaissement_mode_cheque"
-                                            << R"({"mode_paiement":"cheque","montant":2000})"
-                                            << "20,00\u00a0€ encaissés.";
+        QTest::newRow("partiel par chèque")
+            << "20"
+            << "encaissement_mode_cheque" << false << R"({"mode_paiement":"cheque","montant":2000})"
+            << "20,00\u00a0€ encaissés.";
         QTest::newRow("au-delà en carte cadeau") << "50,5"
-                                                 << "encaissement_mode_carteCadeau"
+                                                 << "encaissement_mode_carteCadeau" << false
                                                  << R"({"mode_paiement":"carte_cadeau","montant":5050})"
                                                  << "50,50\u00a0€ encaissés.";
+        QTest::newRow("tapé dès l'ouverture") << "30"
+                                              << "" << true << R"({"mode_paiement":"cb","montant":3000})"
+                                              << "30,00\u00a0€ encaissés.";
     }
     void encaissement()
     {
         QFETCH(QString, texte);
         QFETCH(QString, tuile);
+        QFETCH(bool, clavier);
         QFETCH(QString, corps);
         QFETCH(QString, annonce);
         Banc b;
+        b.fenetre->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(b.fenetre.get()));
         b.suivre(12, 4);
         bool fini = false;
         ActionsRendezVous actions(*b.conteneur);
@@ -458,11 +465,19 @@ private slots:
             fini = true;
         });
         Banc::attendreTour();
-        if (!texte.isEmpty())
-            b.trouver<QLineEdit>(QStringLiteral("encaissement_montant"))->setText(texte);
-        if (!tuile.isEmpty())
-            QTest::mouseClick(b.trouver<QAbstractButton>(tuile), Qt::LeftButton);
-        QVERIFY(b.presser(QStringLiteral("encaissement_valider")));
+        if (clavier) {
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(focus, texte);
+            QTest::keyClick(focus, Qt::Key_Return);
+        } else {
+            if (!texte.isEmpty())
+                b.trouver<QLineEdit>(QStringLiteral("encaissement_montant"))->setText(texte);
+            if (!tuile.isEmpty())
+                QTest::mouseClick(b.trouver<QAbstractButton>(tuile), Qt::LeftButton);
+            QVERIFY(b.presser(QStringLiteral("encaissement_valider")));
+        }
         QVERIFY(QTest::qWaitFor([&] { return fini; }, 2000));
         QCOMPARE(b.depot->ecritures, QStringList{QStringLiteral("POST 12/encaisser ") + corps});
         QCOMPARE(invalidations(b), kInvalidations);

@@ -14,21 +14,38 @@ int enregistrer(const char *fichier, Lanceur lanceur);
 } // namespace groupe_tests
 
 // The names are numbered, so that several tests compiled in one unit (the CI build groups a folder's
-// files) do not define the same function twice.
+// files) do not define the same function twice. Only QtTest's public API is used: the application
+// object is the one QtTest's own main would make for the libraries the test links.
 #define BELVANE_GROUPE_NOM2(nom, n) nom##n
 #define BELVANE_GROUPE_NOM(nom, n) BELVANE_GROUPE_NOM2(nom, n)
-#define BELVANE_GROUPE_TEST(n, TestObject, ...)                                                              \
+#define BELVANE_GROUPE_TEST(n, TestObject, application)                                                      \
     static int BELVANE_GROUPE_NOM(belvaneLancerTest, n)(int argc, char *argv[])                              \
     {                                                                                                        \
-        TESTLIB_SELFCOVERAGE_START(#TestObject)                                                              \
-        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                   \
-        __VA_ARGS__                                                                                          \
+        application                                                                                          \
         TestObject tc;                                                                                       \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
         return QTest::qExec(&tc, argc, argv);                                                                \
     }                                                                                                        \
     [[maybe_unused]] static const int BELVANE_GROUPE_NOM(belvaneTestEnregistre, n)                           \
         = groupe_tests::enregistrer(__FILE__, &BELVANE_GROUPE_NOM(belvaneLancerTest, n));
 
-#undef QTEST_MAIN_WRAPPER
-#define QTEST_MAIN_WRAPPER(TestObject, ...) BELVANE_GROUPE_TEST(__COUNTER__, TestObject, __VA_ARGS__)
+#if defined(QT_WIDGETS_LIB)
+#include <QApplication>
+#define BELVANE_GROUPE_APPLICATION                                                                           \
+    QApplication app(argc, argv);                                                                            \
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+#elif defined(QT_GUI_LIB)
+#include <QGuiApplication>
+#define BELVANE_GROUPE_APPLICATION                                                                           \
+    QGuiApplication app(argc, argv);                                                                         \
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+#else
+#define BELVANE_GROUPE_APPLICATION QCoreApplication app(argc, argv);
+#endif
+
+#undef QTEST_MAIN
+#undef QTEST_GUILESS_MAIN
+#undef QTEST_APPLESS_MAIN
+#define QTEST_MAIN(TestObject) BELVANE_GROUPE_TEST(__COUNTER__, TestObject, BELVANE_GROUPE_APPLICATION)
+#define QTEST_GUILESS_MAIN(TestObject)                                                                       \
+    BELVANE_GROUPE_TEST(__COUNTER__, TestObject, QCoreApplication app(argc, argv);)
+#define QTEST_APPLESS_MAIN(TestObject) BELVANE_GROUPE_TEST(__COUNTER__, TestObject, )

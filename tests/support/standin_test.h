@@ -32,9 +32,45 @@ public:
     // `options`: more of the stand-in's command-line options.
     bool demarrer(const QString &executable, const QStringList &options = {})
     {
-        m_processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        return lancer(executable, QStringList{"--quiet"} + options, false);
+    }
+    // Same, keeping the log of the requests it receives for journal().
+    bool demarrerAvecJournal(const QString &executable, const QStringList &options = {})
+    {
+        return lancer(executable, options, true);
+    }
+
+    // The requests received so far, one a line: "GET /api/v1/clients -> 200" (paths without query).
+    QStringList journal()
+    {
+        m_journal += m_processus.readAllStandardError();
+        QStringList lignes;
+        for (const QByteArray &ligne : m_journal.split('\n'))
+            if (ligne.startsWith("belvane-standin: "))
+                lignes.append(QString::fromUtf8(ligne.mid(17)));
+        return lignes;
+    }
+
+    void arreter()
+    {
+        if (m_processus.state() == QProcess::NotRunning)
+            return;
+        m_processus.terminate();
+        if (!m_processus.waitForFinished(5000))
+            m_processus.kill();
+    }
+
+    // The server's root, where its control routes ("/__standin/...") live.
+    QUrl url() const { return m_url; }
+    QUrl urlApi() const { return QUrl(m_url.toString() + QStringLiteral("/api/v1")); }
+    QString erreur() const { return m_erreur; }
+
+private:
+    bool lancer(const QString &executable, const QStringList &options, bool journal)
+    {
+        m_processus.setProcessChannelMode(journal ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         m_processus.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        m_processus.start(executable, QStringList{"--port", "0", "--ws-port", "0", "--quiet"} + options);
+        m_processus.start(executable, QStringList{"--port", "0", "--ws-port", "0"} + options);
         if (!m_processus.waitForStarted(10000)) {
             m_erreur = m_processus.errorString();
             return false;
@@ -53,22 +89,8 @@ public:
         return true;
     }
 
-    void arreter()
-    {
-        if (m_processus.state() == QProcess::NotRunning)
-            return;
-        m_processus.terminate();
-        if (!m_processus.waitForFinished(5000))
-            m_processus.kill();
-    }
-
-    // The server's root, where its control routes ("/__standin/...") live.
-    QUrl url() const { return m_url; }
-    QUrl urlApi() const { return QUrl(m_url.toString() + QStringLiteral("/api/v1")); }
-    QString erreur() const { return m_erreur; }
-
-private:
     QProcess m_processus;
+    QByteArray m_journal;
     QUrl m_url;
     QString m_erreur;
 };

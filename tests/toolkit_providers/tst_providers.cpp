@@ -386,15 +386,18 @@ private slots:
         QCOMPARE(source->calls.last().key, 2);
 
         container->invalidate(textProvider);
-        QCOMPARE(source->calls.size(), 7);
+        // Keys 1 and 3 are read again at once; key 2 waits for its read in flight.
+        QCOMPARE(source->calls.size(), 6);
         for (int key : {1, 2, 3}) {
             const auto state = container->read(textProvider(key));
             QVERIFY(state.isRefreshing());
             QCOMPARE(state.show(), Show::Data);
         }
-        // The invalidated key's first rebuild was overtaken: its answer is ignored.
+        // The invalidated key's first rebuild was overtaken: its answer is ignored, and read again.
         source->answer(3, "stale");
         QCOMPARE(*container->read(textProvider(2)).valueOrNull(), QString("1"));
+        QCOMPARE(source->calls.size(), 7);
+        QCOMPARE(source->calls.last().key, 2);
     }
 
     void recordAndSetKeys()
@@ -569,8 +572,11 @@ private slots:
 
         // The rebuild waits until every listener has had the data, then everyone gets the reload.
         QCOMPARE(seen, (QStringList{"invalidated", "data:a", "data:a+loading"}));
-        QCOMPARE(source->calls.size(), 4); // keys 1 and 2 fetched again
+        QCOMPARE(source->calls.size(), 3); // key 1 fetched again; key 2 once its read ends
         QVERIFY(container->read(textProvider(1)).isRefreshing());
+        source->answer(1, "b");
+        QCOMPARE(source->calls.size(), 4);
+        QCOMPARE(source->calls.last().key, 2);
     }
 
     void listenersNeverSeeAnOlderState()
@@ -707,11 +713,63 @@ private slots:
         container->invalidate(probeProvider);
         QVERIFY(!first->isCurrent());
         QVERIFY_THROWS_EXCEPTION(toolkit::ProviderDisposed, first->read(counterProvider));
+        // The next build starts when the dropped one's read has ended.
+        source->answer(int(source->calls.size()) - 1, "dropped");
+        QVERIFY(lastRef != first);
         QVERIFY(lastRef->isCurrent());
 
         auto text = container->listen(textProvider(1), [](const auto &) {});
         container->invalidate(textProvider(1));
         QCOMPARE(source->disposals, 1); // the first build's onDispose ran at the invalidation
+    }
+
+    // Invalidations that come while a watched value is being read cost one more read, started
+    // when that read ends; its result, older than the last invalidation, is never shown.
+    void invalidationsDuringAReadCostOneMoreRead_data()
+    {
+        QTest::addColumn<bool>("firstReadFails");
+        QTest::newRow("first read answers") << false;
+        QTest::newRow("first read fails") << true;
+    }
+    void invalidationsDuringAReadCostOneMoreRead()
+    {
+        QFETCH(bool, firstReadFails);
+        QObject screen;
+        QStringList seen;
+        auto sub = container->watch(
+            textProvider(1), &screen, [&](const AsyncValue<QString> &v) { seen << describe(v); });
+        source->answer(0, "a");
+        container->invalidate(textProvider(1));
+        QCOMPARE(source->calls.size(), 2);
+
+        for (int i = 0; i < 300; ++i)
+            container->invalidate(textProvider(1));
+        QCOMPARE(source->calls.size(), 2);
+        QCOMPARE(source->disposals, 2); // the dropped build ended at the first of them
+        if (firstReadFails)
+            source->fail(1);
+        else
+            source->answer(1, "older than the last change");
+        QCOMPARE(source->calls.size(), 3);
+        QCOMPARE(describe(container->read(textProvider(1))), QString("data:a"));
+        QVERIFY(container->read(textProvider(1)).isLoading());
+
+        source->answer(2, "b");
+        QCOMPARE(seen.last(), QString("data:b"));
+        QVERIFY(!seen.contains("data:older than the last change"));
+        QVERIFY(!seen.contains("error"));
+        QCOMPARE(source->calls.size(), 3);
+        nextTurn();
+        clock->advance(60s); // and no retry of the dropped failure either
+        QCOMPARE(source->calls.size(), 3);
+    }
+
+    // A changed dependency makes the read in flight meaningless: the new one starts at once.
+    void dependencyChangeDoesNotWaitForTheReadInFlight()
+    {
+        auto sub = container->listen(textProvider(1), [](const auto &) {});
+        container->invalidate(sourceProvider);
+        QCOMPARE(source->calls.size(), 2);
     }
 
     void listensOfABuildEndWithIt()
@@ -722,6 +780,33 @@ private slots:
         container->invalidate(earProvider);
         container->notifier(counterProvider)->set(2);
         QCOMPARE(heard, 2);
+    }
+
+    // Work started by a widget, waiting for an answer while its widget and then the container go:
+    // when the answer comes, its use of the container fails quietly instead of touching freed memory.
+    void workOfAWidgetOutlivesTheContainer()
+    {
+        QStringList reported;
+        const auto previous = toolkit::setUnhandledErrorHandler(
+            [&](std::exception_ptr e) { reported << toolkit::describeError(e); });
+        Deferred<QString> answer;
+        bool reachedTheContainer = false;
+        auto widget = std::make_unique<QObject>();
+        toolkit::launch(widget.get(),
+            [c = container->weak(), answer, &reachedTheContainer](QPointer<QObject>) -> QCoro::Task<> {
+                co_await Deferred<QString>(answer).get();
+                c->invalidate(textProvider(1));
+                reachedTheContainer = true;
+            });
+        const toolkit::WeakContainer weak = *container;
+        QVERIFY(bool(weak));
+        widget.reset();
+        container.reset();
+        QVERIFY(!weak);
+        answer.resolve("late");
+        toolkit::setUnhandledErrorHandler(previous);
+        QVERIFY(!reachedTheContainer);
+        QCOMPARE(reported, QStringList());
     }
 
     void containerDestroyedWithWorkInFlight()

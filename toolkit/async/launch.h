@@ -59,9 +59,14 @@ void launch(F fn, ErrorCallback onError = {})
     [[maybe_unused]] auto task = detail::runGuarded(std::move(fn), std::move(onError));
 }
 
+namespace detail {
+bool isProviderDisposed(std::exception_ptr error);
+}
+
 // Same, for work started by a QObject (a widget): fn receives a QPointer to `context` and checks it
 // after each co_await before touching the object. `onError` runs only while `context` exists;
-// an error that arrives after it is gone goes to reportUnhandled().
+// an error that arrives after it is gone goes to reportUnhandled(), but for ProviderDisposed: the
+// work of a widget that is gone met a container that is gone too, which is how a run ends.
 template <class W, class F>
 requires std::is_base_of_v<QObject, W> && std::is_invocable_v<F &, QPointer<W>>
 void launch(W *context, F fn, ErrorCallback onError = {})
@@ -70,7 +75,7 @@ void launch(W *context, F fn, ErrorCallback onError = {})
     ErrorCallback guardedError = [guard, onError = std::move(onError)](std::exception_ptr error) {
         if (guard && onError)
             onError(error);
-        else
+        else if (guard || !detail::isProviderDisposed(error))
             reportUnhandled(error);
     };
     launch([guard, fn = std::move(fn)]() mutable { return fn(guard); }, std::move(guardedError));

@@ -1,5 +1,8 @@
 #include "toolkit/async/unhandled_error.h"
 
+#include "toolkit/async/launch.h"
+#include "toolkit/providers/provider_disposed.h"
+
 #include <QDebug>
 
 namespace toolkit {
@@ -29,6 +32,17 @@ void reportUnhandled(std::exception_ptr error) noexcept
     } catch (...) {
         qWarning().noquote() << "The unhandled-error handler failed:"
                              << describeError(std::current_exception());
+    }
+}
+
+bool detail::isProviderDisposed(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ProviderDisposed &) {
+        return true;
+    } catch (...) {
+        return false;
     }
 }
 

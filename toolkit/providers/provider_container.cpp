@@ -11,9 +11,22 @@ ProviderContainer::ProviderContainer()
 ProviderContainer::ProviderContainer(Options options)
     : core_(std::make_unique<detail::ContainerCore>(
         options.clock ? *options.clock : Clock::system(), options.retry))
+    , self_(std::make_shared<ProviderContainer *>(this))
 { }
 
-ProviderContainer::~ProviderContainer() = default;
+WeakContainer ProviderContainer::weak() const
+{
+    return WeakContainer(self_);
+}
+
+WeakContainer::WeakContainer(const ProviderContainer &container)
+    : WeakContainer(container.weak())
+{ }
+
+ProviderContainer::~ProviderContainer()
+{
+    *self_ = nullptr;
+}
 
 Clock &ProviderContainer::clock() const
 {

@@ -9,6 +9,7 @@
 #include "toolkit/providers/detail/descriptors.h"
 #include "toolkit/providers/retry_policy.h"
 #include "toolkit/providers/subscription.h"
+#include "toolkit/providers/weak_container.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -36,6 +37,10 @@ public:
     ~ProviderContainer();
 
     Clock &clock() const;
+
+    // A pointer to this container for work that may outlive it (a coroutine started by a widget):
+    // once the container is gone, using it throws ProviderDisposed instead of touching freed memory.
+    WeakContainer weak() const;
 
     // The state now (T, or AsyncValue<T> for asynchronous kinds), built first if needed. An
     // auto-disposing provider that nothing watches is dropped on the next event-loop turn.
@@ -212,6 +217,9 @@ private:
     }
 
     std::unique_ptr<detail::ContainerCore> core_;
+    // Cleared first when the container goes; WeakContainer reads it.
+    std::shared_ptr<ProviderContainer *> self_;
 };
+
 
 } // namespace toolkit

@@ -14,6 +14,8 @@
 
 #include <boost/json/parse.hpp>
 
+#include <algorithm>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 
@@ -85,6 +87,42 @@ bj::value decoder(const QByteArray &brut)
     if (!ec && (valeur.is_object() || valeur.is_array()))
         return valeur;
     return bj::string(toolkit::json::view(brut));
+}
+
+// The body of a write, handed to Qt once. Qt sends a request again, from the start of its body,
+// when a kept-alive connection closes before any answer; a write the server may already have acted
+// on must not arrive twice, so this body refuses to be read again and Qt fails the request instead.
+// A write without a body gets an empty one, for the same refusal.
+class CorpsUnique : public QIODevice {
+public:
+    CorpsUnique(QByteArray octets, QObject *parent)
+        : QIODevice(parent)
+        , m_octets(std::move(octets))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_octets.size(); }
+    bool seek(qint64 position) override { return position == pos() && QIODevice::seek(position); }
+    bool reset() override { return false; }
+
+protected:
+    qint64 readData(char *donnees, qint64 taille) override
+    {
+        const qint64 n = std::clamp<qint64>(qint64(m_octets.size()) - pos(), 0, taille);
+        if (n > 0)
+            std::memcpy(donnees, m_octets.constData() + pos(), size_t(n));
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    const QByteArray m_octets;
+};
+
+bool sansRisqueDeRepetition(const QByteArray &methode)
+{
+    return methode == "GET" || methode == "HEAD" || methode == "OPTIONS";
 }
 
 QString encoder(const QString &texte)
@@ -212,9 +250,17 @@ QCoro::Task<ReponseHttp> ClientHttp::executer(Echange echange)
             requete.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
 
         const QPointer<ClientHttp> client(this);
-        const ReponseEnCours reponse(echange.corps
-                ? m_reseau->sendCustomRequest(requete, echange.methode, *echange.corps)
-                : m_reseau->sendCustomRequest(requete, echange.methode));
+        QNetworkReply *envoi = nullptr;
+        if (!sansRisqueDeRepetition(echange.methode)) {
+            auto *corps = new CorpsUnique(echange.corps.value_or(QByteArray()), nullptr);
+            requete.setHeader(QNetworkRequest::ContentLengthHeader, corps->size());
+            envoi = m_reseau->sendCustomRequest(requete, echange.methode, corps);
+            corps->setParent(envoi);
+        } else {
+            envoi = echange.corps ? m_reseau->sendCustomRequest(requete, echange.methode, *echange.corps)
+                                  : m_reseau->sendCustomRequest(requete, echange.methode);
+        }
+        const ReponseEnCours reponse(envoi);
         QNetworkReply *r = reponse.get();
         const auto *surveillance = new SurveillanceDelais(r, echange.delais);
 

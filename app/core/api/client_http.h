@@ -26,7 +26,9 @@ class QSaveFile;
 // that carried the token gets a 401 and that token is still the stored one, the expiry hook is
 // awaited before the caller sees the error. GET requests follow up to five redirects, deciding the
 // token anew for each hop; other methods see a redirect as an error status. No retry, no cache, no
-// cookies. A token source that fails makes the request fail with its error.
+// cookies: a write (any method but GET, HEAD and OPTIONS) reaches the server at most once, even when
+// Qt would send it again on a fresh connection after a kept-alive one closed. A token source that
+// fails makes the request fail with its error.
 //
 // All of it runs on the thread that owns the client. The client must outlive its requests, and the
 // two hooks must stay callable for as long as the client lives.

@@ -28,6 +28,9 @@ class ClientHttp;
 //     {
 //         return lireObjet<Client>(_get(QStringLiteral("/clients/%1").arg(id)));
 //     }
+//
+// A repository made without a client (nobody is signed in) sends nothing: each exchange fails with
+// toolkit::ProviderDisposed, as the use of a value that is gone.
 class RepositoryHttp {
 public:
     explicit RepositoryHttp(std::shared_ptr<ClientHttp> http);

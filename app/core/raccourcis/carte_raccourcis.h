@@ -12,6 +12,10 @@ class QKeyEvent;
 struct Raccourci {
     Activateur activateur;
     std::function<void()> action;
+    // A page key answered before the control that has the keyboard inside the page, which would
+    // otherwise take it for itself (the arrows that a list, a scroll area or a button uses); a
+    // text field still keeps it.
+    bool avantLeControle = false;
 };
 
 // An ordered shortcut map: the first activator that accepts a key event wins.

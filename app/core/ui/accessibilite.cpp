@@ -1,7 +1,11 @@
 #include "core/ui/accessibilite.h"
 
+#include "core/ui/surcouche_modale.h"
+
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QLineEdit>
 #include <QTextDocumentFragment>
 #include <QWidget>
 
@@ -35,6 +39,23 @@ QString texteInfobulle(const QString &infobulle)
     return QTextDocumentFragment::fromHtml(infobulle).toPlainText().simplified();
 }
 
+// What the button's own texts say beyond its name (a row's subtitle), in their order.
+QString textesEnPlus(const QWidget *bouton, const QString &nom)
+{
+    QStringList textes;
+    for (QWidget *w : bouton->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(bouton))
+            continue;
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(w);
+        if (!i || i->role() != QAccessible::StaticText)
+            continue;
+        const QString texte = i->text(QAccessible::Name).simplified();
+        if (!texte.isEmpty() && !nom.contains(texte) && !textes.contains(texte))
+            textes << texte;
+    }
+    return textes.join(QStringLiteral(", "));
+}
+
 class BoutonAccessible : public QAccessibleWidget {
 public:
     explicit BoutonAccessible(QAbstractButton *bouton)
@@ -43,6 +64,8 @@ public:
 
     QAccessible::Role role() const override
     {
+        if (image())
+            return QAccessible::Graphic;
         if (menu())
             return QAccessible::ButtonMenu;
         if (bouton()->isCheckable())
@@ -58,6 +81,8 @@ public:
         etat.checked = b->isChecked();
         etat.pressed = b->isDown();
         etat.hasPopup = menu();
+        if (SurcoucheModale::horsDePortee(b))
+            etat.disabled = true;
         return etat;
     }
 
@@ -72,11 +97,18 @@ public:
             if (!nom.isEmpty())
                 return nom;
         }
+        if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty()) {
+            const QString enPlus = textesEnPlus(widget(), text(QAccessible::Name));
+            if (!enPlus.isEmpty())
+                return enPlus;
+        }
         return QAccessibleWidget::text(t);
     }
 
     QStringList actionNames() const override
     {
+        if (SurcoucheModale::horsDePortee(widget()) || image())
+            return {};
         QStringList noms;
         if (widget()->isEnabled())
             noms << (menu() ? showMenuAction() : bouton()->isCheckable() ? toggleAction() : pressAction());
@@ -85,6 +117,9 @@ public:
 
     void doAction(const QString &action) override
     {
+        // Under an open modal surface, as for the mouse and the keyboard.
+        if (SurcoucheModale::horsDePortee(widget()) || image())
+            return;
         if (action == pressAction() || action == toggleAction() || action == showMenuAction()) {
             // The owner decides what the state becomes, as for a click; a disabled button ignores it.
             bouton()->click();
@@ -105,6 +140,14 @@ public:
 
 private:
     QAbstractButton *bouton() const { return static_cast<QAbstractButton *>(widget()); }
+    // The glyph a field shows at its edge (QLineEdit::addAction) with nothing to say: a picture
+    // that does nothing, not a control.
+    bool image() const
+    {
+        return qobject_cast<const QLineEdit *>(widget()->parentWidget())
+            && widget()->accessibleName().isEmpty() && bouton()->text().isEmpty()
+            && widget()->toolTip().isEmpty();
+    }
     bool menu() const { return widget()->property(kForme).toInt() == int(accessibilite::Forme::menu); }
 };
 
@@ -151,22 +194,38 @@ QWidget *controlePrecedent(QWidget *w)
     return nullptr;
 }
 
-QAccessibleInterface *fabrique(const QString &, QObject *objet)
+QAccessibleInterface *fabriqueBoutons(const QString &, QObject *objet)
 {
     auto *bouton = qobject_cast<QAbstractButton *>(objet);
-    if (!bouton || !bouton->property(kForme).isValid())
-        return nullptr;
-    return new BoutonAccessible(bouton);
+    return bouton ? new BoutonAccessible(bouton) : nullptr;
+}
+
+QList<QAccessible::InterfaceFactory> &fabriques()
+{
+    static QList<QAccessible::InterfaceFactory> liste;
+    return liste;
+}
+
+bool g_installees = false;
+
+// QApplication installs the factory of Qt's own widgets as it starts, and the last installed is
+// asked first: the application's go in at the first turn of the event loop, unless a widget that
+// needs them is built before.
+void programmerInstallation()
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { accessibilite::installerFabriques(); }, Qt::QueuedConnection);
 }
 
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(programmerInstallation)
 
 namespace accessibilite {
 
 void activerParClic(QAbstractButton *bouton, Forme forme)
 {
-    // Installed once the application's own factory is there: the last installed is asked first.
-    QAccessible::installFactory(fabrique);
+    installerFabriques();
     bouton->setProperty(kForme, int(forme));
 }
 
@@ -180,6 +239,25 @@ void ordonnerTabulation(QWidget *racine)
     controlesDans(racine, ordre);
     for (qsizetype i = 1; i < ordre.size(); ++i)
         QWidget::setTabOrder(ordre[i - 1], ordre[i]);
+}
+
+bool enregistrerFabrique(QAccessible::InterfaceFactory fabrique)
+{
+    fabriques().append(fabrique);
+    if (g_installees)
+        QAccessible::installFactory(fabrique);
+    return true;
+}
+
+void installerFabriques()
+{
+    if (g_installees || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    g_installees = true;
+    // Every button by default; the controls with an interface of their own are asked before.
+    QAccessible::installFactory(fabriqueBoutons);
+    for (QAccessible::InterfaceFactory fabrique : std::as_const(fabriques()))
+        QAccessible::installFactory(fabrique);
 }
 
 } // namespace accessibilite

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QAccessible>
+
 class QAbstractButton;
 class QWidget;
 
-// How the kit's own buttons answer assistive technologies. Qt's answer to the Toggle action flips
-// the check state without the click the button's owner acts upon (a chip shown chosen, the list
-// unfiltered), and a button painting its text announces nothing. A button given here answers
-// Press and Toggle with a click, as the mouse and the keyboard do, and takes its name from its
-// accessible name, else its text, else its tooltip.
+// How the application's buttons answer assistive technologies. Qt's answer to the Toggle action
+// flips the check state without the click the button's owner acts upon (a chip shown chosen, the
+// list unfiltered), and a button painting its text announces nothing. Every button answers Press
+// and Toggle with a click, as the mouse and the keyboard do, takes its name from its accessible
+// name, else its text, else its tooltip, is described by the texts it holds beyond its name (a
+// row's subtitle), and does nothing under an open modal surface.
 namespace accessibilite {
 
 enum class Forme {
@@ -15,8 +18,15 @@ enum class Forme {
     menu, // opens a menu: announced as a menu button
 };
 
-// To call first in the button's constructor, before anything announces it.
+// Says how the button is announced; to call first in its constructor, before anything announces it.
 void activerParClic(QAbstractButton *bouton, Forme forme = Forme::bouton);
+
+// The interfaces of the application's own controls come from factories registered here, at static
+// initialisation, and installed once the application runs, after Qt's own.
+bool enregistrerFabrique(QAccessible::InterfaceFactory fabrique);
+// Installs them now if the application runs; a widget whose interface is one of them calls it in
+// its constructor, before anything announces it.
+void installerFabriques();
 
 // Tab reaches the controls of `racine` in the order of the window's children, depth first: after
 // the control that comes before `racine` there, then one after the other. Content made later (a

@@ -20,7 +20,37 @@ Puce *GroupePuces::ajouter(const QString &valeur, const QString &libelle, const 
     m_valeurs.append(valeur);
     layout()->addWidget(puce);
     connect(puce, &QAbstractButton::clicked, this, [this, index] { basculer(index); });
+    // A chip added once the window is built would come last for the Tab key: it follows the
+    // group's previous chip, or the control before the group.
+    if (QWidget *avant = index > 0 ? m_puces.at(index - 1) : controlePrecedent())
+        QWidget::setTabOrder(avant, puce);
     return puce;
+}
+
+void GroupePuces::vider()
+{
+    for (Puce *puce : std::as_const(m_puces)) {
+        layout()->removeWidget(puce);
+        // Gone for whoever looks a chip up by its key until it is deleted.
+        puce->setObjectName(QString());
+        puce->hide();
+        puce->deleteLater();
+    }
+    m_puces.clear();
+    m_valeurs.clear();
+}
+
+QWidget *GroupePuces::controlePrecedent() const
+{
+    QWidget *w = const_cast<GroupePuces *>(this);
+    for (int garde = 0; garde < 10000; ++garde) {
+        w = w->previousInFocusChain();
+        if (!w || w == this)
+            return nullptr;
+        if (!isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    }
+    return nullptr;
 }
 
 void GroupePuces::basculer(int index)

@@ -18,6 +18,8 @@ public:
     // `cle` is the chip's objectName; empty gives the value.
     Puce *ajouter(
         const QString &valeur, const QString &libelle, const QString &cle = {}, char32_t glyphe = 0);
+    // Removes every chip; the group keeps its place among its siblings and in the Tab order.
+    void vider();
 
     // In single choice, whether pressing the chosen chip keeps it chosen (a value is required).
     void setObligatoire(bool obligatoire) { m_obligatoire = obligatoire; }
@@ -33,6 +35,7 @@ signals:
 
 private:
     void basculer(int index);
+    QWidget *controlePrecedent() const;
 
     Mode m_mode;
     bool m_obligatoire = false;

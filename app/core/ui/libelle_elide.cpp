@@ -1,6 +1,7 @@
 #include "core/ui/libelle_elide.h"
 
 #include "core/theme.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/texte_brut.h"
 
 #include <QAccessibleWidget>
@@ -8,7 +9,7 @@
 
 namespace {
 
-// Read as the text it paints, whole, even where the ellipsis cuts it.
+// Read as the text it paints, whole, ellipsis or not.
 class LibelleElideAccessible : public QAccessibleWidget {
 public:
     explicit LibelleElideAccessible(LibelleElide *libelle)
@@ -22,12 +23,14 @@ public:
     }
 };
 
-QAccessibleInterface *fabrique(const QString &, QObject *objet)
+QAccessibleInterface *fabriqueLibelleElide(const QString &, QObject *objet)
 {
-    if (auto *libelle = qobject_cast<LibelleElide *>(objet))
-        return new LibelleElideAccessible(libelle);
-    return nullptr;
+    auto *libelle = qobject_cast<LibelleElide *>(objet);
+    return libelle ? new LibelleElideAccessible(libelle) : nullptr;
 }
+
+[[maybe_unused]] const bool kFabriqueLibelleElideEnregistree
+    = accessibilite::enregistrerFabrique(fabriqueLibelleElide);
 
 } // namespace
 
@@ -37,11 +40,7 @@ LibelleElide::LibelleElide(const QString &texte, StyleTexte style, RoleCouleur c
     , m_style(style)
     , m_couleur(couleur)
 {
-    static const bool fabriqueInstallee = [] {
-        QAccessible::installFactory(fabrique);
-        return true;
-    }();
-    Q_UNUSED(fabriqueInstallee);
+    accessibilite::installerFabriques();
     setFont(typographie::police(style));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     majInfobulle();
@@ -55,8 +54,8 @@ void LibelleElide::setTexte(const QString &texte)
     updateGeometry();
     update();
     majInfobulle();
-    QAccessibleEvent evenement(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&evenement);
+    QAccessibleEvent nom(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nom);
 }
 
 void LibelleElide::setCouleur(RoleCouleur couleur)

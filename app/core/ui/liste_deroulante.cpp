@@ -1,5 +1,7 @@
 #include "core/ui/liste_deroulante.h"
 
+#include "core/ui/accessibilite.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -73,23 +75,20 @@ private:
     QComboBox *liste() const { return static_cast<QComboBox *>(widget()); }
 };
 
-QAccessibleInterface *fabrique(const QString &, QObject *objet)
+QAccessibleInterface *fabriqueListe(const QString &, QObject *objet)
 {
-    if (auto *liste = qobject_cast<ListeDeroulante *>(objet))
-        return new ListeAccessible(liste);
-    return nullptr;
+    auto *liste = qobject_cast<ListeDeroulante *>(objet);
+    return liste ? new ListeAccessible(liste) : nullptr;
 }
+
+[[maybe_unused]] const bool kFabriqueListeEnregistree = accessibilite::enregistrerFabrique(fabriqueListe);
 
 } // namespace
 
 ListeDeroulante::ListeDeroulante(QWidget *parent)
     : QComboBox(parent)
 {
-    static const bool fabriqueInstallee = [] {
-        QAccessible::installFactory(fabrique);
-        return true;
-    }();
-    Q_UNUSED(fabriqueInstallee);
+    accessibilite::installerFabriques();
     // An entry too long for the list ends with an ellipsis, as the closed list shows it.
     view()->setTextElideMode(Qt::ElideRight);
 }

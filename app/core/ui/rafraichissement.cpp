@@ -75,6 +75,7 @@ private:
 Rafraichissement::Rafraichissement(QAbstractScrollArea *zone, Action rafraichir)
     : QObject(zone)
     , m_zone(zone)
+    , m_vue(zone->viewport())
     , m_rafraichir(std::move(rafraichir))
     , m_indicateur(new Indicateur(zone->viewport()))
 {
@@ -83,7 +84,7 @@ Rafraichissement::Rafraichissement(QAbstractScrollArea *zone, Action rafraichir)
         auto *raccourci = new QShortcut(touche, zone, nullptr, nullptr, Qt::WindowShortcut);
         connect(raccourci, &QShortcut::activated, this, &Rafraichissement::lancer);
     }
-    zone->viewport()->installEventFilter(this);
+    m_vue->installEventFilter(this);
 }
 
 void Rafraichissement::lancer()
@@ -140,7 +141,9 @@ void Rafraichissement::relacher()
 
 bool Rafraichissement::eventFilter(QObject *objet, QEvent *event)
 {
-    if (!m_zone || objet != m_zone->viewport())
+    // Compared with the viewport kept aside, without calling into the list: the viewport's last events
+    // (its Destroy) arrive while the list that owns it is already half destroyed.
+    if (objet != m_vue || !m_zone)
         return false;
     switch (event->type()) {
     case QEvent::Wheel: {

@@ -40,6 +40,7 @@ private:
     bool enHaut() const;
 
     QPointer<QAbstractScrollArea> m_zone;
+    QPointer<QWidget> m_vue; // the list's viewport, whose input is watched
     Action m_rafraichir;
     QWidget *m_indicateur;
     bool m_enCours = false;

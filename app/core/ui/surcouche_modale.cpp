@@ -2,15 +2,18 @@
 
 #include "core/animation.h"
 #include "core/theme.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/ombre.h"
 
 #include <QAbstractButton>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPainterPath>
 #include <QShortcut>
@@ -22,6 +25,7 @@ namespace {
 
 constexpr int kRayon = 28;
 constexpr int kPoignee = 40; // height of the sheet's drag-handle strip
+constexpr double kElevation = 6; // the dialog's shadow
 
 bool contenuDans(const QWidget *conteneur, const QObject *objet)
 {
@@ -29,6 +33,14 @@ bool contenuDans(const QWidget *conteneur, const QObject *objet)
         if (o == conteneur)
             return true;
     return false;
+}
+
+// Assistive technologies read the window's children again: a surface opened or closed changes
+// which of them are within reach.
+void annoncerEnfants(QWidget *fenetre)
+{
+    QAccessibleEvent evenement(fenetre, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&evenement);
 }
 
 } // namespace
@@ -108,6 +120,8 @@ SurcoucheModale::SurcoucheModale(QWidget *contexte, Forme forme)
     , m_forme(forme)
     , m_carte(new CarteModale(this))
 {
+    // The window's interface hides what lies under an open surface.
+    accessibilite::installerFabriques();
     setObjectName(QStringLiteral("surcouche_modale"));
     if (Theme *theme = Theme::de(contexte))
         theme->installer(this);
@@ -171,6 +185,34 @@ SurcoucheModale *SurcoucheModale::de(const QWidget *widget)
     return nullptr;
 }
 
+SurcoucheModale *SurcoucheModale::auDessus(const QWidget *fenetre)
+{
+    if (!fenetre)
+        return nullptr;
+    // A window's children are in stacking order: ouvrir() raises the surface to the top.
+    const QObjectList &enfants = fenetre->children();
+    for (auto i = enfants.size(); i-- > 0;)
+        if (auto *s = qobject_cast<SurcoucheModale *>(enfants.at(i)); s && s->m_ouverte)
+            return s;
+    return nullptr;
+}
+
+bool SurcoucheModale::horsDePortee(const QWidget *widget)
+{
+    if (!widget || widget->isWindow())
+        return false;
+    const QWidget *fenetre = widget->window();
+    const SurcoucheModale *dessus = auDessus(fenetre);
+    if (!dessus)
+        return false;
+    // What was raised over the surface after it opened (an announcement) stays within reach.
+    const QWidget *enfant = widget;
+    while (enfant->parentWidget() != fenetre)
+        enfant = enfant->parentWidget();
+    const QObjectList &enfants = fenetre->children();
+    return enfants.indexOf(enfant) < enfants.indexOf(dessus);
+}
+
 void SurcoucheModale::ouvrir()
 {
     // Announced by its heading, the first text it shows, unless the caller named it.
@@ -179,12 +221,14 @@ void SurcoucheModale::ouvrir()
             m_carte->setAccessibleName(titre->text());
     QWidget *fenetre = parentWidget();
     m_focusAvant = QApplication::focusWidget();
+    m_ouverte = true;
     setGeometry(fenetre->rect());
     fenetre->installEventFilter(this);
     qApp->installEventFilter(this);
     placer();
     show();
     raise();
+    annoncerEnfants(fenetre);
     // The first control that takes the keyboard, else the surface itself.
     QWidget *cible = m_carte;
     for (QWidget *w = m_carte->nextInFocusChain(); w && w != m_carte; w = w->nextInFocusChain()) {
@@ -254,9 +298,12 @@ void SurcoucheModale::terminer(std::optional<std::any> valeur)
     if (m_ferme)
         return;
     m_ferme = true;
+    m_ouverte = false;
     qApp->removeEventFilter(this);
-    if (parentWidget())
+    if (parentWidget()) {
         parentWidget()->removeEventFilter(this);
+        annoncerEnfants(parentWidget());
+    }
     // The window is usable again at once, while the surface fades out.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     if (m_focusAvant && m_focusAvant->isVisible())
@@ -369,8 +416,8 @@ void SurcoucheModale::paintEvent(QPaintEvent *)
         p.fillRect(r, voile);
     if (m_forme == Forme::dialogue) {
         p.setOpacity(m_progression);
-        m_ombre.dessiner(
-            p, m_carte->geometry(), kRayon, 6, Theme::de(this) && Theme::de(this)->sombre(), couverte);
+        m_ombre.dessiner(p, m_carte->geometry(), kRayon, kElevation,
+            Theme::de(this) && Theme::de(this)->sombre(), couverte);
     }
 }
 
@@ -421,8 +468,26 @@ bool SurcoucheModale::eventFilter(QObject *objet, QEvent *event)
         placer();
     } else if (objet == m_carte && event->type() == QEvent::LayoutRequest) {
         // Content that grows or shrinks while the surface is open (a form that shows another
-        // section) resizes the surface instead of scrolling inside its first height.
+        // section) resizes the surface instead of scrolling inside its first height. The shadow
+        // lies outside the surface, where moving it repaints nothing by itself: both places of it
+        // are painted again.
+        const QRect avant = m_carte->geometry();
         placer();
+        if (m_forme == Forme::dialogue && m_carte->geometry() != avant) {
+            const int m = ombre::marge(kElevation);
+            update(
+                QRegion(avant.adjusted(-m, -m, m, m)) | QRegion(m_carte->geometry().adjusted(-m, -m, m, m)));
+        }
+    } else if (event->type() == QEvent::FocusIn && m_ouverte) {
+        // The focus given under the surface (a page that loads and focuses its first field, an
+        // assistive technology's focus action) comes back to the surface.
+        auto *w = qobject_cast<QWidget *>(objet);
+        if (w && w->window() == window() && auDessus(window()) == this && horsDePortee(w)) {
+            QWidget *dernier = m_carte->focusWidget();
+            (dernier && dernier->isVisible() && dernier->isEnabled() ? dernier : m_carte)
+                ->setFocus(Qt::PopupFocusReason);
+            return true;
+        }
     } else if (event->type() == QEvent::KeyPress && isVisible()) {
         // A key sent to the window itself (nothing there has the keyboard) is this surface's, not
         // the page's nor the frame's under it.
@@ -453,3 +518,80 @@ bool SurcoucheModale::eventFilter(QObject *objet, QEvent *event)
     }
     return QWidget::eventFilter(objet, event);
 }
+
+namespace {
+
+// A window as assistive technologies see it: while a surface is open over it, its children under
+// the surface (the page, surfaces opened before) are left out.
+class FenetreAccessible : public QAccessibleWidget {
+public:
+    explicit FenetreAccessible(QWidget *fenetre)
+        : QAccessibleWidget(fenetre, QAccessible::Window)
+    { }
+
+    int childCount() const override { return int(aPortee().size()); }
+    QAccessibleInterface *child(int index) const override { return aPortee().value(index); }
+    int indexOfChild(const QAccessibleInterface *enfant) const override
+    {
+        return int(aPortee().indexOf(const_cast<QAccessibleInterface *>(enfant)));
+    }
+
+private:
+    QList<QAccessibleInterface *> aPortee() const
+    {
+        QList<QAccessibleInterface *> enfants;
+        for (int i = 0, n = QAccessibleWidget::childCount(); i < n; ++i) {
+            QAccessibleInterface *enfant = QAccessibleWidget::child(i);
+            if (enfant && !SurcoucheModale::horsDePortee(qobject_cast<QWidget *>(enfant->object())))
+                enfants.append(enfant);
+        }
+        return enfants;
+    }
+};
+
+// The surface is announced as a modal dialog, by its name.
+class CarteAccessible : public QAccessibleWidget {
+public:
+    explicit CarteAccessible(QWidget *carte)
+        : QAccessibleWidget(carte, QAccessible::Dialog)
+    { }
+    QAccessible::State state() const override
+    {
+        QAccessible::State etat = QAccessibleWidget::state();
+        etat.modal = true;
+        return etat;
+    }
+};
+
+// A top-level window of the application's own: a plain widget or a main window, not one of the
+// windows of Qt that have an interface of their own (menus, tooltips, dialogs).
+bool fenetreSimple(const QWidget *w)
+{
+    if (!w->isWindow() || w->windowType() != Qt::Window)
+        return false;
+    for (const QMetaObject *m = w->metaObject(); m; m = m->superClass()) {
+        if (m == &QWidget::staticMetaObject || m == &QMainWindow::staticMetaObject)
+            return true;
+        const char *nom = m->className();
+        if (nom[0] == 'Q' && nom[1] >= 'A' && nom[1] <= 'Z')
+            return false;
+    }
+    return false;
+}
+
+QAccessibleInterface *fabriqueSurcouche(const QString &, QObject *objet)
+{
+    if (!objet || !objet->isWidgetType())
+        return nullptr;
+    auto *w = static_cast<QWidget *>(objet);
+    if (dynamic_cast<CarteModale *>(w))
+        return new CarteAccessible(w);
+    if (fenetreSimple(w))
+        return new FenetreAccessible(w);
+    return nullptr;
+}
+
+[[maybe_unused]] const bool kFabriqueSurcoucheEnregistree
+    = accessibilite::enregistrerFabrique(fabriqueSurcouche);
+
+} // namespace

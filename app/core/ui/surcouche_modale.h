@@ -17,7 +17,10 @@ class QVBoxLayout;
 // keeps the focus and the window's shortcuts to itself while it is open. The caller awaits
 // `resultat()`, which completes, on a later turn of the event loop, with the value given to
 // fermer(), or with none when the surface is dismissed (a click on the scrim, the Escape key,
-// dragging the sheet down) or destroyed with its window.
+// dragging the sheet down) or destroyed with its window. While it is open, what lies under it (the
+// page, a surface opened before it) is out of reach: assistive technologies see the surface alone
+// in the window and their actions on a control under it do nothing, and the keyboard's focus
+// stays in it.
 class SurcoucheModale : public QWidget {
     Q_OBJECT
 public:
@@ -49,6 +52,10 @@ public:
 
     // The open surface holding `widget`, if any.
     static SurcoucheModale *de(const QWidget *widget);
+    // The surface open over `fenetre` that takes the keyboard: the last one opened and not closed.
+    static SurcoucheModale *auDessus(const QWidget *fenetre);
+    // Whether `widget` lies under the surface open over its window.
+    static bool horsDePortee(const QWidget *widget);
 
     struct Etat {
         bool termine = false;
@@ -99,6 +106,7 @@ private:
     int m_margeHautBas = 24;
     double m_alignement = 0;
     bool m_fermable = true;
+    bool m_ouverte = false;
     bool m_ferme = false;
     double m_progression = 0;
     double m_glisse = 0;

@@ -57,6 +57,8 @@ CarteCatalogueMobile::CarteCatalogueMobile(ChampsCarteCatalogue champs, QWidget 
         bas->addWidget(champs.pastille, 0, Qt::AlignVCenter);
     bas->addStretch(1);
     QToolButton *supprimer = boutons::icone(glyphes::corbeille, QStringLiteral("Supprimer"), this);
+    // Among the rows' bins, the one that says what it deletes.
+    supprimer->setAccessibleName(QStringLiteral("Supprimer « %1 »").arg(champs.titre));
     supprimer->setObjectName(champs.cleSupprimer);
     supprimer->setIconSize(QSize(20, 20));
     supprimer->setFixedSize(32, 32);

@@ -6,7 +6,9 @@
 #include "core/icones.h"
 #include "core/theme.h"
 #include "core/typographie.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/libelle.h"
+#include "core/ui/surcouche_modale.h"
 #include "core/ui/texte_brut.h"
 #include "core/widgets/pastille.h"
 
@@ -46,6 +48,8 @@ public:
     }
     QStringList actionNames() const override
     {
+        if (SurcoucheModale::horsDePortee(widget()))
+            return {};
         QStringList noms = QAccessibleWidget::actionNames();
         if (widget()->property("depliable").toBool())
             noms.prepend(pressAction());
@@ -53,6 +57,8 @@ public:
     }
     void doAction(const QString &action) override
     {
+        if (SurcoucheModale::horsDePortee(widget()))
+            return;
         if (action == pressAction()) {
             if (auto *b = qobject_cast<QAbstractButton *>(widget()))
                 b->click();
@@ -69,16 +75,15 @@ QAccessibleInterface *fabriqueAccessible(const QString &, QObject *objet)
     return nullptr;
 }
 
+[[maybe_unused]] const bool kFabriqueEnteteEnregistree
+    = accessibilite::enregistrerFabrique(fabriqueAccessible);
+
 class EnteteEtape : public QAbstractButton {
 public:
     explicit EnteteEtape(QWidget *parent)
         : QAbstractButton(parent)
     {
-        static const bool fabriqueInstallee = [] {
-            QAccessible::installFactory(fabriqueAccessible);
-            return true;
-        }();
-        Q_UNUSED(fabriqueInstallee);
+        accessibilite::installerFabriques();
         setProperty(kProprieteEntete, true);
         setAttribute(Qt::WA_Hover);
     }

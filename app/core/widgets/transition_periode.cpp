@@ -4,10 +4,16 @@
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QVariantAnimation>
 
+#include <chrono>
 #include <cmath>
 
 namespace {
+
+constexpr std::chrono::milliseconds kDuree{220};
+constexpr double kGlissement = 0.015;
 
 // Content may be replaced from one of its own signals (a retry button inside it): it goes on the
 // next loop turn, never under its own handler.
@@ -17,6 +23,20 @@ void retirer(QWidget *contenu)
         return;
     contenu->hide();
     contenu->deleteLater();
+}
+
+// The first control of `racine` that the Tab key reaches.
+QWidget *premierControle(QWidget *racine)
+{
+    QWidget *w = racine;
+    for (int garde = 0; garde < 10000; ++garde) {
+        w = w->nextInFocusChain();
+        if (!w || w == racine)
+            return nullptr;
+        if (racine->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -29,76 +49,113 @@ TransitionPeriode::TransitionPeriode(QWidget *parent)
 
 void TransitionPeriode::afficher(const QString &cle, QWidget *enfant)
 {
+    if (!enfant)
+        return;
     if (cle == m_cle && m_entrant) {
-        // Same period: the content changes in place.
-        if (enfant != m_entrant) {
-            retirer(m_entrant);
-            m_entrant = enfant;
-            enfant->setParent(this);
-            enfant->show();
-        }
+        // Same period: the content changes in place, and a running transition carries on with it.
+        if (enfant != m_entrant)
+            remplacer(enfant);
         placer();
         return;
     }
-    // A second change during a transition: the old content goes at once.
-    retirer(m_sortant);
-    m_sortant = m_entrant;
-    m_entrant = enfant;
+    // A second change during a transition: the older picture goes at once.
+    ++m_generation;
+    if (m_animation)
+        m_animation->stop();
+    m_sortant = QPixmap();
     m_cle = cle;
-    enfant->setParent(this);
-    enfant->show();
-    enfant->raise();
-    updateGeometry();
-
-    if (!m_sortant || !Animation::actives()) {
-        retirer(m_sortant);
-        m_sortant = nullptr;
-        m_progression = 1;
-        placer();
+    if (enfant == m_entrant) {
+        terminer();
         return;
     }
-    m_entrant->setGraphicsEffect(new QGraphicsOpacityEffect(m_entrant));
-    m_sortant->setGraphicsEffect(new QGraphicsOpacityEffect(m_sortant));
-    m_progression = 0;
+
+    if (m_entrant && Animation::actives() && isVisible() && m_entrant->isVisible() && !size().isEmpty()) {
+        // Taken without its fade, which the picture then goes on from.
+        auto *effet = qobject_cast<QGraphicsOpacityEffect *>(m_entrant->graphicsEffect());
+        m_opaciteSortant = effet ? effet->opacity() : 1;
+        m_entrant->setGraphicsEffect(nullptr);
+        m_sortant = m_entrant->grab();
+    }
+    m_progression = m_sortant.isNull() ? 1 : 0;
+    remplacer(enfant);
+    if (m_sortant.isNull()) {
+        terminer();
+        return;
+    }
     placer();
-    QPointer<QWidget> entrant = m_entrant;
-    QPointer<TransitionPeriode> moi(this);
-    Animation::lancer(
-        this, std::chrono::milliseconds(220), QEasingCurve::Linear,
-        [moi, entrant](double t) {
-            if (!moi || moi->m_entrant != entrant)
+    update();
+    const int generation = m_generation;
+    const QPointer<TransitionPeriode> moi(this);
+    m_animation = Animation::lancer(
+        this, kDuree, QEasingCurve::Linear,
+        [moi, generation](double t) {
+            if (!moi || moi->m_generation != generation)
                 return;
             moi->m_progression = t;
             moi->placer();
+            moi->update();
         },
-        [moi, entrant] {
-            if (!moi || moi->m_entrant != entrant)
-                return;
-            delete moi->m_sortant;
-            if (entrant)
-                entrant->setGraphicsEffect(nullptr);
-            moi->m_progression = 1;
-            moi->placer();
+        [moi, generation] {
+            if (moi && moi->m_generation == generation)
+                moi->terminer();
         });
+}
+
+void TransitionPeriode::remplacer(QWidget *enfant)
+{
+    QWidget *ancien = m_entrant;
+    // The window's, even while another window is active: it has the keys when it comes back.
+    const QWidget *focus = window()->focusWidget();
+    const bool avaitClavier
+        = focus && (focus == this || (ancien && (focus == ancien || ancien->isAncestorOf(focus))));
+    // Held here while the contents change, rather than moved by Qt to whatever follows the page.
+    if (avaitClavier && focus != this)
+        setFocus(Qt::OtherFocusReason);
+    retirer(ancien);
+
+    m_entrant = enfant;
+    enfant->setParent(this);
+    if (m_progression < 1)
+        enfant->setGraphicsEffect(new QGraphicsOpacityEffect(enfant));
+    enfant->show();
+    updateGeometry();
+    placer();
+    if (avaitClavier) {
+        if (QWidget *controle = premierControle(enfant))
+            controle->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TransitionPeriode::terminer()
+{
+    m_sortant = QPixmap();
+    m_progression = 1;
+    if (m_entrant)
+        m_entrant->setGraphicsEffect(nullptr);
+    placer();
+    update();
 }
 
 void TransitionPeriode::placer()
 {
     const QRect zone = rect();
     const double entree = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(m_progression);
-    const double sortie = QEasingCurve(QEasingCurve::InCubic).valueForProgress(m_progression);
     if (m_entrant) {
-        const int decalage = int(std::lround((1 - entree) * 0.015 * zone.height()));
+        const int decalage = int(std::lround((1 - entree) * kGlissement * zone.height()));
         m_entrant->setGeometry(zone.translated(0, decalage));
         if (auto *e = qobject_cast<QGraphicsOpacityEffect *>(m_entrant->graphicsEffect()))
             e->setOpacity(entree);
     }
-    if (m_sortant) {
-        const int decalage = int(std::lround(sortie * 0.015 * zone.height()));
-        m_sortant->setGeometry(zone.translated(0, decalage));
-        if (auto *e = qobject_cast<QGraphicsOpacityEffect *>(m_sortant->graphicsEffect()))
-            e->setOpacity(1 - sortie);
-    }
+}
+
+void TransitionPeriode::paintEvent(QPaintEvent *)
+{
+    if (m_sortant.isNull())
+        return;
+    const double sortie = QEasingCurve(QEasingCurve::InCubic).valueForProgress(m_progression);
+    QPainter p(this);
+    p.setOpacity(m_opaciteSortant * (1 - sortie));
+    p.drawPixmap(QPointF(0, std::lround(sortie * kGlissement * height())), m_sortant);
 }
 
 QSize TransitionPeriode::sizeHint() const

@@ -109,3 +109,11 @@ const toolkit::Provider<std::optional<int>> utilisateurIdProvider(
         });
     },
     toolkit::KeepForRun);
+
+const toolkit::Provider<std::shared_ptr<ClientHttp>> httpSessionProvider(
+    [](toolkit::Ref &ref) -> std::shared_ptr<ClientHttp> {
+        if (!ref.watch(utilisateurIdProvider))
+            return nullptr;
+        return ref.watch(httpProvider);
+    },
+    toolkit::KeepForRun);

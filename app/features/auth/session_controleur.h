@@ -5,7 +5,10 @@
 #include "toolkit/providers/async_notifier.h"
 #include "toolkit/providers/provider.h"
 
+#include <memory>
 #include <optional>
+
+class ClientHttp;
 
 // The session: loading, failed to load, signed out (no user) or signed in as a user.
 class SessionControleur : public toolkit::AsyncNotifier<std::optional<Utilisateur>> {
@@ -32,3 +35,8 @@ extern const toolkit::AsyncNotifierProvider<SessionControleur> sessionProvider;
 // The id of the signed-in user, none otherwise. Every provider of business data depends on it,
 // so that one user never sees what was cached for another.
 extern const toolkit::Provider<std::optional<int>> utilisateurIdProvider;
+
+// The HTTP client of the signed-in user's business data: null while nobody is signed in. Every
+// business repository is made over it, so a user never gets another's repositories, and the
+// screens of a session that has just ended send nothing while they are being closed.
+extern const toolkit::Provider<std::shared_ptr<ClientHttp>> httpSessionProvider;

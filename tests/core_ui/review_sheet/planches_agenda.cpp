@@ -1,6 +1,7 @@
-// The agenda's sheets: the page in its list and month views, the unavailability panel (a new one,
-// and an existing one partly mirrored into Cal.com) and the colour panel, each wide and narrow,
-// over a provider container that answers from memory.
+// The agenda's sheets: the page in its list and month views, the month reached from the week (the
+// switch over), the unavailability panel (a new one, and an existing one partly mirrored into
+// Cal.com) and the colour panel, each wide and narrow, over a provider container that answers
+// from memory.
 
 #include "planches.h"
 
@@ -181,11 +182,18 @@ protected:
     }
 };
 
-QWidget *page(VueAgenda vue, int largeur)
+// The page in `vue`; reached from `depuis` first, shown and loaded, when one is given.
+QWidget *page(VueAgenda vue, int largeur, std::optional<VueAgenda> depuis = std::nullopt)
 {
     auto *porteur = new Porteur(largeur, 860);
     auto *agendaPage = new AgendaPage(*porteur->conteneur, porteur);
     porteur->layout()->addWidget(agendaPage);
+    if (depuis) {
+        agendaPage->afficher(*depuis, QDate::currentDate());
+        porteur->show();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
     if (vue != VueAgenda::liste)
         agendaPage->afficher(vue, QDate::currentDate());
     return porteur;
@@ -223,6 +231,10 @@ static std::vector<Planche> planchesAgenda()
         {QStringLiteral("41-agenda-liste-etroit"), [](Theme &) { return page(VueAgenda::liste, 600); }},
         {QStringLiteral("42-agenda-mois"), [](Theme &) { return page(VueAgenda::mois, 1280); }},
         {QStringLiteral("43-agenda-mois-etroit"), [](Theme &) { return page(VueAgenda::mois, 600); }},
+        {QStringLiteral("48-agenda-semaine-puis-mois"),
+            [](Theme &) { return page(VueAgenda::mois, 1280, VueAgenda::semaine); }},
+        {QStringLiteral("49-agenda-semaine-puis-mois-etroit"),
+            [](Theme &) { return page(VueAgenda::mois, 600, VueAgenda::semaine); }},
         {QStringLiteral("44-indisponibilite-nouvelle"),
             [](Theme &t) { return panneauIndisponibilite(t, 1280, false); }},
         {QStringLiteral("45-indisponibilite-calcom-etroit"),

@@ -125,8 +125,9 @@ Indisponibilite absence(int id, const QDate &jour)
     return i;
 }
 
-// The grid shown, then a booked appointment dragged `jours` columns right and one hour down.
-QWidget *vueGrille(int largeur, bool semaine)
+// The grid shown, then a booked appointment dragged one column right (in the week) and 1 h 30
+// down; or, `auClavier`, that block reached with the keyboard.
+QWidget *vueGrille(int largeur, bool semaine, bool auClavier = false)
 {
     auto *porteur = new PorteurGrille(largeur, 900);
     const QDate aujourdhui = QDate::currentDate();
@@ -158,6 +159,12 @@ QWidget *vueGrille(int largeur, bool semaine)
     porteur->show();
     QCoreApplication::sendPostedEvents();
     auto *corps = static_cast<CorpsGrille *>(g->corps());
+    if (auClavier) {
+        porteur->activateWindow();
+        QCoreApplication::processEvents();
+        corps->blocAccessible(deplace.id)->setFocus(Qt::TabFocusReason);
+        return porteur;
+    }
     corps->commencerGlissement(deplace, 10);
     const QRectF bloc = g->element(QStringLiteral("bloc_rendez_vous_%1").arg(deplace.id))->zone;
     const double dx = semaine ? bloc.width() + 4 : 0;
@@ -174,6 +181,9 @@ static std::vector<Planche> planchesGrille()
         {QStringLiteral("31-grille-jour-etroit"), [](Theme &) { return vueGrille(600, false); }},
         {QStringLiteral("32-grille-semaine"), [](Theme &) { return vueGrille(1280, true); }},
         {QStringLiteral("33-grille-semaine-etroit"), [](Theme &) { return vueGrille(600, true); }},
+        {QStringLiteral("34-grille-semaine-clavier"), [](Theme &) { return vueGrille(1280, true, true); }},
+        {QStringLiteral("35-grille-semaine-clavier-etroit"),
+            [](Theme &) { return vueGrille(600, true, true); }},
     };
 }
 

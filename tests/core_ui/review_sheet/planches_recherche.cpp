@@ -1,5 +1,6 @@
 // The command palette over a page: the whole list, a search with clients, the client choice of a
-// package sale and a search that finds nothing, each at a narrow and a wide width.
+// package sale, a search that finds nothing and the whole list shrunk by typing, each at a narrow
+// and a wide width.
 
 #include "planches.h"
 #include "planches_porteur.h"
@@ -77,7 +78,7 @@ void attendre(int ms)
     boucle.exec();
 }
 
-QWidget *palette(Theme &theme, int largeur, bool vente, const QString &requete)
+QWidget *palette(Theme &theme, int largeur, bool vente, const QString &requete, bool tapee)
 {
     auto *porteur = new PorteurPlanche(largeur, 800);
     porteur->connecter(PorteurPlanche::membre(1, "Claire", "Dubois", Role::admin));
@@ -93,7 +94,12 @@ QWidget *palette(Theme &theme, int largeur, bool vente, const QString &requete)
         QCoreApplication::processEvents();
     if (auto *champ = porteur->findChild<QLineEdit *>(QStringLiteral("palette_recherche"));
         champ && !requete.isEmpty()) {
-        champ->insert(requete);
+        // Typed a letter at a time, each step shown, or at once.
+        for (const QString &morceau :
+            tapee ? requete.split(QString(), Qt::SkipEmptyParts) : QStringList{requete}) {
+            champ->insert(morceau);
+            attendre(tapee ? 40 : 0);
+        }
         attendre(350);
     }
     for (int i = 0; i < 5; ++i)
@@ -109,18 +115,20 @@ static std::vector<Planche> planchesRecherche()
         const char *nom;
         bool vente;
         const char *requete;
+        bool tapee = false;
     } etats[] = {{"vide", false, ""}, {"resultats", false, "ma"}, {"vente", true, ""},
-        {"aucun-resultat", false, "zzz"}};
+        {"aucun-resultat", false, "zzz"}, {"retrecie", false, "regl", true}};
     std::vector<Planche> liste;
     int numero = 95;
     for (const auto &e : etats) {
         for (int largeur : {600, 1280}) {
             const bool vente = e.vente;
+            const bool tapee = e.tapee;
             const QString requete = QString::fromUtf8(e.requete);
             liste.push_back(
                 {QStringLiteral("%1-palette-%2-%3").arg(numero).arg(QLatin1String(e.nom)).arg(largeur),
-                    [largeur, vente, requete](
-                        Theme &theme) { return palette(theme, largeur, vente, requete); }});
+                    [largeur, vente, requete, tapee](
+                        Theme &theme) { return palette(theme, largeur, vente, requete, tapee); }});
         }
         ++numero;
     }

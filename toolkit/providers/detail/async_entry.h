@@ -29,6 +29,8 @@ QCoro::Task<void> driveAsyncBuild(
     } catch (...) {
         failure = std::current_exception();
     }
+    if (auto entry = ctx->entryWeak().lock())
+        static_cast<AsyncEntryBase<T> *>(entry.get())->landed(ctx->generation());
     // Invalidated, rebuilt, disposed or overwritten meanwhile: the result is obsolete.
     if (!ctx->isCurrent())
         co_return;
@@ -62,11 +64,26 @@ public:
         scheduleRetry();
     }
 
-    // A state set from outside the build wins over it: the build's result is dropped.
+    // A state set from outside the build wins over it: the build's result is dropped. A rebuild
+    // that was waiting for that build's read still happens.
     void setManually(AsyncValue<T> next)
     {
+        const bool rebuildPending = rebuildPending_;
         stopWork();
         this->assign(std::move(next));
+        if (rebuildPending)
+            this->invalidate(false);
+    }
+
+    // The coroutine of the build of that generation has ended. When the build was invalidated
+    // while its read was in flight, the rebuild held back for it starts now.
+    void landed(quint64 generation)
+    {
+        if (flight_ != generation)
+            return;
+        flight_ = 0;
+        if (std::exchange(rebuildPending_, false))
+            this->invalidate(false);
     }
 
 protected:
@@ -88,16 +105,30 @@ protected:
             failWith(std::current_exception());
             return;
         }
+        auto ctx = this->beginBuild();
+        flight_ = ctx->generation();
+        rebuildPending_ = false;
         // Dropping the task is fine: the coroutine runs on and frees itself at its end.
-        [[maybe_unused]] auto task = driveAsyncBuild<T>(this->beginBuild(), std::move(start));
+        [[maybe_unused]] auto task = driveAsyncBuild<T>(std::move(ctx), std::move(start));
     }
 
     void stopWork() override
     {
         this->bumpGeneration();
         retries_ = 0;
+        flight_ = 0;
+        rebuildPending_ = false;
         if (retryTimer_)
             retryTimer_->stop();
+    }
+
+    bool deferRebuild() override
+    {
+        if (flight_ == 0)
+            return false;
+        this->bumpGeneration();
+        rebuildPending_ = true;
+        return true;
     }
 
 private:
@@ -117,6 +148,10 @@ private:
 
     int retries_ = 0;
     std::unique_ptr<Timer> retryTimer_;
+    // The generation of the build whose coroutine still runs (0: none), and whether the entry
+    // rebuilds once it ends.
+    quint64 flight_ = 0;
+    bool rebuildPending_ = false;
 };
 
 // An asynchronous provider: its builder is a coroutine of the key.

@@ -30,6 +30,7 @@ public:
     // Not ended, still the entry's build, and no state was set over it since it started.
     bool isCurrent() const;
     EntryBase *entry() const { return entry_; }
+    quint64 generation() const { return generation_; }
     std::weak_ptr<EntryBase> entryWeak() const { return entryWeak_; }
     ContainerCore &core() const { return core_; }
     Ref &ref() { return *ref_; }

@@ -44,6 +44,10 @@ void EntryBase::invalidate(bool dependencyChanged)
         return;
     auto self = shared_from_this();
     ContainerCore::Batch batch(core_);
+    if (!dependencyChanged && hasSubscribers() && deferRebuild()) {
+        endBuild();
+        return;
+    }
     stopWork();
     endBuild();
     dirty_ = true;

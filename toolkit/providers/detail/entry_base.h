@@ -47,7 +47,9 @@ public:
     // Builds when never built or invalidated since.
     void ensureBuilt();
     // Drops the running build and its result, then rebuilds at once when something listens
-    // (at the end of the outermost container call), else on the next read.
+    // (at the end of the outermost container call), else on the next read. When the dropped build
+    // is a watched read still in flight and no dependency changed, the next read starts once that
+    // one has ended: a burst of invalidations costs at most one more read.
     void invalidate(bool dependencyChanged);
     // Rebuilds now, keeping the retry count (used by the automatic retry).
     void rebuildNow();
@@ -64,6 +66,9 @@ protected:
     virtual void build(bool dependencyChanged) = 0;
     // Stops pending work (a retry) and makes the running build's result obsolete.
     virtual void stopWork() { }
+    // Makes the running build's result obsolete and, when its read is still in flight, takes the
+    // rebuild upon itself for when that read ends (see invalidate()). False when it did not.
+    virtual bool deferRebuild() { return false; }
     virtual void unmount() { }
 
     std::shared_ptr<BuildContext> beginBuild();

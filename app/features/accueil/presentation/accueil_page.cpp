@@ -57,7 +57,7 @@ void retirer(QWidget *ancien)
     ancien->deleteLater();
 }
 
-QCoro::Task<> ouvrirPaletteVente(QWidget *contexte, toolkit::ProviderContainer *conteneur)
+QCoro::Task<> ouvrirPaletteVente(QWidget *contexte, toolkit::WeakContainer conteneur)
 {
     const OutilsCadre outils = conteneur->read(outilsCadreProvider);
     if (outils.ouvrirPalette)
@@ -277,7 +277,7 @@ void AccueilPage::construire()
     if (m_indisponibilites.hasValue())
         for (const Indisponibilite &i : m_indisponibilites.value())
             gauche.push_back(new CarteIndisponibilite(i, [this, i] {
-                toolkit::launch(this, [i, c = &m_conteneur](QPointer<AccueilPage> moi) -> QCoro::Task<> {
+                toolkit::launch(this, [i, c = m_conteneur.weak()](QPointer<AccueilPage> moi) -> QCoro::Task<> {
                     if (moi)
                         co_await ouvrirIndisponibilite(moi, *c, i);
                 });
@@ -306,7 +306,7 @@ void AccueilPage::construire()
         .aller = aller,
         .vendreForfait =
             [this] {
-                toolkit::launch(this, [c = &m_conteneur](QPointer<AccueilPage> moi) -> QCoro::Task<> {
+                toolkit::launch(this, [c = m_conteneur.weak()](QPointer<AccueilPage> moi) -> QCoro::Task<> {
                     if (moi)
                         co_await ouvrirPaletteVente(moi, c);
                 });

@@ -3,6 +3,7 @@
 #include "core/routeur.h"
 #include "features/accueil/presentation/accueil_page.h"
 
+#include "toolkit/providers/weak_container.h"
 #include "toolkit/router/route.h"
 #include "toolkit/router/route_state.h"
 
@@ -11,7 +12,7 @@ using toolkit::router::RouteState;
 
 ModuleFonctionnalite moduleAccueil(toolkit::ProviderContainer &conteneur)
 {
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     return {
         .routes =
             [c](toolkit::router::RouteTable &table) {

@@ -50,7 +50,7 @@ ChargementPage::ChargementPage(toolkit::ProviderContainer &conteneur, QWidget *p
             if (m_vue && m_erreur == message)
                 return;
             m_erreur = message;
-            auto *conteneurSession = &m_conteneur;
+            auto conteneurSession = m_conteneur.weak();
             montrer(new MessageErreurLancement(message, [conteneurSession] {
                 auto session = conteneurSession->notifier(sessionProvider);
                 toolkit::launch([session] { return session->reessayer(); });

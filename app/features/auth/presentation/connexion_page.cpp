@@ -109,7 +109,7 @@ ConnexionPage::ConnexionPage(toolkit::ProviderContainer &conteneur, QWidget *par
     m_formulaire->desactiverPendantEnvoi(m_oublie);
     m_formulaire->desactiverPendantEnvoi(m_inscription);
 
-    auto *routeur = &m_conteneur;
+    auto routeur = m_conteneur.weak();
     connect(m_email, &ChampFormulaire::actionClavier, this, [this] { m_motDePasse->saisie()->setFocus(); });
     connect(m_motDePasse, &ChampFormulaire::actionClavier, this, &ConnexionPage::seConnecter);
     connect(m_valider, &QPushButton::clicked, this, &ConnexionPage::seConnecter);

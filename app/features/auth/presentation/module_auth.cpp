@@ -6,6 +6,7 @@
 #include "features/auth/presentation/mot_de_passe_oublie_page.h"
 #include "features/auth/presentation/suppression_compte.h"
 
+#include "toolkit/providers/weak_container.h"
 #include "toolkit/router/route_state.h"
 
 using toolkit::router::Route;
@@ -13,7 +14,7 @@ using toolkit::router::RouteState;
 
 ModuleFonctionnalite moduleAuth(toolkit::ProviderContainer &conteneur)
 {
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     return {
         .routes =
             [c](toolkit::router::RouteTable &table) {

@@ -4,6 +4,8 @@
 #include "core/widgets/annoncer.h"
 #include "features/auth/presentation/panneau_suppression.h"
 
+#include "toolkit/providers/weak_container.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -12,7 +14,7 @@ QCoro::Task<> ouvrirSuppressionCompte(QWidget *contexte, toolkit::ProviderContai
     if (!contexte)
         co_return;
     QPointer<QWidget> fenetre = contexte->window();
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     const std::optional<bool> supprime = co_await afficherPanneau<bool>(
         contexte, [c](QWidget *parent) -> QWidget * { return new PanneauSuppression(*c, parent); });
     if (supprime.value_or(false) && fenetre)

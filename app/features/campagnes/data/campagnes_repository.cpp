@@ -1,14 +1,12 @@
 #include "features/campagnes/data/campagnes_repository.h"
 
-#include "core/api/http_provider.h"
 #include "features/auth/session_controleur.h"
 #include "features/campagnes/data/http_campagnes_repository.h"
 
 const toolkit::Provider<std::shared_ptr<CampagnesRepository>> campagnesRepositoryProvider(
     [](toolkit::Ref &ref) -> std::shared_ptr<CampagnesRepository> {
         // A new user gets a new repository, which drops every value read for the previous one.
-        ref.watch(utilisateurIdProvider);
-        return std::make_shared<HttpCampagnesRepository>(ref.watch(httpProvider));
+        return std::make_shared<HttpCampagnesRepository>(ref.watch(httpSessionProvider));
     },
     toolkit::KeepForRun);
 

@@ -2,6 +2,8 @@
 
 #include "toolkit/json/json.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace tj = toolkit::json;
@@ -9,13 +11,18 @@ namespace bj = boost::json;
 
 namespace {
 
+// The ids in their first order, each once; linear, so that a long list stays cheap.
 std::vector<int> sansDoublons(const std::vector<int> &ids)
 {
     std::vector<int> out;
     out.reserve(ids.size());
+    QSet<int> vus;
+    vus.reserve(qsizetype(ids.size()));
     for (int id : ids)
-        if (std::find(out.begin(), out.end(), id) == out.end())
+        if (!vus.contains(id)) {
+            vus.insert(id);
             out.push_back(id);
+        }
     return out;
 }
 
@@ -41,12 +48,16 @@ CiblageCampagne CiblageCampagne::avecPrestations(const std::vector<int> &prestat
 
 CiblageCampagne CiblageCampagne::avecForfait(std::optional<CritereForfait> forfait) const
 {
-    return CiblageCampagne(m_prestations, forfait, m_inactifsJours);
+    CiblageCampagne copie = *this;
+    copie.m_forfait = forfait;
+    return copie;
 }
 
 CiblageCampagne CiblageCampagne::avecInactifsJours(std::optional<int> inactifsJours) const
 {
-    return CiblageCampagne(m_prestations, m_forfait, inactifsJours);
+    CiblageCampagne copie = *this;
+    copie.m_inactifsJours = inactifsJours;
+    return copie;
 }
 
 CiblageCampagne CiblageCampagne::fromJson(const bj::object &json)

@@ -73,7 +73,7 @@ std::optional<int> etapeDuRefus(const ApiException &refus)
     return std::nullopt;
 }
 
-QCoro::Task<> enregistrer(QPointer<AssistantCampagne> page, toolkit::ProviderContainer *conteneur,
+QCoro::Task<> enregistrer(QPointer<AssistantCampagne> page, toolkit::WeakContainer conteneur,
     std::optional<int> id, DonneesCampagne donnees, std::function<QCoro::Task<>(Campagne)> suite,
     std::function<void(const Campagne &)> retenir)
 {
@@ -89,7 +89,7 @@ QCoro::Task<> enregistrer(QPointer<AssistantCampagne> page, toolkit::ProviderCon
     co_await suite(campagne);
 }
 
-QCoro::Task<> supprimerCampagne(QPointer<AssistantCampagne> page, toolkit::ProviderContainer *conteneur, int id)
+QCoro::Task<> supprimerCampagne(QPointer<AssistantCampagne> page, toolkit::WeakContainer conteneur, int id)
 {
     OptionsConfirmer options{.destructif = true, .cle = QStringLiteral("campagne_confirmer_suppression")};
     const QString action = QStringLiteral("Supprimer");
@@ -367,7 +367,7 @@ void AssistantCampagne::executer(Suite suite)
     m_etapeMessage->validerTextes();
     m_formulaire->setErreur(std::nullopt);
     QPointer<AssistantCampagne> page(this);
-    toolkit::ProviderContainer *conteneur = &m_conteneur;
+    toolkit::WeakContainer conteneur(m_conteneur);
     const std::optional<int> id = m_campagne ? std::optional<int>(m_campagne->id) : std::nullopt;
     const DonneesCampagne donnees = this->donnees();
     auto retenir = [page](const Campagne &campagne) {
@@ -398,7 +398,7 @@ void AssistantCampagne::supprimer()
         m_conteneur.read(routerProvider)->go(QStringLiteral("/campagnes"));
         return;
     }
-    toolkit::ProviderContainer *conteneur = &m_conteneur;
+    toolkit::WeakContainer conteneur(m_conteneur);
     const int id = m_campagne->id;
     toolkit::launch(
         this, [conteneur, id](QPointer<AssistantCampagne> page) { return supprimerCampagne(page, conteneur, id); },
@@ -418,7 +418,7 @@ void AssistantCampagne::tester()
         if (m_etat->sms())
             telephone = (*u)->telephone;
     }
-    toolkit::ProviderContainer *conteneur = &m_conteneur;
+    toolkit::WeakContainer conteneur(m_conteneur);
     toolkit::launch(this, [conteneur, email, telephone](QPointer<AssistantCampagne> page) -> QCoro::Task<> {
         const std::optional<DemandeTestCampagne> demande = co_await demanderTestCampagne(page, email, telephone);
         if (!demande || !page)
@@ -443,7 +443,7 @@ void AssistantCampagne::envoyer()
     if (lue.hasValue() && !lue.isLoading() && !lue.hasError())
         estimation = *lue.valueOrNull();
     const QDateTime maintenant = m_conteneur.clock().now();
-    toolkit::ProviderContainer *conteneur = &m_conteneur;
+    toolkit::WeakContainer conteneur(m_conteneur);
     toolkit::launch(
         this, [conteneur, estimation, maintenant](QPointer<AssistantCampagne> page) -> QCoro::Task<> {
             const std::optional<ChoixEnvoiCampagne> choix = co_await demanderEnvoiCampagne(page, estimation, maintenant);
@@ -514,7 +514,7 @@ void CampagneFormulairePage::evaluer()
         erreur = m_campagneChargee.error();
     if (erreur) {
         const QString message = texteErreur(erreur, QStringLiteral("Impossible de charger la campagne."));
-        toolkit::ProviderContainer *c = &m_conteneur;
+        toolkit::WeakContainer c(m_conteneur);
         const std::optional<int> id = m_id;
         auto *bloc = new MessageErreur(message, [c, id] {
             c->invalidate(configurationCampagnesProvider);

@@ -298,7 +298,7 @@ void CampagnePage::executer(Operation operation, QString message, bool ouvrir)
         return;
     definirOccupe(true);
     toolkit::launch(this,
-        [c = &m_conteneur, id = m_id, operation = std::move(operation), message = std::move(message), ouvrir](
+        [c = m_conteneur.weak(), id = m_id, operation = std::move(operation), message = std::move(message), ouvrir](
             QPointer<CampagnePage> page) -> QCoro::Task<> {
             std::optional<Campagne> resultat;
             std::optional<QString> erreur;

@@ -46,7 +46,7 @@ QWidget *liste(toolkit::ProviderContainer &conteneur, const std::vector<Campagne
     auto *colonne = new QVBoxLayout(colonneWidget);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(4);
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     for (const Campagne &campagne : campagnes) {
         const QString cible = campagne.statut == StatutCampagne::brouillon
             ? QStringLiteral("/campagnes/%1/modifier").arg(campagne.id)
@@ -86,7 +86,7 @@ CampagnesPage::CampagnesPage(toolkit::ProviderContainer &conteneur, QWidget *par
     auto *zone = new QWidget(this);
     auto *disposition = new QVBoxLayout(zone);
     disposition->setContentsMargins(0, 0, 0, 0);
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     disposition->addWidget(new VueAsynchrone(
         conteneur, campagnesProvider,
         [c](const std::vector<Campagne> &campagnes, QWidget *) { return liste(*c, campagnes); },

@@ -5,6 +5,7 @@
 #include "features/campagnes/presentation/campagne_page.h"
 #include "features/campagnes/presentation/campagnes_page.h"
 
+#include "toolkit/providers/weak_container.h"
 #include "toolkit/router/route.h"
 #include "toolkit/router/route_state.h"
 
@@ -13,7 +14,7 @@ using toolkit::router::RouteState;
 
 ModuleFonctionnalite moduleCampagnes(toolkit::ProviderContainer &conteneur)
 {
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     return {
         .routes =
             [c](toolkit::router::RouteTable &table) {

@@ -1,13 +1,11 @@
 #include "features/chiffre_affaires/data/chiffre_affaires_repository.h"
 
-#include "core/api/http_provider.h"
 #include "features/auth/session_controleur.h"
 #include "features/chiffre_affaires/data/http_chiffre_affaires_repository.h"
 
 const toolkit::Provider<std::shared_ptr<ChiffreAffairesRepository>> chiffreAffairesRepositoryProvider(
     [](toolkit::Ref &ref) -> std::shared_ptr<ChiffreAffairesRepository> {
-        ref.watch(utilisateurIdProvider);
-        return std::make_shared<HttpChiffreAffairesRepository>(ref.watch(httpProvider));
+        return std::make_shared<HttpChiffreAffairesRepository>(ref.watch(httpSessionProvider));
     },
     toolkit::KeepForRun);
 

@@ -172,7 +172,7 @@ void ChiffreAffairesPage::construireContenu()
     if (cle == m_transition->cle() && m_transition->enfant())
         return;
 
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     ContenuChiffreAffaires::Parametres parametres{
         .periode = p,
         .vue = m_vue,

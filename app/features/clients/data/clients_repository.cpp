@@ -1,13 +1,11 @@
 #include "features/clients/data/clients_repository.h"
 
-#include "core/api/http_provider.h"
 #include "features/auth/session_controleur.h"
 #include "features/clients/data/http_clients_repository.h"
 
 const toolkit::Provider<std::shared_ptr<ClientsRepository>> clientsRepositoryProvider(
     [](toolkit::Ref &ref) -> std::shared_ptr<ClientsRepository> {
-        ref.watch(utilisateurIdProvider);
-        return std::make_shared<HttpClientsRepository>(ref.watch(httpProvider));
+        return std::make_shared<HttpClientsRepository>(ref.watch(httpSessionProvider));
     },
     toolkit::KeepForRun);
 

@@ -48,7 +48,7 @@ ClientFichePage::ClientFichePage(toolkit::ProviderContainer &conteneur, int id, 
     m_barre->ajouterAction(m_supprimer);
     colonne->addWidget(m_barre);
 
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     auto *vue = new VueAsynchrone(
         conteneur, ficheClientProvider(id),
         [c](const Client &client, QWidget *precedent) -> QWidget * {
@@ -101,7 +101,7 @@ void ClientFichePage::supprimer()
     if (!m_client)
         return;
     const Client client = *m_client;
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     toolkit::launch(this, [c, client](QPointer<ClientFichePage> page) -> QCoro::Task<> {
         const OptionsConfirmer options{
             .message = QStringLiteral("La fiche de %1 ne sera plus visible. L'historique des paiements est "
@@ -141,7 +141,7 @@ void ClientFichePage::supprimer()
 
 void vendreDepuisFiche(QWidget *contexte, toolkit::ProviderContainer &conteneur, int id, const QString &nomComplet)
 {
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     toolkit::launch(contexte, [c, id, nomComplet](QPointer<QWidget> fiche) -> QCoro::Task<> {
         const bool vendu = co_await vendreFormule(fiche, *c, id, nomComplet);
         if (!vendu || !fiche)

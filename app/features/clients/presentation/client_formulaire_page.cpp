@@ -52,7 +52,7 @@ std::optional<QString> obligatoire(const QString &valeur)
     return std::nullopt;
 }
 
-QCoro::Task<> envoyer(toolkit::ProviderContainer *conteneur, std::optional<int> id, DonneesClient donnees,
+QCoro::Task<> envoyer(toolkit::WeakContainer conteneur, std::optional<int> id, DonneesClient donnees,
     QPointer<QWidget> page)
 {
     std::shared_ptr<ClientsRepository> depot = conteneur->read(clientsRepositoryProvider);
@@ -109,7 +109,7 @@ ClientFormulairePage::ClientFormulairePage(
         colonne->addWidget(new FormulaireClient(conteneur, std::nullopt, recherche, this), 1);
         return;
     }
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     auto *vue = new VueAsynchrone(
         conteneur, ficheClientProvider(*id),
         [c, barre](const Client &client, QWidget *precedent) -> QWidget * {
@@ -314,7 +314,7 @@ void FormulaireClient::enregistrer()
         .consentementEmail = m_consentementEmail->isChecked(),
         .consentementSms = m_consentementSms->isChecked(),
     };
-    toolkit::ProviderContainer *conteneur = &m_conteneur;
+    toolkit::WeakContainer conteneur(m_conteneur);
     const std::optional<int> id = m_client ? std::optional<int>(m_client->id) : std::nullopt;
     QPointer<QWidget> page(this);
     m_formulaire->soumettre([conteneur, id, donnees, page] { return envoyer(conteneur, id, donnees, page); });

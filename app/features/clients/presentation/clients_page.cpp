@@ -85,7 +85,7 @@ ClientsPage::ClientsPage(
     auto *corps = new QWidget(contenu);
     auto *disposition = new QVBoxLayout(corps);
     disposition->setContentsMargins(0, 0, 0, 0);
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     auto *vue = new VueListe(
         conteneur, listeClientsProvider(m_recherche),
         [this, c](const PageClients &page, QWidget *precedent) -> QWidget * {

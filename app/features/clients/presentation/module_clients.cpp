@@ -6,6 +6,7 @@
 #include "features/clients/presentation/client_formulaire_page.h"
 #include "features/clients/presentation/volets_clients.h"
 
+#include "toolkit/providers/weak_container.h"
 #include "toolkit/router/route.h"
 #include "toolkit/router/route_state.h"
 
@@ -14,7 +15,7 @@ using toolkit::router::RouteState;
 
 ModuleFonctionnalite moduleClients(toolkit::ProviderContainer &conteneur)
 {
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     return {
         .routes =
             [c](toolkit::router::RouteTable &table) {

@@ -1,14 +1,12 @@
 #include "features/email/data/email_repository.h"
 
-#include "core/api/http_provider.h"
 #include "features/auth/session_controleur.h"
 #include "features/email/data/http_email_repository.h"
 
 const toolkit::Provider<std::shared_ptr<EmailRepository>> emailRepositoryProvider(
     [](toolkit::Ref &ref) -> std::shared_ptr<EmailRepository> {
         // A new user gets a new repository, which drops every value read for the previous one.
-        ref.watch(utilisateurIdProvider);
-        return std::make_shared<HttpEmailRepository>(ref.watch(httpProvider));
+        return std::make_shared<HttpEmailRepository>(ref.watch(httpSessionProvider));
     },
     toolkit::KeepForRun);
 

@@ -1,13 +1,11 @@
 #include "features/formules/data/formules_repository.h"
 
-#include "core/api/http_provider.h"
 #include "features/auth/session_controleur.h"
 #include "features/formules/data/http_formules_repository.h"
 
 const toolkit::Provider<std::shared_ptr<FormulesRepository>> formulesRepositoryProvider(
     [](toolkit::Ref &ref) -> std::shared_ptr<FormulesRepository> {
-        ref.watch(utilisateurIdProvider);
-        return std::make_shared<HttpFormulesRepository>(ref.watch(httpProvider));
+        return std::make_shared<HttpFormulesRepository>(ref.watch(httpSessionProvider));
     },
     toolkit::KeepForRun);
 

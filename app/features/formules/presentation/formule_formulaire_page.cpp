@@ -86,7 +86,7 @@ void FormuleFormulairePage::actualiser()
             message = api.message();
         } catch (...) { }
         m_barre->setTitre({});
-        toolkit::ProviderContainer *c = &m_conteneur;
+        toolkit::WeakContainer c(m_conteneur);
         auto *bloc = new MessageErreur(message, [c] {
             c->invalidate(formulesProvider);
             c->invalidate(prestationsProvider);
@@ -417,7 +417,7 @@ void FormulaireFormule::enregistrer()
         return;
     }
     std::shared_ptr<FormulesRepository> depot = m_conteneur.read(formulesRepositoryProvider);
-    toolkit::ProviderContainer *conteneur = &m_conteneur;
+    toolkit::WeakContainer conteneur(m_conteneur);
     QPointer<QWidget> page(this);
     m_formulaire->soumettre([this, depot, conteneur, page] {
         const QString description = m_description->texte().trimmed();

@@ -11,6 +11,7 @@
 #include "features/prestations/presentation/widgets/rangee_catalogue.h"
 
 #include "toolkit/async/launch.h"
+#include "toolkit/providers/weak_container.h"
 #include "toolkit/router/router.h"
 
 FormulesOnglet::FormulesOnglet(toolkit::ProviderContainer &conteneur, QWidget *parent)
@@ -38,7 +39,7 @@ QWidget *FormulesOnglet::rangee(QWidget *parent, const Formule &f, PoigneeOrdonn
         pastille = new Pastille(texteRemise(remise), TonPastille::succes);
         pastille->setObjectName(QStringLiteral("formule_remise"));
     }
-    toolkit::ProviderContainer *c = &conteneur();
+    toolkit::WeakContainer c(conteneur());
     return rangeeCatalogue(parent,
         {.cle = QStringLiteral("formule_") + id,
             .glyphe = glyphes::forfait,
@@ -66,7 +67,7 @@ std::function<QCoro::Task<>()> FormulesOnglet::envoiOrdre(std::vector<int> ids)
 void FormulesOnglet::supprimer(const Formule &formule)
 {
     std::shared_ptr<FormulesRepository> depot = conteneur().read(formulesRepositoryProvider);
-    toolkit::ProviderContainer *c = &conteneur();
+    toolkit::WeakContainer c(conteneur());
     toolkit::launch(this, [depot, c, f = formule](QPointer<FormulesOnglet> onglet) -> QCoro::Task<> {
         // Named before the wait: g++ 12 mishandles aggregate temporaries inside co_await.
         const OptionsConfirmer avertissement{

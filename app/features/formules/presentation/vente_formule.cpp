@@ -297,7 +297,7 @@ void VenteFormuleDialog::vendre()
 QCoro::Task<bool> vendreFormule(
     QWidget *contexte, toolkit::ProviderContainer &conteneur, int clientId, QString nomClient)
 {
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     // Named before the await: g++ 12 destroys a closure temporary of a co_await twice.
     const ConstructeurPanneau construire
         = [c, clientId, nomClient](QWidget *surface) { return new VenteFormuleDialog(*c, clientId, nomClient, surface); };

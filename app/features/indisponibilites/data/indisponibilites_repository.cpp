@@ -1,13 +1,11 @@
 #include "features/indisponibilites/data/indisponibilites_repository.h"
 
-#include "core/api/http_provider.h"
 #include "features/auth/session_controleur.h"
 #include "features/indisponibilites/data/http_indisponibilites_repository.h"
 
 const toolkit::Provider<std::shared_ptr<IndisponibilitesRepository>> indisponibilitesRepositoryProvider(
     [](toolkit::Ref &ref) -> std::shared_ptr<IndisponibilitesRepository> {
-        ref.watch(utilisateurIdProvider);
-        return std::make_shared<HttpIndisponibilitesRepository>(ref.watch(httpProvider));
+        return std::make_shared<HttpIndisponibilitesRepository>(ref.watch(httpSessionProvider));
     },
     toolkit::KeepForRun);
 

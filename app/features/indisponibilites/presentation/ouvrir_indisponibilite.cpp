@@ -101,7 +101,7 @@ RendezVousConcernes::RendezVousConcernes(
     auto *colonneLignes = new QVBoxLayout(lignes);
     colonneLignes->setContentsMargins(0, 0, 0, 0);
     colonneLignes->setSpacing(0);
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     for (const RendezVousConcerne &r : liste) {
         auto *ligne = new LigneConcerne(r, lignes);
         connect(ligne, &QAbstractButton::clicked, ligne, [c, ligne, id = r.id] {
@@ -117,7 +117,7 @@ QCoro::Task<> ouvrirIndisponibilite(QWidget *contexte, toolkit::ProviderContaine
     std::optional<Indisponibilite> existante, std::optional<QDate> jour)
 {
     const QPointer<QWidget> garde(contexte);
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     const bool nouvelle = !existante.has_value();
     // Named before the await: g++ 12 destroys a closure temporary of a co_await twice.
     const ConstructeurPanneau construire = [c, existante, jour](QWidget *surface) -> QWidget * {

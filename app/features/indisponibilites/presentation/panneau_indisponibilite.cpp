@@ -124,6 +124,7 @@ PanneauIndisponibilite::PanneauIndisponibilite(toolkit::ProviderContainer &conte
     colonne->addWidget(m_titrePraticiens);
     m_praticiensPuces = new GroupePuces(GroupePuces::Mode::multiple, this);
     m_praticiensPuces->setObjectName(QStringLiteral("indispo_praticiens"));
+    connect(m_praticiensPuces, &GroupePuces::change, this, &PanneauIndisponibilite::choisirPraticiens);
     colonne->addWidget(m_praticiensPuces);
 
     colonne->addWidget(new TitreSection(QStringLiteral("Motif"), nullptr, QMargins(0, 8, 0, 0), this));
@@ -247,22 +248,15 @@ bool PanneauIndisponibilite::petiteEquipe() const
 
 void PanneauIndisponibilite::remplirPraticiens()
 {
-    // Rebuilt as the staff list comes: the chips follow it.
-    auto *ancien = m_praticiensPuces;
-    auto *nouveau = new GroupePuces(GroupePuces::Mode::multiple, this);
-    nouveau->setObjectName(QStringLiteral("indispo_praticiens"));
+    // The chips follow the staff list as it comes, in their place in the panel.
+    m_praticiensPuces->vider();
     for (const MembreEquipe &m : m_equipe)
-        nouveau->ajouter(QString::number(m.id), m.prenom + QLatin1Char(' ') + m.nom,
+        m_praticiensPuces->ajouter(QString::number(m.id), m.prenom + QLatin1Char(' ') + m.nom,
             QStringLiteral("indispo_praticien_%1").arg(m.id));
     QStringList choisis;
     for (int id : m_praticiens)
         choisis << QString::number(id);
-    nouveau->setValeurs(choisis);
-    connect(nouveau, &GroupePuces::change, this, &PanneauIndisponibilite::choisirPraticiens);
-    delete layout()->replaceWidget(ancien, nouveau);
-    ancien->hide();
-    ancien->deleteLater();
-    m_praticiensPuces = nouveau;
+    m_praticiensPuces->setValeurs(choisis);
 }
 
 void PanneauIndisponibilite::choisirPraticiens(const QStringList &valeurs)
@@ -447,21 +441,25 @@ void PanneauIndisponibilite::enregistrer()
 {
     if (m_occupe || lectureSeule())
         return;
+    // One fault shown at a time, the first of the panel first; the previous save's message goes.
+    m_erreurFin->clear();
+    m_erreurFin->hide();
     if (m_type == TypeIndisponibilite::absence && m_praticiens.empty()) {
         afficherErreur(QStringLiteral("Choisissez au moins un praticien absent."));
         return;
     }
-    // Refused before sending: a range of hours must end after it starts.
-    const bool finAvantDebut = !m_journeeEntiere && m_heureFin <= m_heureDebut;
-    m_erreurFin->setText(finAvantDebut ? QStringLiteral("La fin doit être après le début.") : QString());
-    m_erreurFin->setVisible(finAvantDebut);
-    if (finAvantDebut)
-        return;
     m_erreur.clear();
+    // Refused before sending: a range of hours must end after it starts.
+    if (!m_journeeEntiere && m_heureFin <= m_heureDebut) {
+        m_erreurFin->setText(QStringLiteral("La fin doit être après le début."));
+        m_erreurFin->show();
+        actualiser();
+        return;
+    }
     definirOccupe(true);
     const DonneesIndisponibilite corps = donnees();
     const std::optional<int> id = m_existante ? std::optional<int>(m_existante->id) : std::nullopt;
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     toolkit::launch(this, [c, corps, id](QPointer<PanneauIndisponibilite> moi) -> QCoro::Task<> {
         std::optional<QString> erreur;
         std::optional<IndisponibiliteEnregistree> resultat;
@@ -494,7 +492,7 @@ void PanneauIndisponibilite::supprimer()
 {
     if (m_occupe || !m_existante)
         return;
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     const int id = m_existante->id;
     toolkit::launch(this, [c, id](QPointer<PanneauIndisponibilite> moi) -> QCoro::Task<> {
         const bool oui = co_await confirmer(moi, QStringLiteral("Supprimer"),
@@ -536,7 +534,7 @@ void PanneauIndisponibilite::reessayerCalcom()
     if (m_occupe || !m_existante)
         return;
     definirOccupe(true);
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     const int id = m_existante->id;
     toolkit::launch(this, [c, id](QPointer<PanneauIndisponibilite> moi) -> QCoro::Task<> {
         std::optional<QString> erreur;

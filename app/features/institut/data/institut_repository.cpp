@@ -1,14 +1,12 @@
 #include "features/institut/data/institut_repository.h"
 
-#include "core/api/http_provider.h"
 #include "features/auth/session_controleur.h"
 #include "features/institut/data/http_institut_repository.h"
 
 const toolkit::Provider<std::shared_ptr<InstitutRepository>> institutRepositoryProvider(
     [](toolkit::Ref &ref) -> std::shared_ptr<InstitutRepository> {
         // A new user gets a new repository, which drops every value read for the previous one.
-        ref.watch(utilisateurIdProvider);
-        return std::make_shared<HttpInstitutRepository>(ref.watch(httpProvider));
+        return std::make_shared<HttpInstitutRepository>(ref.watch(httpSessionProvider));
     },
     toolkit::KeepForRun);
 

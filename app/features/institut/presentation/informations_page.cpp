@@ -169,7 +169,7 @@ void InformationsPage::enregistrer()
         const QString valeur = c->texte().trimmed();
         corps.push_back({cle, valeur.isEmpty() ? std::nullopt : std::optional<QString>(valeur)});
     }
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     QPointer<InformationsPage> page(this);
     m_formulaire->soumettre([c, page, corps]() -> QCoro::Task<> {
         const std::shared_ptr<InstitutRepository> depot = c->read(institutRepositoryProvider);

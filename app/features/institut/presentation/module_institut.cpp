@@ -5,6 +5,7 @@
 #include "features/institut/presentation/informations_page.h"
 #include "features/institut/presentation/reglages_page.h"
 
+#include "toolkit/providers/weak_container.h"
 #include "toolkit/router/route_state.h"
 
 using toolkit::router::Route;
@@ -12,7 +13,7 @@ using toolkit::router::RouteState;
 
 ModuleFonctionnalite moduleInstitut(toolkit::ProviderContainer &conteneur)
 {
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     return {
         .routes =
             [c](toolkit::router::RouteTable &table) {

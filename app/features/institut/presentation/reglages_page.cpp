@@ -118,7 +118,7 @@ ReglagesPage::ReglagesPage(toolkit::ProviderContainer &conteneur, QWidget *paren
     connect(largeur, &LargeurFenetre::changee, this, &ReglagesPage::disposer);
     disposer(largeur->largeur());
 
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     m_suivis.push_back(c->watch(sessionProvider, this, [this](const ValeurSession &session) {
         const std::optional<Utilisateur> *utilisateur = session.valueOrNull();
         std::optional<QString> code;
@@ -151,7 +151,7 @@ LigneReglage *ReglagesPage::entree(
     const QString &cle, char32_t glyphe, const QString &titre, const QString &detail, const QString &chemin)
 {
     auto *ligne = new LigneReglage(cle, glyphe, titre, detail);
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     connect(ligne, &QAbstractButton::clicked, this, [c, chemin] { c->read(routerProvider)->push(chemin); });
     return ligne;
 }
@@ -207,7 +207,7 @@ QWidget *ReglagesPage::carteApplication()
         QStringLiteral("reglages_theme_clair"), glyphes::themeClair);
     m_theme->ajouter(PreferenceModeTheme::nom(ModeTheme::dark), QStringLiteral("Sombre"),
         QStringLiteral("reglages_theme_sombre"), glyphes::themeSombre);
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     connect(m_theme, &BoutonsSegmentes::change, this, [this, c] {
         for (const auto &[mode, nom] : ChoixModeTheme::valeurs())
             if (nom == m_theme->valeur()) {

@@ -1,14 +1,12 @@
 #include "features/messages/data/messages_repository.h"
 
-#include "core/api/http_provider.h"
 #include "features/auth/session_controleur.h"
 #include "features/messages/data/http_messages_repository.h"
 
 const toolkit::Provider<std::shared_ptr<MessagesRepository>> messagesRepositoryProvider(
     [](toolkit::Ref &ref) -> std::shared_ptr<MessagesRepository> {
         // A new user gets a new repository, which drops every value read for the previous one.
-        ref.watch(utilisateurIdProvider);
-        return std::make_shared<HttpMessagesRepository>(ref.watch(httpProvider));
+        return std::make_shared<HttpMessagesRepository>(ref.watch(httpSessionProvider));
     },
     toolkit::KeepForRun);
 

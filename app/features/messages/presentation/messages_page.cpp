@@ -37,7 +37,7 @@ MessagesPage::MessagesPage(toolkit::ProviderContainer &conteneur, QWidget *paren
     disposition->addWidget(
         new BarrePage(conteneur, QStringLiteral("Messages aux clients"), QStringLiteral("/reglages"), this));
 
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     auto *vue = new VueAsynchrone<toolkit::AsyncProvider<ReglagesMessages>>(
         conteneur, reglagesMessagesProvider,
         [c](const ReglagesMessages &reglages, QWidget *precedent) -> QWidget * {

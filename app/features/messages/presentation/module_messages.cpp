@@ -3,12 +3,13 @@
 #include "core/routeur.h"
 #include "features/messages/presentation/messages_page.h"
 
+#include "toolkit/providers/weak_container.h"
 #include "toolkit/router/route.h"
 #include "toolkit/router/route_state.h"
 
 ModuleFonctionnalite moduleMessages(toolkit::ProviderContainer &conteneur)
 {
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     return {
         .routes =
             [c](toolkit::router::RouteTable &table) {

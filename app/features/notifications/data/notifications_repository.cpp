@@ -1,12 +1,10 @@
 #include "features/notifications/data/notifications_repository.h"
 
-#include "core/api/http_provider.h"
 #include "features/auth/session_controleur.h"
 #include "features/notifications/data/http_notifications_repository.h"
 
 const toolkit::Provider<std::shared_ptr<NotificationsRepository>> notificationsRepositoryProvider(
     [](toolkit::Ref &ref) -> std::shared_ptr<NotificationsRepository> {
-        ref.watch(utilisateurIdProvider);
-        return std::make_shared<HttpNotificationsRepository>(ref.watch(httpProvider));
+        return std::make_shared<HttpNotificationsRepository>(ref.watch(httpSessionProvider));
     },
     toolkit::KeepForRun);

@@ -1,13 +1,11 @@
 #include "features/personnel/data/personnel_repository.h"
 
-#include "core/api/http_provider.h"
 #include "features/auth/session_controleur.h"
 #include "features/personnel/data/http_personnel_repository.h"
 
 const toolkit::Provider<std::shared_ptr<PersonnelRepository>> personnelRepositoryProvider(
     [](toolkit::Ref &ref) -> std::shared_ptr<PersonnelRepository> {
-        ref.watch(utilisateurIdProvider);
-        return std::make_shared<HttpPersonnelRepository>(ref.watch(httpProvider));
+        return std::make_shared<HttpPersonnelRepository>(ref.watch(httpSessionProvider));
     },
     toolkit::KeepForRun);
 

@@ -178,7 +178,7 @@ PersonnelPage::PersonnelPage(toolkit::ProviderContainer &conteneur, QWidget *par
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(0);
     colonne->addWidget(new BarrePage(conteneur, QStringLiteral("Personnel"), {}, this));
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     auto *vue = new VueAsynchrone(
         conteneur, listePersonnelProvider,
         [c](const std::vector<Utilisateur> &membres, QWidget *) -> QWidget * {

@@ -1,13 +1,11 @@
 #include "features/prestations/data/prestations_repository.h"
 
-#include "core/api/http_provider.h"
 #include "features/auth/session_controleur.h"
 #include "features/prestations/data/http_prestations_repository.h"
 
 const toolkit::Provider<std::shared_ptr<PrestationsRepository>> prestationsRepositoryProvider(
     [](toolkit::Ref &ref) -> std::shared_ptr<PrestationsRepository> {
-        ref.watch(utilisateurIdProvider);
-        return std::make_shared<HttpPrestationsRepository>(ref.watch(httpProvider));
+        return std::make_shared<HttpPrestationsRepository>(ref.watch(httpSessionProvider));
     },
     toolkit::KeepForRun);
 

@@ -39,7 +39,7 @@ PrestationFormulairePage::PrestationFormulairePage(
     colonne->setSpacing(0);
     auto *barre = new BarrePage(conteneur, {}, kCatalogue, this);
     colonne->addWidget(barre);
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     auto *vue = new VueAsynchrone(
         conteneur, prestationsProvider,
         [c, id, barre](const std::vector<Prestation> &prestations, QWidget *precedent) -> QWidget * {
@@ -167,7 +167,7 @@ FormulairePrestation::FormulairePrestation(
 void FormulairePrestation::enregistrer()
 {
     std::shared_ptr<PrestationsRepository> depot = m_conteneur.read(prestationsRepositoryProvider);
-    toolkit::ProviderContainer *conteneur = &m_conteneur;
+    toolkit::WeakContainer conteneur(m_conteneur);
     QPointer<QWidget> page(this);
     m_formulaire->soumettre([this, depot, conteneur, page] {
         const QString description = m_description->texte().trimmed();

@@ -10,6 +10,7 @@
 #include "features/prestations/presentation/widgets/rangee_catalogue.h"
 
 #include "toolkit/async/launch.h"
+#include "toolkit/providers/weak_container.h"
 #include "toolkit/router/router.h"
 
 PrestationsOnglet::PrestationsOnglet(toolkit::ProviderContainer &conteneur, QWidget *parent)
@@ -41,7 +42,7 @@ QWidget *PrestationsOnglet::rangee(
     Pastille *enLigne = nullptr;
     if (p.calcomEventTypeId && p.isActive)
         enLigne = new Pastille(QStringLiteral("En ligne"), TonPastille::info, glyphes::enLigne);
-    toolkit::ProviderContainer *c = &conteneur();
+    toolkit::WeakContainer c(conteneur());
     return rangeeCatalogue(parent,
         {.cle = QStringLiteral("prestation_") + id,
             .glyphe = glyphes::prestation,
@@ -67,7 +68,7 @@ std::function<QCoro::Task<>()> PrestationsOnglet::envoiOrdre(std::vector<int> id
 void PrestationsOnglet::supprimer(const Prestation &prestation)
 {
     std::shared_ptr<PrestationsRepository> depot = conteneur().read(prestationsRepositoryProvider);
-    toolkit::ProviderContainer *c = &conteneur();
+    toolkit::WeakContainer c(conteneur());
     toolkit::launch(this, [depot, c, p = prestation](QPointer<PrestationsOnglet> onglet) -> QCoro::Task<> {
         const QString inattendue = QStringLiteral("Une erreur est survenue.");
         // Named before the wait: g++ 12 mishandles aggregate temporaries inside co_await.

@@ -58,7 +58,7 @@ QWidget *aide(const QStringList &touches, const QString &texte, QWidget *parent)
 // package. The record just pushed parks the page below it out of the window: the sale then opens
 // over the window the palette was opened in, where the user is.
 QCoro::Task<> vendrePuisRelire(QPointer<QWidget> contexte, QPointer<QWidget> fenetre,
-    toolkit::ProviderContainer *conteneur, int clientId, QString nom)
+    toolkit::WeakContainer conteneur, int clientId, QString nom)
 {
     QWidget *cible = contexte && contexte->window() == fenetre ? contexte.data() : fenetre.data();
     if (!cible)
@@ -255,7 +255,7 @@ ActionsPalette PaletteCommandes::actions()
 {
     // What runs after the palette has closed holds no pointer to it.
     const std::shared_ptr<toolkit::router::Router> routeur = m_routeur;
-    toolkit::ProviderContainer *conteneur = &m_conteneur;
+    toolkit::WeakContainer conteneur(m_conteneur);
     const QPointer<QWidget> contexte = m_contexte;
     return ActionsPalette{
         .pousser = [this, routeur](
@@ -378,7 +378,7 @@ void PaletteCommandes::choisirClient(const Client &client)
         fermerPuis([routeur, id] { routeur->push(QStringLiteral("/clients/%1").arg(id)); });
         return;
     }
-    toolkit::ProviderContainer *conteneur = &m_conteneur;
+    toolkit::WeakContainer conteneur(m_conteneur);
     const QPointer<QWidget> contexte = m_contexte;
     const QPointer<QWidget> fenetre = m_fenetre;
     const QString nom = client.nomComplet();

@@ -1,13 +1,11 @@
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 
-#include "core/api/http_provider.h"
 #include "features/auth/session_controleur.h"
 #include "features/rendez_vous/data/http_rendez_vous_repository.h"
 
 const toolkit::Provider<std::shared_ptr<RendezVousRepository>> rendezVousRepositoryProvider(
     [](toolkit::Ref &ref) -> std::shared_ptr<RendezVousRepository> {
-        ref.watch(utilisateurIdProvider);
-        return std::make_shared<HttpRendezVousRepository>(ref.watch(httpProvider));
+        return std::make_shared<HttpRendezVousRepository>(ref.watch(httpSessionProvider));
     },
     toolkit::KeepForRun);
 

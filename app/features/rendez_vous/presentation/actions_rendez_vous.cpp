@@ -67,7 +67,7 @@ bool prendre(const Verrou &verrou, const Contexte &contexte)
 }
 
 QCoro::Task<> envoyerModification(
-    toolkit::ProviderContainer *conteneur, int id, ChangementsRendezVous changements)
+    toolkit::WeakContainer conteneur, int id, ChangementsRendezVous changements)
 {
     std::shared_ptr<RendezVousRepository> depot = conteneur->read(rendezVousRepositoryProvider);
     co_await depot->modifier(id, std::move(changements));
@@ -78,7 +78,7 @@ ActionsRendezVous::Operation modification(const ActionsRendezVous &actions, int 
 {
     for (const QString &drapeau : options)
         changements.definir(drapeau, true);
-    return [conteneur = &actions.conteneur(), id, changements] {
+    return [conteneur = toolkit::WeakContainer(actions.conteneur()), id, changements] {
         return envoyerModification(conteneur, id, changements);
     };
 }
@@ -190,7 +190,7 @@ QCoro::Task<> changerStatutAvecVerrou(ActionsRendezVous actions, Contexte contex
 }
 
 // The client's record as the screens have it, or as it arrives when it is not there yet.
-QCoro::Task<Client> ficheClient(toolkit::ProviderContainer *conteneur, int id)
+QCoro::Task<Client> ficheClient(toolkit::WeakContainer conteneur, int id)
 {
     const toolkit::AsyncValue<Client> etat = conteneur->read(ficheClientProvider(id));
     if (!etat.isLoading() && etat.hasValue() && !etat.hasError())
@@ -199,7 +199,7 @@ QCoro::Task<Client> ficheClient(toolkit::ProviderContainer *conteneur, int id)
 }
 
 QCoro::Task<> payer(
-    toolkit::ProviderContainer *conteneur, int id, ModePaiement mode, qint64 montant, qint64 du)
+    toolkit::WeakContainer conteneur, int id, ModePaiement mode, qint64 montant, qint64 du)
 {
     std::shared_ptr<RendezVousRepository> depot = conteneur->read(rendezVousRepositoryProvider);
     // The back end takes an absent amount as the whole rest; it relies on that for the exact rest.
@@ -257,7 +257,7 @@ QCoro::Task<> encaisserAction(ActionsRendezVous actions, QWidget *contexte, Rend
     // The panel runs the payment itself so that a refusal shows there and the user can try again.
     const QString nom = rendezVous.clientNomComplet();
     const PanneauEncaissement::Paiement paiement
-        = [conteneur = &actions.conteneur(), id, du](
+        = [conteneur = toolkit::WeakContainer(actions.conteneur()), id, du](
               ModePaiement mode, qint64 montant) { return payer(conteneur, id, mode, montant, du); };
     const std::optional<ResultatEncaissement> resultat
         = co_await ouvrirEncaissement(garde, du, nom, paiement);
@@ -275,7 +275,7 @@ QCoro::Task<> choisirForfaitAction(ActionsRendezVous actions, QWidget *contexte,
     Verrou verrou(actions.conteneur().read(ecrituresRendezVousProvider), rendezVous.id);
     if (!prendre(verrou, garde))
         co_return;
-    const Client client = co_await ficheClient(&actions.conteneur(), rendezVous.clientId);
+    const Client client = co_await ficheClient(actions.conteneur(), rendezVous.clientId);
     if (!garde)
         co_return;
     const std::optional<ChoixForfait> choix = co_await ouvrirChoixForfait(garde, rendezVous, client);
@@ -298,8 +298,8 @@ QCoro::Task<> choisirForfaitAction(ActionsRendezVous actions, QWidget *contexte,
 
 } // namespace
 
-ActionsRendezVous::ActionsRendezVous(toolkit::ProviderContainer &conteneur)
-    : m_conteneur(&conteneur)
+ActionsRendezVous::ActionsRendezVous(toolkit::WeakContainer conteneur)
+    : m_conteneur(std::move(conteneur))
 { }
 
 void ActionsRendezVous::rafraichir(const RendezVous &rendezVous) const
@@ -382,7 +382,7 @@ QMenu *ouvrirMenuRendezVous(QWidget *contexte, toolkit::ProviderContainer &conte
 
     const StatutRendezVous statut = rendezVous.statut;
     const Contexte garde(contexte);
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     const auto lancer = [garde](std::function<QCoro::Task<>()> action) {
         toolkit::launch(std::move(action), [garde](std::exception_ptr erreur) {
             if (!garde) {

@@ -5,6 +5,7 @@
 #include "features/rendez_vous/presentation/widgets/refus_calcom.h"
 
 #include "toolkit/providers/provider.h"
+#include "toolkit/providers/weak_container.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -49,7 +50,7 @@ public:
         Relance relancer;
     };
 
-    explicit ActionsRendezVous(toolkit::ProviderContainer &conteneur);
+    explicit ActionsRendezVous(toolkit::WeakContainer conteneur);
 
     QCoro::Task<> executer(QWidget *contexte, RendezVous rendezVous, Operation operation, QString message,
         OptionsExecution options = {}) const;
@@ -72,7 +73,7 @@ public:
     toolkit::ProviderContainer &conteneur() const { return *m_conteneur; }
 
 private:
-    toolkit::ProviderContainer *m_conteneur;
+    toolkit::WeakContainer m_conteneur;
 };
 
 // Copies the client's number (in its national form when it is a French one) to the clipboard and

@@ -32,15 +32,32 @@
 
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-QCoro::Task<> rafraichirPeriode(toolkit::ProviderContainer *conteneur, Periode periode)
+QCoro::Task<> rafraichirPeriode(toolkit::WeakContainer conteneur, Periode periode)
 {
     conteneur->invalidate(indisponibilitesProvider(periode));
     co_await conteneur->refresh(agendaProvider(periode));
+}
+
+// Scrolls the new list to `valeur` once it is laid out far enough.
+void garderDefilement(int valeur, QScrollArea *zone)
+{
+    if (valeur <= 0)
+        return;
+    QScrollBar *barre = zone->verticalScrollBar();
+    auto connexion = std::make_shared<QMetaObject::Connection>();
+    *connexion = QObject::connect(
+        barre, &QScrollBar::rangeChanged, barre, [barre, valeur, connexion](int, int maximum) {
+            if (maximum <= 0)
+                return;
+            barre->setValue(std::min(valeur, maximum));
+            QObject::disconnect(*connexion);
+        });
 }
 
 } // namespace
@@ -113,10 +130,12 @@ AgendaPage::AgendaPage(toolkit::ProviderContainer &conteneur, QWidget *parent)
     m_raccourcis = new RaccourcisPage(
         {
             {caractere("t"), [this] { afficher(std::nullopt, aujourdhui()); }},
+            // Whatever has the keyboard in the page (the list, the grid, a month's day), a text
+            // field excepted.
             {Activateur::touche(Qt::Key_Left),
-                [this] { afficher(std::nullopt, deplacerPeriode(m_vue, m_date, -1)); }},
+                [this] { afficher(std::nullopt, deplacerPeriode(m_vue, m_date, -1)); }, true},
             {Activateur::touche(Qt::Key_Right),
-                [this] { afficher(std::nullopt, deplacerPeriode(m_vue, m_date, 1)); }},
+                [this] { afficher(std::nullopt, deplacerPeriode(m_vue, m_date, 1)); }, true},
             {caractere("l"), versVue(VueAgenda::liste)},
             {caractere("j"), versVue(VueAgenda::jour)},
             {caractere("s"), versVue(VueAgenda::semaine)},
@@ -141,12 +160,17 @@ AgendaPage::AgendaPage(toolkit::ProviderContainer &conteneur, QWidget *parent)
     });
     m_suiviEquipe = conteneur.watch(
         equipeProvider, this, [this](const toolkit::AsyncValue<std::vector<MembreEquipe>> &etat) {
+            const FiltrePraticien avant = filtreEffectif();
             if (const std::vector<MembreEquipe> *equipe = etat.valueOrNull())
                 m_equipe = *equipe;
             else
                 m_equipe.reset();
-            m_filtres->setFiltre(filtreEffectif());
-            construireContenu();
+            const FiltrePraticien apres = filtreEffectif();
+            m_filtres->setFiltre(apres);
+            // The content depends on the staff list through the effective filter alone: a reload
+            // of the list leaves it as it is (and the list where it was scrolled).
+            if (!(apres == avant))
+                construireContenu();
         });
     suivrePeriode();
     actualiserEntete();
@@ -234,7 +258,7 @@ void AgendaPage::recevoirAgenda(const toolkit::AsyncValue<std::vector<RendezVous
         m_rendezVous.reset();
         const auto *api = etat.errorAs<ApiException>();
         auto *erreur = new MessageErreur(api ? api->message() : QStringLiteral("Impossible de charger l'agenda."),
-            [c = &m_conteneur, p = m_periode] { c->invalidate(agendaProvider(p)); });
+            [c = m_conteneur.weak(), p = m_periode] { c->invalidate(agendaProvider(p)); });
         erreur->setObjectName(QStringLiteral("agenda_erreur"));
         montrer(erreur, false);
         return;
@@ -276,7 +300,11 @@ void AgendaPage::construireContenu()
                 .aujourdhui = aujourdhui()});
         // Only the list refreshes (F5, Ctrl+R, the pull at its top).
         if (QScrollArea *defilement = liste->defilement())
-            new Rafraichissement(defilement, [c = &m_conteneur, p = m_periode] { return rafraichirPeriode(c, p); });
+            new Rafraichissement(defilement, [c = m_conteneur.weak(), p = m_periode] { return rafraichirPeriode(c, p); });
+        // The same period read again (a change made elsewhere): the list stays where it was scrolled.
+        if (auto *avant = qobject_cast<VueListe *>(m_transition->enfant());
+            avant && m_transition->cle() == cleContenu() && avant->defilement() && liste->defilement())
+            garderDefilement(avant->defilement()->verticalScrollBar()->value(), liste->defilement());
         contenuVue = liste;
         break;
     }
@@ -373,14 +401,14 @@ void AgendaPage::nouveauRendezVous(const QDate &jour, std::optional<QTime> heure
 void AgendaPage::nouvelleIndisponibilite()
 {
     const QDate jour = regles_agenda::jourNouvelleIndisponibilite(m_vue, m_date, aujourdhui());
-    toolkit::launch(this, [c = &m_conteneur, jour](QPointer<AgendaPage> page) -> QCoro::Task<> {
+    toolkit::launch(this, [c = m_conteneur.weak(), jour](QPointer<AgendaPage> page) -> QCoro::Task<> {
         co_await ::ouvrirIndisponibilite(page, *c, std::nullopt, jour);
     });
 }
 
 void AgendaPage::ouvrirIndisponibilite(const Indisponibilite &indisponibilite)
 {
-    toolkit::launch(this, [c = &m_conteneur, indisponibilite](QPointer<AgendaPage> page) -> QCoro::Task<> {
+    toolkit::launch(this, [c = m_conteneur.weak(), indisponibilite](QPointer<AgendaPage> page) -> QCoro::Task<> {
         co_await ::ouvrirIndisponibilite(page, *c, indisponibilite, std::nullopt);
     });
 }

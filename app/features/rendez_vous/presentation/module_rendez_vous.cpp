@@ -5,6 +5,7 @@
 #include "features/rendez_vous/presentation/rendez_vous_formulaire_page.h"
 #include "features/rendez_vous/presentation/rendez_vous_page.h"
 
+#include "toolkit/providers/weak_container.h"
 #include "toolkit/router/route.h"
 #include "toolkit/router/route_state.h"
 
@@ -13,7 +14,7 @@ using toolkit::router::RouteState;
 
 ModuleFonctionnalite moduleRendezVous(toolkit::ProviderContainer &conteneur)
 {
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     return {
         .routes =
             [c](toolkit::router::RouteTable &table) {

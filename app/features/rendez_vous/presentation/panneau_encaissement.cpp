@@ -15,6 +15,7 @@
 
 #include "toolkit/async/launch.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -68,6 +69,31 @@ QColor melange(const QColor &a, const QColor &b, double t)
         float(a.greenF() + (b.greenF() - a.greenF()) * t), float(a.blueF() + (b.blueF() - a.blueF()) * t),
         float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
+
+// The amount, with "€" written inside the field at its end; the amount stays centred.
+class ChampMontant : public QLineEdit {
+public:
+    explicit ChampMontant(const QString &texte)
+        : QLineEdit(texte)
+        , m_euro(
+              new Libelle(QStringLiteral("€"), StyleTexte::headlineSmall, &CouleursBelvane::texteDoux, this))
+    {
+        m_euro->setObjectName(QStringLiteral("encaissement_montant_suffixe"));
+        m_euro->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLineEdit::resizeEvent(event);
+        const int largeur = m_euro->sizeHint().width();
+        setTextMargins(largeur + 8, 0, largeur + 8, 0);
+        m_euro->setGeometry(width() - 16 - largeur, 0, largeur, height());
+    }
+
+private:
+    Libelle *m_euro;
+};
 
 } // namespace
 
@@ -166,19 +192,14 @@ PanneauEncaissement::PanneauEncaissement(
     colonne->addWidget(nom);
     colonne->addSpacing(16);
 
-    m_champ = new QLineEdit(montantPourSaisie(resteAPayer));
+    m_champ = new ChampMontant(montantPourSaisie(resteAPayer));
     m_champ->setObjectName(QStringLiteral("encaissement_montant"));
     m_champ->setAlignment(Qt::AlignCenter);
     m_champ->setFont(typographie::police(StyleTexte::headlineMedium));
     m_champ->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_champ->setAccessibleName(QStringLiteral("Montant"));
     m_champ->setMinimumHeight(56);
-    auto *euro = new Libelle(QStringLiteral("€"), StyleTexte::headlineSmall, &CouleursBelvane::texteDoux);
-    auto *rangeeChamp = new QHBoxLayout;
-    rangeeChamp->setSpacing(8);
-    rangeeChamp->addWidget(m_champ, 1);
-    rangeeChamp->addWidget(euro);
-    colonne->addLayout(rangeeChamp);
+    colonne->addWidget(m_champ);
 
     m_erreurMontant
         = new Libelle(QStringLiteral("Montant invalide"), StyleTexte::bodySmall, &CouleursBelvane::erreur);
@@ -228,7 +249,12 @@ PanneauEncaissement::PanneauEncaissement(
 
     auto *disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
-    disposition->addWidget(new PanneauChoix(QStringLiteral("Encaisser"), contenu, {m_annuler, m_valider}));
+    auto *panneau = new PanneauChoix(QStringLiteral("Encaisser"), contenu, {m_annuler, m_valider});
+    disposition->addWidget(panneau);
+    // The amount is what staff type first: the frame that scrolls the panel does not take the
+    // keyboard before the field when the panel opens.
+    for (QAbstractScrollArea *zone : panneau->findChildren<QAbstractScrollArea *>())
+        zone->setFocusPolicy(Qt::NoFocus);
 
     m_tuiles[m_mode]->setChecked(true);
     actualiser();

@@ -82,7 +82,7 @@ void RendezVousFormulairePage::evaluer()
             erreur = m_client.error();
         if (erreur) {
             const QString message = texteErreur(erreur, QStringLiteral("Impossible de charger les données."));
-            toolkit::ProviderContainer *c = &m_conteneur;
+            toolkit::WeakContainer c(m_conteneur);
             const Arguments a = m_arguments;
             auto *bloc = new MessageErreur(message, [c, a] {
                 c->invalidate(prestationsProvider);

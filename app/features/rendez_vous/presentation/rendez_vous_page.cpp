@@ -97,7 +97,7 @@ void RendezVousPage::afficher(const toolkit::AsyncValue<RendezVous> &etat)
         const auto *api = etat.errorAs<ApiException>();
         auto *erreur = new MessageErreur(
             api ? api->message() : QStringLiteral("Impossible de charger le rendez-vous."),
-            [c = &m_conteneur, id = m_id] { c->invalidate(rendezVousProvider(id)); });
+            [c = m_conteneur.weak(), id = m_id] { c->invalidate(rendezVousProvider(id)); });
         erreur->setObjectName(QStringLiteral("rdv_erreur"));
         montrer(erreur);
         return;
@@ -161,7 +161,7 @@ void RendezVousPage::construire()
     if (r.statut != StatutRendezVous::annule && r.montantEncaisse <= 0)
         changer = [this] {
             const RendezVous rdv = *m_rendezVous;
-            executerOccupe([c = &m_conteneur, moi = QPointer(this), rdv] {
+            executerOccupe([c = m_conteneur.weak(), moi = QPointer(this), rdv] {
                 return ActionsRendezVous(*c).choisirForfait(moi, rdv);
             });
         };
@@ -178,14 +178,14 @@ void RendezVousPage::construire()
                     ? QStringLiteral("Rendez-vous marqué effectué.")
                     : statut == StatutRendezVous::absent ? QStringLiteral("Client marqué absent.")
                                                          : QStringLiteral("Rendez-vous de nouveau réservé.");
-                executerOccupe([c = &m_conteneur, moi = QPointer(this), rdv, statut, message] {
+                executerOccupe([c = m_conteneur.weak(), moi = QPointer(this), rdv, statut, message] {
                     return ActionsRendezVous(*c).changerStatut(moi, rdv, statut, message);
                 });
             },
         .annuler =
             [this] {
                 const RendezVous rdv = *m_rendezVous;
-                executerOccupe([c = &m_conteneur, moi = QPointer(this), rdv] {
+                executerOccupe([c = m_conteneur.weak(), moi = QPointer(this), rdv] {
                     return ActionsRendezVous(*c).annuler(moi, rdv);
                 });
             },
@@ -261,7 +261,7 @@ void RendezVousPage::encaisser()
         return;
     const RendezVous rdv = *m_rendezVous;
     executerOccupe(
-        [c = &m_conteneur, moi = QPointer(this), rdv] { return ActionsRendezVous(*c).encaisser(moi, rdv); });
+        [c = m_conteneur.weak(), moi = QPointer(this), rdv] { return ActionsRendezVous(*c).encaisser(moi, rdv); });
 }
 
 void RendezVousPage::modifier()

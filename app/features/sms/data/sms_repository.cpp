@@ -1,14 +1,12 @@
 #include "features/sms/data/sms_repository.h"
 
-#include "core/api/http_provider.h"
 #include "features/auth/session_controleur.h"
 #include "features/sms/data/http_sms_repository.h"
 
 const toolkit::Provider<std::shared_ptr<SmsRepository>> smsRepositoryProvider(
     [](toolkit::Ref &ref) -> std::shared_ptr<SmsRepository> {
         // A new user gets a new repository, which drops every value read for the previous one.
-        ref.watch(utilisateurIdProvider);
-        return std::make_shared<HttpSmsRepository>(ref.watch(httpProvider));
+        return std::make_shared<HttpSmsRepository>(ref.watch(httpSessionProvider));
     },
     toolkit::KeepForRun);
 

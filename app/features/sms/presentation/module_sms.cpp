@@ -3,6 +3,7 @@
 #include "core/routeur.h"
 #include "features/sms/presentation/sms_page.h"
 
+#include "toolkit/providers/weak_container.h"
 #include "toolkit/router/route_state.h"
 
 using toolkit::router::Route;
@@ -10,7 +11,7 @@ using toolkit::router::RouteState;
 
 ModuleFonctionnalite moduleSms(toolkit::ProviderContainer &conteneur)
 {
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     return {
         .routes =
             [c](toolkit::router::RouteTable &table) {

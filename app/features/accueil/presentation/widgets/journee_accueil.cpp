@@ -16,6 +16,8 @@
 #include "features/rendez_vous/presentation/couleurs_agenda.h"
 #include "features/rendez_vous/presentation/pastille_statut.h"
 
+#include "toolkit/providers/weak_container.h"
+
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -265,7 +267,7 @@ QWidget *ligneFrise(const RendezVous &r, bool passe, const QDateTime &maintenant
     QObject::connect(pointeur, &Pointeur::tape, ligne,
         [pousser, id = r.id] { pousser(QStringLiteral("/agenda/%1").arg(id)); });
     QPointer<QWidget> garde(contexte);
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     QObject::connect(pointeur, &Pointeur::tapeSecondaire, ligne, [garde, c, ligne, r](QPointF position) {
         ouvrirMenuRendezVous(garde, *c, r, ligne->mapToGlobal(position.toPoint()));
     });

@@ -90,7 +90,7 @@ private:
         m_charge = true;
         boutons::definirOccupe(m_suite, true);
         toolkit::launch(this,
-            [c = &m_conteneur, periode = m_periode](QPointer<LignesEncaissements> moi) -> QCoro::Task<> {
+            [c = m_conteneur.weak(), periode = m_periode](QPointer<LignesEncaissements> moi) -> QCoro::Task<> {
                 std::optional<QString> erreur;
                 try {
                     std::shared_ptr<EncaissementsControleur> controleur
@@ -239,7 +239,7 @@ ListeEncaissements::ListeEncaissements(
     setObjectName(QStringLiteral("ca_encaissements"));
     auto *colonne = new QVBoxLayout(this);
     colonne->setContentsMargins(0, 0, 0, 0);
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     colonne->addWidget(new VueAsynchrone(
         conteneur, encaissementsProvider(periode),
         [c, periode, avecDate](const PageEncaissements &page, QWidget *precedent) -> QWidget * {

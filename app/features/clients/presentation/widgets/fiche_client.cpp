@@ -84,7 +84,7 @@ void FicheClient::construire()
     // Read once per layout: what is upcoming and what is history agree with the summary.
     const QDateTime maintenant = m_conteneur.clock().now();
     const Client &c = m_client;
-    toolkit::ProviderContainer *conteneur = &m_conteneur;
+    toolkit::WeakContainer conteneur(m_conteneur);
 
     auto *porteur = new QWidget;
     auto *exterieur = new QVBoxLayout(porteur);

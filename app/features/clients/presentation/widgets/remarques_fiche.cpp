@@ -50,7 +50,7 @@ protected:
     }
 };
 
-QCoro::Task<> ecrire(toolkit::ProviderContainer *conteneur, int id, std::optional<QString> remarques)
+QCoro::Task<> ecrire(toolkit::WeakContainer conteneur, int id, std::optional<QString> remarques)
 {
     std::shared_ptr<ClientsRepository> depot = conteneur->read(clientsRepositoryProvider);
     co_await depot->modifierRemarques(id, remarques);
@@ -180,7 +180,7 @@ void RemarquesFiche::enregistrer()
     const QString texte = m_champ->texte().trimmed();
     definirEnregistrement(true);
     m_champ->setErreur(std::nullopt);
-    toolkit::ProviderContainer *conteneur = &m_conteneur;
+    toolkit::WeakContainer conteneur(m_conteneur);
     const int id = m_id;
     const std::optional<QString> remarques = texte.isEmpty() ? std::nullopt : std::optional<QString>(texte);
     toolkit::launch(this, [conteneur, id, remarques](QPointer<RemarquesFiche> carte) -> QCoro::Task<> {

@@ -103,7 +103,7 @@ private:
     QFont m_police;
 };
 
-QCoro::Task<int> ecrireRemarque(toolkit::ProviderContainer *conteneur, int id, std::optional<QString> remarque)
+QCoro::Task<int> ecrireRemarque(toolkit::WeakContainer conteneur, int id, std::optional<QString> remarque)
 {
     std::shared_ptr<RendezVousRepository> depot = conteneur->read(rendezVousRepositoryProvider);
     ChangementsRendezVous changements;
@@ -290,7 +290,7 @@ void PanneauRemarqueRendezVous::enregistrer()
     }
     definirEnregistrement(true);
     m_champ->setErreur(std::nullopt);
-    toolkit::ProviderContainer *conteneur = &m_conteneur;
+    toolkit::WeakContainer conteneur(m_conteneur);
     const int id = m_rendezVous.id;
     const std::optional<QString> remarque = texte.isEmpty() ? std::nullopt : std::optional<QString>(texte);
     toolkit::launch(this, [conteneur, id, remarque](QPointer<PanneauRemarqueRendezVous> panneau) -> QCoro::Task<> {
@@ -315,7 +315,7 @@ void PanneauRemarqueRendezVous::enregistrer()
 
 void ouvrirRendezVousFiche(QWidget *contexte, toolkit::ProviderContainer &conteneur, const RendezVousClient &rendezVous)
 {
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     toolkit::launch(contexte, [c, rendezVous](QPointer<QWidget> fiche) -> QCoro::Task<> {
         // Named before the await: g++ 12 destroys a closure temporary of a co_await twice.
         const ConstructeurPanneau construire

@@ -228,7 +228,7 @@ void CarteServeurSmtp::enregistrer()
         .expediteur = m_expediteur->texte(),
         .nomExpediteur = m_nomExpediteur->texte(),
     });
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     QPointer<CarteServeurSmtp> carte(this);
     m_formulaire->soumettre([c, carte, serveur]() -> QCoro::Task<> {
         const std::shared_ptr<EmailRepository> depot = c->read(emailRepositoryProvider);
@@ -244,7 +244,7 @@ void CarteServeurSmtp::enregistrer()
 
 void CarteServeurSmtp::retirer()
 {
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     toolkit::launch(this, [c](QPointer<CarteServeurSmtp> carte) -> QCoro::Task<> {
         // Named before the wait: a temporary aggregate does not survive it with every compiler.
         OptionsConfirmer options{.message

@@ -34,7 +34,7 @@ CarteTestEmail::CarteTestEmail(toolkit::ProviderContainer &conteneur, QWidget *p
 void CarteTestEmail::envoyer()
 {
     const QString adresse = m_envoi->champ()->texte().trimmed();
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     QPointer<CarteTestEmail> carte(this);
     m_envoi->envoyer([c, carte, adresse]() -> QCoro::Task<> {
         const std::shared_ptr<EmailRepository> depot = c->read(emailRepositoryProvider);

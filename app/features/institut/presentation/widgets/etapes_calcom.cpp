@@ -150,7 +150,7 @@ void EtapeCleApi::enregistrer()
     const QString cle = m_champ->texte().trimmed();
     if (cle.isEmpty())
         return;
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     QPointer<EtapeCleApi> etape(this);
     m_formulaire->soumettre([c, etape, cle]() -> QCoro::Task<> {
         const std::shared_ptr<InstitutRepository> depot = c->read(institutRepositoryProvider);
@@ -210,7 +210,7 @@ void EtapeTypes::reconstruire()
         return;
     case toolkit::AsyncValue<std::vector<TypeEvenementCalcom>>::Show::Error: {
         const auto *api = m_types.errorAs<ApiException>();
-        toolkit::ProviderContainer *c = &m_conteneur;
+        toolkit::WeakContainer c(m_conteneur);
         auto *erreur = new MessageErreur(
             api ? api->message() : QStringLiteral("Impossible de lire les types de rendez-vous."),
             [c] { c->invalidate(typesEvenementsCalcomProvider); });
@@ -304,7 +304,7 @@ QWidget *EtapeTypes::ligneType(const TypeEvenementCalcom &type)
 void EtapeTypes::associer(
     int typeId, std::optional<int> prestationId, std::optional<int> avant, QWidget *liste)
 {
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     QPointer<ListeDeroulante> choix(qobject_cast<ListeDeroulante *>(liste));
     toolkit::launch(
         this, [c, typeId, prestationId, avant, choix](QPointer<EtapeTypes> etape) -> QCoro::Task<> {

@@ -237,7 +237,7 @@ QWidget *EtapeReservations::ligneEvenement(const EvenementCalcom &e)
         = new LigneEvenement(marque, e.libelleDeclencheur(), parties.join(QStringLiteral(" · ")), fleche);
     ligne->setObjectName(QStringLiteral("calcom_evenement_%1").arg(e.id));
     if (e.rendezVousId) {
-        toolkit::ProviderContainer *c = &m_conteneur;
+        toolkit::WeakContainer c(m_conteneur);
         const QString chemin = QStringLiteral("/agenda/%1").arg(*e.rendezVousId);
         connect(
             ligne, &QAbstractButton::clicked, this, [c, chemin] { c->read(routerProvider)->push(chemin); });
@@ -249,7 +249,7 @@ void EtapeReservations::synchroniser()
 {
     m_bouton->setEnabled(false);
     boutons::definirOccupe(m_bouton, true);
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     toolkit::launch(this, [c](QPointer<EtapeReservations> etape) -> QCoro::Task<> {
         std::optional<QString> echec;
         std::optional<ResultatSynchronisation> resultat;
@@ -355,7 +355,7 @@ void EtapeWebhook::actualiser(const ConfigurationCalcom &configuration)
 
 void EtapeWebhook::generer()
 {
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     const bool remplacer = m_secretEnregistre;
     m_bouton->setEnabled(false);
     toolkit::launch(this, [c, remplacer](QPointer<EtapeWebhook> etape) -> QCoro::Task<> {

@@ -165,7 +165,7 @@ QWidget *FormulaireMessages::carteActivation()
         = [this, colonne](const QString &message, const QString &cle, const QString &chemin) {
               QPushButton *configurer = boutons::texte(QStringLiteral("Configurer"));
               configurer->setObjectName(cle);
-              toolkit::ProviderContainer *c = &m_conteneur;
+              toolkit::WeakContainer c(m_conteneur);
               connect(configurer, &QPushButton::clicked, this,
                   [c, chemin] { c->read(routerProvider)->push(chemin); });
               auto *bandeau = new BandeauMessage(message, {.ton = TonBandeau::info, .action = configurer});
@@ -296,7 +296,7 @@ void FormulaireMessages::enregistrer()
     m_erreurHeures->hide();
     for (CarteTypeMessage *carte : std::as_const(m_cartes))
         carte->effacerMessages();
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     QPointer<FormulaireMessages> moi(this);
     m_formulaire->soumettre([c, moi, envoi]() -> QCoro::Task<> {
         const std::shared_ptr<MessagesRepository> depot = c->read(messagesRepositoryProvider);

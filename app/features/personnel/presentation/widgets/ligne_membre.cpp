@@ -123,12 +123,12 @@ Pastille *pastilleRole(Role role, QWidget *parent)
 // The role pill followed by a small down arrow: opens the role menu.
 class BoutonRole : public QToolButton {
 public:
-    BoutonRole(Role role, QWidget *parent)
+    BoutonRole(Role role, const QString &nom, QWidget *parent)
         : QToolButton(parent)
     {
         setCursor(Qt::PointingHandCursor);
         setAutoRaise(true);
-        setAccessibleName(LigneMembre::libelleRole(role));
+        setAccessibleName(QStringLiteral("Rôle de %1 : %2").arg(nom, LigneMembre::libelleRole(role)));
         auto *rangee = new QHBoxLayout(this);
         rangee->setContentsMargins(4, 4, 4, 4);
         rangee->setSpacing(2);
@@ -195,6 +195,8 @@ LigneMembre::LigneMembre(
     if (!m_membre.isActive) {
         QPushButton *activer = boutons::plein(QStringLiteral("Activer"), m_actions, glyphes::coche);
         activer->setObjectName(QStringLiteral("personnel_activer_") + id);
+        // The row's controls say whose account they act on: the name beside them is painted.
+        activer->setAccessibleName(QStringLiteral("Activer le compte de %1").arg(m_membre.nomComplet()));
         connect(activer, &QPushButton::clicked, this, [this] {
             changer(true, std::nullopt,
                 QStringLiteral("Compte de %1 activé : il peut se connecter.").arg(m_membre.prenom));
@@ -204,7 +206,7 @@ LigneMembre::LigneMembre(
     } else if (m_propre) {
         actions->addWidget(pastilleRole(m_membre.role, m_actions));
     } else {
-        auto *role = new BoutonRole(m_membre.role, m_actions);
+        auto *role = new BoutonRole(m_membre.role, m_membre.nomComplet(), m_actions);
         role->setObjectName(QStringLiteral("personnel_role_") + id);
         role->setToolTip(QStringLiteral("Changer le rôle"));
         QMenu *roles = menuRoles();
@@ -214,6 +216,7 @@ LigneMembre::LigneMembre(
         QToolButton *plus
             = boutons::icone(glyphes::plusDActions, QStringLiteral("Plus d'actions"), m_actions);
         plus->setObjectName(QStringLiteral("personnel_menu_") + id);
+        plus->setAccessibleName(QStringLiteral("Plus d'actions pour %1").arg(m_membre.nomComplet()));
         QMenu *menu = menuActions();
         connect(plus, &QToolButton::clicked, this,
             [plus, menu] { menu->popup(plus->mapToGlobal(QPoint(0, plus->height() + 4))); });
@@ -301,7 +304,7 @@ void LigneMembre::changer(std::optional<bool> actif, std::optional<Role> role, Q
         return;
     definirOccupee(true);
     std::shared_ptr<PersonnelRepository> depot = m_conteneur.read(personnelRepositoryProvider);
-    toolkit::ProviderContainer *conteneur = &m_conteneur;
+    toolkit::WeakContainer conteneur(m_conteneur);
     const int id = m_membre.id;
     toolkit::launch(
         this, [depot, conteneur, id, actif, role, message](QPointer<LigneMembre> ligne) -> QCoro::Task<> {

@@ -47,7 +47,7 @@ void retourCatalogue(toolkit::ProviderContainer &conteneur);
 // the form.
 template <class Depot, class Donnees, class Provider>
 QCoro::Task<> envoyer(std::shared_ptr<Depot> depot, std::optional<int> id, Donnees donnees,
-    toolkit::ProviderContainer *conteneur, const Provider *provider, QPointer<QWidget> page)
+    toolkit::WeakContainer conteneur, const Provider *provider, QPointer<QWidget> page)
 {
     if (id)
         co_await depot->modifier(*id, donnees);

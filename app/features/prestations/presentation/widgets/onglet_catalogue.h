@@ -143,7 +143,7 @@ private:
                     ids.push_back(e.id);
                 for (const T &e : std::as_const(m_archives))
                     ids.push_back(e.id);
-                toolkit::ProviderContainer *c = &m_conteneur;
+                toolkit::WeakContainer c(m_conteneur);
                 const Provider *provider = &m_provider;
                 return enregistrerOrdre(
                     moi, envoiOrdre(std::move(ids)), [c, provider] { c->invalidate(*provider); });

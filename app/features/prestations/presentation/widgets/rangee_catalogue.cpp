@@ -97,6 +97,8 @@ LigneCatalogue::LigneCatalogue(ChampsRangeeCatalogue champs, QWidget *parent)
         ligne->addSpacing(8);
     }
     QToolButton *supprimer = boutons::icone(glyphes::corbeille, QStringLiteral("Supprimer"), this);
+    // Among the rows' bins, the one that says what it deletes.
+    supprimer->setAccessibleName(QStringLiteral("Supprimer « %1 »").arg(champs.titre));
     supprimer->setObjectName(champs.cleSupprimer);
     connect(supprimer, &QToolButton::clicked, this, [supprimer = std::move(champs.onSupprimer)] {
         if (supprimer)

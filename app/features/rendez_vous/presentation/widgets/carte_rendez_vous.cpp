@@ -26,6 +26,7 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -129,6 +130,15 @@ public:
 
 protected:
     bool hitButton(const QPoint &) const override { return false; }
+    // Enter opens the appointment too, as Space does.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+            click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -208,13 +218,15 @@ void CarteRendezVous::construire()
     auto *service = new LibelleElide(ligneService, StyleTexte::bodyMedium, &CouleursBelvane::texteDoux, m_surface);
     service->setObjectName(QStringLiteral("service_rendez_vous_%1").arg(r.id));
     service->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ligne->addWidget(service, 1);
+    ligne->addWidget(service);
+    // Right after the service line, which gives up its width (cut) before the mark does.
     if (r.reserveEnLigne) {
         auto *enLigne = new IconeGlyphe(glyphes::enLigne, 16, &CouleursBelvane::texteDoux, m_surface);
         enLigne->setObjectName(QStringLiteral("en_ligne_rendez_vous_%1").arg(r.id));
         enLigne->setToolTip(QStringLiteral("Réservé en ligne"));
         ligne->addWidget(enLigne, 0, Qt::AlignVCenter);
     }
+    ligne->addStretch(1);
     centre->addLayout(ligne);
     centre->addStretch(1);
     rangee->addLayout(centre, 1);
@@ -279,7 +291,7 @@ void CarteRendezVous::relacher()
         return;
     toolkit::launch(
         this,
-        [c = &m_conteneur, r = m_rendezVous](QPointer<CarteRendezVous> carte) -> QCoro::Task<> {
+        [c = m_conteneur.weak(), r = m_rendezVous](QPointer<CarteRendezVous> carte) -> QCoro::Task<> {
             const ActionsRendezVous actions(*c);
             co_await actions.marquerEffectue(carte, r);
         },

@@ -399,7 +399,7 @@ void ChoixClient::enregistrer()
         .consentementEmail = m_consentementEmail->isChecked(),
         .consentementSms = m_consentementSms->isChecked(),
     };
-    toolkit::ProviderContainer *conteneur = &m_conteneur;
+    toolkit::WeakContainer conteneur(m_conteneur);
     std::shared_ptr<ClientsRepository> depot = m_conteneur.read(clientsRepositoryProvider);
     toolkit::launch(this, [conteneur, depot, donnees](QPointer<ChoixClient> moi) -> QCoro::Task<> {
         try {
@@ -429,7 +429,7 @@ void ChoixClient::enregistrer()
 
 QCoro::Task<std::optional<Client>> choisirClient(QWidget *contexte, toolkit::ProviderContainer &conteneur)
 {
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     // Named before the await: g++ 12 destroys a closure temporary of a co_await twice.
     const ConstructeurPanneau construire = [c](QWidget *surface) -> QWidget * { return new ChoixClient(*c, surface); };
     co_return co_await afficherPanneau<Client>(contexte, construire);

@@ -2,19 +2,20 @@
 
 #include "core/animation.h"
 #include "core/glyphes.h"
-#include "core/routeur.h"
-#include "features/rendez_vous/presentation/glyphes_agenda.h"
 #include "core/icones.h"
+#include "core/routeur.h"
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/accessibilite.h"
 #include "core/ui/boutons.h"
 #include "core/ui/entree_menu.h"
 #include "core/ui/icone_glyphe.h"
+#include "core/ui/libelle_elide.h"
 #include "core/widgets/avatar_initiales.h"
 #include "features/auth/session_controleur.h"
 #include "features/rendez_vous/data/filtre_praticien_agenda.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
+#include "features/rendez_vous/presentation/glyphes_agenda.h"
 #include "features/rendez_vous/presentation/pastille_couleur_agenda.h"
 #include "features/rendez_vous/presentation/widgets/panneau_couleurs.h"
 
@@ -32,11 +33,11 @@
 namespace {
 
 // The pill of the filter: visual, label and caret, in the accent's colours when a filter applies.
+// The label is as wide as its text needs, so that the button's size hint holds it whole.
 class BoutonFiltre : public QAbstractButton {
 public:
     BoutonFiltre(QWidget *visuel, const QString &libelle, bool actif, QWidget *parent)
         : QAbstractButton(parent)
-        , m_visuel(visuel)
         , m_actif(actif)
     {
         accessibilite::activerParClic(this, accessibilite::Forme::menu);
@@ -50,19 +51,32 @@ public:
         setFixedHeight(40);
         visuel->setParent(this);
         visuel->setAttribute(Qt::WA_TransparentForMouseEvents);
-        visuel->setGeometry(12, 9, 22, 22);
+        visuel->setGeometry(kAvantLibelle - 8 - 22, 9, 22, 22);
+        m_libelle = new LibelleElide(libelle, StyleTexte::labelLarge,
+            actif ? &CouleursBelvane::accentTexte : &CouleursBelvane::textePrincipal, this);
+        m_libelle->setObjectName(QStringLiteral("agenda_filtre_praticien_libelle"));
+        m_libelle->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
     bool actif() const { return m_actif; }
 
     QSize sizeHint() const override
     {
-        const QFont police = typographie::police(StyleTexte::labelLarge);
-        return QSize(12 + 22 + 8 + QFontMetrics(police).horizontalAdvance(text()) + 4 + 16 + 14, 40);
+        return QSize(kAvantLibelle + m_libelle->sizeHint().width() + kApresLibelle, 40);
     }
-    QSize minimumSizeHint() const override { return QSize(12 + 22 + 8 + 24 + 4 + 16 + 14, 40); }
+    QSize minimumSizeHint() const override
+    {
+        return QSize(kAvantLibelle + m_libelle->minimumSizeHint().width() + kApresLibelle, 40);
+    }
 
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QAbstractButton::resizeEvent(event);
+        m_libelle->setGeometry(
+            kAvantLibelle, 0, std::max(0, width() - kAvantLibelle - kApresLibelle), height());
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -79,19 +93,16 @@ protected:
             p.setBrush(voile);
             p.drawRoundedRect(zone, zone.height() / 2, zone.height() / 2);
         }
-        const QFont police = typographie::police(StyleTexte::labelLarge);
-        p.setFont(police);
-        p.setPen(m_actif ? k.accentTexte : k.textePrincipal);
-        const double x = 12 + 22 + 8;
-        const double largeur = width() - x - 4 - 16 - 14;
-        p.drawText(QRectF(x, 0, largeur, height()), Qt::AlignVCenter | Qt::AlignLeft,
-            QFontMetrics(police).elidedText(text(), Qt::ElideRight, int(largeur)));
         icones::dessiner(p, QRectF(width() - 14 - 16, (height() - 16) / 2.0, 16, 16), 16, glyphes::chevronBas,
             m_actif ? k.accentTexte : k.texteDoux);
     }
 
 private:
-    QWidget *m_visuel;
+    // 12 of padding, the 22 px visual and 8 of gap; then 4 of gap, the 16 px caret and 14 of padding.
+    static constexpr int kAvantLibelle = 12 + 22 + 8;
+    static constexpr int kApresLibelle = 4 + 16 + 14;
+
+    LibelleElide *m_libelle;
     bool m_actif;
 };
 
@@ -216,7 +227,7 @@ void FiltrePraticienRangee::ouvrirMenuPraticiens()
     EntreeMenu::ajouterSeparateur(menu);
     ajouter(QStringLiteral("agenda_praticien_aucun"), glyphes::sansPraticien, QStringLiteral("Sans praticien"),
         FiltrePraticien::sans(), nullptr);
-    connect(menu, &QMenu::triggered, this, [c = &m_conteneur, valeurs](QAction *action) {
+    connect(menu, &QMenu::triggered, this, [c = m_conteneur.weak(), valeurs](QAction *action) {
         if (valeurs.contains(action))
             c->notifier(filtrePraticienProvider)->choisir(valeurs.value(action));
     });
@@ -243,7 +254,7 @@ void FiltrePraticienRangee::ouvrirMenuCouleurs()
     QAction *choisir = menu->actions().last();
     connect(menu, &QMenu::triggered, this, [this, modes, choisir](QAction *action) {
         if (action == choisir) {
-            toolkit::launch(this, [c = &m_conteneur](QPointer<FiltrePraticienRangee> moi) -> QCoro::Task<> {
+            toolkit::launch(this, [c = m_conteneur.weak()](QPointer<FiltrePraticienRangee> moi) -> QCoro::Task<> {
                 if (moi)
                     co_await ouvrirCouleursAgenda(moi, *c);
             });

@@ -234,6 +234,16 @@ QCoro::Task<RendezVous> creerRendezVous(std::shared_ptr<RendezVousRepository> de
     co_return co_await depot->creer(std::move(corps));
 }
 
+// Back to where the form was opened from, else to the appointment's page.
+void fermerApresModification(toolkit::ProviderContainer &conteneur, int id)
+{
+    const std::shared_ptr<toolkit::router::Router> routeur = conteneur.read(routerProvider);
+    if (routeur->canPop())
+        routeur->pop();
+    else
+        routeur->go(QStringLiteral("/agenda/%1").arg(id));
+}
+
 QCoro::Task<RendezVous> modifierRendezVous(
     std::shared_ptr<RendezVousRepository> depot, int id, ChangementsRendezVous changements)
 {
@@ -376,7 +386,7 @@ void FormulaireRendezVous::construire()
     QToolButton *autreDate = boutons::icone(glyphes::calendrier, QStringLiteral("Autre date"), nullptr, true);
     autreDate->setObjectName(QStringLiteral("rdv_form_date"));
     connect(autreDate, &QToolButton::clicked, this, &FormulaireRendezVous::choisirDate);
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     m_bande = new BandeJours([c] { return toolkit::localDay(c->clock().now()); }, m_date, autreDate);
     connect(m_bande, &BandeJours::choisi, this, [this](QDate jour) {
         m_date = jour;
@@ -693,13 +703,7 @@ void FormulaireRendezVous::afficherErreur(const ApiException &erreur)
     } else if (const auto debut = erreur.erreur(QStringLiteral("debut"))) {
         m_erreur = *debut;
     } else if (erreur.statut() == 422) {
-        // What no field of the form can carry goes to the banner.
-        QStringList autres;
-        for (const auto &[cle, message] : erreur.erreurs())
-            if (cle != clePrestation && cle != clePraticien && cle != cleRemise && cle != cleRemarque
-                && !autres.contains(message))
-                autres << message;
-        m_erreur = (QStringList{QStringLiteral("Certains champs sont à corriger.")} + autres).join(QLatin1Char('\n'));
+        m_erreur = QStringLiteral("Certains champs sont à corriger.");
     } else {
         m_erreur = erreur.message();
     }
@@ -730,7 +734,7 @@ void FormulaireRendezVous::enregistrer(OptionsForcage options)
     const std::optional<QString> remarque
         = texteRemarque.isEmpty() ? std::nullopt : std::optional<QString>(texteRemarque);
     std::shared_ptr<RendezVousRepository> depot = m_conteneur.read(rendezVousRepositoryProvider);
-    toolkit::ProviderContainer *conteneur = &m_conteneur;
+    toolkit::WeakContainer conteneur(m_conteneur);
 
     std::optional<NouveauRendezVous> creation;
     std::optional<ChangementsRendezVous> changements;
@@ -775,6 +779,12 @@ void FormulaireRendezVous::enregistrer(OptionsForcage options)
             else
                 c.definir(cleRemarque, nullptr);
         }
+        // Nothing changed: nothing to send, and the form closes as after a save.
+        if (c.estVide() && options.isEmpty()) {
+            definirEnCours(false);
+            fermerApresModification(m_conteneur, id);
+            return;
+        }
         for (const QString &drapeau : options)
             c.definir(drapeau, true);
         changements = std::move(c);
@@ -802,11 +812,7 @@ void FormulaireRendezVous::enregistrer(OptionsForcage options)
                     if (!moi)
                         co_return;
                     moi->definirEnCours(false);
-                    const std::shared_ptr<toolkit::router::Router> routeur = conteneur->read(routerProvider);
-                    if (routeur->canPop())
-                        routeur->pop();
-                    else
-                        routeur->go(QStringLiteral("/agenda/%1").arg(id));
+                    fermerApresModification(*conteneur, id);
                 }
                 co_return;
             } catch (const ApiException &e) {
@@ -840,7 +846,7 @@ void FormulaireRendezVous::choisirClient()
 {
     if (!estCreation())
         return;
-    toolkit::ProviderContainer *conteneur = &m_conteneur;
+    toolkit::WeakContainer conteneur(m_conteneur);
     toolkit::launch(this, [conteneur](QPointer<FormulaireRendezVous> moi) -> QCoro::Task<> {
         const std::optional<Client> client = co_await ::choisirClient(moi, *conteneur);
         if (!moi || !client)

@@ -5,12 +5,14 @@
 #include "features/rendez_vous/presentation/widgets/grille_horaire.h"
 
 #include <QBrush>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
+class BlocAccessible;
 class Pointeur;
 
 namespace toolkit {
@@ -18,7 +20,9 @@ class Timer;
 }
 
 // The body of the time grid: the rail and the day columns, painted in one pass, and every pointer
-// gesture on them (hover, taps, menus, drag to move).
+// gesture on them (hover, taps, menus, drag to move). Each appointment also has a small widget of
+// its own that paints nothing but its focus: the keyboard and assistive technologies reach the
+// painted blocks through it.
 class CorpsGrille : public QWidget {
     Q_OBJECT
 signals:
@@ -36,6 +40,8 @@ public:
     QDateTime maintenant() const { return m_maintenant; }
 
     std::optional<GrilleHoraire::Element> element(const QString &cle) const;
+    // The block that stands for the appointment with the keyboard and assistive technologies.
+    QWidget *blocAccessible(int rendezVousId) const;
 
     // The drag of a booked appointment: started at a press on its block (`decalage`: the pointer's
     // height inside the block), followed with the pointer's screen position, ended by the drop
@@ -80,6 +86,7 @@ private:
     std::optional<QRectF> zoneMaintenant() const;
     QString texteBande(const Indisponibilite &indisponibilite) const;
     void peindreHachures(QPainter &p, const QRectF &zone);
+    void placerBlocsAccessibles();
 
     toolkit::ProviderContainer &m_conteneur;
     GrilleHoraire *m_grille;
@@ -97,4 +104,7 @@ private:
     QBrush m_hachures;
     QColor m_hachuresFond;
     QColor m_hachuresTrait;
+    // By appointment id; the ids in the order the Tab key takes them.
+    QHash<int, QPointer<BlocAccessible>> m_blocsAccessibles;
+    QList<int> m_ordreBlocs;
 };

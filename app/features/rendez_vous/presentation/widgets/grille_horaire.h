@@ -24,8 +24,10 @@ class ProviderContainer;
 // The time grid of the agenda's day view (one day) and week view (seven days, compact): a rail of
 // hours and one column per day, the appointments side by side where they overlap, closings and
 // absences, the current time, a tap on a free quarter to book it, and a booked appointment
-// dragged to another quarter or day. The body paints every appointment itself (no widget per
-// appointment); element() finds what it painted by key.
+// dragged to another quarter or day. The body paints every appointment itself in one pass;
+// element() finds what it painted by key. Each appointment also has a widget that paints only its
+// focus ring (key "bloc_rendez_vous_<id>"): the keyboard and assistive technologies reach the
+// blocks through it.
 class GrilleHoraire : public QWidget {
     Q_OBJECT
 public:

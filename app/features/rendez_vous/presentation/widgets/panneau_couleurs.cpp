@@ -225,7 +225,7 @@ private:
         m_membres.insert(m.id, couleur);
         construire();
         // The container, not the panel: the invalidations happen even when the panel has closed.
-        toolkit::ProviderContainer *c = &m_conteneur;
+        toolkit::WeakContainer c(m_conteneur);
         toolkit::launch(this, [c, id = m.id, couleur, avant](QPointer<ContenuCouleurs> moi) -> QCoro::Task<> {
             try {
                 const std::shared_ptr<PersonnelRepository> depot = c->read(personnelRepositoryProvider);
@@ -247,7 +247,7 @@ private:
         const std::optional<CouleurAgenda> avant = m_services.contains(s.id) ? m_services.value(s.id) : s.couleur;
         m_services.insert(s.id, couleur);
         construire();
-        toolkit::ProviderContainer *c = &m_conteneur;
+        toolkit::WeakContainer c(m_conteneur);
         toolkit::launch(this, [c, id = s.id, couleur, avant](QPointer<ContenuCouleurs> moi) -> QCoro::Task<> {
             try {
                 const std::shared_ptr<PrestationsRepository> depot = c->read(prestationsRepositoryProvider);
@@ -280,7 +280,7 @@ private:
 
 QCoro::Task<> ouvrirCouleursAgenda(QWidget *contexte, toolkit::ProviderContainer &conteneur)
 {
-    toolkit::ProviderContainer *c = &conteneur;
+    toolkit::WeakContainer c(conteneur);
     // Named before the await: g++ 12 destroys a closure temporary of a co_await twice.
     const ConstructeurPanneau construire = [c](QWidget *surface) -> QWidget * {
         auto *fermer = boutons::texte(QStringLiteral("Fermer"));

@@ -2,12 +2,13 @@
 
 #include "core/construire_theme.h"
 #include "core/glyphes.h"
-#include "features/rendez_vous/presentation/glyphes_agenda.h"
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle.h"
+#include "core/ui/texte_brut.h"
 #include "features/rendez_vous/domain/vue_agenda.h"
+#include "features/rendez_vous/presentation/glyphes_agenda.h"
 #include "features/rendez_vous/presentation/regles_agenda.h"
 
 #include "toolkit/clock/local_time.h"
@@ -51,7 +52,7 @@ CaseJour::CaseJour(Entrees e, QWidget *parent)
     if (!titres.isEmpty()) {
         m_icone = new IconeGlyphe(glyphes::indisponibilite, 14, &CouleursBelvane::ardoiseTexte, this);
         m_icone->setObjectName(QStringLiteral("mois_indisponibilite_") + date);
-        m_icone->setToolTip(titres.join(QStringLiteral(" · ")).toHtmlEscaped());
+        texte_brut::definirInfobulle(m_icone, titres.join(QStringLiteral(" · ")));
         m_icone->setFixedSize(16, 16);
     }
     if (!m_e.rendezVous.empty()) {

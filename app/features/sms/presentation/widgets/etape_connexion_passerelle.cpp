@@ -142,7 +142,7 @@ void EtapeConnexionPasserelle::enregistrer()
     connexion.clientSecret = m_secret->texte().trimmed();
     const QVariant sim = m_sim->currentData();
     connexion.simSlot = sim.isValid() ? std::optional(sim.toInt()) : std::nullopt;
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     QPointer<EtapeConnexionPasserelle> etape(this);
     m_formulaire->soumettre([c, etape, connexion]() -> QCoro::Task<> {
         const std::shared_ptr<SmsRepository> depot = c->read(smsRepositoryProvider);

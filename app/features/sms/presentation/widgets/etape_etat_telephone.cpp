@@ -65,7 +65,7 @@ EtapeEtatTelephone::EtapeEtatTelephone(toolkit::ProviderContainer &conteneur, QW
     colonne->addWidget(zone);
     QPushButton *actualiser = boutons::texte(QStringLiteral("Actualiser"), nullptr, glyphes::recharger);
     actualiser->setObjectName(QStringLiteral("sms_actualiser"));
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     connect(actualiser, &QPushButton::clicked, this, [c] { c->invalidate(etatPasserelleProvider); });
     colonne->addWidget(actualiser, 0, Qt::AlignRight);
 
@@ -168,7 +168,7 @@ QWidget *EtapeEtatTelephone::etatJoignable(const EtatPasserelle &etat)
 void EtapeEtatTelephone::tester()
 {
     const QString numero = m_envoi->champ()->texte().trimmed();
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     QPointer<EtapeEtatTelephone> etape(this);
     m_envoi->envoyer([c, etape, numero]() -> QCoro::Task<> {
         const std::shared_ptr<SmsRepository> depot = c->read(smsRepositoryProvider);

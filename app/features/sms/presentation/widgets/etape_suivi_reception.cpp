@@ -82,7 +82,7 @@ void EtapeSuiviReception::actualiser(const ConfigurationPasserelle &configuratio
 void EtapeSuiviReception::activer()
 {
     m_bouton->setEnabled(false);
-    toolkit::ProviderContainer *c = &m_conteneur;
+    toolkit::WeakContainer c(m_conteneur);
     toolkit::launch(this, [c](QPointer<EtapeSuiviReception> etape) -> QCoro::Task<> {
         QString echec;
         try {
