@@ -2,6 +2,8 @@
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/boutons_segmentes.h"
+#include "core/ui/libelle_elide.h"
+#include "core/ui/libelle_secable.h"
 #include "core/widgets/avatar_initiales.h"
 #include "core/widgets/barre_periode.h"
 #include "core/widgets/carte_section.h"
@@ -37,6 +39,16 @@ QImage rendu(QWidget &w)
     return image;
 }
 
+// How much is drawn: the sum of the alpha of every pixel.
+qint64 encre(const QImage &image)
+{
+    qint64 somme = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            somme += qAlpha(image.pixel(x, y));
+    return somme;
+}
+
 enum class Vue { liste, jour, semaine, mois };
 
 // Animations on for one test, off again after it.
@@ -59,6 +71,9 @@ private slots:
     void avatarPolice();
     void progression_data();
     void progression();
+    void progressionNomLong();
+    void texteSecable_data();
+    void texteSecable();
     void touches();
     void pastilleContour();
     void montantSansAnimation();
@@ -160,6 +175,55 @@ void TstBlocs::progression()
     // Past the filled part, the track.
     if (restantes < total)
         QCOMPARE(QColor(image.pixel(p.width() - 20, y)), k.surfaceVariante);
+}
+
+void TstBlocs::progressionNomLong()
+{
+    // A narrow column: the name gives way, cut with an ellipsis; the count shows whole.
+    ProgressionSeances p(QStringLiteral("Soin visage hydratant ou Nettoyage de peau profond"), 5, 5);
+    p.resize(260, p.heightForWidth(260) > 0 ? p.heightForWidth(260) : p.sizeHint().height());
+    p.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p));
+    auto *compte = p.findChild<QLabel *>(QStringLiteral("progression_compte"));
+    auto *nom = p.findChild<LibelleElide *>(QStringLiteral("progression_libelle"));
+    QVERIFY(nom);
+    QVERIFY(compte->geometry().right() < p.width());
+    QVERIFY(compte->width() >= compte->sizeHint().width());
+    QVERIFY(nom->geometry().right() < compte->x());
+    QVERIFY(nom->texteAffiche().endsWith(QStringLiteral("…")));
+}
+
+void TstBlocs::texteSecable_data()
+{
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<int>("lignesAuLarge");
+    QTest::newRow("lien") << QStringLiteral(
+        "Réservez : https://belvane.test/r/abcdefghijklmnopqrstuvwxyz0123456789")
+                          << 1;
+    QTest::newRow("mots") << QStringLiteral("Un texte de plusieurs mots qui passe à la ligne aux espaces.")
+                          << 1;
+    QTest::newRow("retour à la ligne") << QStringLiteral("Réservez au 02 99 00 11 22.\nSTOP au 36111") << 2;
+}
+
+// Laid out narrow, the text draws as much as on one wide line: no word runs past the edge and is
+// cut; a line feed starts a line.
+void TstBlocs::texteSecable()
+{
+    QFETCH(QString, texte);
+    QFETCH(int, lignesAuLarge);
+    LibelleSecable etroit(texte);
+    etroit.resize(120, etroit.heightForWidth(120));
+    LibelleSecable large(texte);
+    large.resize(2000, large.heightForWidth(2000));
+    const int ligne = large.fontMetrics().lineSpacing();
+    QVERIFY(large.height() < (lignesAuLarge + 1) * ligne);
+    QVERIFY(large.height() >= lignesAuLarge * large.fontMetrics().height());
+    QVERIFY(etroit.height() > large.height());
+    const qint64 attendue = encre(rendu(large));
+    QVERIFY(attendue > 0);
+    const qint64 dessinee = encre(rendu(etroit));
+    QVERIFY2(std::abs(dessinee - attendue) < attendue / 20,
+        qPrintable(QStringLiteral("%1 / %2").arg(dessinee).arg(attendue)));
 }
 
 void TstBlocs::touches()

@@ -4,6 +4,7 @@
 #include "core/ui/libelle.h"
 #include "core/ui/ombre.h"
 #include "core/ui/surcouche_modale.h"
+#include "core/ui/zone_defilement.h"
 #include "core/widgets/afficher_panneau.h"
 #include "core/widgets/annoncer.h"
 #include "core/widgets/bandeau_message.h"
@@ -102,6 +103,8 @@ private slots:
     void largeurAnnonce_data();
     void largeurAnnonce();
     void nouvelleAnnonceRemplaceLAncienne();
+    void annonceLaisseVoirSonObjet_data();
+    void annonceLaisseVoirSonObjet();
     void annonceEnTexteBrut();
     void confirmer_data();
     void confirmer();
@@ -141,6 +144,65 @@ void TstRetours::annonceSeFermeApresSonDelai()
     // Run the 4 s out at once.
     minuterie->start(0);
     QTRY_VERIFY(f->findChildren<BarreAnnonce *>().isEmpty());
+}
+
+void TstRetours::annonceLaisseVoirSonObjet_data()
+{
+    QTest::addColumn<int>("lignes");
+    QTest::addColumn<bool>("enBas");
+    // A list scrolled to its end, its last button under the bar; a short list whose button sits
+    // where the bar comes; a list whose card ends out of sight (nothing to move).
+    QTest::newRow("fin d'une longue liste") << 30 << true;
+    QTest::newRow("liste courte") << 22 << true;
+    QTest::newRow("objet hors de vue") << 30 << false;
+}
+
+// An announcement never hides what it is about: the area scrolling it brings its bottom (the
+// button to press again) above the bar, and gives the room back once the bar has left.
+void TstRetours::annonceLaisseVoirSonObjet()
+{
+    QFETCH(int, lignes);
+    QFETCH(bool, enBas);
+    auto f = fenetre(800, 600);
+    auto *disposition = new QVBoxLayout(f.get());
+    disposition->setContentsMargins(0, 0, 0, 0);
+    auto *contenu = new QWidget;
+    auto *colonne = new QVBoxLayout(contenu);
+    auto *carte = new QWidget;
+    auto *dansCarte = new QVBoxLayout(carte);
+    for (int i = 0; i < lignes; ++i)
+        dansCarte->addWidget(new QLabel(QStringLiteral("Encaissement %1").arg(i)));
+    auto *plus = new QPushButton(QStringLiteral("Afficher plus"));
+    dansCarte->addWidget(plus);
+    colonne->addWidget(carte);
+    colonne->addStretch(1);
+    auto *zone = new ZoneDefilement(contenu);
+    disposition->addWidget(zone);
+    QTRY_VERIFY(zone->height() == f->height());
+    QTest::qWait(20);
+    QScrollBar *barre = zone->verticalScrollBar();
+    barre->setValue(enBas ? barre->maximum() : 0);
+    const int avant = barre->value();
+    const int bas = plus->mapTo(f.get(), QPoint(0, plus->height())).y();
+    annoncer(carte, QStringLiteral("Impossible de joindre le serveur."), {.ton = TonAnnonce::erreur});
+    QPointer<BarreAnnonce> annonce = HoteAnnonces::pour(f.get())->courante();
+    QVERIFY(annonce);
+    annonce->minuterie()->stop();
+    const int haut = annonce->zoneAuRepos().top();
+    if (enBas) {
+        QVERIFY2(bas > haut, qPrintable(QStringLiteral("%1 %2").arg(bas).arg(haut)));
+        QTRY_VERIFY2(plus->mapTo(f.get(), QPoint(0, plus->height())).y() <= haut,
+            qPrintable(
+                QStringLiteral("%1 %2").arg(plus->mapTo(f.get(), QPoint(0, plus->height())).y()).arg(haut)));
+        QVERIFY(plus->mapTo(zone->viewport(), QPoint()).y() >= 0);
+    } else {
+        QTest::qWait(30);
+        QCOMPARE(barre->value(), avant);
+        QCOMPARE(plus->mapTo(f.get(), QPoint(0, plus->height())).y(), bas);
+    }
+    annonce->minuterie()->start(0);
+    QTRY_VERIFY(f->findChildren<BarreAnnonce *>().isEmpty());
+    QCOMPARE(zone->reserveBas(), 0);
 }
 
 void TstRetours::annonceAvecAnnulerReste()

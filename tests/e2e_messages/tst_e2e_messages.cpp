@@ -232,7 +232,7 @@ void TstE2eMessages::lePilotDuHubSuitLaDesactivation()
     m_banc->routeur()->pop();
     QTRY_COMPARE(m_banc->location(), QStringLiteral("/reglages"));
     QTRY_COMPARE_WITH_TIMEOUT(attendre(QStringLiteral("reglages_messages"))->accessibleDescription(),
-        QStringLiteral("Désactivés"), 10000);
+        QStringLiteral("Confirmation, rappels et remerciement par email et SMS — Désactivés"), 10000);
 }
 
 void TstE2eMessages::journalDesEchecs()

@@ -2,9 +2,15 @@
 
 #include "features/campagnes/data/campagnes_repository.h"
 
+#include "features/campagnes/presentation/widgets/apercus_campagne.h"
+
 #include "toolkit/providers/provider_container.h"
 
+#include "support/gestes.h"
+
+#include <QAccessible>
 #include <QComboBox>
+#include <QLabel>
 
 using assistant::api;
 
@@ -31,6 +37,7 @@ private slots:
     void estimationAffichee_data();
     void estimationAffichee();
     void resumeEtInactivite();
+    void apercusLesUnsSousLesAutres();
     void sansCanal();
     void dialogueEnvoi_data();
     void dialogueEnvoi();
@@ -134,12 +141,15 @@ void TstCampagneEnvoi::resumeEtInactivite()
     QCOMPARE(inactifs->count(), 7);
     QCOMPARE(inactifs->itemText(6), QStringLiteral("Aucun rendez-vous depuis 45 jours"));
     QCOMPARE(inactifs->currentIndex(), 6);
-    inactifs->setCurrentIndex(3);
-    emit inactifs->activated(3);
+    // Read by its label, its value the choice.
+    QCOMPARE(QAccessible::queryAccessibleInterface(inactifs)->text(QAccessible::Name),
+        QStringLiteral("Pas revenus"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(inactifs)->text(QAccessible::Value),
+        QStringLiteral("Aucun rendez-vous depuis 45 jours"));
+    gestes::choisir(inactifs, 3);
     QCOMPARE(banc.trouver<QComboBox>(QStringLiteral("campagne_inactifs"))->itemText(3),
         QStringLiteral("Aucun rendez-vous depuis 90 jours"));
-    inactifs->setCurrentIndex(0);
-    emit inactifs->activated(0);
+    gestes::choisir(banc.trouver<QComboBox>(QStringLiteral("campagne_inactifs")), 0);
     banc.cliquer(QStringLiteral("campagne_enregistrer"));
     QTRY_COMPARE(banc.nombre("PUT", chemin + QStringLiteral("/12")), 1);
     const boost::json::object ciblage
@@ -150,6 +160,37 @@ void TstCampagneEnvoi::resumeEtInactivite()
 }
 
 // Without a channel, neither the test nor the send can start.
+// On a narrow window the previews stand one under the other, each as tall as its text: the
+// phone shows the whole message.
+void TstCampagneEnvoi::apercusLesUnsSousLesAutres()
+{
+    assistant::Banc banc;
+    banc.serveur.repondre("GET", api + chemin + QStringLiteral("/12"), 200,
+        assistant::donnees(assistant::campagne(12, QStringLiteral("Rentrée"))));
+    banc.ouvrir(QStringLiteral("/campagnes/12/modifier"), 600);
+    banc.texteLong(QStringLiteral("campagne_sms_texte"))
+        ->setPlainText(
+            QStringLiteral("Institut Les Tilleuls : -15 % sur votre prochain soin visage jusqu'à la fin "
+                           "du mois. Réservez au 02 99 00 11 22."));
+    banc.cliquer(QStringLiteral("campagne_etape_3"));
+    QLabel *message = nullptr;
+    QTRY_VERIFY((message = [&]() -> QLabel * {
+        for (QLabel *l : banc.assistant()->findChildren<QLabel *>(QStringLiteral("campagne_apercu_sms")))
+            if (l->isVisible())
+                return l;
+        return nullptr;
+    }()));
+    TelephoneSms *telephone = nullptr;
+    for (QWidget *w = message; w && !telephone; w = w->parentWidget())
+        telephone = qobject_cast<TelephoneSms *>(w);
+    QVERIFY(telephone);
+    QVERIFY(telephone->isAncestorOf(message));
+    QTRY_VERIFY(message->height() >= message->heightForWidth(message->width()));
+    QVERIFY(message->text().endsWith(QStringLiteral("STOP au 36111")));
+    const QRect dansLeTelephone(message->mapTo(telephone, QPoint()), message->size());
+    QVERIFY(telephone->rect().adjusted(8, 8, -8, -8).contains(dansLeTelephone));
+}
+
 void TstCampagneEnvoi::sansCanal()
 {
     assistant::Banc banc;

@@ -103,6 +103,8 @@ private slots:
     void prestationRefusee();
     void prestationIntrouvable();
     void rafraichissementGardeLaSaisie();
+    void chargement_data();
+    void chargement();
     void formuleNouvelle();
     void valeurALUnite_data();
     void valeurALUnite();
@@ -209,14 +211,19 @@ void TstFormulairesCatalogue::prestationRefusee()
     BancFormulaire banc;
     banc.serveur.repondre("PUT", cheminPrestations + QStringLiteral("/1"),
         {.statut = 422,
-            .corps = R"({"message": "Invalide.", "errors": {"nom": ["Ce nom existe déjà."]}})",
+            .corps = R"({"message": "Invalide.", "errors": {"nom": ["Ce nom existe déjà."],
+                "description": ["Description trop longue."], "categorie": ["Catégorie inconnue."]}})",
             .delai = std::chrono::milliseconds(100)});
     banc.ouvrir(QStringLiteral("/catalogue/prestations/1"), QStringLiteral("prestation_nom"));
     banc.enregistrer(QStringLiteral("prestation_enregistrer"));
     // One save at a time.
     QTRY_VERIFY(!banc.bouton(QStringLiteral("prestation_enregistrer"))->isEnabled());
+    // Each message under its field; the category, which the form does not edit, has none: the
+    // banner alone tells.
     QTRY_COMPARE(banc.bandeau(QStringLiteral("prestation_erreur")), QStringLiteral("Certains champs sont à corriger."));
     QCOMPARE(banc.erreurSous(QStringLiteral("prestation_nom")), QStringLiteral("Ce nom existe déjà."));
+    QCOMPARE(banc.erreurSous(QStringLiteral("prestation_description")),
+        QStringLiteral("Description trop longue."));
     QCOMPARE(banc.location(), QStringLiteral("/catalogue/prestations/1"));
     // The next press forgets it before checking again; another refusal shows its own message.
     banc.serveur.repondreAvec("PUT", cheminPrestations + QStringLiteral("/1"), {});
@@ -224,6 +231,7 @@ void TstFormulairesCatalogue::prestationRefusee()
     banc.enregistrer(QStringLiteral("prestation_enregistrer"));
     QTRY_COMPARE(banc.bandeau(QStringLiteral("prestation_erreur")), QStringLiteral("Interdit."));
     QCOMPARE(banc.erreurSous(QStringLiteral("prestation_nom")), QString());
+    QCOMPARE(banc.erreurSous(QStringLiteral("prestation_description")), QString());
     QCOMPARE(banc.champ(QStringLiteral("prestation_nom"))->text(), QStringLiteral("Soin A"));
 }
 
@@ -234,6 +242,48 @@ void TstFormulairesCatalogue::prestationIntrouvable()
     QCOMPARE(banc.texte(QStringLiteral("formulaire_introuvable")), QStringLiteral("Prestation introuvable."));
     banc.routeur()->go(QStringLiteral("/catalogue/forfaits/42"));
     QTRY_COMPARE(banc.texte(QStringLiteral("formulaire_introuvable")), QStringLiteral("Forfait introuvable."));
+}
+
+void TstFormulairesCatalogue::chargement_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("onglet des prestations") << "/catalogue"
+                                            << "prestation_1";
+    QTest::newRow("formulaire de prestation") << "/catalogue/prestations/1"
+                                              << "prestation_nom";
+    QTest::newRow("formulaire de forfait") << "/catalogue/forfaits/7"
+                                           << "formule_nom";
+}
+
+// While the catalogue loads, a progress circle in the middle of the space below the app bar.
+void TstFormulairesCatalogue::chargement()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, attendu);
+    BancFormulaire banc;
+    for (const QString &chemin : {cheminPrestations, cheminFormules}) {
+        banc.serveur.repondreAvec("GET", chemin, {});
+        banc.serveur.repondre("GET", chemin,
+            {.corps = chemin == cheminPrestations ? catalogue : forfaits,
+                .delai = std::chrono::milliseconds(400)});
+    }
+    banc.demarrer(location);
+    QTRY_VERIFY(banc.trouver(QStringLiteral("indicateur_chargement")));
+    QWidget *cercle = banc.trouver(QStringLiteral("indicateur_chargement"));
+    QWidget *zone = banc.trouver(QStringLiteral("chargement_centre"));
+    QVERIFY(zone && zone->isAncestorOf(cercle));
+    QTRY_VERIFY(zone->height() > 200);
+    const QPoint centre = cercle->mapTo(zone, cercle->rect().center());
+    QVERIFY2((centre - zone->rect().center()).manhattanLength() <= 2,
+        qPrintable(QStringLiteral("%1,%2 in %3x%4")
+                       .arg(centre.x())
+                       .arg(centre.y())
+                       .arg(zone->width())
+                       .arg(zone->height())));
+    QVERIFY(!banc.trouver(QStringLiteral("vue_asynchrone_chargement")));
+    QTRY_VERIFY(banc.trouver(attendu));
+    QVERIFY(!banc.trouver(QStringLiteral("indicateur_chargement")));
 }
 
 void TstFormulairesCatalogue::rafraichissementGardeLaSaisie()

@@ -11,7 +11,9 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMenu>
 #include <QToolButton>
 
@@ -102,6 +104,7 @@ private slots:
     void refus_data();
     void refus();
     void boutonActiverSousLeNomSurFenetreEtroite();
+    void separateursEtErreur();
 };
 
 void TstPersonnelPage::sections_data()
@@ -303,6 +306,43 @@ void TstPersonnelPage::boutonActiverSousLeNomSurFenetreEtroite()
     QVERIFY(!sous(2, QStringLiteral("personnel_role_2")));
     banc.vue->resize(700, 900);
     QTRY_VERIFY(!sous(5, QStringLiteral("personnel_activer_5")));
+}
+
+// The rows' dividers start where the text does, 72 px in; a list that cannot load says so 48 px
+// below the top, and reads again on "Réessayer".
+void TstPersonnelPage::separateursEtErreur()
+{
+    {
+        BancPersonnel banc;
+        banc.ouvrir();
+        auto *trait = banc.trouver<QFrame>(QStringLiteral("separateur"));
+        QVERIFY(trait);
+        QWidget *carte = trait->parentWidget();
+        QImage image(carte->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        carte->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const int y = trait->mapTo(carte, trait->rect().center()).y();
+        const QRgb fond = image.pixel(carte->width() / 2, y - 6);
+        int debut = -1;
+        for (int x = 1; x < carte->width() / 2 && debut < 0; ++x)
+            if (image.pixel(x, y) != fond && image.pixel(x, y - 6) == fond)
+                debut = x;
+        QCOMPARE(debut, 72);
+    }
+    BancPersonnel banc;
+    banc.serveur.repondreAvec("GET", cheminListe, {});
+    banc.serveur.repondre("GET", cheminListe, 500, R"({"message": "Le serveur a rencontré une erreur."})");
+    banc.demarrer(QStringLiteral("/reglages/personnel"));
+    QTRY_VERIFY(banc.trouver(QStringLiteral("message_erreur")));
+    QWidget *vue = banc.trouver(QStringLiteral("vue_asynchrone"));
+    auto *icone = banc.trouver(QStringLiteral("message_erreur"))->findChild<QWidget *>();
+    QTRY_COMPARE(icone->mapTo(vue, QPoint()).y(), 48);
+    const qsizetype lectures = banc.serveur.requetes("GET", cheminListe).size();
+    banc.serveur.repondreAvec("GET", cheminListe, {});
+    banc.serveur.repondre("GET", cheminListe, 200, liste(equipe));
+    banc.cliquer(QStringLiteral("message_erreur_reessayer"));
+    QTRY_VERIFY(banc.trouver(QStringLiteral("personnel_titre_actifs")));
+    QVERIFY(banc.serveur.requetes("GET", cheminListe).size() > lectures);
 }
 
 QTEST_MAIN(TstPersonnelPage)

@@ -1,5 +1,6 @@
 #include "serveur_chiffre_affaires.h"
 #include "support/banc_application.h"
+#include "support/gestes.h"
 
 #include "core/animation.h"
 #include "core/routeur.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QTimer>
 
 namespace {
 
@@ -375,9 +377,24 @@ private slots:
         BancCA b;
         b.donnees.pageEnEchec = 2;
         QTRY_COMPARE(b.lignes(), 20);
+        // Scrolled down to it, as the user does.
+        QWidget *bouton = b.bouton(QStringLiteral("ca_encaissements_suite"));
+        int dernier = -1;
+        QTRY_VERIFY([&] {
+            gestes::montrer(bouton);
+            const int bas = bouton->mapTo(b.vue.get(), QPoint(0, bouton->height())).y();
+            return std::exchange(dernier, bas) == bas && bas <= b.vue->height();
+        }());
         b.cliquer(QStringLiteral("ca_encaissements_suite"));
         QTRY_COMPARE(b.annonce(), QStringLiteral("Serveur indisponible."));
-        QCOMPARE(HoteAnnonces::pour(b.vue.get())->courante()->ton(), TonAnnonce::erreur);
+        BarreAnnonce *annonce = HoteAnnonces::pour(b.vue.get())->courante();
+        QCOMPARE(annonce->ton(), TonAnnonce::erreur);
+        // The button to press again stands clear, above the announcement (kept on show meanwhile).
+        annonce->minuterie()->stop();
+        const int haut = annonce->zoneAuRepos().top();
+        QWidget *suite = b.bouton(QStringLiteral("ca_encaissements_suite"));
+        QTRY_VERIFY(suite->mapTo(b.vue.get(), QPoint(0, suite->height())).y() <= haut);
+        annonce->minuterie()->start(0);
         QCOMPARE(b.lignes(), 20);
         QTRY_VERIFY(b.bouton(QStringLiteral("ca_encaissements_suite"))
             && b.bouton(QStringLiteral("ca_encaissements_suite"))->isEnabled());

@@ -6,6 +6,7 @@
 #include "support/banc_application.h"
 
 #include "core/animation.h"
+#include "core/ui/libelle_elide.h"
 #include "core/widgets/barre_annonce.h"
 #include "core/widgets/hote_annonces.h"
 
@@ -91,10 +92,15 @@ struct BancClients : banc::Banc {
     {
         QWidget *racine = cle.isEmpty() ? vue.get() : trouver(cle);
         QStringList t;
-        if (racine)
+        if (racine) {
             for (QLabel *l : racine->findChildren<QLabel *>())
                 if (l->isVisible() && !l->text().isEmpty())
                     t.append(l->text());
+            // Texts cut with an ellipsis when narrow, whole here.
+            for (LibelleElide *l : racine->findChildren<LibelleElide *>())
+                if (l->isVisible() && !l->texte().isEmpty())
+                    t.append(l->texte());
+        }
         return t;
     }
     bool montre(const QString &texte) const { return textes().contains(texte); }

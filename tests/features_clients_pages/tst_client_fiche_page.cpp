@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
@@ -76,6 +77,7 @@ class TstClientFichePage : public QObject {
     Q_OBJECT
 private slots:
     void entete();
+    void chargement();
     void actionsRapides_data();
     void actionsRapides();
     void supprimerReserveAuxAdmins_data();
@@ -106,6 +108,24 @@ void TstClientFichePage::entete()
     QCOMPARE(banc.trouver<Pastille>(QStringLiteral("forfait_etat"))->libelle(), QStringLiteral("Actif"));
     QVERIFY(banc.textes(QStringLiteral("client_forfait_31")).contains(QStringLiteral("2 / 5 restantes")));
     QVERIFY(banc.textes(QStringLiteral("client_forfait_31")).contains(QStringLiteral("Soin visage ou Peeling")));
+}
+
+// While the record loads, a progress circle in the middle of the space below the app bar.
+void TstClientFichePage::chargement()
+{
+    BancFiche banc;
+    banc.serveur.repondreAvec("GET", cheminClient(4), {});
+    banc.serveur.repondre("GET", cheminClient(4),
+        {.corps = fiche(rendezVousCamille, forfait), .delai = std::chrono::milliseconds(400)});
+    banc.demarrer(QStringLiteral("/clients/4"), 1000);
+    QTRY_VERIFY(banc.trouver(QStringLiteral("chargement_centre")));
+    QWidget *zone = banc.trouver(QStringLiteral("chargement_centre"));
+    QWidget *cercle = zone->findChild<QWidget *>(QStringLiteral("indicateur_chargement"));
+    QVERIFY(cercle && cercle->isVisible());
+    QTRY_VERIFY(zone->height() > 200);
+    QVERIFY((cercle->mapTo(zone, cercle->rect().center()) - zone->rect().center()).manhattanLength() <= 2);
+    QTRY_VERIFY(banc.trouver(QStringLiteral("client_fiche")));
+    QVERIFY(!banc.trouver(QStringLiteral("chargement_centre")));
 }
 
 void TstClientFichePage::actionsRapides_data()
@@ -212,6 +232,8 @@ void TstClientFichePage::colonnes_data()
     // Beside the list the record gets the window less the rail, the list and the hairline.
     QTest::newRow("1100, à côté de la liste") << 1100 << false << 0;
     QTest::newRow("1000, seule") << 1000 << true << 360;
+    // The narrowest record in two columns.
+    QTest::newRow("840, seule") << 840 << true << 320;
     QTest::newRow("700, seule") << 700 << false << 0;
 }
 
@@ -228,6 +250,20 @@ void TstClientFichePage::colonnes()
         QCOMPARE(banc.trouver(QStringLiteral("client_colonne_laterale"))->width(),
             std::clamp(std::min(corps->width() - 32, 960) * 2 / 5, 320, 400));
     Q_UNUSED(laterale);
+    // No text is clipped: a line is as wide as it needs, wrapped text as tall (a text that may be
+    // cut says so with an ellipsis, never a price).
+    QTest::qWait(50);
+    for (QLabel *l : corps->findChildren<QLabel *>()) {
+        if (!l->isVisible() || l->text().isEmpty())
+            continue;
+        if (l->wordWrap())
+            QVERIFY2(l->height() >= l->heightForWidth(l->width()), qPrintable(l->text()));
+        else
+            QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(l->text()));
+    }
+    auto *quand = banc.trouver<QLabel>(QStringLiteral("rdv_quand"));
+    QVERIFY(quand);
+    QVERIFY(quand->text().endsWith(QStringLiteral("65,00\u00A0€")));
 }
 
 void TstClientFichePage::remarques_data()

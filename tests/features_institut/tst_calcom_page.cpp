@@ -13,9 +13,12 @@
 #include "support/gestes.h"
 #include "support/json_test.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 
 namespace {
@@ -61,6 +64,9 @@ struct BancCalcom : banc::Banc {
         QTRY_VERIFY(trouver(QStringLiteral("reglages_page")));
         routeur()->push(QStringLiteral("/reglages/calcom"));
         QTRY_VERIFY(trouver(QStringLiteral("etape_1")));
+        // The keyboard goes where the user puts it.
+        vue->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(vue.get()));
     }
     QString annonce() const
     {
@@ -123,17 +129,22 @@ private slots:
     void textesComptes();
     void etapesSelonLaCle();
     void etapesAvecUneCle();
+    void cleDepliee_data();
+    void cleDepliee();
     void chargementImpossible();
     void enregistrerLaCle_data();
     void enregistrerLaCle();
     void cleRefusee_data();
     void cleRefusee();
     void typesEtAssociations();
+    void listeFermeeSansEcriture();
     void etapeTypesFaite_data();
     void etapeTypesFaite();
     void associationRefusee();
     void synchroniser_data();
     void synchroniser();
+    void serveurArrete_data();
+    void serveurArrete();
     void evenements();
     void adresseDuWebhook_data();
     void adresseDuWebhook();
@@ -200,6 +211,74 @@ void TstCalcomPage::etapesAvecUneCle()
     QVERIFY(cle->faite());
     QVERIFY(cle->repliee());
     QVERIFY(!banc.etape<EtapeReservations>()->repliable());
+
+    // Read, and reached by Tab, in the column's order: also the steps and rows made later.
+    QTRY_VERIFY(banc.trouver(QStringLiteral("calcom_association_2")));
+    QTRY_VERIFY(banc.trouver(QStringLiteral("calcom_evenement_5")));
+    QAccessibleInterface *colonne = QAccessible::queryAccessibleInterface(cle->parentWidget());
+    QStringList lues;
+    for (int i = 0; i < colonne->childCount(); ++i)
+        if (QObject *o = colonne->child(i)->object();
+            o && o->objectName().startsWith(QStringLiteral("etape_")))
+            lues.append(o->objectName());
+    QCOMPARE(lues, (QStringList{"etape_1", "etape_2", "etape_3", "etape_4"}));
+    const auto etapeDe = [](QWidget *w) {
+        for (; w; w = w->parentWidget())
+            if (auto *etape = qobject_cast<CarteEtape *>(w))
+                return etape->numero();
+        return 0;
+    };
+    banc.trouver(QStringLiteral("etape_1_entete"))->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(QApplication::focusWidget());
+    QList<int> parcours{etapeDe(QApplication::focusWidget())};
+    QStringList cles{QApplication::focusWidget()->objectName()};
+    while (parcours.constLast() != 4 && parcours.size() < 40) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        parcours.append(etapeDe(QApplication::focusWidget()));
+        cles.append(QApplication::focusWidget()->objectName());
+    }
+    QVERIFY2(std::is_sorted(parcours.cbegin(), parcours.cend()) && parcours.constFirst() == 1
+            && parcours.contains(2) && parcours.contains(3) && parcours.constLast() == 4,
+        qPrintable(cles.join(QLatin1Char(' '))));
+    QVERIFY(cles.contains(QStringLiteral("calcom_association_2")));
+    QVERIFY(cles.contains(QStringLiteral("calcom_evenement_5")));
+}
+
+void TstCalcomPage::cleDepliee_data()
+{
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<bool>("uneLigne");
+    QTest::newRow("large") << 1000 << true;
+    QTest::newRow("étroit") << 400 << false;
+}
+
+// Unfolded over a stored key, step 1 keeps the key line apart from the explanation; from 480 px
+// the button stands level with the field, below that the button sits under it.
+void TstCalcomPage::cleDepliee()
+{
+    QFETCH(int, largeur);
+    QFETCH(bool, uneLigne);
+    BancCalcom banc;
+    banc.ouvrir(largeur);
+    banc.deplier(1);
+    QWidget *etape = banc.trouver(QStringLiteral("etape_1"));
+    auto *champ = banc.champ(QStringLiteral("calcom_cle_api"));
+    QWidget *bouton = banc.bouton(QStringLiteral("calcom_enregistrer_cle"));
+    QLabel *libelle = banc.trouver(QStringLiteral("calcom_cle_api_champ"))
+                          ->findChild<QLabel *>(QStringLiteral("champ_libelle"));
+    QLabel *explication = nullptr;
+    for (QLabel *l : etape->findChildren<QLabel *>())
+        if (l->text().startsWith(QStringLiteral("Dans Cal.com")))
+            explication = l;
+    QVERIFY(explication && libelle);
+    const auto haut = [etape](QWidget *w) { return w->mapTo(etape, QPoint()).y(); };
+    QTRY_VERIFY(haut(libelle) >= haut(explication) + explication->height() + 8);
+    if (uneLigne) {
+        QTRY_COMPARE(haut(bouton), haut(champ));
+        QCOMPARE(bouton->height(), champ->height());
+    } else {
+        QTRY_VERIFY(haut(bouton) >= haut(champ) + champ->height());
+    }
 }
 
 void TstCalcomPage::chargementImpossible()
@@ -299,28 +378,61 @@ void TstCalcomPage::typesEtAssociations()
     QCOMPARE(banc.trouver<QComboBox>(QStringLiteral("calcom_association_1"))->currentText(),
         QStringLiteral("Ancien massage"));
 
+    // Read by the type it links, its value the service.
+    QAccessibleInterface *lu = QAccessible::queryAccessibleInterface(
+        banc.trouver<QComboBox>(QStringLiteral("calcom_association_1")));
+    QCOMPARE(lu->text(QAccessible::Name), QStringLiteral("Massage 60 min"));
+    QCOMPARE(lu->text(QAccessible::Value), QStringLiteral("Ancien massage"));
+
     const qsizetype types = banc.nombre("GET", cheminTypes);
     const qsizetype services = banc.nombre("GET", cheminPrestations);
     auto *choix = banc.trouver<QComboBox>(QStringLiteral("calcom_association_2"));
-    choix->setCurrentIndex(2);
-    emit choix->activated(2);
+    gestes::choisir(choix, 2);
     QTRY_COMPARE(banc.nombre("PUT", cheminTypes + QStringLiteral("/2")), 1);
     QCOMPARE_JSON(banc.serveur.requetes("PUT", cheminTypes + QStringLiteral("/2")).constFirst().json,
         R"({"prestation_id": 3})");
-    // Both the types and the services are read again.
+    // Both the types and the services are read again; the rows made anew keep the keyboard where
+    // it was.
     QTRY_VERIFY(banc.nombre("GET", cheminTypes) > types);
     QTRY_VERIFY(banc.nombre("GET", cheminPrestations) > services);
+    QTRY_VERIFY(banc.trouver(QStringLiteral("calcom_association_2")) != choix);
+    QTRY_COMPARE(banc.vue->focusWidget(), banc.trouver(QStringLiteral("calcom_association_2")));
 
     // "Non associé" detaches.
     banc.serveur.repondre("PUT", cheminTypes + QStringLiteral("/1"), 200,
         R"({"data": {"id": 1, "titre": "Massage 60 min", "slug": "massage", "prestation_id": null}})");
     QTRY_VERIFY(banc.trouver<QComboBox>(QStringLiteral("calcom_association_1")));
-    choix = banc.trouver<QComboBox>(QStringLiteral("calcom_association_1"));
-    choix->setCurrentIndex(0);
-    emit choix->activated(0);
+    const qsizetype relus = banc.nombre("GET", cheminTypes);
+    gestes::choisir(banc.trouver<QComboBox>(QStringLiteral("calcom_association_1")), 0);
     QTRY_COMPARE(banc.nombre("PUT", cheminTypes + QStringLiteral("/1")), 1);
+    QTRY_VERIFY(banc.nombre("GET", cheminTypes) > relus);
     QCOMPARE_JSON(banc.serveur.requetes("PUT", cheminTypes + QStringLiteral("/1")).constFirst().json,
         R"({"prestation_id": null})");
+}
+
+void TstCalcomPage::listeFermeeSansEcriture()
+{
+    BancCalcom banc;
+    banc.ouvrir();
+    QTRY_VERIFY(banc.trouver(QStringLiteral("calcom_association_2")));
+    auto *choix = banc.trouver<QComboBox>(QStringLiteral("calcom_association_2"));
+    gestes::montrer(choix);
+    choix->setFocus(Qt::TabFocusReason);
+    // On the closed list the arrows open it, and a letter chooses nothing.
+    for (Qt::Key touche : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End}) {
+        QTest::keyClick(choix, touche);
+        QTRY_VERIFY(choix->view()->isVisible());
+        QTest::keyClick(choix->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!choix->view()->isVisible());
+    }
+    QTest::keyClick(choix, Qt::Key_M);
+    QWheelEvent roulette(QPointF(choix->rect().center()), choix->mapToGlobal(QPointF(choix->rect().center())),
+        {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(choix, &roulette);
+    QTest::qWait(100);
+    QCOMPARE(choix->currentText(), QStringLiteral("Non associé"));
+    QCOMPARE(banc.nombre("PUT", cheminTypes + QStringLiteral("/2")), 0);
+    QCOMPARE(banc.trouver(QStringLiteral("calcom_association_2")), choix);
 }
 
 void TstCalcomPage::etapeTypesFaite_data()
@@ -414,6 +526,50 @@ void TstCalcomPage::synchroniser()
     QTRY_VERIFY(banc.texte(QStringLiteral("calcom_derniere_synchro")).startsWith("Dernière synchronisation : "));
     QCOMPARE(banc.trouver(QStringLiteral("calcom_erreur_synchro")) != nullptr, statut != 200);
     QCOMPARE(banc.etape<EtapeReservations>()->faite(), statut == 200);
+}
+
+void TstCalcomPage::serveurArrete_data()
+{
+    QTest::addColumn<bool>("repondu");
+    // The back end answers the synchronisation with its error, or no longer answers at all.
+    QTest::newRow("refus") << true;
+    QTest::newRow("sans réponse") << false;
+}
+
+void TstCalcomPage::serveurArrete()
+{
+    QFETCH(bool, repondu);
+    BancCalcom banc;
+    banc.ouvrir();
+    QTRY_VERIFY(banc.bouton(QStringLiteral("calcom_synchroniser")));
+    banc.deplier(1);
+    banc.saisir(QStringLiteral("calcom_cle_api"), QStringLiteral("cal_live_en_cours"));
+    const qsizetype lectures = banc.nombre("GET", cheminCalcom);
+    const ServeurHttpTest::Reponse panne = repondu
+        ? ServeurHttpTest::Reponse{.statut = 503, .corps = reponses::refus500}
+        : ServeurHttpTest::Reponse{.fermer = true};
+    banc.serveur.repondreAvec("GET", cheminCalcom, {});
+    banc.serveur.repondre("GET", cheminCalcom, panne);
+    banc.serveur.repondre("POST", QStringLiteral("/api/v1/calcom/synchroniser"), panne);
+    banc.cliquer(QStringLiteral("calcom_synchroniser"));
+    QTRY_VERIFY(banc.bouton(QStringLiteral("calcom_synchroniser"))->isEnabled());
+    QCOMPARE(HoteAnnonces::pour(banc.vue.get())->courante()->ton(), TonAnnonce::erreur);
+    // Four seconds of the automatic retry.
+    for (int i = 0; i < 40; ++i) {
+        banc.horloge.advance(std::chrono::milliseconds(100));
+        QTest::qWait(2);
+    }
+    // The steps stay, with what was typed, whatever the reads give.
+    QVERIFY(!banc.trouver(QStringLiteral("message_erreur")));
+    QVERIFY(banc.champ(QStringLiteral("calcom_cle_api"))->isVisible());
+    QCOMPARE(banc.champ(QStringLiteral("calcom_cle_api"))->text(), QStringLiteral("cal_live_en_cours"));
+    // A refusal is read again to show its error (then on the retry's schedule, doubling from
+    // 200 ms); a back end that did not answer recorded nothing and is not asked again.
+    const qsizetype relues = banc.nombre("GET", cheminCalcom) - lectures;
+    if (repondu)
+        QVERIFY2(relues >= 1 && relues <= 5, qPrintable(QString::number(relues)));
+    else
+        QCOMPARE(relues, 0);
 }
 
 void TstCalcomPage::evenements()

@@ -156,6 +156,9 @@ void TstReglagesPage::etatPasserelleAttenduPuisInjoignable()
     QCOMPARE(banc.pastille("reglages_sms")->libelle, QStringLiteral("Connecté"));
     QTRY_COMPARE(banc.pastille("reglages_sms")->libelle, QStringLiteral("Injoignable"));
     QCOMPARE(banc.pastille("reglages_sms")->ton, TonPastille::erreur);
+    // The row keeps telling what it leads to, whatever its pill says now.
+    QCOMPARE(banc.trouver<QWidget>(QStringLiteral("reglages_sms"))->accessibleDescription(),
+        QStringLiteral("Téléphone de l'institut qui envoie les SMS (Trivenhal) — Injoignable"));
     QCOMPARE(banc.serveur.requetes("GET", api + "/sms/etat").size(), 1);
 }
 
@@ -174,6 +177,8 @@ void TstReglagesPage::pastillesDesProvidersALEcran()
     QTest::qWait(100);
     QVERIFY(!banc.pastille("reglages_email"));
     QVERIFY(!banc.pastille("reglages_entreprise"));
+    QCOMPARE(banc.trouver<QWidget>(QStringLiteral("reglages_email"))->accessibleDescription(),
+        QStringLiteral("Serveur de votre messagerie (Gmail, Outlook, hébergeur…) pour écrire aux clients"));
 
     // A failed reload keeps the last value on show.
     banc.serveur.reinitialiser();

@@ -15,8 +15,12 @@
 #include "toolkit/channels/channel_error.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -39,11 +43,11 @@ struct Fenetre {
     std::unique_ptr<QWidget> contexte = std::make_unique<QWidget>();
     bool fermee = false;
 
-    explicit Fenetre(MiseAJour m = offre())
+    explicit Fenetre(MiseAJour m = offre(), QSize taille = {900, 700})
     {
         banc.conteneur->overrideWithValue(miseAJourRepositoryProvider, std::shared_ptr<MiseAJourRepository>(depot));
         banc.conteneur->overrideWithValue(installateurProvider, std::shared_ptr<Installateur>(installateur));
-        contexte->resize(900, 700);
+        contexte->resize(taille);
         contexte->show();
         if (!QTest::qWaitForWindowExposed(contexte.get()))
             qWarning("window not exposed");
@@ -131,6 +135,45 @@ private slots:
         QVERIFY(!f.visible(QStringLiteral("mise_a_jour_progression")));
         QVERIFY(!f.visible(QStringLiteral("mise_a_jour_statut")));
         QVERIFY(f.boutonsActifs());
+    }
+
+    // On a short window the texts scroll above the buttons: a mandatory offer's only way on stays
+    // whole and within reach, and the end of the notes can be scrolled to.
+    void fenetreCourte()
+    {
+        QStringList lignes;
+        for (int i = 1; i <= 12; ++i)
+            lignes.append(QStringLiteral("• Amélioration numéro %1 de cette version.").arg(i));
+        Fenetre f(offre(42, lignes.join(QLatin1Char('\n')), true), QSize(600, 330));
+        QTRY_VERIFY(f.fenetre());
+        SurcoucheModale *surcouche = SurcoucheModale::de(f.fenetre());
+        QTRY_VERIFY(f.contexte->rect().contains(surcouche->geometrieCarte()));
+        auto *installer = f.trouver<QAbstractButton>(QStringLiteral("mise_a_jour_installer"));
+        QCOMPARE(installer->height(), installer->sizeHint().height());
+        const QRect place(installer->mapTo(f.contexte.get(), QPoint()), installer->size());
+        QVERIFY(surcouche->geometrieCarte().contains(place));
+        auto *titre = f.trouver<QLabel>(QStringLiteral("mise_a_jour_titre"));
+        QVERIFY(titre->height() >= titre->heightForWidth(titre->width()));
+
+        auto *zone = f.trouver<QScrollArea>(QStringLiteral("mise_a_jour_contenu"));
+        QVERIFY(zone);
+        QVERIFY(zone->verticalScrollBar()->maximum() > 0);
+        auto *notes = f.trouver<QLabel>(QStringLiteral("mise_a_jour_notes"));
+        // The last line of the notes shows.
+        const auto notesEnVue = [&] {
+            const QRect r(notes->mapTo(zone->viewport(), QPoint()), notes->size());
+            return zone->viewport()->rect().contains(QPoint(r.left(), r.bottom()));
+        };
+        QVERIFY(!notesEnVue());
+        for (int i = 0; i < 20 && !notesEnVue(); ++i) {
+            const QPointF centre = zone->viewport()->rect().center();
+            QWheelEvent roulette(centre, zone->viewport()->mapToGlobal(centre), {}, {0, -120}, Qt::NoButton,
+                {}, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(zone->viewport(), &roulette);
+        }
+        QVERIFY(notesEnVue());
+        f.presser(QStringLiteral("mise_a_jour_installer"));
+        QTRY_COMPARE(f.depot->telechargements.size(), size_t(1));
     }
 
     // The download shows its progress and locks the window; the file goes to the installer, and

@@ -1,5 +1,7 @@
 #include "support/banc_application.h"
+#include "support/gestes.h"
 
+#include "core/animation.h"
 #include "core/widgets/bandeau_message.h"
 #include "core/widgets/barre_annonce.h"
 #include "core/widgets/carte_etape.h"
@@ -10,6 +12,8 @@
 #include "support/json_test.h"
 
 #include <QAbstractButton>
+#include <QScopeGuard>
+#include <QTimer>
 
 namespace {
 
@@ -359,10 +363,27 @@ void TstEmailPage::envoiDeTest()
     QFETCH(QString, annonce);
     BancEmail banc(reponses::email(true));
     QCOMPARE(banc.carte(2)->faite(), false);
+    // The server's card unfolded above (at once): the test's field ends a long page, scrolled to
+    // it, where announcements come.
+    Animation::setDesactivees(true);
+    const auto animations = qScopeGuard([] { Animation::setDesactivees(false); });
+    gestes::cliquer(banc.carte(1)->findChild<QAbstractButton *>(QStringLiteral("etape_1_entete")));
+    QTRY_VERIFY(banc.carte(1)->height() > 400);
     banc.serveur.repondre("POST", QStringLiteral("/api/v1/email/test"), statut, corps);
     banc.saisir(QStringLiteral("email_test"), QStringLiteral(" moi@tilleuls.fr "));
+    QWidget *champ = banc.trouver(QStringLiteral("email_test_champ"));
+    gestes::montrer(champ);
+    QTRY_VERIFY(champ->mapTo(banc.vue.get(), QPoint(0, champ->height())).y() <= banc.vue->height());
     banc.presser(QStringLiteral("email_envoyer_test"));
     QTRY_VERIFY(banc.bouton(QStringLiteral("email_envoyer_test"))->isEnabled());
+    // The announcement (kept on show meanwhile) leaves the field in sight, above it, to send
+    // another test.
+    BarreAnnonce *barre = HoteAnnonces::pour(banc.vue.get())->courante();
+    if (barre) {
+        barre->minuterie()->stop();
+        const int haut = barre->zoneAuRepos().top();
+        QTRY_VERIFY(champ->mapTo(banc.vue.get(), QPoint(0, champ->height())).y() <= haut);
+    }
     QCOMPARE_JSON(*banc.serveur.requetes("POST", QStringLiteral("/api/v1/email/test")).constFirst().json,
         R"({"email": "moi@tilleuls.fr"})");
     QTRY_COMPARE(banc.erreurSous(QStringLiteral("email_test")), sousLAdresse);

@@ -1,4 +1,5 @@
 #include "support/banc_application.h"
+#include "support/gestes.h"
 
 #include "core/widgets/bandeau_message.h"
 #include "core/widgets/barre_annonce.h"
@@ -10,6 +11,7 @@
 #include "reponses_passerelles.h"
 #include "support/json_test.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -95,6 +97,7 @@ private slots:
     void titreDeLApplication_data();
     void titreDeLApplication();
     void miseAJourGardeLEtapeOuverte();
+    void qrCodeEtLien_data();
     void qrCodeEtLien();
     void applicationIndisponible_data();
     void applicationIndisponible();
@@ -167,7 +170,12 @@ void TstSmsPage::corpsDeLEnregistrement()
     banc.saisir(QStringLiteral("sms_url"), QStringLiteral("  http://100.64.0.7:8080 "));
     banc.saisir(QStringLiteral("sms_client_id"), QStringLiteral(" trv_institut"));
     banc.saisir(QStringLiteral("sms_client_secret"), secret);
-    banc.trouver<QComboBox>(QStringLiteral("sms_sim"))->setCurrentIndex(sim);
+    auto *carte = banc.trouver<QComboBox>(QStringLiteral("sms_sim"));
+    gestes::choisir(carte, sim);
+    // Read by its label, its value the choice.
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(carte)->text(QAccessible::Name), QStringLiteral("Carte SIM"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(carte)->text(QAccessible::Value), carte->currentText());
     banc.enregistrer();
     QTRY_COMPARE(banc.requetes("PUT", sms), 1);
     QCOMPARE_JSON(*banc.serveur.requetes("PUT", sms).constFirst().json, corps.constData());
@@ -464,13 +472,28 @@ void TstSmsPage::miseAJourGardeLEtapeOuverte()
     QVERIFY(!banc.trouver(QStringLiteral("sms_application_notes")));
 }
 
+void TstSmsPage::qrCodeEtLien_data()
+{
+    QTest::addColumn<int>("largeur");
+    QTest::newRow("600") << 600;
+    QTest::newRow("1000") << 1000;
+}
+
+// The code and the link, at every width: the button stands below the code, clear of its quiet
+// zone, and the code reads from the screen as it is shown.
 void TstSmsPage::qrCodeEtLien()
 {
+    QFETCH(int, largeur);
     BancSms banc(reponses::passerelle(false));
+    banc.vue->resize(largeur, 900);
     QTRY_VERIFY(banc.trouver(QStringLiteral("sms_application_qr")));
     QWidget *code = banc.trouver(QStringLiteral("sms_application_qr"));
     QCOMPARE(code->size(), QSize(196, 196));
-    QCOMPARE(decoderQr(code->grab().toImage()), QStringList{reponses::lienApplication});
+    QWidget *copier = banc.trouver(QStringLiteral("sms_application_copier"));
+    QTRY_VERIFY(
+        copier->mapTo(banc.vue.get(), QPoint()).y() >= code->mapTo(banc.vue.get(), QPoint()).y() + 196);
+    const QRect place(code->mapTo(banc.vue.get(), QPoint()), code->size());
+    QCOMPARE(decoderQr(banc.vue->grab(place).toImage()), QStringList{reponses::lienApplication});
     QCOMPARE(banc.texte(QStringLiteral("sms_application_titre")),
         QStringLiteral("Trivenhal 2.4.1 · 8 Mo · Android 8 minimum"));
     QCOMPARE(banc.texte(QStringLiteral("sms_application_notes")),

@@ -9,6 +9,8 @@
 #include "core/widgets/poignee_ordonnable.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QScrollArea>
 #include <QTest>
 
@@ -71,6 +73,26 @@ inline void glisser(QWidget *rangee, int dy)
     for (int pas = 1; pas <= 4; ++pas)
         QTest::mouseMove(poignee, poignee->mapFromGlobal(global + QPoint(0, dy * pas / 4)));
     QTest::mouseRelease(poignee, Qt::LeftButton, {}, poignee->mapFromGlobal(global + QPoint(0, dy)));
+}
+
+// Picks entry `index` of a drop-down list with the keyboard: opened with the space bar, moved to
+// with the arrows, confirmed with Return.
+inline void choisir(QComboBox *liste, int index)
+{
+    QVERIFY(liste);
+    montrer(liste);
+    liste->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(liste, Qt::Key_Space);
+    QAbstractItemView *vue = liste->view();
+    QTRY_VERIFY(vue->isVisible());
+    const int depart = vue->currentIndex().row();
+    for (int i = depart; i < index; ++i)
+        QTest::keyClick(vue, Qt::Key_Down);
+    for (int i = depart; i > index; --i)
+        QTest::keyClick(vue, Qt::Key_Up);
+    QCOMPARE(vue->currentIndex().row(), index);
+    QTest::keyClick(vue, Qt::Key_Return);
+    QTRY_VERIFY(!vue->isVisible());
 }
 
 } // namespace gestes

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTextDocumentFragment>
+#include <QWidget>
 
 namespace {
 
@@ -150,6 +151,49 @@ private:
     bool menu() const { return widget()->property(kForme).toInt() == int(accessibilite::Forme::menu); }
 };
 
+bool prendTabulation(const QWidget *w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
+
+// The controls that Tab reaches under `parent`, in the order of the children, depth first.
+void controlesDans(QWidget *parent, QList<QWidget *> &ordre)
+{
+    for (QObject *objet : parent->children()) {
+        auto *w = qobject_cast<QWidget *>(objet);
+        if (!w || w->isWindow())
+            continue;
+        if (prendTabulation(w))
+            ordre.append(w);
+        controlesDans(w, ordre);
+    }
+}
+
+// The control that comes just before `w` in that order, over the whole window.
+QWidget *controlePrecedent(QWidget *w)
+{
+    for (; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget *parent = w->parentWidget();
+        if (!parent)
+            break;
+        const QObjectList &freres = parent->children();
+        for (qsizetype i = freres.indexOf(w) - 1; i >= 0; --i) {
+            auto *frere = qobject_cast<QWidget *>(freres.at(i));
+            if (!frere || frere->isWindow())
+                continue;
+            QList<QWidget *> dedans;
+            controlesDans(frere, dedans);
+            if (!dedans.isEmpty())
+                return dedans.constLast();
+            if (prendTabulation(frere))
+                return frere;
+        }
+        if (prendTabulation(parent))
+            return parent;
+    }
+    return nullptr;
+}
+
 QAccessibleInterface *fabriqueBoutons(const QString &, QObject *objet)
 {
     auto *bouton = qobject_cast<QAbstractButton *>(objet);
@@ -183,6 +227,18 @@ void activerParClic(QAbstractButton *bouton, Forme forme)
 {
     installerFabriques();
     bouton->setProperty(kForme, int(forme));
+}
+
+void ordonnerTabulation(QWidget *racine)
+{
+    QList<QWidget *> ordre;
+    if (QWidget *precedent = controlePrecedent(racine))
+        ordre.append(precedent);
+    if (prendTabulation(racine))
+        ordre.append(racine);
+    controlesDans(racine, ordre);
+    for (qsizetype i = 1; i < ordre.size(); ++i)
+        QWidget::setTabOrder(ordre[i - 1], ordre[i]);
 }
 
 bool enregistrerFabrique(QAccessible::InterfaceFactory fabrique)

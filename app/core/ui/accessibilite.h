@@ -3,6 +3,7 @@
 #include <QAccessible>
 
 class QAbstractButton;
+class QWidget;
 
 // How the application's buttons answer assistive technologies. Qt's answer to the Toggle action
 // flips the check state without the click the button's owner acts upon (a chip shown chosen, the
@@ -26,5 +27,11 @@ bool enregistrerFabrique(QAccessible::InterfaceFactory fabrique);
 // Installs them now if the application runs; a widget whose interface is one of them calls it in
 // its constructor, before anything announces it.
 void installerFabriques();
+
+// Tab reaches the controls of `racine` in the order of the window's children, depth first: after
+// the control that comes before `racine` there, then one after the other. Content made later (a
+// step shown once a key is stored, rows read again) otherwise joins the end of the window's chain,
+// after everything else.
+void ordonnerTabulation(QWidget *racine);
 
 } // namespace accessibilite

@@ -46,6 +46,11 @@ void Formulaire::ajouterChamp(ChampFormulaire *champ)
     m_champs.append(champ);
 }
 
+void Formulaire::ajouterChamp(QWidget *champ, const QString &cleServeur, AfficherMessage afficher)
+{
+    m_autresChamps.append({champ, cleServeur, std::move(afficher)});
+}
+
 void Formulaire::setBandeau(BandeauMessage *bandeau)
 {
     QPointer<BandeauMessage> garde(bandeau);
@@ -113,6 +118,10 @@ bool Formulaire::soumettre(Envoi envoi)
 {
     if (m_occupe)
         return false;
+    // The messages of the last refusal go; each field's own check says what it says now.
+    for (const AutreChamp &autre : std::as_const(m_autresChamps))
+        if (autre.champ)
+            autre.afficher(std::nullopt);
     if (!validerChamps()) {
         montrerLErreurALEcran();
         return false;
@@ -167,11 +176,19 @@ void Formulaire::montrerRefus(const ApiException &refus)
                 return champ;
         return nullptr;
     };
+    const auto autreDe = [this](const QString &cle) -> const AutreChamp * {
+        for (const AutreChamp &autre : std::as_const(m_autresChamps))
+            if (autre.champ && !autre.champ->isHidden() && !cle.isEmpty() && autre.cleServeur == cle)
+                return &autre;
+        return nullptr;
+    };
     const auto messagesSousLesChamps = [&] {
         QStringList sansChamp;
         for (const auto &[cle, message] : refus.erreurs()) {
             if (ChampFormulaire *champ = champDe(cle))
                 champ->setErreur(message);
+            else if (const AutreChamp *autre = autreDe(cle))
+                autre->afficher(message);
             else if (!sansChamp.contains(message))
                 sansChamp.append(message);
         }
@@ -182,7 +199,7 @@ void Formulaire::montrerRefus(const ApiException &refus)
     case Refus422::bandeauEtChamps: {
         // Messages for fields this form does not show have nowhere else to go.
         const QStringList sansChamp = messagesSousLesChamps();
-        setErreur(sansChamp.isEmpty()
+        setErreur(sansChamp.isEmpty() || !m_options.messagesHorsChampsAuBandeau
                 ? messageCorrection
                 : messageCorrection + QLatin1Char('\n') + sansChamp.join(QLatin1Char('\n')));
         return;
@@ -199,7 +216,7 @@ void Formulaire::montrerRefus(const ApiException &refus)
         const QStringList sansChamp = messagesSousLesChamps();
         // Never silent: what no shown field can carry goes to the banner after all.
         const bool place = std::any_of(refus.erreurs().cbegin(), refus.erreurs().cend(),
-            [&champDe](const auto &erreur) { return champDe(erreur.first) != nullptr; });
+            [&](const auto &erreur) { return champDe(erreur.first) || autreDe(erreur.first); });
         setErreur(place ? std::nullopt
                         : std::optional<QString>(
                             sansChamp.isEmpty() ? refus.message() : sansChamp.join(QLatin1Char('\n'))));

@@ -47,6 +47,9 @@ public:
         Refus422 refus422 = Refus422::bandeauEtChamps;
         // For Refus422::champUnique.
         QPointer<ChampFormulaire> champUnique;
+        // For Refus422::bandeauEtChamps: the messages of fields the form does not show follow in
+        // the banner; without, the banner says "Certains champs sont à corriger." alone.
+        bool messagesHorsChampsAuBandeau = true;
         // A refusal that the screen words itself (a code it knows): true once handled.
         std::function<bool(const ApiException &)> refusParticulier;
     };
@@ -56,6 +59,10 @@ public:
 
     // In the order of the form. A field that is hidden is not shown by the form.
     void ajouterChamp(ChampFormulaire *champ);
+    // Another kind of field (a text of several lines): `afficher` shows the server's message for
+    // `cleServeur` under it, or clears it when a submission starts.
+    using AfficherMessage = std::function<void(const std::optional<QString> &)>;
+    void ajouterChamp(QWidget *champ, const QString &cleServeur, AfficherMessage afficher);
     // Where the form's error shows: a banner (shown only with a message), or any widget that
     // `afficher` fills.
     void setBandeau(BandeauMessage *bandeau);
@@ -96,6 +103,12 @@ private:
     QPointer<QWidget> m_page;
     Options m_options;
     QList<QPointer<ChampFormulaire>> m_champs;
+    struct AutreChamp {
+        QPointer<QWidget> champ;
+        QString cleServeur;
+        AfficherMessage afficher;
+    };
+    QList<AutreChamp> m_autresChamps;
     QPointer<QWidget> m_zoneErreur;
     std::function<void(const std::optional<QString> &)> m_afficherErreur;
     QPointer<QAbstractButton> m_boutonEnvoi;

@@ -4,6 +4,7 @@
 #include "core/theme.h"
 
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include <chrono>
 
@@ -41,4 +42,13 @@ void IndicateurCirculaire::paintEvent(QPaintEvent *)
     const QRectF zone = QRectF(rect()).adjusted(trait, trait, -trait, -trait);
     p.setPen(QPen(couleurs(this).accent, trait, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(zone, int((90 - m_phase * 360) * 16), int(-270 * 16));
+}
+
+QWidget *chargementCentre()
+{
+    auto *attente = new QWidget;
+    attente->setObjectName(QStringLiteral("chargement_centre"));
+    auto *centre = new QVBoxLayout(attente);
+    centre->addWidget(new IndicateurCirculaire(36), 0, Qt::AlignCenter);
+    return attente;
 }

@@ -20,3 +20,6 @@ private:
     double m_phase = 0;
     bool m_lance = false;
 };
+
+// A page's loading state: the indicator (36 px) in the middle of the space it is given.
+QWidget *chargementCentre();

@@ -76,7 +76,19 @@ void VueAsynchroneBase::montrerErreur(std::exception_ptr erreur)
     if (m_affichage == Affichage::erreur && m_vue && message == m_messageErreur)
         return;
     m_messageErreur = message;
-    remplacer(new MessageErreur(message, [this] { reessayer(); }));
+    QWidget *bloc = new MessageErreur(message, [this] { reessayer(); });
+    if (m_options.erreurEnHaut) {
+        auto *liste = new QWidget;
+        auto *colonne = new QVBoxLayout(liste);
+        // The block keeps its own margin of 24 around what it shows.
+        colonne->setContentsMargins(0, std::max(0, *m_options.erreurEnHaut - 24), 0, 0);
+        colonne->addWidget(bloc);
+        colonne->addStretch(1);
+        auto *zone = new ZoneDefilement(liste);
+        zone->setObjectName(QStringLiteral("vue_asynchrone_erreur"));
+        bloc = zone;
+    }
+    remplacer(bloc);
     m_affichage = Affichage::erreur;
     emit affichageChange();
 }

@@ -10,6 +10,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 class QVBoxLayout;
 
@@ -34,6 +35,8 @@ public:
         bool rafraichissable = false;
         // The loading placeholder; placeholder rows when none.
         std::function<QWidget *()> chargement;
+        // The error block stands this far from the top of a scrolling list, not in the middle.
+        std::optional<int> erreurEnHaut;
     };
 
     Affichage affichage() const { return m_affichage; }

@@ -33,12 +33,20 @@ void ZoneDefilement::resizeEvent(QResizeEvent *event)
     QScrollArea::resizeEvent(event);
 }
 
+void ZoneDefilement::setReserveBas(int hauteur)
+{
+    if (hauteur == reserveBas())
+        return;
+    setViewportMargins(0, 0, 0, std::max(0, hauteur));
+    ajusterBarre();
+}
+
 void ZoneDefilement::ajusterBarre()
 {
     if (!widget())
         return;
     const QRect place = contentsRect();
-    const bool deborde = heightForWidth(place.width()) > place.height();
+    const bool deborde = heightForWidth(place.width()) > place.height() - reserveBas();
     const Qt::ScrollBarPolicy politique = deborde ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
     if (verticalScrollBarPolicy() != politique)
         setVerticalScrollBarPolicy(politique);

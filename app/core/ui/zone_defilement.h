@@ -10,6 +10,11 @@ class ZoneDefilement : public QScrollArea {
 public:
     explicit ZoneDefilement(QWidget *contenu = nullptr, QWidget *parent = nullptr);
 
+    // Room kept free under the content (an announcement standing over the area's bottom): the
+    // content can scroll up that much further.
+    void setReserveBas(int hauteur);
+    int reserveBas() const { return viewportMargins().bottom(); }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override;

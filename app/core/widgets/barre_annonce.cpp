@@ -8,6 +8,7 @@
 #include "core/ui/largeur_fenetre.h"
 #include "core/ui/libelle.h"
 #include "core/ui/ombre.h"
+#include "core/ui/zone_defilement.h"
 #include "core/widgets/hote_annonces.h"
 
 #include "toolkit/async/unhandled_error.h"
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <cmath>
@@ -110,10 +112,64 @@ BarreAnnonce::BarreAnnonce(QWidget *fenetre, const QString &message, OptionsAnno
     hide();
 }
 
+BarreAnnonce::~BarreAnnonce()
+{
+    rendreLaPlace();
+}
+
 QString BarreAnnonce::message() const
 {
     auto *texte = findChild<QLabel *>(QStringLiteral("annonce_message"));
     return texte ? texte->text() : QString();
+}
+
+QRect BarreAnnonce::zoneAuRepos() const
+{
+    QWidget *fenetre = parentWidget();
+    if (!fenetre)
+        return {};
+    const int largeurFenetre = fenetre->width();
+    const int largeur = largeurFenetre >= points_rupture::large ? 480 : std::max(0, largeurFenetre - 32);
+    const int hauteur = layout()->totalHeightForWidth(largeur + 2 * marge()) - 2 * marge();
+    return {(largeurFenetre - largeur) / 2, fenetre->height() - 16 - hauteur, largeur, hauteur};
+}
+
+void BarreAnnonce::degager()
+{
+    QWidget *fenetre = parentWidget();
+    if (!m_contexte || !fenetre || !m_contexte->isVisible())
+        return;
+    ZoneDefilement *zone = nullptr;
+    for (QWidget *w = m_contexte->parentWidget(); w && !zone; w = w->parentWidget())
+        zone = qobject_cast<ZoneDefilement *>(w);
+    if (!zone)
+        return;
+    // The bottom of what the message is about, where the area shows it now.
+    const int bas = m_contexte->mapTo(fenetre, QPoint(0, m_contexte->height())).y();
+    const QRect vue(zone->viewport()->mapTo(fenetre, QPoint()), zone->viewport()->size());
+    const int haut = zoneAuRepos().top() - 8;
+    if (bas <= haut || bas > vue.bottom() + 1)
+        return;
+    QScrollBar *barre = zone->verticalScrollBar();
+    const int cible = barre->value() + bas - haut;
+    // The content can scroll to `cible` once the visible part ends that much higher.
+    QWidget *contenu = zone->widget();
+    const int hauteurContenu = contenu ? zone->heightForWidth(contenu->width()) : 0;
+    const int reserve = cible + zone->contentsRect().height() - hauteurContenu;
+    if (reserve > zone->reserveBas()) {
+        zone->setReserveBas(reserve);
+        m_zoneDegagee = zone;
+    }
+    barre->setValue(cible);
+    // The range may follow the new room only once the area has laid itself out again.
+    QTimer::singleShot(0, zone, [zone, cible] { zone->verticalScrollBar()->setValue(cible); });
+}
+
+void BarreAnnonce::rendreLaPlace()
+{
+    if (m_zoneDegagee)
+        m_zoneDegagee->setReserveBas(0);
+    m_zoneDegagee = nullptr;
 }
 
 void BarreAnnonce::placer()
@@ -155,6 +211,7 @@ void BarreAnnonce::entrer()
     placer();
     show();
     raise();
+    degager();
     QAccessibleEvent annonce(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&annonce);
     QPointer<BarreAnnonce> moi(this);
@@ -186,6 +243,7 @@ void BarreAnnonce::sortir()
             if (!moi)
                 return;
             moi->hide();
+            moi->rendreLaPlace();
             emit moi->partie();
             moi->deleteLater();
         });

@@ -2,9 +2,11 @@
 
 #include "core/widgets/annoncer.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QTimer;
+class ZoneDefilement;
 
 // One announcement: a floating bar on the surface colour, the tone's glyph in a tinted circle,
 // the message and, with an action, the button "Annuler". Dragged down or sideways it goes.
@@ -12,6 +14,7 @@ class BarreAnnonce : public QWidget {
     Q_OBJECT
 public:
     BarreAnnonce(QWidget *fenetre, const QString &message, OptionsAnnonce options);
+    ~BarreAnnonce() override;
 
     TonAnnonce ton() const { return m_ton; }
     QString message() const;
@@ -19,6 +22,12 @@ public:
     QTimer *minuterie() const { return m_minuterie; }
     bool persistante() const { return m_minuterie == nullptr; }
     bool sortante() const { return m_sortie; }
+
+    // What the announcement is about: when the bar would cover its bottom, the area scrolling it
+    // brings it above the bar while the bar stands.
+    void setContexte(QWidget *contexte) { m_contexte = contexte; }
+    // Where the bar stands once in (window coordinates, without its shadow).
+    QRect zoneAuRepos() const;
 
     void entrer();
     // Plays the exit, then deletes the bar.
@@ -36,6 +45,8 @@ protected:
 
 private:
     void appliquerProgression(double t);
+    void degager();
+    void rendreLaPlace();
 
     TonAnnonce m_ton;
     QTimer *m_minuterie = nullptr;
@@ -44,4 +55,6 @@ private:
     QPointF m_depart;
     QPointF m_glisse;
     bool m_enGlisse = false;
+    QPointer<QWidget> m_contexte;
+    QPointer<ZoneDefilement> m_zoneDegagee;
 };

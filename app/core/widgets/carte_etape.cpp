@@ -105,7 +105,8 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(voile);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kRayonEtape - 1, kRayonEtape - 1);
+        // Inset within the card, so that an unfolded card's content does not start on its edge.
+        p.drawRoundedRect(QRectF(rect()).adjusted(4, 4, -4, -4), kRayonEtape - 4, kRayonEtape - 4);
     }
 };
 

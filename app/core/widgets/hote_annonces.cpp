@@ -33,6 +33,7 @@ BarreAnnonce *HoteAnnonces::courante() const
 void HoteAnnonces::montrer(QWidget *contexte, const QString &message, OptionsAnnonce options)
 {
     auto *barre = new BarreAnnonce(m_fenetre, message, std::move(options));
+    barre->setContexte(contexte);
     if (Theme *theme = Theme::de(contexte))
         theme->installer(barre);
     // An announcement still waiting for the previous one to leave is replaced outright.

@@ -2,6 +2,7 @@
 
 #include "core/theme.h"
 #include "core/ui/libelle.h"
+#include "core/ui/libelle_elide.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -18,7 +19,8 @@ ProgressionSeances::ProgressionSeances(const QString &libelle, int restantes, in
     colonne->setSpacing(0);
     auto *rangee = new QHBoxLayout;
     rangee->setSpacing(8);
-    auto *nom = new Libelle(libelle, StyleTexte::titleSmall, nullptr, this);
+    // A long name gives way to the count, cut with an ellipsis.
+    auto *nom = new LibelleElide(libelle, StyleTexte::titleSmall, nullptr, this);
     nom->setObjectName(QStringLiteral("progression_libelle"));
     rangee->addWidget(nom, 1);
     m_compte = new Libelle(texteCompte(restantes, total), StyleTexte::labelLarge,

@@ -207,17 +207,25 @@ QWidget *vente(Theme &theme, int largeur)
 static std::vector<Planche> planchesClients()
 {
     return {
-        {QStringLiteral("40-clients-liste-600"), [](Theme &) { return fenetre(600, QStringLiteral("/clients")); }},
-        {QStringLiteral("41-clients-liste-1000"), [](Theme &) { return fenetre(1000, QStringLiteral("/clients")); }},
-        {QStringLiteral("42-clients-volets-1440"), [](Theme &) { return fenetre(1440, QStringLiteral("/clients")); }},
+        {QStringLiteral("40-clients-liste-600"),
+            [](Theme &) { return fenetre(600, QStringLiteral("/clients")); }},
+        {QStringLiteral("41-clients-liste-1000"),
+            [](Theme &) { return fenetre(1000, QStringLiteral("/clients")); }},
+        {QStringLiteral("42-clients-volets-1440"),
+            [](Theme &) { return fenetre(1440, QStringLiteral("/clients")); }},
         {QStringLiteral("43-clients-fiche-600"),
             [](Theme &) { return fenetre(600, QStringLiteral("/clients/4"), 1900); }},
+        // The narrowest record in two columns: rows and package cards at their tightest.
+        {QStringLiteral("44-clients-fiche-deux-colonnes-760"),
+            [](Theme &) { return fenetre(760, QStringLiteral("/clients/4"), 1250); }},
         {QStringLiteral("44-clients-fiche-1000"),
             [](Theme &) { return fenetre(1000, QStringLiteral("/clients/4"), 1250); }},
         {QStringLiteral("45-clients-fiche-volets-1440"),
             [](Theme &) { return fenetre(1440, QStringLiteral("/clients/4"), 1250); }},
         {QStringLiteral("46-clients-formulaire-600"),
-            [](Theme &) { return fenetre(600, QStringLiteral("/clients/nouveau?recherche=Anne%20Marie%20Dupont")); }},
+            [](Theme &) {
+                return fenetre(600, QStringLiteral("/clients/nouveau?recherche=Anne%20Marie%20Dupont"));
+            }},
         {QStringLiteral("47-clients-formulaire-1000"),
             [](Theme &) { return fenetre(1000, QStringLiteral("/clients/4/modifier")); }},
         {QStringLiteral("48-clients-formulaire-volets-1440"),

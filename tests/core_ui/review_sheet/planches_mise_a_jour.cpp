@@ -1,5 +1,6 @@
 // The update window over a page: offered, downloading, refused by the installer, and mandatory,
-// each at a narrow and a wide width.
+// each at a narrow and a wide width; and a mandatory offer with notes on a short window, where its
+// content scrolls above "Mettre à jour".
 
 #include "planches.h"
 
@@ -78,31 +79,32 @@ protected:
     }
 };
 
-MiseAJour offre(bool obligatoire)
+MiseAJour offre(bool obligatoire, bool notes)
 {
     MiseAJour m;
     m.version = QStringLiteral("2.4.0");
     m.build = 42;
     m.obligatoire = obligatoire;
-    m.notes = obligatoire ? QString()
-                          : QStringLiteral("• Agenda plus rapide sur les grandes semaines.\n"
-                                           "• Les forfaits affichent les séances restantes.\n"
-                                           "• Corrections dans l’envoi des rappels SMS.");
+    m.notes = !notes ? QString()
+                     : QStringLiteral("• Agenda plus rapide sur les grandes semaines.\n"
+                                      "• Les forfaits affichent les séances restantes.\n"
+                                      "• Corrections dans l’envoi des rappels SMS.");
     m.taille = 48'000'000;
     m.url = QStringLiteral("https://telechargement.belvane.test/belvane-42.zip");
     return m;
 }
 
-enum class Etat { propose, telechargement, echec, obligatoire };
+enum class Etat { propose, telechargement, echec, obligatoire, obligatoireCourte };
 
-QWidget *fenetre(Theme &theme, Etat etat, int largeur)
+QWidget *fenetre(Theme &theme, Etat etat, int largeur, int hauteur = 720)
 {
-    auto *porteur = new Porteur(largeur, 720);
+    auto *porteur = new Porteur(largeur, hauteur);
     theme.installer(porteur);
     porteur->show();
     toolkit::ProviderContainer &conteneur = *porteur->conteneur;
     toolkit::launch([&conteneur, porteur, etat]() -> QCoro::Task<> {
-        const MiseAJour offerte = offre(etat == Etat::obligatoire);
+        const bool obligatoire = etat == Etat::obligatoire || etat == Etat::obligatoireCourte;
+        const MiseAJour offerte = offre(obligatoire, etat != Etat::obligatoire);
         co_await FenetreMiseAJour::ouvrir(conteneur, porteur, offerte);
     });
     auto *f = porteur->findChild<FenetreMiseAJour *>();
@@ -127,6 +129,9 @@ static std::vector<Planche> planchesMiseAJour()
         for (int largeur : {600, 1280})
             liste.push_back({QStringLiteral("%1-mise-a-jour-%2-%3").arg(numero++).arg(QLatin1String(nom)).arg(largeur),
                 [etat, largeur](Theme &theme) { return fenetre(theme, etat, largeur); }});
+    for (int largeur : {600, 1280})
+        liste.push_back({QStringLiteral("%1-mise-a-jour-obligatoire-%2x330").arg(numero++).arg(largeur),
+            [largeur](Theme &theme) { return fenetre(theme, Etat::obligatoireCourte, largeur, 330); }});
     return liste;
 }
 

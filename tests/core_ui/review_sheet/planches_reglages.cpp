@@ -8,6 +8,7 @@
 #include "core/plateforme/canaux_provider.h"
 #include "core/ui/champ_formulaire.h"
 #include "core/ui/formulaire.h"
+#include "core/widgets/carte_etape.h"
 #include "features/email/data/email_repository.h"
 #include "features/institut/data/institut_repository.h"
 #include "features/institut/presentation/calcom_page.h"
@@ -203,6 +204,15 @@ QWidget *calcomSansCle(int largeur)
     return porteur;
 }
 
+// Step 1 unfolded over a stored key: the explanation, then the field to replace it.
+QWidget *calcomCleDepliee(int largeur)
+{
+    QWidget *porteur = pageCalcom(largeur, 900, calcom(true, false, true));
+    if (auto *etape = porteur->findChild<CarteEtape *>(QStringLiteral("etape_1")))
+        etape->basculer();
+    return porteur;
+}
+
 QWidget *secret(Theme &theme)
 {
     auto *porteur = static_cast<PorteurPlanche *>(pageCalcom(900, 760, calcom(true, false, true)));
@@ -238,9 +248,12 @@ static std::vector<Planche> planchesReglages()
         {QStringLiteral("63-institut-erreurs"), [](Theme &) { return informations(1280); }},
         {QStringLiteral("64-institut-erreurs-etroit"), [](Theme &) { return informations(600); }},
         {QStringLiteral("65-calcom-sans-cle"), [](Theme &) { return calcomSansCle(1280); }},
-        {QStringLiteral("66-calcom-etapes"), [](Theme &) { return pageCalcom(1280, 1500, calcom(true, true)); }},
+        {QStringLiteral("66-calcom-etapes"),
+            [](Theme &) { return pageCalcom(1280, 1500, calcom(true, true)); }},
         {QStringLiteral("67-calcom-etapes-etroit"),
             [](Theme &) { return pageCalcom(600, 1900, calcom(true, false, true)); }},
+        {QStringLiteral("67-calcom-cle-depliee"), [](Theme &) { return calcomCleDepliee(1280); }},
+        {QStringLiteral("67-calcom-cle-depliee-etroit"), [](Theme &) { return calcomCleDepliee(600); }},
         {QStringLiteral("68-calcom-secret"), secret},
     };
 }

@@ -19,6 +19,7 @@
 
 #include <functional>
 
+#include <QCoroTimer>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -119,7 +120,7 @@ EtatPasserelle etatJoignable()
     return e;
 }
 
-enum class VueSms { aConfigurer, configuree, suiviActif };
+enum class VueSms { aConfigurer, configuree, suiviActif, offreTardive };
 
 QWidget *sms(VueSms vue, int largeur)
 {
@@ -131,7 +132,22 @@ QWidget *sms(VueSms vue, int largeur)
     if (vue == VueSms::suiviActif)
         configuration.urlWebhook = QStringLiteral("https://api.belvane.test/webhooks/sms/1");
     porteur->conteneur->overrideWithValue(configurationPasserelleProvider, configuration);
-    porteur->conteneur->overrideWithValue(applicationPasserelleProvider, offre(vue == VueSms::configuree));
+    if (vue == VueSms::offreTardive) {
+        // The offer comes once step 1 stands, with its loading bar: the card grows as it would.
+        porteur->conteneur->overrideWith(
+            applicationPasserelleProvider, [](toolkit::Ref &) -> QCoro::Task<OffreApplicationPasserelle> {
+                QTimer attente;
+                attente.setSingleShot(true);
+                attente.start(5);
+                co_await attente;
+                OffreApplicationPasserelle o = offre(true);
+                o.application->obligatoire = true;
+                co_return o;
+            });
+    } else {
+        porteur->conteneur->overrideWithValue(
+            applicationPasserelleProvider, offre(vue == VueSms::configuree));
+    }
     EtatPasserelle etat = etatJoignable();
     if (vue == VueSms::suiviActif) {
         etat = {};
@@ -197,6 +213,8 @@ static std::vector<Planche> planchesSmsEmail()
             [largeur](Theme &) { return sms(VueSms::configuree, largeur); }});
         liste.push_back({QStringLiteral("sms-3-suivi-actif") + suffixe,
             [largeur](Theme &) { return sms(VueSms::suiviActif, largeur); }});
+        liste.push_back({QStringLiteral("sms-4-application-a-mettre-a-jour") + suffixe,
+            [largeur](Theme &) { return sms(VueSms::offreTardive, largeur); }});
         liste.push_back({QStringLiteral("email-1-a-configurer") + suffixe,
             [largeur](Theme &) { return email(VueEmail::aConfigurer, largeur); }});
         liste.push_back({QStringLiteral("email-2-configure") + suffixe,

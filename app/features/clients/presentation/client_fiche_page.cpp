@@ -5,6 +5,7 @@
 #include "core/navigation/barre_page.h"
 #include "core/routeur.h"
 #include "core/ui/boutons.h"
+#include "core/ui/indicateur_circulaire.h"
 #include "core/ui/largeur_fenetre.h"
 #include "core/ui/vue_asynchrone.h"
 #include "core/widgets/annoncer.h"
@@ -57,7 +58,10 @@ ClientFichePage::ClientFichePage(toolkit::ProviderContainer &conteneur, int id, 
             }
             return new FicheClient(*c, client);
         },
-        {.messageErreur = QStringLiteral("Impossible de charger la fiche."), .rafraichissable = true}, this);
+        {.messageErreur = QStringLiteral("Impossible de charger la fiche."),
+            .rafraichissable = true,
+            .chargement = chargementCentre},
+        this);
     colonne->addWidget(vue, 1);
 
     // The actions need a value of the client, also one kept over a reload or a failed reload.

@@ -119,14 +119,7 @@ ClientFormulairePage::ClientFormulairePage(
             barre->setTitre(QStringLiteral("Modifier ") + client.nomComplet());
             return new FormulaireClient(*c, client, std::nullopt);
         },
-        {.messageErreur = QStringLiteral("Impossible de charger la fiche."),
-            .chargement =
-                [] {
-                    auto *attente = new QWidget;
-                    auto *centre = new QVBoxLayout(attente);
-                    centre->addWidget(new IndicateurCirculaire(36), 0, Qt::AlignCenter);
-                    return attente;
-                }},
+        {.messageErreur = QStringLiteral("Impossible de charger la fiche."), .chargement = chargementCentre},
         this);
     connect(vue, &VueAsynchroneBase::affichageChange, barre, [vue, barre] {
         if (vue->affichage() != VueAsynchroneBase::Affichage::donnees)

@@ -99,13 +99,7 @@ ClientsPage::ClientsPage(
         },
         {.messageErreur = QStringLiteral("Impossible de charger les clients."),
             .rafraichissable = true,
-            .chargement =
-                [] {
-                    auto *attente = new QWidget;
-                    auto *centre = new QVBoxLayout(attente);
-                    centre->addWidget(new IndicateurCirculaire(36), 0, Qt::AlignCenter);
-                    return attente;
-                }},
+            .chargement = chargementCentre},
         corps);
     vue->setObjectName(QStringLiteral("clients_vue"));
     m_vue = vue;

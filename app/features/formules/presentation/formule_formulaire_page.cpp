@@ -2,18 +2,18 @@
 
 #include "core/api/api_exception.h"
 #include "core/formatage.h"
+#include "core/navigation/barre_page.h"
 #include "core/routeur.h"
 #include "core/ui/champ_formulaire.h"
 #include "core/ui/formulaire.h"
+#include "core/ui/indicateur_circulaire.h"
 #include "core/ui/interrupteur.h"
 #include "core/ui/libelle.h"
 #include "core/widgets/bandeau_message.h"
 #include "core/widgets/message_erreur.h"
-#include "core/widgets/squelette_liste.h"
 #include "features/formules/data/formules_repository.h"
 #include "features/formules/presentation/textes_formule.h"
 #include "features/prestations/data/prestations_repository.h"
-#include "core/navigation/barre_page.h"
 #include "features/prestations/presentation/widgets/champ_texte_long.h"
 #include "features/prestations/presentation/widgets/formulaire_catalogue.h"
 
@@ -96,8 +96,8 @@ void FormuleFormulairePage::actualiser()
     }
     if (!formules.hasValue() || !prestations.hasValue()) {
         m_barre->setTitre({});
-        if (!qobject_cast<SqueletteListe *>(m_corps))
-            montrer(new SqueletteListe(5));
+        if (!m_corps || m_corps->objectName() != QStringLiteral("chargement_centre"))
+            montrer(chargementCentre());
         return;
     }
     std::optional<Formule> trouvee;

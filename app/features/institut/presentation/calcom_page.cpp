@@ -1,7 +1,8 @@
 #include "features/institut/presentation/calcom_page.h"
 
-#include "core/ui/centrage.h"
 #include "core/navigation/barre_page.h"
+#include "core/ui/accessibilite.h"
+#include "core/ui/centrage.h"
 #include "core/ui/vue_asynchrone.h"
 #include "core/ui/zone_defilement.h"
 #include "features/institut/data/institut_repository.h"
@@ -51,6 +52,9 @@ public:
             m_reservations = new EtapeReservations(m_conteneur);
             m_colonne->insertWidget(1, m_types);
             m_colonne->insertWidget(2, m_reservations);
+            // Read and reached by Tab in the column's order, not in the order the steps were made.
+            m_webhook->raise();
+            accessibilite::ordonnerTabulation(m_webhook->parentWidget());
         } else if (!configuration.cleApiConfiguree && m_types) {
             for (QWidget *etape :
                 {static_cast<QWidget *>(m_types.data()), static_cast<QWidget *>(m_reservations.data())}) {
@@ -90,8 +94,11 @@ CalcomPage::CalcomPage(toolkit::ProviderContainer &conteneur, QWidget *parent)
             etapes->actualiser(configuration);
             return etapes;
         },
+        // A failed re-read (the back end stopped after a write) leaves the steps as they were, with
+        // what is being typed; the error replaces them only when no configuration was ever read.
         VueAsynchroneBase::Options{
             .messageErreur = QStringLiteral("Impossible de charger la configuration."),
+            .garderDerniereValeur = true,
             .chargement = indicateurChargement,
         });
     disposition->addWidget(vue, 1);

@@ -2,6 +2,7 @@
 
 #include "core/theme.h"
 #include "core/ui/libelle.h"
+#include "core/ui/libelle_secable.h"
 #include "features/messages/domain/cout_sms.h"
 
 #include <QPainter>
@@ -40,9 +41,9 @@ ApercuSms::ApercuSms(
     m_boite = new BoiteSms(this);
     auto *interieur = new QVBoxLayout(m_boite);
     interieur->setContentsMargins(12, 10, 12, 10);
-    m_texte = new Libelle({}, StyleTexte::bodyMedium, nullptr, m_boite);
+    // A link breaks at the box's edge instead of running past it.
+    m_texte = new LibelleSecable({}, StyleTexte::bodyMedium, nullptr, m_boite);
     m_texte->setObjectName(cleTexte);
-    m_texte->setWordWrap(true);
     interieur->addWidget(m_texte);
     colonne->addWidget(m_boite);
     m_cout = new Libelle({}, StyleTexte::bodySmall, &CouleursBelvane::texteDoux, this);

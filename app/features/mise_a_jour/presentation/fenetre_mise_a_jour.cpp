@@ -6,6 +6,7 @@
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle.h"
 #include "core/ui/surcouche_modale.h"
+#include "core/ui/zone_defilement.h"
 #include "features/mise_a_jour/data/installateur.h"
 #include "features/mise_a_jour/data/mise_a_jour_repository.h"
 #include "features/mise_a_jour/domain/erreur_systeme_fichiers.h"
@@ -71,57 +72,71 @@ FenetreMiseAJour::FenetreMiseAJour(
     , m_surcouche(surcouche)
 {
     setObjectName(QStringLiteral("mise_a_jour_fenetre"));
-    auto *colonne = new QVBoxLayout(this);
+    auto *fenetre = new QVBoxLayout(this);
+    fenetre->setContentsMargins(0, 0, 0, 0);
+    fenetre->setSpacing(0);
+    // Everything but the buttons scrolls: on a short window "Mettre à jour", which a mandatory
+    // offer leaves as the only way on, keeps its place and its height.
+    auto *contenu = new QWidget;
+    auto *colonne = new QVBoxLayout(contenu);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(0);
+    auto *zone = new ZoneDefilement(contenu, this);
+    zone->setObjectName(QStringLiteral("mise_a_jour_contenu"));
+    zone->setAccessibleName(QStringLiteral("Mise à jour disponible"));
+    fenetre->addWidget(zone, 1);
 
-    auto *icone = new IconeGlyphe(glyphes::recharger, 32, &CouleursBelvane::accent, this);
+    auto *icone = new IconeGlyphe(glyphes::recharger, 32, &CouleursBelvane::accent, contenu);
     colonne->addWidget(icone, 0, Qt::AlignHCenter);
     colonne->addSpacing(16);
     auto *titre = new Libelle(QStringLiteral("Mise à jour disponible"), StyleTexte::titreDialogue,
-        &CouleursBelvane::textePrincipal, this);
+        &CouleursBelvane::textePrincipal, contenu);
     titre->setObjectName(QStringLiteral("mise_a_jour_titre"));
     titre->setAlignment(Qt::AlignHCenter);
     titre->setWordWrap(true);
     colonne->addWidget(titre);
     colonne->addSpacing(16);
 
-    colonne->addWidget(texte(QStringLiteral("La version ") + m_offre.version + QStringLiteral(" de Belvane est disponible."),
-        StyleTexte::bodyLarge, &CouleursBelvane::textePrincipal, QStringLiteral("mise_a_jour_version"), this));
+    colonne->addWidget(
+        texte(QStringLiteral("La version ") + m_offre.version + QStringLiteral(" de Belvane est disponible."),
+            StyleTexte::bodyLarge, &CouleursBelvane::textePrincipal, QStringLiteral("mise_a_jour_version"),
+            contenu));
     if (m_offre.obligatoire) {
         colonne->addSpacing(8);
-        colonne->addWidget(texte(QStringLiteral("Cette mise à jour est nécessaire pour continuer à utiliser l\u2019app."),
-            StyleTexte::bodyMedium, &CouleursBelvane::erreur, QStringLiteral("mise_a_jour_obligatoire"), this));
+        colonne->addWidget(
+            texte(QStringLiteral("Cette mise à jour est nécessaire pour continuer à utiliser l\u2019app."),
+                StyleTexte::bodyMedium, &CouleursBelvane::erreur, QStringLiteral("mise_a_jour_obligatoire"),
+                contenu));
     }
     const QString notes = m_offre.notes.trimmed();
     if (!notes.isEmpty()) {
         colonne->addSpacing(16);
         colonne->addWidget(texte(QStringLiteral("Nouveautés"), StyleTexte::titleSmall,
-            &CouleursBelvane::textePrincipal, QStringLiteral("mise_a_jour_nouveautes"), this));
+            &CouleursBelvane::textePrincipal, QStringLiteral("mise_a_jour_nouveautes"), contenu));
         colonne->addSpacing(4);
         colonne->addWidget(texte(notes, StyleTexte::bodyMedium, &CouleursBelvane::texteDoux,
-            QStringLiteral("mise_a_jour_notes"), this));
+            QStringLiteral("mise_a_jour_notes"), contenu));
     }
 
     colonne->addSpacing(16);
-    m_barre = new QProgressBar(this);
+    m_barre = new QProgressBar(contenu);
     m_barre->setObjectName(QStringLiteral("mise_a_jour_progression"));
     m_barre->setRange(0, 1000);
     m_barre->setTextVisible(false);
     colonne->addWidget(m_barre);
     m_texteProgression = texte({}, StyleTexte::bodySmall, &CouleursBelvane::texteDoux,
-        QStringLiteral("mise_a_jour_texte_progression"), this);
+        QStringLiteral("mise_a_jour_texte_progression"), contenu);
     colonne->addSpacing(4);
     colonne->addWidget(m_texteProgression);
     m_libelleStatut = texte({}, StyleTexte::bodyMedium, &CouleursBelvane::textePrincipal,
-        QStringLiteral("mise_a_jour_statut"), this);
+        QStringLiteral("mise_a_jour_statut"), contenu);
     colonne->addWidget(m_libelleStatut);
     m_libelleDetail = texte({}, StyleTexte::bodySmall, &CouleursBelvane::texteDoux,
-        QStringLiteral("mise_a_jour_detail"), this);
+        QStringLiteral("mise_a_jour_detail"), contenu);
     colonne->addSpacing(4);
     colonne->addWidget(m_libelleDetail);
 
-    colonne->addSpacing(16);
+    fenetre->addSpacing(16);
     auto *rangee = new QHBoxLayout;
     rangee->setSpacing(8);
     rangee->addStretch(1);
@@ -137,7 +152,7 @@ FenetreMiseAJour::FenetreMiseAJour(
     m_installer = boutons::plein(QStringLiteral("Mettre à jour"), this);
     m_installer->setObjectName(QStringLiteral("mise_a_jour_installer"));
     rangee->addWidget(m_installer);
-    colonne->addLayout(rangee);
+    fenetre->addLayout(rangee);
     connect(m_installer, &QPushButton::clicked, this, &FenetreMiseAJour::mettreAJour);
 
     actualiser();

@@ -95,7 +95,6 @@ QWidget *carteDe(const QList<QWidget *> &rangees)
             trait->setFrameShape(QFrame::HLine);
             trait->setObjectName(QStringLiteral("separateur"));
             trait->setFixedHeight(1);
-            trait->setContentsMargins(72, 0, 0, 0);
             auto *ligne = new QHBoxLayout;
             ligne->setContentsMargins(72, 0, 0, 0);
             ligne->addWidget(trait);
@@ -190,7 +189,8 @@ PersonnelPage::PersonnelPage(toolkit::ProviderContainer &conteneur, QWidget *par
         },
         {.messageErreur = QStringLiteral("Impossible de charger le personnel."),
             .rafraichissable = true,
-            .chargement = [] { return new SqueletteListe(5); }},
+            .chargement = [] { return new SqueletteListe(5); },
+            .erreurEnHaut = 48},
         this);
     colonne->addWidget(vue, 1);
 }

@@ -1,15 +1,16 @@
 #include "features/prestations/presentation/prestation_formulaire_page.h"
 
 #include "core/formatage.h"
+#include "core/navigation/barre_page.h"
 #include "core/routeur.h"
 #include "core/ui/champ_formulaire.h"
 #include "core/ui/formulaire.h"
+#include "core/ui/indicateur_circulaire.h"
 #include "core/ui/interrupteur.h"
 #include "core/ui/libelle.h"
 #include "core/ui/vue_asynchrone.h"
 #include "core/widgets/bandeau_message.h"
 #include "features/prestations/data/prestations_repository.h"
-#include "core/navigation/barre_page.h"
 #include "features/prestations/presentation/widgets/champ_texte_long.h"
 #include "features/prestations/presentation/widgets/formulaire_catalogue.h"
 
@@ -60,7 +61,9 @@ PrestationFormulairePage::PrestationFormulairePage(
             barre->setTitre(trouvee ? trouvee->nom : QStringLiteral("Nouvelle prestation"));
             return new FormulairePrestation(*c, trouvee);
         },
-        {.messageErreur = QStringLiteral("Impossible de charger le catalogue.")}, this);
+        {.messageErreur = QStringLiteral("Impossible de charger le catalogue."),
+            .chargement = chargementCentre},
+        this);
     connect(vue, &VueAsynchroneBase::affichageChange, barre, [vue, barre] {
         if (vue->affichage() != VueAsynchroneBase::Affichage::donnees)
             barre->setTitre({});
@@ -78,7 +81,9 @@ FormulairePrestation::FormulairePrestation(
     QVBoxLayout *colonne = fc::colonne(this, QStringLiteral("Prestation"));
     QWidget *corps = colonne->parentWidget();
 
-    m_formulaire = new Formulaire(this);
+    // A message on the category, which the form does not edit, shows only as the banner's
+    // "Certains champs sont à corriger.".
+    m_formulaire = new Formulaire(this, {.messagesHorsChampsAuBandeau = false});
     auto *bandeau = new BandeauMessage({}, {.erreur = true}, corps);
     bandeau->setObjectName(QStringLiteral("prestation_erreur"));
     colonne->addWidget(bandeau);
@@ -125,6 +130,12 @@ FormulairePrestation::FormulairePrestation(
 
     for (ChampFormulaire *champ : {m_nom, m_duree, m_prix})
         m_formulaire->ajouterChamp(champ);
+    QPointer<ChampTexteLong> description(m_description);
+    m_formulaire->ajouterChamp(
+        m_description, QStringLiteral("description"), [description](const std::optional<QString> &message) {
+            if (description)
+                description->setErreur(message);
+        });
     connect(m_nom, &ChampFormulaire::actionClavier, this, [this] { m_duree->saisie()->setFocus(); });
     connect(m_duree, &ChampFormulaire::actionClavier, this, [this] { m_prix->saisie()->setFocus(); });
     connect(m_prix, &ChampFormulaire::actionClavier, this, [this] { m_description->saisie()->setFocus(); });

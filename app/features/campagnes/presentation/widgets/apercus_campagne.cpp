@@ -7,6 +7,7 @@
 #include "core/ui/largeur_fenetre.h"
 #include "core/ui/libelle.h"
 #include "core/ui/libelle_elide.h"
+#include "core/ui/libelle_secable.h"
 #include "core/widgets/avatar_initiales.h"
 #include "features/campagnes/presentation/widgets/etat_assistant_campagne.h"
 #include "features/messages/domain/cout_sms.h"
@@ -87,9 +88,8 @@ TelephoneSms::TelephoneSms(QWidget *parent)
     auto *bulle = new BulleSms(this);
     auto *dansBulle = new QVBoxLayout(bulle);
     dansBulle->setContentsMargins(12, 8, 12, 8);
-    m_message = new Libelle({}, StyleTexte::bodyMedium, nullptr, bulle);
+    m_message = new LibelleSecable({}, StyleTexte::bodyMedium, nullptr, bulle);
     m_message->setObjectName(QStringLiteral("campagne_apercu_sms"));
-    m_message->setWordWrap(true);
     dansBulle->addWidget(m_message);
     auto *legende = new Libelle(
         QStringLiteral("SMS · maintenant"), StyleTexte::labelSmall, &CouleursBelvane::texteDoux, this);
@@ -323,11 +323,18 @@ ApercusCampagne::ApercusCampagne(EtatAssistantCampagne &etat, bool colonne, QWid
         m_rangee = new QBoxLayout(QBoxLayout::LeftToRight, this);
         m_rangee->setContentsMargins(0, 0, 0, 0);
         m_rangee->setSpacing(16);
-        m_sms->setFixedWidth(kLargeurApercu);
-        m_email->setFixedWidth(kLargeurApercu);
-        // No alignment: each preview keeps the height its wrapped text needs at 320 pixels.
-        m_rangee->addWidget(m_sms);
-        m_rangee->addWidget(m_email);
+        // Each preview is 320 wide and as tall as its wrapped text there. A layout asks a widget's
+        // height for the width it offers, not for the narrower one the widget then takes: each
+        // stands in a row of its own, which asks at 320.
+        for (QWidget *apercu : {static_cast<QWidget *>(m_sms), static_cast<QWidget *>(m_email)}) {
+            apercu->setFixedWidth(kLargeurApercu);
+            auto *place = new QWidget(this);
+            auto *rangee = new QHBoxLayout(place);
+            rangee->setContentsMargins(0, 0, 0, 0);
+            rangee->addWidget(apercu);
+            rangee->addStretch(1);
+            m_rangee->addWidget(place);
+        }
         m_rangee->addStretch(1);
         m_largeur = new LargeurFenetre(this);
         connect(m_largeur, &LargeurFenetre::changee, this, &ApercusCampagne::disposer);
@@ -352,6 +359,10 @@ void ApercusCampagne::actualiserCanaux()
 {
     m_sms->setVisible(m_etat.sms());
     m_email->setVisible(m_etat.email());
+    if (m_rangee) {
+        m_sms->parentWidget()->setVisible(m_etat.sms());
+        m_email->parentWidget()->setVisible(m_etat.email());
+    }
     if (m_titre)
         m_titre->setVisible(m_etat.sms() || m_etat.email());
 }

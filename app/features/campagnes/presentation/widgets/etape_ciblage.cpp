@@ -4,6 +4,7 @@
 #include "core/ui/disposition_flux.h"
 #include "core/ui/groupe_puces.h"
 #include "core/ui/libelle.h"
+#include "core/ui/liste_deroulante.h"
 #include "core/ui/puce.h"
 #include "features/campagnes/data/campagnes_repository.h"
 #include "features/campagnes/presentation/widgets/etat_assistant_campagne.h"
@@ -11,7 +12,6 @@
 
 #include "toolkit/providers/provider_container.h"
 
-#include <QComboBox>
 #include <QPainter>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -97,7 +97,7 @@ CiblageCampagneVue::CiblageCampagneVue(EtatAssistantCampagne &etat, QWidget *par
     auto *libelleInactifs = etiquette(QStringLiteral("Pas revenus"), this);
     colonne->addWidget(libelleInactifs);
     colonne->addSpacing(8);
-    m_inactifs = new QComboBox(this);
+    m_inactifs = new ListeDeroulante(this);
     m_inactifs->setObjectName(QStringLiteral("campagne_inactifs"));
     m_inactifs->setAccessibleName(QStringLiteral("Pas revenus"));
     m_inactifs->setMinimumHeight(48);

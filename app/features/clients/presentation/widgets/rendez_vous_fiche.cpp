@@ -143,8 +143,12 @@ LigneRendezVousFiche::LigneRendezVousFiche(const RendezVousClient &r, bool aVeni
     auto *nom = new LibelleElide(titre, StyleTexte::bodyLarge, nullptr, this);
     nom->setObjectName(QStringLiteral("rdv_prestation"));
     textes->addWidget(nom);
-    auto *quand = new LibelleElide(quandEtPrix(r), StyleTexte::bodyMedium, &CouleursBelvane::texteDoux, this);
+    // Wrapped, never cut: a price must read whole.
+    auto *quand = new Libelle(
+        quandEtPrix(r).replace(QStringLiteral("sur forfait"), QStringLiteral("sur\u00A0forfait")),
+        StyleTexte::bodyMedium, &CouleursBelvane::texteDoux, this);
     quand->setObjectName(QStringLiteral("rdv_quand"));
+    quand->setWordWrap(true);
     textes->addWidget(quand);
     if (r.remarque && !r.remarque->isEmpty()) {
         auto *ligne = new QHBoxLayout;

@@ -4,10 +4,12 @@
 #include "core/formatage.h"
 #include "core/glyphes.h"
 #include "core/theme.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/boutons.h"
 #include "core/ui/champ_formulaire.h"
 #include "core/ui/formulaire.h"
 #include "core/ui/libelle.h"
+#include "core/ui/liste_deroulante.h"
 #include "core/widgets/annoncer.h"
 #include "core/widgets/message_erreur.h"
 #include "features/institut/data/institut_repository.h"
@@ -18,7 +20,6 @@
 #include "toolkit/async/launch.h"
 #include "toolkit/providers/provider_container.h"
 
-#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -65,7 +66,8 @@ EtapeCleApi::EtapeCleApi(toolkit::ProviderContainer &conteneur, QWidget *parent)
     m_saisie = new QWidget;
     m_saisie->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_ligne = new QBoxLayout(QBoxLayout::LeftToRight, m_saisie);
-    m_ligne->setContentsMargins(0, 0, 0, 0);
+    // Apart from the explanation above it.
+    m_ligne->setContentsMargins(0, 12, 0, 0);
     m_ligne->setSpacing(12);
     m_champ = new ChampFormulaire(QStringLiteral("calcom_cle_api"), QStringLiteral("Clé d'API"));
     m_champ->setCleServeur(QStringLiteral("cle_api"));
@@ -84,6 +86,7 @@ EtapeCleApi::EtapeCleApi(toolkit::ProviderContainer &conteneur, QWidget *parent)
     m_placeBouton->addStretch(1);
     m_ligne->addWidget(place);
     m_saisie->installEventFilter(this);
+    m_champ->saisie()->installEventFilter(this);
     ajouterContenu(m_saisie);
 
     m_formulaire = new Formulaire(
@@ -124,12 +127,19 @@ void EtapeCleApi::actualiserBouton()
 
 bool EtapeCleApi::eventFilter(QObject *objet, QEvent *event)
 {
+    const bool taille = event->type() == QEvent::Resize || event->type() == QEvent::Move;
     if (objet == m_saisie && event->type() == QEvent::Resize) {
         const bool uneLigne = m_saisie->width() >= kLargeurLigne;
         m_ligne->setDirection(uneLigne ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
         m_ligne->setStretchFactor(m_champ, uneLigne ? 1 : 0);
-        // On one line the button stands level with the field, below the field's label.
-        m_placeBouton->setContentsMargins(0, uneLigne ? m_champ->saisie()->y() : 0, 0, 0);
+    }
+    // On one line the button stands level with the field, below the field's label: read where
+    // the field stands once it is laid out (a folded step lays it out only when unfolded).
+    if ((objet == m_saisie && event->type() == QEvent::Resize) || (objet == m_champ->saisie() && taille)) {
+        const bool uneLigne = m_ligne->direction() == QBoxLayout::LeftToRight;
+        const int haut = uneLigne ? m_champ->saisie()->y() : 0;
+        if (m_placeBouton->contentsMargins().top() != haut)
+            m_placeBouton->setContentsMargins(0, haut, 0, 0);
         m_bouton->setMinimumHeight(m_champ->saisie()->height());
     }
     return CarteEtape::eventFilter(objet, event);
@@ -217,6 +227,11 @@ void EtapeTypes::reconstruire()
         remplacer(m_zone, m_liste, vide);
         return;
     }
+    // The rows are made anew: the keyboard stays on the control it was on.
+    // The window's: it keeps it while another window (the list's popup) is active.
+    QWidget *focus = window()->focusWidget();
+    const QString cleFocus
+        = m_liste && focus && m_liste->isAncestorOf(focus) ? focus->objectName() : QString();
     auto *liste = new QWidget;
     auto *colonne = new QVBoxLayout(liste);
     colonne->setContentsMargins(0, 0, 0, 0);
@@ -224,6 +239,10 @@ void EtapeTypes::reconstruire()
     for (const TypeEvenementCalcom &type : *types)
         colonne->addWidget(ligneType(type));
     remplacer(m_zone, m_liste, liste);
+    accessibilite::ordonnerTabulation(this);
+    if (!cleFocus.isEmpty())
+        if (auto *retrouve = liste->findChild<QWidget *>(cleFocus))
+            retrouve->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *EtapeTypes::ligneType(const TypeEvenementCalcom &type)
@@ -250,8 +269,10 @@ QWidget *EtapeTypes::ligneType(const TypeEvenementCalcom &type)
     textes->addWidget(detail);
     rangee->addLayout(textes, 1);
 
-    auto *choix = new QComboBox;
+    auto *choix = new ListeDeroulante;
     choix->setObjectName(QStringLiteral("calcom_association_%1").arg(type.id));
+    // Each choice is written at once: only an entry picked from the open list counts.
+    choix->setChoixALaDemande(true);
     choix->setFixedWidth(240);
     choix->setAccessibleName(type.titre);
     choix->addItem(QStringLiteral("Non associé"), QVariant());
@@ -284,7 +305,7 @@ void EtapeTypes::associer(
     int typeId, std::optional<int> prestationId, std::optional<int> avant, QWidget *liste)
 {
     toolkit::WeakContainer c(m_conteneur);
-    QPointer<QComboBox> choix(qobject_cast<QComboBox *>(liste));
+    QPointer<ListeDeroulante> choix(qobject_cast<ListeDeroulante *>(liste));
     toolkit::launch(
         this, [c, typeId, prestationId, avant, choix](QPointer<EtapeTypes> etape) -> QCoro::Task<> {
             QString echec;

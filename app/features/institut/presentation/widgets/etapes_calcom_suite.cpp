@@ -4,6 +4,7 @@
 #include "core/glyphes.h"
 #include "core/routeur.h"
 #include "core/theme.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/bouton_dispose.h"
 #include "core/ui/boutons.h"
 #include "core/ui/formulaire.h"
@@ -207,6 +208,7 @@ void EtapeReservations::afficherEvenements(const toolkit::AsyncValue<std::vector
     for (const EvenementCalcom &e : etat.value())
         colonne->addWidget(ligneEvenement(e));
     remplacer(m_zone, m_liste, liste);
+    accessibilite::ordonnerTabulation(this);
 }
 
 QWidget *EtapeReservations::ligneEvenement(const EvenementCalcom &e)
@@ -251,15 +253,19 @@ void EtapeReservations::synchroniser()
     toolkit::launch(this, [c](QPointer<EtapeReservations> etape) -> QCoro::Task<> {
         std::optional<QString> echec;
         std::optional<ResultatSynchronisation> resultat;
+        bool repondu = true;
         try {
             resultat = co_await c->read(institutRepositoryProvider)->synchroniserCalcom();
         } catch (const ApiException &refus) {
             echec = refus.message();
+            repondu = refus.statut().has_value();
         } catch (...) {
             echec = Formulaire::messageGenerique;
         }
-        // A refusal leaves its error on the configuration: the step shows it.
-        c->invalidate(configurationCalcomProvider);
+        // A refusal leaves its error on the configuration: the step shows it. A back end that did
+        // not answer recorded nothing, and reading it again now would only fail.
+        if (repondu)
+            c->invalidate(configurationCalcomProvider);
         if (resultat)
             c->invalidate(evenementsCalcomProvider);
         if (!etape)

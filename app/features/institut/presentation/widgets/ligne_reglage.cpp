@@ -22,6 +22,7 @@ QWidget *rondIcone(char32_t glyphe, RoleCouleur fond, RoleCouleur trait, QWidget
 LigneReglage::LigneReglage(
     const QString &cle, char32_t glyphe, const QString &titre, const QString &detail, QWidget *parent)
     : BoutonDispose(parent)
+    , m_detail(detail)
 {
     setObjectName(cle);
     setText(titre);
@@ -65,7 +66,8 @@ void LigneReglage::setEtat(const std::optional<EtatEntree> &etat)
         m_pastille->setTon(etat->ton);
     }
     m_pastille->setVisible(etat.has_value());
-    setAccessibleDescription(etat ? etat->libelle : QString());
+    // The pill is painted inside the row: its text follows the description, which stays.
+    setAccessibleDescription(etat ? m_detail + QStringLiteral(" — ") + etat->libelle : m_detail);
 }
 
 void LigneReglage::paintEvent(QPaintEvent *)

@@ -26,6 +26,7 @@ protected:
 
 private:
     Pastille *m_pastille;
+    QString m_detail;
 };
 
 // A thin rule in the border colour between the rows of a card, starting `retrait` pixels in.

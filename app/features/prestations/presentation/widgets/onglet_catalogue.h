@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/api_exception.h"
+#include "core/ui/indicateur_circulaire.h"
 #include "core/ui/largeur_fenetre.h"
 #include "core/ui/vue_asynchrone.h"
 #include "core/widgets/annoncer.h"
@@ -53,8 +54,8 @@ inline QCoro::Task<bool> enregistrerOrdre(
 }
 
 // A tab of the catalogue over the provider of every item, active and archived, in the server's
-// order: the loading placeholder, the error with its retry, the empty state, or the active items
-// in a ListeOrdonnable (their new order saved with every archived id after them) with the archived
+// order: the progress circle while it first loads, the error with its retry, the empty state, or the active
+// items in a ListeOrdonnable (their new order saved with every archived id after them) with the archived
 // items below under their heading. F5 and the pull refresh it. Rows are laid out for the window's
 // width, wide from 720.
 template <class T> class OngletCatalogue : public QWidget {
@@ -92,7 +93,10 @@ protected:
             [this](const std::vector<T> &elements, QWidget *precedent) {
                 return construire(elements, precedent);
             },
-            {.messageErreur = m_textes.messageErreur, .rafraichissable = true}, this);
+            {.messageErreur = m_textes.messageErreur,
+                .rafraichissable = true,
+                .chargement = chargementCentre},
+            this);
         colonne->addWidget(m_vue);
     }
 

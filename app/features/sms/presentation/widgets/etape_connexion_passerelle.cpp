@@ -6,6 +6,7 @@
 #include "core/ui/champ_formulaire.h"
 #include "core/ui/formulaire.h"
 #include "core/ui/libelle.h"
+#include "core/ui/liste_deroulante.h"
 #include "core/widgets/annoncer.h"
 #include "core/widgets/bandeau_message.h"
 #include "features/sms/data/sms_repository.h"
@@ -13,7 +14,6 @@
 
 #include "toolkit/providers/provider_container.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,7 +79,7 @@ EtapeConnexionPasserelle::EtapeConnexionPasserelle(
     libelleSim->setStyleTexte(
         StyleTexte::bodyMedium, typographie::definition(StyleTexte::bodyMedium).taille, 600);
     colonneSim->addWidget(libelleSim);
-    m_sim = new QComboBox;
+    m_sim = new ListeDeroulante;
     m_sim->setObjectName(QStringLiteral("sms_sim"));
     m_sim->setAccessibleName(QStringLiteral("Carte SIM"));
     m_sim->setMinimumHeight(48);

@@ -42,7 +42,10 @@ EtapeTelephone::EtapeTelephone(toolkit::ProviderContainer &conteneur, QWidget *p
     setResume(QStringLiteral("Trivenhal installée et réglée"));
     ajouterContenu(consigne(glyphes::telecharger,
         QStringLiteral("Installez Trivenhal sur le téléphone de l'institut (Android 12 ou plus).")));
+    // The row's whole width, whatever the card shows first (a loading bar): a card laid out
+    // narrower than the width its height was reckoned for runs its button over the QR code.
     auto *application = new QWidget;
+    application->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *retrait = new QHBoxLayout(application);
     retrait->setContentsMargins(kRetrait, 0, 0, 0);
     retrait->addWidget(new CarteApplicationPasserelle(conteneur));
