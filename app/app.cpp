@@ -7,7 +7,7 @@
 #include "core/stockage/jeton_stockage.h"
 #include "core/theme.h"
 #include "core/widgets/annoncer.h"
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/router.h"

@@ -8,7 +8,7 @@
 #include "core/plateforme/canaux_provider.h"
 #include "core/routeur.h"
 #include "core/widgets/annoncer.h"
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 
 #include "toolkit/async/unhandled_error.h"
 #include "toolkit/engine/engine.h"

@@ -17,7 +17,7 @@
 #include "core/ui/texte_brut.h"
 #include "core/widgets/avatar_initiales.h"
 #include "core/widgets/touche.h"
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/providers/provider_container.h"

@@ -13,7 +13,7 @@
 #include "core/routeur.h"
 #include "core/theme.h"
 #include "core/ui/largeur_fenetre.h"
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/clock/clock.h"

@@ -6,7 +6,7 @@
 #include "core/ui/centrage.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle.h"
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/frame_widget.h"

@@ -3,7 +3,7 @@
 // floor, laying out the two previews alone over the same texts (target: ratio_apercus <= 2).
 
 #include "core/theme.h"
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 #include "features/campagnes/data/campagnes_repository.h"
 #include "features/campagnes/presentation/campagne_formulaire_page.h"
 #include "features/campagnes/presentation/widgets/apercus_campagne.h"

@@ -6,7 +6,7 @@
 #include "core/routeur.h"
 #include "core/theme.h"
 #include "core/ui/surcouche_modale.h"
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 #include "features/recherche/presentation/palette_commandes.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "features/rendez_vous/domain/vue_agenda.h"

@@ -12,10 +12,10 @@
 #include "core/animation.h"
 #include "core/widgets/bandeau_message.h"
 #include "core/widgets/transition_periode.h"
-#include "features/indisponibilites/data/indisponibilites_repository.h"
-#include "features/indisponibilites/presentation/ouvrir_indisponibilite.h"
+#include "features/rendez_vous/data/indisponibilites_repository.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "features/rendez_vous/presentation/agenda_page.h"
+#include "features/rendez_vous/presentation/ouvrir_indisponibilite.h"
 #include "features/rendez_vous/presentation/widgets/carte_rendez_vous.h"
 #include "features/rendez_vous/presentation/widgets/grille_horaire.h"
 

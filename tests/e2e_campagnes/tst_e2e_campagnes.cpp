@@ -9,8 +9,8 @@
 
 #include "core/animation.h"
 #include "features/campagnes/data/campagnes_repository.h"
+#include "features/campagnes/domain/textes_campagne.h"
 #include "features/campagnes/presentation/campagne_page.h"
-#include "features/campagnes/presentation/textes_campagne.h"
 
 using namespace std::chrono_literals;
 

@@ -13,9 +13,9 @@
 #include "core/widgets/barre_annonce.h"
 #include "core/widgets/liste_ordonnable.h"
 #include "core/widgets/poignee_ordonnable.h"
-#include "features/formules/data/formules_repository.h"
+#include "features/catalogue/data/formules_repository.h"
+#include "features/catalogue/data/prestations_repository.h"
 #include "features/personnel/data/personnel_repository.h"
-#include "features/prestations/data/prestations_repository.h"
 
 #include <QAction>
 #include <QCheckBox>

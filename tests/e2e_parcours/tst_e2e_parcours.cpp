@@ -11,9 +11,9 @@
 
 #include "core/routeur.h"
 #include "features/campagnes/data/campagnes_repository.h"
+#include "features/catalogue/data/formules_repository.h"
+#include "features/catalogue/data/prestations_repository.h"
 #include "features/clients/data/clients_repository.h"
-#include "features/formules/data/formules_repository.h"
-#include "features/prestations/data/prestations_repository.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 
 #include <QDirIterator>

@@ -8,8 +8,8 @@
 #include "core/widgets/bandeau_message.h"
 
 #include "features/campagnes/data/campagnes_repository.h"
+#include "features/catalogue/data/prestations_repository.h"
 #include "features/clients/data/clients_repository.h"
-#include "features/prestations/data/prestations_repository.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "features/rendez_vous/presentation/widgets/disposition_grille.h"
 #include "features/rendez_vous/presentation/widgets/grille_horaire.h"

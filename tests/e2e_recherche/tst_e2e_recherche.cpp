@@ -6,7 +6,7 @@
 
 #include "core/animation.h"
 #include "core/raccourcis/modificateurs.h"
-#include "features/formules/presentation/vente_formule.h"
+#include "features/catalogue/presentation/vente_formule.h"
 #include "features/recherche/presentation/palette_commandes.h"
 
 #include "toolkit/async/launch.h"

@@ -9,11 +9,11 @@
 #include "core/formatage.h"
 #include "core/widgets/bandeau_message.h"
 #include "core/widgets/barre_annonce.h"
+#include "core/widgets/pastille_statut.h"
 #include "features/messages/data/messages_repository.h"
 #include "features/messages/presentation/ligne_message.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "features/rendez_vous/presentation/actions_rendez_vous.h"
-#include "features/rendez_vous/presentation/pastille_statut.h"
 
 #include "toolkit/async/launch.h"
 

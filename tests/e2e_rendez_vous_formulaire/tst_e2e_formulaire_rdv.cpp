@@ -7,8 +7,8 @@
 
 #include "core/animation.h"
 #include "core/widgets/bandeau_message.h"
+#include "features/catalogue/data/prestations_repository.h"
 #include "features/clients/data/clients_repository.h"
-#include "features/prestations/data/prestations_repository.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 
 #include "toolkit/async/launch.h"

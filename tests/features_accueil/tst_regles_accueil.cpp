@@ -1,4 +1,4 @@
-#include "features/accueil/presentation/regles_accueil.h"
+#include "features/accueil/domain/regles_accueil.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // The arithmetic of the time grid, checked on the rectangles the body paints.
 
-#include "features/indisponibilites/domain/indisponibilite.h"
+#include "features/rendez_vous/domain/indisponibilite.h"
 #include "features/rendez_vous/domain/rendez_vous.h"
 #include "features/rendez_vous/presentation/widgets/bloc_rendez_vous.h"
 #include "features/rendez_vous/presentation/widgets/disposition_grille.h"

@@ -8,7 +8,7 @@
 
 #include "core/animation.h"
 #include "core/api/api_exception.h"
-#include "features/indisponibilites/data/indisponibilites_repository.h"
+#include "features/rendez_vous/data/indisponibilites_repository.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "features/rendez_vous/presentation/agenda_page.h"
 #include "features/rendez_vous/presentation/couleurs_agenda.h"

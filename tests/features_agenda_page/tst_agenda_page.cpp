@@ -13,8 +13,8 @@
 #include "core/ui/texte_brut.h"
 #include "core/widgets/message_erreur.h"
 #include "core/widgets/transition_periode.h"
-#include "features/indisponibilites/presentation/carte_indisponibilite.h"
 #include "features/rendez_vous/data/filtre_praticien_agenda.h"
+#include "features/rendez_vous/presentation/carte_indisponibilite.h"
 #include "features/rendez_vous/presentation/widgets/carte_rendez_vous.h"
 #include "features/rendez_vous/presentation/widgets/vue_mois.h"
 

@@ -4,7 +4,7 @@
 #include "banc_agenda.h"
 
 #include "core/widgets/barre_annonce.h"
-#include "features/prestations/data/prestations_repository.h"
+#include "features/catalogue/data/prestations_repository.h"
 #include "features/rendez_vous/presentation/widgets/panneau_couleurs.h"
 
 #include <QLabel>

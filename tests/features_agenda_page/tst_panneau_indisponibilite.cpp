@@ -5,7 +5,7 @@
 #include "banc_agenda.h"
 #include "support/arbre_accessible.h"
 
-#include "features/indisponibilites/presentation/ouvrir_indisponibilite.h"
+#include "features/rendez_vous/presentation/ouvrir_indisponibilite.h"
 
 #include "toolkit/async/launch.h"
 

@@ -8,9 +8,9 @@
 #include "core/api/api_exception.h"
 #include "core/preferences.h"
 #include "core/widgets/bandeau_message.h"
+#include "features/auth/domain/valider_email.h"
 #include "features/auth/presentation/cadre_auth.h"
 #include "features/auth/presentation/connexion_page.h"
-#include "features/auth/presentation/valider_email.h"
 #include "support/attente.h"
 #include "support/json_test.h"
 

@@ -8,8 +8,8 @@
 #include "core/widgets/etat_vide.h"
 #include "core/widgets/pastille.h"
 #include "core/widgets/poignee_ordonnable.h"
-#include "features/prestations/presentation/catalogue_page.h"
-#include "features/prestations/presentation/widgets/rangee_catalogue.h"
+#include "features/catalogue/presentation/catalogue_page.h"
+#include "features/catalogue/presentation/widgets/rangee_catalogue.h"
 
 #include "core/ui/surcouche_modale.h"
 

@@ -2,10 +2,10 @@
 
 #include "core/animation.h"
 
+#include "core/ui/champ_texte_long.h"
 #include "core/widgets/bandeau_message.h"
-#include "features/formules/data/formules_repository.h"
-#include "features/prestations/data/prestations_repository.h"
-#include "features/prestations/presentation/widgets/champ_texte_long.h"
+#include "features/catalogue/data/formules_repository.h"
+#include "features/catalogue/data/prestations_repository.h"
 
 #include "support/gestes.h"
 #include "support/json_test.h"

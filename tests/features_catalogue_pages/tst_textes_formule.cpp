@@ -1,4 +1,4 @@
-#include "features/formules/presentation/textes_formule.h"
+#include "features/catalogue/domain/textes_formule.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "core/api/api_exception.h"
 #include "core/api/client_http.h"
 #include "core/api/http_provider.h"
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 #include "features/chiffre_affaires/data/chiffre_affaires_repository.h"
 #include "features/chiffre_affaires/data/encaissements_controleur.h"
 #include "features/chiffre_affaires/data/http_chiffre_affaires_repository.h"

@@ -1,4 +1,4 @@
-#include "features/chiffre_affaires/presentation/textes_chiffre_affaires.h"
+#include "features/chiffre_affaires/domain/textes_chiffre_affaires.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "core/api/api_exception.h"
 #include "core/api/client_http.h"
 #include "core/api/http_provider.h"
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 #include "features/clients/data/clients_repository.h"
 #include "features/clients/data/http_clients_repository.h"
 #include "features/clients/data/liste_clients_controleur.h"

@@ -1,4 +1,4 @@
-#include "features/clients/presentation/textes_clients.h"
+#include "features/clients/domain/textes_clients.h"
 
 #include <QTest>
 

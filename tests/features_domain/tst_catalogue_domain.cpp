@@ -1,8 +1,8 @@
-#include "features/formules/domain/donnees_formule.h"
-#include "features/formules/domain/formule.h"
-#include "features/formules/domain/mode_paiement.h"
-#include "features/prestations/domain/donnees_prestation.h"
-#include "features/prestations/domain/prestation.h"
+#include "features/catalogue/domain/donnees_formule.h"
+#include "features/catalogue/domain/donnees_prestation.h"
+#include "features/catalogue/domain/formule.h"
+#include "features/catalogue/domain/mode_paiement.h"
+#include "features/catalogue/domain/prestation.h"
 
 #include "json_cas.h"
 

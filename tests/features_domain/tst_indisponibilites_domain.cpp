@@ -1,7 +1,7 @@
-#include "features/indisponibilites/domain/donnees_indisponibilite.h"
-#include "features/indisponibilites/domain/indisponibilite.h"
-#include "features/indisponibilites/domain/indisponibilite_enregistree.h"
+#include "features/rendez_vous/domain/donnees_indisponibilite.h"
 #include "features/rendez_vous/domain/filtre_praticien.h"
+#include "features/rendez_vous/domain/indisponibilite.h"
+#include "features/rendez_vous/domain/indisponibilite_enregistree.h"
 
 #include "json_cas.h"
 

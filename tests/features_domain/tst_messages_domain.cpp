@@ -1,4 +1,4 @@
-#include "features/messages/domain/cout_sms.h"
+#include "core/cout_sms.h"
 #include "features/messages/domain/message_client.h"
 #include "features/messages/domain/reglages_messages.h"
 #include "features/messages/domain/rendre_texte.h"

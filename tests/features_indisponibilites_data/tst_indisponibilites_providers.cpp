@@ -1,6 +1,6 @@
 #include "core/api/client_http.h"
 #include "core/api/http_provider.h"
-#include "features/indisponibilites/data/indisponibilites_repository.h"
+#include "features/rendez_vous/data/indisponibilites_repository.h"
 #include "features_rendez_vous_data/session_factice.h"
 #include "fixtures_indisponibilites.h"
 #include "support/serveur_http_test.h"

@@ -1,5 +1,5 @@
-#include "features/indisponibilites/data/http_indisponibilites_repository.h"
-#include "features/indisponibilites/data/indisponibilites_repository.h"
+#include "features/rendez_vous/data/http_indisponibilites_repository.h"
+#include "features/rendez_vous/data/indisponibilites_repository.h"
 #include "fixtures_indisponibilites.h"
 #include "support/cas_repository.h"
 

@@ -6,7 +6,7 @@
 #include "core/widgets/carte_etape.h"
 #include "core/widgets/hote_annonces.h"
 #include "features/institut/data/institut_repository.h"
-#include "features/institut/presentation/textes_calcom.h"
+#include "features/institut/domain/textes_calcom.h"
 #include "features/institut/presentation/widgets/etapes_calcom.h"
 
 #include "reponses_reglages.h"

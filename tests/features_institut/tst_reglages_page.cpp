@@ -7,7 +7,7 @@
 #include "core/widgets/hote_annonces.h"
 #include "core/widgets/pastille.h"
 #include "features/institut/data/institut_repository.h"
-#include "features/institut/presentation/etats_reglages.h"
+#include "features/institut/domain/etats_reglages.h"
 
 #include "reponses_reglages.h"
 

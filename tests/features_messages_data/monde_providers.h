@@ -6,7 +6,7 @@
 #include "core/api/api_exception.h"
 #include "core/api/client_http.h"
 #include "core/api/http_provider.h"
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 #include "support/cas_repository.h"
 #include "support/serveur_http_test.h"
 #include "toolkit/json/json.h"

@@ -1,5 +1,5 @@
 #include "core/animation.h"
-#include "features/messages/presentation/apercu_sms.h"
+#include "core/ui/apercu_sms.h"
 #include "features/messages/presentation/widgets/carte_type_message.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "features/messages/presentation/cible_variables.h"
+#include "core/ui/cible_variables.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -6,10 +6,10 @@
 
 #include "core/animation.h"
 #include "core/api/api_exception.h"
+#include "core/cycle_de_vie.h"
 #include "core/ui/surcouche_modale.h"
 #include "features/mise_a_jour/presentation/fenetre_mise_a_jour.h"
 #include "features/mise_a_jour/presentation/verification_mise_a_jour.h"
-#include "features/notifications/presentation/cycle_de_vie.h"
 
 #include <QAbstractButton>
 

@@ -2,7 +2,7 @@
 
 // A session whose signed-in user the test sets, in place of the real one (token store, sign-in).
 
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "features/rendez_vous/presentation/widgets/regles_formulaire.h"
+#include "features/rendez_vous/domain/regles_formulaire.h"
 
 #include <QTest>
 

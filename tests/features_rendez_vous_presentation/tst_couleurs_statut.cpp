@@ -1,8 +1,8 @@
 #include "core/plateforme/canaux_provider.h"
+#include "core/widgets/pastille_statut.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "features/rendez_vous/presentation/couleurs_agenda.h"
 #include "features/rendez_vous/presentation/pastille_couleur_agenda.h"
-#include "features/rendez_vous/presentation/pastille_statut.h"
 
 #include "host_support/fake_platform.h"
 

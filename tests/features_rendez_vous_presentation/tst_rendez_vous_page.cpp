@@ -4,7 +4,7 @@
 #include "core/raccourcis/raccourcis_page.h"
 #include "core/ui/libelle.h"
 #include "core/widgets/bandeau_message.h"
-#include "features/rendez_vous/presentation/pastille_statut.h"
+#include "core/widgets/pastille_statut.h"
 #include "features/rendez_vous/presentation/rendez_vous_page.h"
 
 #include "toolkit/clock/system_clock.h"

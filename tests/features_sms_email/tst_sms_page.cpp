@@ -5,7 +5,7 @@
 #include "core/widgets/barre_annonce.h"
 #include "core/widgets/carte_etape.h"
 #include "core/widgets/hote_annonces.h"
-#include "features/sms/presentation/textes_sms.h"
+#include "features/sms/domain/textes_sms.h"
 
 #include "decodeur_qr.h"
 #include "reponses_passerelles.h"

@@ -13,7 +13,7 @@
 #include "core/plateforme/canaux_provider.h"
 #include "core/routeur.h"
 #include "core/stockage/jeton_stockage.h"
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 #include "host_support/fake_platform.h"
 #include "support/serveur_http_test.h"
 

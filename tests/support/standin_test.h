@@ -7,7 +7,7 @@
 //     QVERIFY2(standin.demarrer(QStringLiteral(BELVANE_STANDIN)), qPrintable(standin.erreur()));
 //     BancAuth banc(standin.urlApi());
 
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 
 #include "toolkit/async/launch.h"
 

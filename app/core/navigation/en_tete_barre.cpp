@@ -9,7 +9,7 @@
 #include "core/ui/libelle_elide.h"
 #include "core/ui/texte_brut.h"
 #include "core/widgets/touche.h"
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 
 #include "toolkit/providers/provider_container.h"
 

@@ -56,14 +56,18 @@ bool BoutonCarte::hitButton(const QPoint &pos) const
 
 void BoutonCarte::paintEvent(QPaintEvent *)
 {
-    const CouleursBelvane &k = couleurs(this);
     QPainter p(this);
+    dessinerCarte(p, this, surface());
+}
+
+void dessinerCarte(QPainter &p, const QAbstractButton *bouton, const QRectF &zone)
+{
+    const CouleursBelvane &k = couleurs(bouton);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF zone = surface();
     p.setPen(QPen(k.bordure, 1));
     p.setBrush(k.surface);
     p.drawRoundedRect(zone, kRayon, kRayon);
-    const QColor voile = voileEtat(k.textePrincipal, isDown(), underMouse(), focusClavierVisible(this));
+    const QColor voile = voileEtat(k.textePrincipal, bouton->isDown(), bouton->underMouse(), focusClavierVisible(bouton));
     if (voile.alpha() > 0) {
         p.setPen(Qt::NoPen);
         p.setBrush(voile);

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 
+class QPainter;
+
 // A button whose content is laid out by its own layout: as tall as that content needs at the width
 // it is given (wrapped texts get all their lines), with the hover state and the pointing cursor.
 class BoutonDispose : public QAbstractButton {
@@ -33,3 +35,7 @@ protected:
 private:
     QRectF surface() const;
 };
+
+// Paints the card of `bouton` on `zone`: rounded corners, border and surface, the veil of its state
+// (pressed, hovered, keyboard focus) over them.
+void dessinerCarte(QPainter &p, const QAbstractButton *bouton, const QRectF &zone);

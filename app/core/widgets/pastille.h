@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QWidget>
+#include "core/ton_pastille.h"
 
-enum class TonPastille { primaire, succes, attention, erreur, info, neutre, contour };
+#include <QWidget>
 
 // A pill 24 px high: an optional glyph and a label (plain text) in the tone's colours; `contour`
 // is transparent with a hairline edge. `barre` strikes the label through.

@@ -7,9 +7,9 @@
 #include "core/routeur.h"
 #include "features/accueil/presentation/accueil_page.h"
 #include "features/chiffre_affaires/data/chiffre_affaires_repository.h"
-#include "features/indisponibilites/data/indisponibilites_repository.h"
 #include "features/institut/data/institut_repository.h"
 #include "features/messages/data/messages_repository.h"
+#include "features/rendez_vous/data/indisponibilites_repository.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "features/sms/data/sms_repository.h"
 

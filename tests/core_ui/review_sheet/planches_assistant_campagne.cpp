@@ -8,7 +8,7 @@
 #include "features/campagnes/data/campagnes_repository.h"
 #include "features/campagnes/presentation/campagne_formulaire_page.h"
 #include "features/campagnes/presentation/widgets/etat_assistant_campagne.h"
-#include "features/prestations/data/prestations_repository.h"
+#include "features/catalogue/data/prestations_repository.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -6,13 +6,13 @@
 #include "planches_porteur.h"
 
 #include "core/ui/formulaire.h"
-#include "features/formules/data/formules_repository.h"
-#include "features/formules/presentation/formule_formulaire_page.h"
+#include "features/catalogue/data/formules_repository.h"
+#include "features/catalogue/data/prestations_repository.h"
+#include "features/catalogue/presentation/catalogue_page.h"
+#include "features/catalogue/presentation/formule_formulaire_page.h"
+#include "features/catalogue/presentation/prestation_formulaire_page.h"
 #include "features/personnel/data/personnel_repository.h"
 #include "features/personnel/presentation/personnel_page.h"
-#include "features/prestations/data/prestations_repository.h"
-#include "features/prestations/presentation/catalogue_page.h"
-#include "features/prestations/presentation/prestation_formulaire_page.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

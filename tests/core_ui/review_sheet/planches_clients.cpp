@@ -5,10 +5,10 @@
 
 #include "core/routeur.h"
 #include "core/theme.h"
+#include "features/catalogue/data/formules_repository.h"
+#include "features/catalogue/presentation/vente_formule.h"
 #include "features/clients/data/clients_repository.h"
 #include "features/clients/presentation/module_clients.h"
-#include "features/formules/data/formules_repository.h"
-#include "features/formules/presentation/vente_formule.h"
 
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/route.h"

@@ -5,7 +5,7 @@
 
 #include "core/routeur.h"
 #include "core/theme.h"
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/route_table.h"

@@ -9,6 +9,7 @@
 #include "core/ui/champ_formulaire.h"
 #include "core/ui/formulaire.h"
 #include "core/widgets/carte_etape.h"
+#include "features/catalogue/data/prestations_repository.h"
 #include "features/email/data/email_repository.h"
 #include "features/institut/data/institut_repository.h"
 #include "features/institut/presentation/calcom_page.h"
@@ -16,7 +17,6 @@
 #include "features/institut/presentation/reglages_page.h"
 #include "features/institut/presentation/widgets/etapes_calcom.h"
 #include "features/messages/data/messages_repository.h"
-#include "features/prestations/data/prestations_repository.h"
 #include "features/sms/data/sms_repository.h"
 
 #include "toolkit/async/launch.h"

@@ -10,17 +10,16 @@
 #include "core/ui/libelle_elide.h"
 #include "core/ui/rafraichissement.h"
 #include "core/ui/zone_defilement.h"
-#include "features/accueil/presentation/regles_accueil.h"
+#include "features/accueil/domain/regles_accueil.h"
+#include "features/accueil/presentation/liens_accueil.h"
 #include "features/accueil/presentation/widgets/journee_accueil.h"
 #include "features/accueil/presentation/widgets/sections_accueil.h"
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 #include "features/chiffre_affaires/data/chiffre_affaires_repository.h"
 #include "features/chiffre_affaires/domain/vue_chiffre_affaires.h"
-#include "features/indisponibilites/data/indisponibilites_repository.h"
-#include "features/indisponibilites/presentation/carte_indisponibilite.h"
-#include "features/indisponibilites/presentation/ouvrir_indisponibilite.h"
 #include "features/institut/data/institut_repository.h"
 #include "features/messages/data/messages_repository.h"
+#include "features/rendez_vous/data/indisponibilites_repository.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "features/sms/data/sms_repository.h"
 
@@ -276,10 +275,10 @@ void AccueilPage::construire()
     std::vector<QWidget *> gauche;
     if (m_indisponibilites.hasValue())
         for (const Indisponibilite &i : m_indisponibilites.value())
-            gauche.push_back(new CarteIndisponibilite(i, [this, i] {
+            gauche.push_back(liens_accueil::carteIndisponibilite(i, [this, i] {
                 toolkit::launch(this, [i, c = m_conteneur.weak()](QPointer<AccueilPage> moi) -> QCoro::Task<> {
                     if (moi)
-                        co_await ouvrirIndisponibilite(moi, *c, i);
+                        co_await liens_accueil::ouvrirIndisponibilite(moi, *c, i);
                 });
             }));
     const sections_accueil::Aller aller = [this](const QString &chemin) { this->aller(chemin); };

@@ -2,9 +2,9 @@
 
 #include "features/auth/domain/utilisateur.h"
 #include "features/chiffre_affaires/domain/bilan_chiffre_affaires.h"
-#include "features/indisponibilites/domain/indisponibilite.h"
 #include "features/institut/domain/configuration_calcom.h"
 #include "features/messages/domain/message_client.h"
+#include "features/rendez_vous/domain/indisponibilite.h"
 #include "features/rendez_vous/domain/rendez_vous.h"
 #include "features/sms/domain/configuration_passerelle.h"
 #include "features/sms/domain/etat_passerelle.h"

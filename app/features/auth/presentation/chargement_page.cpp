@@ -3,8 +3,8 @@
 #include "core/api/api_exception.h"
 #include "core/theme.h"
 #include "core/widgets/monogramme.h"
+#include "features/auth/data/session_controleur.h"
 #include "features/auth/presentation/message_erreur_lancement.h"
-#include "features/auth/session_controleur.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/providers/provider_container.h"

@@ -11,9 +11,9 @@
 #include "core/ui/libelle.h"
 #include "core/ui/texte_brut.h"
 #include "core/widgets/bandeau_message.h"
+#include "features/auth/data/session_controleur.h"
+#include "features/auth/domain/valider_email.h"
 #include "features/auth/presentation/cadre_auth.h"
-#include "features/auth/presentation/valider_email.h"
-#include "features/auth/session_controleur.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/providers/provider_container.h"

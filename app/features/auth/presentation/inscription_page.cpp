@@ -11,11 +11,11 @@
 #include "core/widgets/annoncer.h"
 #include "core/widgets/bandeau_message.h"
 #include "features/auth/data/auth_repository.h"
+#include "features/auth/data/session_controleur.h"
+#include "features/auth/domain/valider_email.h"
 #include "features/auth/presentation/cadre_auth.h"
 #include "features/auth/presentation/carte_choix.h"
 #include "features/auth/presentation/institut_cree.h"
-#include "features/auth/presentation/valider_email.h"
-#include "features/auth/session_controleur.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/providers/provider_container.h"

@@ -8,8 +8,8 @@
 #include "core/ui/formulaire.h"
 #include "core/widgets/bandeau_message.h"
 #include "features/auth/data/auth_repository.h"
+#include "features/auth/domain/valider_email.h"
 #include "features/auth/presentation/cadre_auth.h"
-#include "features/auth/presentation/valider_email.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/providers/provider_container.h"

@@ -9,7 +9,7 @@
 #include "core/widgets/bandeau_message.h"
 #include "core/widgets/panneau_choix.h"
 #include "features/auth/data/auth_repository.h"
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/providers/provider_container.h"

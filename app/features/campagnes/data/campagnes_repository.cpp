@@ -1,6 +1,6 @@
 #include "features/campagnes/data/campagnes_repository.h"
 
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 #include "features/campagnes/data/http_campagnes_repository.h"
 
 const toolkit::Provider<std::shared_ptr<CampagnesRepository>> campagnesRepositoryProvider(

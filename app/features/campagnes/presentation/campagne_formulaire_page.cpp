@@ -19,7 +19,7 @@
 #include "core/widgets/confirmer.h"
 #include "core/widgets/message_erreur.h"
 #include "core/widgets/touche.h"
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 #include "features/campagnes/data/campagnes_repository.h"
 #include "features/campagnes/presentation/widgets/apercus_campagne.h"
 #include "features/campagnes/presentation/widgets/cadre_assistant.h"
@@ -28,7 +28,7 @@
 #include "features/campagnes/presentation/widgets/etape_message.h"
 #include "features/campagnes/presentation/widgets/etape_verifier.h"
 #include "features/campagnes/presentation/widgets/etat_assistant_campagne.h"
-#include "features/prestations/data/prestations_repository.h"
+#include "features/catalogue/data/prestations_repository.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/clock/clock.h"

@@ -2,7 +2,7 @@
 
 #include "features/campagnes/domain/campagne.h"
 #include "features/campagnes/domain/configuration_campagnes.h"
-#include "features/prestations/domain/prestation.h"
+#include "features/catalogue/domain/prestation.h"
 
 #include "toolkit/providers/async_value.h"
 #include "toolkit/providers/subscription.h"

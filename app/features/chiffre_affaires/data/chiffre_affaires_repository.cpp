@@ -1,6 +1,6 @@
 #include "features/chiffre_affaires/data/chiffre_affaires_repository.h"
 
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 #include "features/chiffre_affaires/data/http_chiffre_affaires_repository.h"
 
 const toolkit::Provider<std::shared_ptr<ChiffreAffairesRepository>> chiffreAffairesRepositoryProvider(

@@ -13,7 +13,7 @@
 #include "core/widgets/transition_periode.h"
 #include "features/chiffre_affaires/data/chiffre_affaires_repository.h"
 #include "features/chiffre_affaires/data/encaissements_controleur.h"
-#include "features/chiffre_affaires/presentation/textes_chiffre_affaires.h"
+#include "features/chiffre_affaires/domain/textes_chiffre_affaires.h"
 #include "features/chiffre_affaires/presentation/widgets/contenu_chiffre_affaires.h"
 
 #include "toolkit/async/launch.h"

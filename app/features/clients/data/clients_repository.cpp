@@ -1,6 +1,6 @@
 #include "features/clients/data/clients_repository.h"
 
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 #include "features/clients/data/http_clients_repository.h"
 
 const toolkit::Provider<std::shared_ptr<ClientsRepository>> clientsRepositoryProvider(

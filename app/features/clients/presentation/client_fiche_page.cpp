@@ -10,12 +10,12 @@
 #include "core/ui/vue_asynchrone.h"
 #include "core/widgets/annoncer.h"
 #include "core/widgets/confirmer.h"
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 #include "features/clients/data/clients_repository.h"
 #include "features/clients/data/liste_clients_controleur.h"
+#include "features/clients/presentation/liens_clients.h"
 #include "features/clients/presentation/volets_clients.h"
 #include "features/clients/presentation/widgets/fiche_client.h"
-#include "features/formules/presentation/vente_formule.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/providers/provider_container.h"
@@ -143,7 +143,7 @@ void vendreDepuisFiche(QWidget *contexte, toolkit::ProviderContainer &conteneur,
 {
     toolkit::WeakContainer c(conteneur);
     toolkit::launch(contexte, [c, id, nomComplet](QPointer<QWidget> fiche) -> QCoro::Task<> {
-        const bool vendu = co_await vendreFormule(fiche, *c, id, nomComplet);
+        const bool vendu = co_await liens_clients::vendreFormule(fiche, *c, id, nomComplet);
         if (!vendu || !fiche)
             co_return;
         c->invalidate(ficheClientProvider(id));

@@ -19,10 +19,10 @@
 #include "core/widgets/bandeau_message.h"
 #include "core/widgets/barre_actions_collante.h"
 #include "core/widgets/touche.h"
-#include "features/auth/presentation/valider_email.h"
+#include "features/auth/domain/valider_email.h"
 #include "features/clients/data/clients_repository.h"
 #include "features/clients/data/liste_clients_controleur.h"
-#include "features/clients/presentation/textes_clients.h"
+#include "features/clients/domain/textes_clients.h"
 #include "features/clients/presentation/widgets/champ_multiligne.h"
 
 #include "toolkit/providers/provider_container.h"

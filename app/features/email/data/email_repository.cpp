@@ -1,6 +1,6 @@
 #include "features/email/data/email_repository.h"
 
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 #include "features/email/data/http_email_repository.h"
 
 const toolkit::Provider<std::shared_ptr<EmailRepository>> emailRepositoryProvider(

@@ -1,6 +1,6 @@
 #include "features/institut/data/institut_repository.h"
 
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 #include "features/institut/data/http_institut_repository.h"
 
 const toolkit::Provider<std::shared_ptr<InstitutRepository>> institutRepositoryProvider(

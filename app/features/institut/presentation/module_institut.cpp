@@ -17,7 +17,10 @@ ModuleFonctionnalite moduleInstitut(toolkit::ProviderContainer &conteneur)
     return {
         .routes =
             [c](toolkit::router::RouteTable &table) {
-                // Under the hub, so that a page reached directly still goes back to it.
+                // Under the hub, so that a page reached directly still goes back to it. The other
+                // settings pages are declared by their features: /reglages/messages (module_messages),
+                // /reglages/email (module_email), /reglages/sms (module_sms), /reglages/personnel
+                // (module_personnel); docs/architecture.md lists every route.
                 Route hub = Route::page(
                     QStringLiteral("/reglages"), [c](const RouteState &) { return new ReglagesPage(*c); });
                 hub.add(Route::page(QStringLiteral("entreprise"),

@@ -1,6 +1,6 @@
 #include "features/messages/data/messages_repository.h"
 
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 #include "features/messages/data/http_messages_repository.h"
 
 const toolkit::Provider<std::shared_ptr<MessagesRepository>> messagesRepositoryProvider(

@@ -1,11 +1,11 @@
 #include "features/mise_a_jour/presentation/verification_mise_a_jour.h"
 
 #include "core/api/api_exception.h"
+#include "core/cycle_de_vie.h"
 #include "features/mise_a_jour/data/installateur.h"
 #include "features/mise_a_jour/data/installateur_systeme.h"
 #include "features/mise_a_jour/data/mise_a_jour_repository.h"
 #include "features/mise_a_jour/presentation/fenetre_mise_a_jour.h"
-#include "features/notifications/presentation/cycle_de_vie.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/providers/provider_container.h"

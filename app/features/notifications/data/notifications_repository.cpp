@@ -1,6 +1,6 @@
 #include "features/notifications/data/notifications_repository.h"
 
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 #include "features/notifications/data/http_notifications_repository.h"
 
 const toolkit::Provider<std::shared_ptr<NotificationsRepository>> notificationsRepositoryProvider(

@@ -1,6 +1,6 @@
 #include "features/personnel/data/personnel_repository.h"
 
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 #include "features/personnel/data/http_personnel_repository.h"
 
 const toolkit::Provider<std::shared_ptr<PersonnelRepository>> personnelRepositoryProvider(

@@ -1,6 +1,7 @@
 #include "features/personnel/presentation/personnel_page.h"
 
 #include "core/glyphes.h"
+#include "core/navigation/barre_page.h"
 #include "core/routeur.h"
 #include "core/theme.h"
 #include "core/ui/boutons.h"
@@ -12,10 +13,9 @@
 #include "core/widgets/annoncer.h"
 #include "core/widgets/squelette_liste.h"
 #include "core/widgets/titre_section.h"
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 #include "features/personnel/data/personnel_repository.h"
 #include "features/personnel/presentation/widgets/ligne_membre.h"
-#include "core/navigation/barre_page.h"
 
 #include "toolkit/providers/provider_container.h"
 

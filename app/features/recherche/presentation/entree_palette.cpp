@@ -2,9 +2,9 @@
 
 #include "core/formatage.h"
 #include "core/glyphes.h"
+#include "core/glyphes_agenda.h"
 #include "features/clients/domain/client.h"
 #include "features/rendez_vous/domain/rendez_vous.h"
-#include "features/rendez_vous/presentation/glyphes_agenda.h"
 
 #include "toolkit/clock/local_time.h"
 

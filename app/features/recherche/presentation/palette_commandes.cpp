@@ -10,11 +10,10 @@
 #include "core/ui/libelle.h"
 #include "core/ui/surcouche_modale.h"
 #include "core/widgets/touche.h"
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 #include "features/clients/data/clients_repository.h"
 #include "features/clients/data/liste_clients_controleur.h"
-#include "features/formules/presentation/vente_formule.h"
-#include "features/indisponibilites/presentation/ouvrir_indisponibilite.h"
+#include "features/recherche/presentation/liens_recherche.h"
 #include "features/recherche/presentation/liste_palette.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "features/rendez_vous/domain/vue_agenda.h"
@@ -63,7 +62,7 @@ QCoro::Task<> vendrePuisRelire(QPointer<QWidget> contexte, QPointer<QWidget> fen
     QWidget *cible = contexte && contexte->window() == fenetre ? contexte.data() : fenetre.data();
     if (!cible)
         co_return;
-    if (co_await vendreFormule(cible, *conteneur, clientId, nom))
+    if (co_await liens_recherche::vendreFormule(cible, *conteneur, clientId, nom))
         conteneur->invalidate(ficheClientProvider(clientId));
 }
 
@@ -269,7 +268,7 @@ ActionsPalette PaletteCommandes::actions()
                         return;
                     toolkit::launch(contexte.data(), [conteneur](QPointer<QWidget> moi) -> QCoro::Task<> {
                         if (moi)
-                            co_await ouvrirIndisponibilite(moi, *conteneur);
+                            co_await liens_recherche::ouvrirIndisponibilite(moi, *conteneur);
                     });
                 });
             },

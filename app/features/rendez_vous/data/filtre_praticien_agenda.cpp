@@ -1,6 +1,6 @@
 #include "features/rendez_vous/data/filtre_praticien_agenda.h"
 
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 
 FiltrePraticien FiltrePraticienAgenda::build(toolkit::Ref &ref)
 {

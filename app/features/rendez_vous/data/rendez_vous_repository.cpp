@@ -1,6 +1,6 @@
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 #include "features/rendez_vous/data/http_rendez_vous_repository.h"
 
 const toolkit::Provider<std::shared_ptr<RendezVousRepository>> rendezVousRepositoryProvider(

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/formules/domain/mode_paiement.h"
+#include "features/catalogue/domain/mode_paiement.h"
 #include "features/rendez_vous/data/cle_creneaux.h"
 #include "features/rendez_vous/domain/changements_rendez_vous.h"
 #include "features/rendez_vous/domain/creneaux_calcom.h"

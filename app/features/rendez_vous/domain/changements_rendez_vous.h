@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/rendez_vous/domain/statut_rendez_vous.h"
+#include "core/statut_rendez_vous.h"
 
 #include <QDateTime>
 #include <QString>

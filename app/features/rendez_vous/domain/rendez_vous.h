@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/couleurs_agenda.h"
+#include "core/statut_rendez_vous.h"
 #include "features/rendez_vous/domain/membre_equipe.h"
-#include "features/rendez_vous/domain/statut_rendez_vous.h"
 
 #include <QDateTime>
 #include <QString>

@@ -17,7 +17,6 @@
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/router.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
@@ -361,14 +360,6 @@ QCoro::Task<> ActionsRendezVous::encaisser(QWidget *contexte, RendezVous rendezV
 QCoro::Task<> ActionsRendezVous::choisirForfait(QWidget *contexte, RendezVous rendezVous) const
 {
     return choisirForfaitAction(*this, contexte, std::move(rendezVous));
-}
-
-void appelerClient(QWidget *contexte, const QString &telephone)
-{
-    const QString numero = formaterTelephone(telephone);
-    QGuiApplication::clipboard()->setText(numero);
-    if (contexte)
-        annoncer(contexte, QStringLiteral("Numéro copié : ") + numero);
 }
 
 QMenu *ouvrirMenuRendezVous(QWidget *contexte, toolkit::ProviderContainer &conteneur,

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/ui/appeler_client.h"
+
+#include "core/statut_rendez_vous.h"
 #include "features/rendez_vous/domain/rendez_vous.h"
-#include "features/rendez_vous/domain/statut_rendez_vous.h"
 #include "features/rendez_vous/presentation/widgets/refus_calcom.h"
 
 #include "toolkit/providers/provider.h"
@@ -76,9 +78,6 @@ private:
     toolkit::WeakContainer m_conteneur;
 };
 
-// Copies the client's number (in its national form when it is a French one) to the clipboard and
-// says so; nothing is dialled.
-void appelerClient(QWidget *contexte, const QString &telephone);
 
 // The appointment's context menu, opened at `positionGlobale` (screen coordinates), with the entries
 // that fit its status; the chosen one runs with `contexte` as calling screen. The menu goes once

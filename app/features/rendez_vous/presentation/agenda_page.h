@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/indisponibilites/domain/indisponibilite.h"
 #include "features/rendez_vous/domain/filtre_praticien.h"
+#include "features/rendez_vous/domain/indisponibilite.h"
 #include "features/rendez_vous/domain/membre_equipe.h"
 #include "features/rendez_vous/domain/rendez_vous.h"
 #include "features/rendez_vous/domain/vue_agenda.h"

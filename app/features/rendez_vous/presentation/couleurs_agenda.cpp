@@ -67,26 +67,6 @@ CouleurAgenda couleurPrestation(int prestationId, std::optional<CouleurAgenda> c
     return couleur ? *couleur : palette(prestationId);
 }
 
-TripleCouleurs couleursStatut(const CouleursBelvane &k, StatutRendezVous statut)
-{
-    switch (statut) {
-    case StatutRendezVous::reserve:
-        return {k.accentFond, k.accent, k.accentTexte};
-    case StatutRendezVous::effectue:
-        return {k.saugeFond, k.sauge, k.saugeTexte};
-    case StatutRendezVous::annule:
-        return {k.neutreFond, k.bordureForte, k.neutreTexte};
-    case StatutRendezVous::absent:
-        return {k.erreurFond, k.erreur, k.erreurTexte};
-    }
-    return {k.accentFond, k.accent, k.accentTexte};
-}
-
-TripleCouleurs couleursStatut(const QWidget *contexte, StatutRendezVous statut)
-{
-    return couleursStatut(couleurs(contexte), statut);
-}
-
 TripleCouleurs couleursRendezVous(const CouleursBelvane &k, ModeCouleursAgenda mode,
     const std::vector<MembreEquipe> &equipe, const RendezVous &rendezVous)
 {

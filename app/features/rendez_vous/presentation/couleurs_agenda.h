@@ -2,9 +2,10 @@
 
 #include "core/couleurs_agenda.h"
 #include "core/couleurs_belvane.h"
+#include "core/couleurs_statut.h"
 #include "core/preferences.h"
+#include "core/statut_rendez_vous.h"
 #include "features/rendez_vous/domain/membre_equipe.h"
-#include "features/rendez_vous/domain/statut_rendez_vous.h"
 
 #include "toolkit/providers/subscription.h"
 
@@ -63,8 +64,6 @@ CouleurAgenda couleurPraticien(const MembreEquipe &membre, const QHash<int, int>
 // The chosen colour, else the palette entry at the service's id modulo 10.
 CouleurAgenda couleurPrestation(int prestationId, std::optional<CouleurAgenda> couleur);
 
-TripleCouleurs couleursStatut(const CouleursBelvane &k, StatutRendezVous statut);
-TripleCouleurs couleursStatut(const QWidget *contexte, StatutRendezVous statut);
 
 // The triple of an appointment in `mode`; `equipe` gives the practitioners' automatic colours.
 // Cancelled appointments and no-shows keep their status colours in every mode.

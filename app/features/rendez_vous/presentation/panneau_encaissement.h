@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/formules/domain/mode_paiement.h"
+#include "features/catalogue/domain/mode_paiement.h"
 
 #include <QAbstractButton>
 #include <QCoroTask>

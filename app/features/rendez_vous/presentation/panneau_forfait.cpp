@@ -5,6 +5,7 @@
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/libelle.h"
+#include "core/ui/rangee_choix.h"
 #include "core/widgets/afficher_panneau.h"
 #include "core/widgets/panneau_choix.h"
 #include "features/clients/domain/client.h"
@@ -63,12 +64,7 @@ void LigneChoixForfait::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const CouleursBelvane &k = couleurs(this);
-    const QRectF cadre = QRectF(rect()).adjusted(0, 2, 0, -2);
-    if (const QColor v = voileEtat(k.textePrincipal, isDown(), m_survole, hasFocus()); v.alpha() > 0) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(v);
-        p.drawRoundedRect(cadre, 12, 12);
-    }
+    rangee_choix::dessinerVoile(p, this, k, isDown(), m_survole, hasFocus());
     // The selection mark: a filled ring for the current choice, an empty one for the others.
     const QRectF marque(12, (height() - 20) / 2.0, 20, 20);
     p.setPen(QPen(m_selectionnee ? k.accent : k.bordureForte, 2));
@@ -79,18 +75,8 @@ void LigneChoixForfait::paintEvent(QPaintEvent *)
         p.setBrush(k.accent);
         p.drawEllipse(marque.adjusted(5, 5, -5, -5));
     }
-    const double x = 48;
-    const double largeur = width() - x - 12;
-    const QFont fTitre = typographie::police(StyleTexte::titleSmall);
-    const QFont fSous = typographie::police(StyleTexte::bodySmall);
-    p.setFont(fTitre);
-    p.setPen(k.textePrincipal);
-    p.drawText(QRectF(x, 0, largeur, height() / 2.0 + 1), Qt::AlignLeft | Qt::AlignBottom,
-        QFontMetrics(fTitre).elidedText(text(), Qt::ElideRight, int(largeur)));
-    p.setFont(fSous);
-    p.setPen(k.texteDoux);
-    p.drawText(QRectF(x, height() / 2.0 + 3, largeur, height() / 2.0 - 3), Qt::AlignLeft | Qt::AlignTop,
-        QFontMetrics(fSous).elidedText(m_sousTitre, Qt::ElideRight, int(largeur)));
+    rangee_choix::dessinerTextes(
+        p, this, k, {.titre = text(), .sousTitre = m_sousTitre, .x = 48, .largeur = width() - 48.0 - 12, .ecart = 3});
 }
 
 QCoro::Task<std::optional<ChoixForfait>> ouvrirChoixForfait(

@@ -6,8 +6,8 @@
 #include "core/raccourcis/raccourcis_page.h"
 #include "core/ui/indicateur_circulaire.h"
 #include "core/widgets/message_erreur.h"
+#include "features/catalogue/data/prestations_repository.h"
 #include "features/clients/data/clients_repository.h"
-#include "features/prestations/data/prestations_repository.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "features/rendez_vous/presentation/widgets/formulaire_rendez_vous.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "features/catalogue/domain/prestation.h"
 #include "features/clients/domain/client.h"
-#include "features/prestations/domain/prestation.h"
 #include "features/rendez_vous/domain/membre_equipe.h"
 #include "features/rendez_vous/domain/rendez_vous.h"
 

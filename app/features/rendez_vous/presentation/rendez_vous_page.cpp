@@ -13,9 +13,9 @@
 #include "core/widgets/annoncer.h"
 #include "core/widgets/barre_actions_collante.h"
 #include "core/widgets/message_erreur.h"
-#include "features/messages/presentation/messages_rendez_vous.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "features/rendez_vous/presentation/actions_rendez_vous.h"
+#include "features/rendez_vous/presentation/liens_rendez_vous.h"
 #include "features/rendez_vous/presentation/widgets/boutons_rendez_vous.h"
 #include "features/rendez_vous/presentation/widgets/remarques_client.h"
 #include "features/rendez_vous/presentation/widgets/sections_rendez_vous.h"
@@ -200,7 +200,7 @@ void RendezVousPage::construire()
         }
     }
     colonne->addSpacing(16);
-    colonne->addWidget(new MessagesRendezVous(m_conteneur, r.id));
+    colonne->addWidget(liens_rendez_vous::messagesRendezVous(m_conteneur, r.id));
     colonne->addStretch(1);
 
     auto *porteur = new QWidget;

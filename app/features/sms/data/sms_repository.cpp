@@ -1,6 +1,6 @@
 #include "features/sms/data/sms_repository.h"
 
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 #include "features/sms/data/http_sms_repository.h"
 
 const toolkit::Provider<std::shared_ptr<SmsRepository>> smsRepositoryProvider(

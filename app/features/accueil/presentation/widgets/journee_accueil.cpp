@@ -1,8 +1,10 @@
 #include "features/accueil/presentation/widgets/journee_accueil.h"
 
+#include "core/couleurs_statut.h"
 #include "core/formatage.h"
 #include "core/glyphes.h"
 #include "core/theme.h"
+#include "core/ui/appeler_client.h"
 #include "core/ui/boutons.h"
 #include "core/ui/carte.h"
 #include "core/ui/libelle.h"
@@ -10,11 +12,10 @@
 #include "core/ui/pointeur.h"
 #include "core/widgets/carte_section.h"
 #include "core/widgets/pastille.h"
+#include "core/widgets/pastille_statut.h"
 #include "core/widgets/squelette.h"
-#include "features/accueil/presentation/regles_accueil.h"
-#include "features/rendez_vous/presentation/actions_rendez_vous.h"
-#include "features/rendez_vous/presentation/couleurs_agenda.h"
-#include "features/rendez_vous/presentation/pastille_statut.h"
+#include "features/accueil/domain/regles_accueil.h"
+#include "features/accueil/presentation/liens_accueil.h"
 
 #include "toolkit/providers/weak_container.h"
 
@@ -269,11 +270,11 @@ QWidget *ligneFrise(const RendezVous &r, bool passe, const QDateTime &maintenant
     QPointer<QWidget> garde(contexte);
     toolkit::WeakContainer c(conteneur);
     QObject::connect(pointeur, &Pointeur::tapeSecondaire, ligne, [garde, c, ligne, r](QPointF position) {
-        ouvrirMenuRendezVous(garde, *c, r, ligne->mapToGlobal(position.toPoint()));
+        liens_accueil::ouvrirMenuRendezVous(garde, *c, r, ligne->mapToGlobal(position.toPoint()));
     });
     QObject::connect(pointeur, &Pointeur::appuiLong, ligne, [garde, c, ligne, r] {
         const QSize taille = ligne->size();
-        ouvrirMenuRendezVous(
+        liens_accueil::ouvrirMenuRendezVous(
             garde, *c, r, taille.isEmpty() ? QPoint() : ligne->mapToGlobal(QRect(QPoint(), taille).center()));
     });
     return ligne;

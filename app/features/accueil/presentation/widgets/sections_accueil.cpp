@@ -14,7 +14,7 @@
 #include "core/widgets/tendance.h"
 #include "core/widgets/touche.h"
 #include "core/widgets/tuile_indicateur.h"
-#include "features/accueil/presentation/regles_accueil.h"
+#include "features/accueil/domain/regles_accueil.h"
 
 #include <QHBoxLayout>
 #include <QLocale>

@@ -1,7 +1,9 @@
 #include "features/campagnes/presentation/widgets/apercus_campagne.h"
 
+#include "core/cout_sms.h"
 #include "core/glyphes.h"
 #include "core/theme.h"
+#include "core/ui/apercu_sms.h"
 #include "core/ui/carte.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/largeur_fenetre.h"
@@ -10,9 +12,7 @@
 #include "core/ui/libelle_secable.h"
 #include "core/widgets/avatar_initiales.h"
 #include "features/campagnes/presentation/widgets/etat_assistant_campagne.h"
-#include "features/messages/domain/cout_sms.h"
 #include "features/messages/domain/rendre_texte.h"
-#include "features/messages/presentation/apercu_sms.h"
 
 #include <QBoxLayout>
 #include <QFrame>

@@ -7,7 +7,7 @@
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle.h"
 #include "core/widgets/pastille.h"
-#include "features/campagnes/presentation/textes_campagne.h"
+#include "features/campagnes/domain/textes_campagne.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -17,7 +17,6 @@
 
 namespace {
 constexpr int kMargeV = 6;
-constexpr double kRayon = 20;
 } // namespace
 
 BarreProgressionCampagne::BarreProgressionCampagne(double valeur, RoleCouleur couleur, QWidget *parent)
@@ -112,17 +111,6 @@ bool CarteCampagne::hitButton(const QPoint &pos) const
 
 void CarteCampagne::paintEvent(QPaintEvent *)
 {
-    const CouleursBelvane &k = couleurs(this);
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF zone = surface();
-    p.setPen(QPen(k.bordure, 1));
-    p.setBrush(k.surface);
-    p.drawRoundedRect(zone, kRayon, kRayon);
-    const QColor voile = voileEtat(k.textePrincipal, isDown(), underMouse(), focusClavierVisible(this));
-    if (voile.alpha() > 0) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(voile);
-        p.drawRoundedRect(zone, kRayon, kRayon);
-    }
+    dessinerCarte(p, this, surface());
 }

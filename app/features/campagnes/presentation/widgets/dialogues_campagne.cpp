@@ -8,7 +8,7 @@
 #include "core/ui/selecteur_date.h"
 #include "core/ui/selecteur_heure.h"
 #include "core/ui/surcouche_modale.h"
-#include "features/campagnes/presentation/widgets/textes_assistant_campagne.h"
+#include "features/campagnes/domain/textes_assistant_campagne.h"
 
 #include "toolkit/async/launch.h"
 

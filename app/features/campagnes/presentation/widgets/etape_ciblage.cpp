@@ -7,8 +7,8 @@
 #include "core/ui/liste_deroulante.h"
 #include "core/ui/puce.h"
 #include "features/campagnes/data/campagnes_repository.h"
+#include "features/campagnes/domain/textes_assistant_campagne.h"
 #include "features/campagnes/presentation/widgets/etat_assistant_campagne.h"
-#include "features/campagnes/presentation/widgets/textes_assistant_campagne.h"
 
 #include "toolkit/providers/provider_container.h"
 

@@ -3,6 +3,8 @@
 #include "core/glyphes.h"
 #include "core/theme.h"
 #include "core/ui/champ_formulaire.h"
+#include "core/ui/champ_texte_long.h"
+#include "core/ui/cible_variables.h"
 #include "core/ui/disposition_flux.h"
 #include "core/ui/largeur_fenetre.h"
 #include "core/ui/libelle.h"
@@ -10,8 +12,6 @@
 #include "core/ui/texte_brut.h"
 #include "features/campagnes/presentation/widgets/apercus_campagne.h"
 #include "features/campagnes/presentation/widgets/etat_assistant_campagne.h"
-#include "features/messages/presentation/cible_variables.h"
-#include "features/prestations/presentation/widgets/champ_texte_long.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -5,10 +5,10 @@
 #include "core/ui/boutons.h"
 #include "core/ui/carte.h"
 #include "core/ui/libelle.h"
+#include "features/campagnes/domain/textes_assistant_campagne.h"
 #include "features/campagnes/presentation/widgets/apercus_campagne.h"
 #include "features/campagnes/presentation/widgets/etape_ciblage.h"
 #include "features/campagnes/presentation/widgets/etat_assistant_campagne.h"
-#include "features/campagnes/presentation/widgets/textes_assistant_campagne.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

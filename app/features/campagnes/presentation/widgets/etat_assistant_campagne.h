@@ -2,7 +2,7 @@
 
 #include "features/campagnes/data/cle_estimation_campagne.h"
 #include "features/campagnes/domain/configuration_campagnes.h"
-#include "features/prestations/domain/prestation.h"
+#include "features/catalogue/domain/prestation.h"
 
 #include <QHash>
 #include <QObject>

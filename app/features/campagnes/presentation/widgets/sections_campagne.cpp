@@ -10,7 +10,7 @@
 #include "core/ui/libelle.h"
 #include "core/ui/libelle_elide.h"
 #include "core/widgets/tuile_indicateur.h"
-#include "features/campagnes/presentation/textes_campagne.h"
+#include "features/campagnes/domain/textes_campagne.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -7,7 +7,7 @@
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle.h"
 #include "core/widgets/montant_anime.h"
-#include "features/chiffre_affaires/presentation/textes_chiffre_affaires.h"
+#include "features/chiffre_affaires/domain/textes_chiffre_affaires.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "core/widgets/carte_section.h"
 #include "core/widgets/etat_vide.h"
 #include "core/widgets/tuile_indicateur.h"
-#include "features/chiffre_affaires/presentation/textes_chiffre_affaires.h"
+#include "features/chiffre_affaires/domain/textes_chiffre_affaires.h"
 #include "features/chiffre_affaires/presentation/widgets/carte_repartition.h"
 #include "features/chiffre_affaires/presentation/widgets/carte_total.h"
 #include "features/chiffre_affaires/presentation/widgets/graphique_evolution.h"

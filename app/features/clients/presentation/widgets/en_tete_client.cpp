@@ -6,12 +6,12 @@
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/accessibilite.h"
+#include "core/ui/appeler_client.h"
 #include "core/ui/disposition_flux.h"
 #include "core/ui/libelle.h"
 #include "core/widgets/annoncer.h"
 #include "core/widgets/avatar_initiales.h"
-#include "features/clients/presentation/textes_clients.h"
-#include "features/rendez_vous/presentation/actions_rendez_vous.h"
+#include "features/clients/domain/textes_clients.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

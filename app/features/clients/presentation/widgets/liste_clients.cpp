@@ -15,7 +15,7 @@
 #include "core/widgets/bloc_lignes.h"
 #include "core/widgets/etat_vide.h"
 #include "features/clients/data/liste_clients_controleur.h"
-#include "features/clients/presentation/textes_clients.h"
+#include "features/clients/domain/textes_clients.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/providers/provider_container.h"

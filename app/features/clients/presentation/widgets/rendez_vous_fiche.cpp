@@ -15,10 +15,10 @@
 #include "core/widgets/afficher_panneau.h"
 #include "core/widgets/annoncer.h"
 #include "core/widgets/panneau_choix.h"
+#include "core/widgets/pastille_statut.h"
 #include "features/clients/data/clients_repository.h"
+#include "features/clients/presentation/liens_clients.h"
 #include "features/clients/presentation/widgets/champ_multiligne.h"
-#include "features/rendez_vous/data/rendez_vous_repository.h"
-#include "features/rendez_vous/presentation/pastille_statut.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/providers/provider_container.h"
@@ -102,21 +102,6 @@ private:
     QString m_texte;
     QFont m_police;
 };
-
-QCoro::Task<int> ecrireRemarque(toolkit::WeakContainer conteneur, int id, std::optional<QString> remarque)
-{
-    std::shared_ptr<RendezVousRepository> depot = conteneur->read(rendezVousRepositoryProvider);
-    ChangementsRendezVous changements;
-    if (remarque)
-        changements.definir(QStringLiteral("remarque"), *remarque);
-    else
-        changements.definir(QStringLiteral("remarque"), nullptr);
-    const RendezVous modifie = co_await depot->modifier(id, changements);
-    conteneur->invalidate(agendaProvider);
-    conteneur->invalidate(rendezVousProvider(modifie.id));
-    conteneur->invalidate(ficheClientProvider(modifie.clientId));
-    co_return modifie.id;
-}
 
 } // namespace
 
@@ -296,7 +281,7 @@ void PanneauRemarqueRendezVous::enregistrer()
     toolkit::launch(this, [conteneur, id, remarque](QPointer<PanneauRemarqueRendezVous> panneau) -> QCoro::Task<> {
         std::optional<QString> erreur;
         try {
-            co_await ecrireRemarque(conteneur, id, remarque);
+            co_await liens_clients::ecrireRemarqueRendezVous(conteneur, id, remarque);
         } catch (const ApiException &e) {
             erreur = e.erreur(QStringLiteral("remarque")).value_or(e.message());
         } catch (...) {

@@ -9,7 +9,7 @@
 #include "core/widgets/carte_section.h"
 #include "core/widgets/pastille.h"
 #include "core/widgets/progression_seances.h"
-#include "features/clients/presentation/textes_clients.h"
+#include "features/clients/domain/textes_clients.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "core/widgets/carte_etape.h"
 #include "features/email/domain/configuration_email.h"
-#include "features/email/presentation/regles_email.h"
+#include "features/email/domain/regles_email.h"
 
 class BandeauMessage;
 class BoutonsSegmentes;

@@ -12,10 +12,10 @@
 #include "core/ui/liste_deroulante.h"
 #include "core/widgets/annoncer.h"
 #include "core/widgets/message_erreur.h"
+#include "features/catalogue/data/prestations_repository.h"
 #include "features/institut/data/institut_repository.h"
-#include "features/institut/presentation/textes_calcom.h"
+#include "features/institut/domain/textes_calcom.h"
 #include "features/institut/presentation/widgets/chargement.h"
-#include "features/prestations/data/prestations_repository.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/providers/provider_container.h"

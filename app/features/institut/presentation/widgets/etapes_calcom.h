@@ -2,10 +2,10 @@
 
 #include "core/couleurs_belvane.h"
 #include "core/widgets/carte_etape.h"
+#include "features/catalogue/domain/prestation.h"
 #include "features/institut/domain/configuration_calcom.h"
 #include "features/institut/domain/evenement_calcom.h"
 #include "features/institut/domain/type_evenement_calcom.h"
-#include "features/prestations/domain/prestation.h"
 
 #include "toolkit/providers/async_value.h"
 #include "toolkit/providers/subscription.h"

@@ -15,7 +15,7 @@
 #include "core/widgets/confirmer.h"
 #include "core/widgets/panneau_choix.h"
 #include "features/institut/data/institut_repository.h"
-#include "features/institut/presentation/textes_calcom.h"
+#include "features/institut/domain/textes_calcom.h"
 #include "features/institut/presentation/widgets/chargement.h"
 
 #include "toolkit/async/launch.h"

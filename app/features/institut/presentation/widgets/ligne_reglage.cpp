@@ -5,6 +5,7 @@
 #include "core/theme.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle.h"
+#include "core/widgets/pastille.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/couleurs_belvane.h"
-#include "features/institut/presentation/etats_reglages.h"
+#include "features/institut/domain/etats_reglages.h"
 
 #include "core/ui/bouton_dispose.h"
 

@@ -4,16 +4,16 @@
 #include "core/glyphes.h"
 #include "core/theme.h"
 #include "core/ui/accessibilite.h"
+#include "core/ui/apercu_sms.h"
 #include "core/ui/champ_formulaire.h"
+#include "core/ui/champ_texte_long.h"
+#include "core/ui/cible_variables.h"
 #include "core/ui/disposition_flux.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle.h"
 #include "core/ui/puce.h"
 #include "core/ui/texte_brut.h"
 #include "features/messages/domain/rendre_texte.h"
-#include "features/messages/presentation/apercu_sms.h"
-#include "features/messages/presentation/cible_variables.h"
-#include "features/prestations/presentation/widgets/champ_texte_long.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -13,7 +13,7 @@
 #include "core/widgets/annoncer.h"
 #include "core/widgets/bandeau_message.h"
 #include "core/widgets/carte_section.h"
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 #include "features/messages/data/messages_repository.h"
 #include "features/messages/presentation/widgets/carte_type_message.h"
 #include "features/messages/presentation/widgets/journal_messages.h"

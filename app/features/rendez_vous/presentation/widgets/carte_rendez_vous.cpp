@@ -14,9 +14,9 @@
 #include "core/ui/pointeur.h"
 #include "core/widgets/annoncer.h"
 #include "core/widgets/pastille.h"
+#include "core/widgets/pastille_statut.h"
 #include "features/rendez_vous/presentation/actions_rendez_vous.h"
 #include "features/rendez_vous/presentation/couleurs_agenda.h"
-#include "features/rendez_vous/presentation/pastille_statut.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/clock/clock.h"

@@ -8,6 +8,7 @@
 #include "core/ui/accessibilite.h"
 #include "core/ui/boutons.h"
 #include "core/ui/champ_formulaire.h"
+#include "core/ui/champ_texte_long.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/indicateur_circulaire.h"
 #include "core/ui/interrupteur.h"
@@ -19,9 +20,8 @@
 #include "core/widgets/panneau_choix.h"
 #include "features/clients/data/clients_repository.h"
 #include "features/clients/data/liste_clients_controleur.h"
-#include "features/prestations/presentation/widgets/champ_texte_long.h"
+#include "features/rendez_vous/domain/regles_formulaire.h"
 #include "features/rendez_vous/presentation/widgets/liste_choix.h"
-#include "features/rendez_vous/presentation/widgets/regles_formulaire.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/providers/provider_container.h"

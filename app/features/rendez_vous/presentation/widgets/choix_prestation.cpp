@@ -11,8 +11,8 @@
 #include "core/widgets/afficher_panneau.h"
 #include "core/widgets/panneau_choix.h"
 #include "core/widgets/pastille.h"
+#include "features/rendez_vous/domain/regles_formulaire.h"
 #include "features/rendez_vous/presentation/widgets/liste_choix.h"
-#include "features/rendez_vous/presentation/widgets/regles_formulaire.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/prestations/domain/prestation.h"
+#include "features/catalogue/domain/prestation.h"
 
 #include <QAbstractButton>
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "features/rendez_vous/presentation/widgets/disposition_grille.h"
 
-#include "features/indisponibilites/domain/indisponibilite.h"
+#include "features/rendez_vous/domain/indisponibilite.h"
 #include "features/rendez_vous/domain/rendez_vous.h"
 
 #include "toolkit/clock/local_time.h"

@@ -2,6 +2,7 @@
 
 #include "core/animation.h"
 #include "core/glyphes.h"
+#include "core/glyphes_agenda.h"
 #include "core/icones.h"
 #include "core/routeur.h"
 #include "core/theme.h"
@@ -12,10 +13,9 @@
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle_elide.h"
 #include "core/widgets/avatar_initiales.h"
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
 #include "features/rendez_vous/data/filtre_praticien_agenda.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
-#include "features/rendez_vous/presentation/glyphes_agenda.h"
 #include "features/rendez_vous/presentation/pastille_couleur_agenda.h"
 #include "features/rendez_vous/presentation/widgets/panneau_couleurs.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "features/catalogue/domain/prestation.h"
 #include "features/clients/domain/client.h"
-#include "features/indisponibilites/domain/indisponibilite.h"
-#include "features/prestations/domain/prestation.h"
+#include "features/rendez_vous/domain/indisponibilite.h"
 #include "features/rendez_vous/domain/membre_equipe.h"
 #include "features/rendez_vous/domain/rendez_vous.h"
 #include "features/rendez_vous/presentation/widgets/refus_calcom.h"

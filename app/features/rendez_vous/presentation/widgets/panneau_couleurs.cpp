@@ -3,21 +3,22 @@
 #include "core/api/api_exception.h"
 #include "core/construire_theme.h"
 #include "core/glyphes.h"
-#include "core/routeur.h"
 #include "core/icones.h"
+#include "core/routeur.h"
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/accessibilite.h"
 #include "core/ui/boutons.h"
 #include "core/ui/entree_menu.h"
 #include "core/ui/libelle.h"
+#include "core/ui/rangee_choix.h"
 #include "core/widgets/afficher_panneau.h"
 #include "core/widgets/annoncer.h"
 #include "core/widgets/panneau_choix.h"
 #include "core/widgets/titre_section.h"
-#include "features/auth/session_controleur.h"
+#include "features/auth/data/session_controleur.h"
+#include "features/catalogue/data/prestations_repository.h"
 #include "features/personnel/data/personnel_repository.h"
-#include "features/prestations/data/prestations_repository.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "features/rendez_vous/presentation/couleurs_agenda.h"
 #include "features/rendez_vous/presentation/pastille_couleur_agenda.h"
@@ -91,23 +92,15 @@ void LigneCouleur::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const CouleursBelvane &k = couleurs(this);
     if (m_onChoisir)
-        if (const QColor v = voileEtat(k.textePrincipal, isDown(), underMouse(), hasFocus()); v.alpha() > 0) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(v);
-            p.drawRoundedRect(QRectF(rect()).adjusted(0, 2, 0, -2), 12, 12);
-        }
-    const double x = 56;
-    const double largeur = width() - x - (m_onChoisir ? 44 : 16);
-    const QFont fTitre = typographie::police(StyleTexte::bodyLarge);
-    const QFont fSous = typographie::police(StyleTexte::bodyMedium);
-    p.setFont(fTitre);
-    p.setPen(k.textePrincipal);
-    p.drawText(QRectF(x, 0, largeur, height() / 2.0 + 1), Qt::AlignLeft | Qt::AlignBottom,
-        QFontMetrics(fTitre).elidedText(text(), Qt::ElideRight, int(largeur)));
-    p.setFont(fSous);
-    p.setPen(k.texteDoux);
-    p.drawText(QRectF(x, height() / 2.0 + 1, largeur, height() / 2.0 - 1), Qt::AlignLeft | Qt::AlignTop,
-        QFontMetrics(fSous).elidedText(m_sousTitre, Qt::ElideRight, int(largeur)));
+        rangee_choix::dessinerVoile(p, this, k, isDown(), underMouse(), hasFocus());
+    rangee_choix::dessinerTextes(p, this, k,
+        {.titre = text(),
+            .sousTitre = m_sousTitre,
+            .x = 56,
+            .largeur = width() - 56.0 - (m_onChoisir ? 44 : 16),
+            .ecart = 1,
+            .styleTitre = StyleTexte::bodyLarge,
+            .styleSousTitre = StyleTexte::bodyMedium});
     if (m_onChoisir)
         icones::dessiner(p, QRectF(width() - 36, (height() - 20) / 2.0, 20, 20), 20, glyphes::chevronBas,
             k.texteDoux);

@@ -9,9 +9,9 @@
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle.h"
 #include "core/widgets/avatar_initiales.h"
+#include "core/widgets/pastille_statut.h"
 #include "core/widgets/progression_seances.h"
 #include "features/rendez_vous/domain/rendez_vous.h"
-#include "features/rendez_vous/presentation/pastille_statut.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

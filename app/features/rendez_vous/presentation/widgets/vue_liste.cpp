@@ -1,14 +1,14 @@
 #include "features/rendez_vous/presentation/widgets/vue_liste.h"
 
 #include "core/glyphes.h"
-#include "features/rendez_vous/presentation/glyphes_agenda.h"
+#include "core/glyphes_agenda.h"
 #include "core/icones.h"
 #include "core/ui/centrage.h"
 #include "core/ui/libelle.h"
 #include "core/ui/zone_defilement.h"
 #include "core/widgets/etat_vide.h"
-#include "features/indisponibilites/presentation/carte_indisponibilite.h"
 #include "features/rendez_vous/domain/vue_agenda.h"
+#include "features/rendez_vous/presentation/carte_indisponibilite.h"
 #include "features/rendez_vous/presentation/widgets/carte_rendez_vous.h"
 
 #include "toolkit/clock/local_time.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/indisponibilites/domain/indisponibilite.h"
+#include "features/rendez_vous/domain/indisponibilite.h"
 #include "features/rendez_vous/domain/periode.h"
 #include "features/rendez_vous/domain/rendez_vous.h"
 

@@ -2,14 +2,14 @@
 
 #include "core/construire_theme.h"
 #include "core/glyphes.h"
+#include "core/glyphes_agenda.h"
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle.h"
 #include "core/ui/texte_brut.h"
+#include "features/rendez_vous/domain/regles_agenda.h"
 #include "features/rendez_vous/domain/vue_agenda.h"
-#include "features/rendez_vous/presentation/glyphes_agenda.h"
-#include "features/rendez_vous/presentation/regles_agenda.h"
 
 #include "toolkit/clock/local_time.h"
 

@@ -12,7 +12,7 @@
 #include "core/widgets/annoncer.h"
 #include "core/widgets/bandeau_message.h"
 #include "features/sms/data/sms_repository.h"
-#include "features/sms/presentation/textes_sms.h"
+#include "features/sms/domain/textes_sms.h"
 
 #include "toolkit/providers/provider_container.h"
 

@@ -1,0 +1,119 @@
+#include "features/auth/data/session_controleur.h"
+
+#include "core/api/api_exception.h"
+#include "core/api/http_provider.h"
+#include "core/stockage/jeton_stockage.h"
+#include "features/auth/data/auth_repository.h"
+
+namespace {
+
+QCoro::Task<> expirerDepuisClient(std::weak_ptr<SessionControleur> session)
+{
+    if (auto s = session.lock())
+        co_await s->expirer();
+}
+
+} // namespace
+
+QCoro::Task<std::optional<Utilisateur>> SessionControleur::build(toolkit::Ref &ref)
+{
+    std::weak_ptr<SessionControleur> moi = std::static_pointer_cast<SessionControleur>(shared_from_this());
+    ref.read(relaisExpirationProvider)->expirer = [moi] { return expirerDepuisClient(moi); };
+    co_return co_await charger();
+}
+
+QCoro::Task<std::optional<Utilisateur>> SessionControleur::charger()
+{
+    auto self = shared_from_this();
+    std::shared_ptr<JetonStockage> stockage = ref().read(jetonStockageProvider);
+    std::shared_ptr<AuthRepository> auth = ref().read(authRepositoryProvider);
+    const std::optional<QString> jeton = co_await stockage->lire();
+    if (!jeton)
+        co_return std::nullopt;
+    try {
+        co_return co_await auth->moi();
+    } catch (const ApiException &erreur) {
+        // Only the API itself can refuse the token; a redirect elsewhere that answers 401 cannot.
+        if ((erreur.statut() != 401 && erreur.statut() != 403) || !erreur.origineApi())
+            throw;
+    }
+    // A refused token is erased: the user is signed out, which is no error, even when the store
+    // cannot erase it (the memory copy is gone already).
+    try {
+        co_await stockage->effacer();
+    } catch (...) { }
+    co_return std::nullopt;
+}
+
+QCoro::Task<> SessionControleur::reessayer()
+{
+    auto self = shared_from_this();
+    setState(toolkit::AsyncValue<std::optional<Utilisateur>>::loading());
+    try {
+        std::optional<Utilisateur> utilisateur = co_await charger();
+        if (mounted())
+            setState(toolkit::AsyncValue<std::optional<Utilisateur>>::data(std::move(utilisateur)));
+    } catch (...) {
+        if (mounted())
+            setState(toolkit::AsyncValue<std::optional<Utilisateur>>::error(std::current_exception()));
+    }
+}
+
+QCoro::Task<> SessionControleur::connexion(QString email, QString motDePasse)
+{
+    auto self = shared_from_this();
+    std::shared_ptr<AuthRepository> auth = ref().read(authRepositoryProvider);
+    ResultatConnexion resultat = co_await auth->connexion(std::move(email), std::move(motDePasse));
+    co_await ouvrir(std::move(resultat));
+}
+
+QCoro::Task<> SessionControleur::ouvrir(ResultatConnexion resultat)
+{
+    auto self = shared_from_this();
+    co_await ref().read(jetonStockageProvider)->ecrire(resultat.jeton);
+    if (mounted())
+        setState(toolkit::AsyncValue<std::optional<Utilisateur>>::data(std::move(resultat.utilisateur)));
+}
+
+QCoro::Task<> SessionControleur::deconnexion()
+{
+    auto self = shared_from_this();
+    try {
+        co_await ref().read(authRepositoryProvider)->deconnexion();
+    } catch (const ApiException &) {
+        // The user is signed out locally even when the server cannot be told.
+    }
+    co_await expirer();
+}
+
+QCoro::Task<> SessionControleur::expirer()
+{
+    auto self = shared_from_this();
+    try {
+        co_await ref().read(jetonStockageProvider)->effacer();
+    } catch (...) {
+        // The token is already gone from memory; a store that cannot erase it must not keep the
+        // user signed in.
+    }
+    if (mounted())
+        setState(toolkit::AsyncValue<std::optional<Utilisateur>>::data(std::nullopt));
+}
+
+const toolkit::AsyncNotifierProvider<SessionControleur> sessionProvider(toolkit::KeepForRun);
+
+const toolkit::Provider<std::optional<int>> utilisateurIdProvider(
+    [](toolkit::Ref &ref) -> std::optional<int> {
+        return ref.watch(sessionProvider, [](const toolkit::AsyncValue<std::optional<Utilisateur>> &session) {
+            const auto *valeur = session.valueOrNull();
+            return valeur && *valeur ? std::optional<int>((*valeur)->id) : std::nullopt;
+        });
+    },
+    toolkit::KeepForRun);
+
+const toolkit::Provider<std::shared_ptr<ClientHttp>> httpSessionProvider(
+    [](toolkit::Ref &ref) -> std::shared_ptr<ClientHttp> {
+        if (!ref.watch(utilisateurIdProvider))
+            return nullptr;
+        return ref.watch(httpProvider);
+    },
+    toolkit::KeepForRun);
