@@ -9,7 +9,7 @@
 #include "core/widgets/pastille.h"
 #include "core/widgets/poignee_ordonnable.h"
 #include "features/catalogue/presentation/catalogue_page.h"
-#include "features/catalogue/presentation/widgets/rangee_catalogue.h"
+#include "features/catalogue/presentation/widgets/ligne_catalogue.h"
 
 #include "core/ui/surcouche_modale.h"
 

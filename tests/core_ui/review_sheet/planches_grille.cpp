@@ -6,7 +6,7 @@
 
 #include "core/plateforme/canaux_provider.h"
 #include "core/theme.h"
-#include "features/rendez_vous/presentation/widgets/grille_corps.h"
+#include "features/rendez_vous/presentation/widgets/corps_grille.h"
 #include "features/rendez_vous/presentation/widgets/grille_horaire.h"
 
 #include "toolkit/channels/channel_registry.h"

@@ -8,7 +8,7 @@
 #include "core/widgets/pastille.h"
 #include "features/catalogue/data/formules_repository.h"
 #include "features/catalogue/domain/textes_formule.h"
-#include "features/catalogue/presentation/widgets/rangee_catalogue.h"
+#include "features/catalogue/presentation/widgets/ligne_catalogue.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/providers/weak_container.h"

@@ -7,7 +7,7 @@
 #include "core/widgets/confirmer.h"
 #include "core/widgets/pastille.h"
 #include "features/catalogue/data/prestations_repository.h"
-#include "features/catalogue/presentation/widgets/rangee_catalogue.h"
+#include "features/catalogue/presentation/widgets/ligne_catalogue.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/providers/weak_container.h"

@@ -20,7 +20,7 @@
 #include "features/rendez_vous/domain/regles_agenda.h"
 #include "features/rendez_vous/presentation/actions_rendez_vous.h"
 #include "features/rendez_vous/presentation/ouvrir_indisponibilite.h"
-#include "features/rendez_vous/presentation/widgets/filtre_praticien.h"
+#include "features/rendez_vous/presentation/widgets/filtre_praticien_rangee.h"
 #include "features/rendez_vous/presentation/widgets/grille_horaire.h"
 #include "features/rendez_vous/presentation/widgets/vue_liste.h"
 #include "features/rendez_vous/presentation/widgets/vue_mois.h"

@@ -3,7 +3,7 @@
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/accessibilite.h"
-#include "features/rendez_vous/presentation/widgets/grille_corps.h"
+#include "features/rendez_vous/presentation/widgets/corps_grille.h"
 
 #include "toolkit/clock/local_time.h"
 #include "toolkit/providers/provider_container.h"

@@ -1,4 +1,4 @@
-#include "features/rendez_vous/presentation/widgets/grille_corps.h"
+#include "features/rendez_vous/presentation/widgets/corps_grille.h"
 
 #include "core/routeur.h"
 #include "core/theme.h"

@@ -1,4 +1,4 @@
-#include "features/catalogue/presentation/widgets/rangee_catalogue.h"
+#include "features/catalogue/presentation/widgets/ligne_catalogue.h"
 
 #include "core/glyphes.h"
 #include "core/typographie.h"

@@ -1,4 +1,4 @@
-#include "features/rendez_vous/presentation/widgets/filtre_praticien.h"
+#include "features/rendez_vous/presentation/widgets/filtre_praticien_rangee.h"
 
 #include "core/animation.h"
 #include "core/glyphes.h"
