@@ -11,8 +11,8 @@
 #include "tests/host_support/fake_platform.h"
 #include "toolkit/async/unhandled_error.h"
 
-#include "monde_providers.h"
-#include "reponses_exemple.h"
+#include "support/monde_providers.h"
+#include "support/reponses_exemple.h"
 
 #include <QLoggingCategory>
 
