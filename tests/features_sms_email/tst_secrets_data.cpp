@@ -130,8 +130,8 @@ private slots:
             noter(attendre(email->enregistrer(std::move(serveurSmtp))));
         }
 
-        const QList<ServeurHttpTest::Reponse> pourCle
-            = reponsesAvecSecret(R"({"data": {"types_evenements": 3}})", QStringLiteral("cle_api"), kCleCalcom);
+        const QList<ServeurHttpTest::Reponse> pourCle = reponsesAvecSecret(
+            R"({"data": {"types_evenements": 3}})", QStringLiteral("cle_api"), kCleCalcom);
         serveur.repondreAvec("PUT", "/api/v1/calcom/cle-api",
             [&](const ServeurHttpTest::Requete &) { return pourCle[appel]; });
         for (int i = 0; i < pourCle.size(); ++i) {
