@@ -189,21 +189,7 @@ void AccueilPage::construire()
 {
     if (m_construction)
         return;
-    // The gateway state is read only while the gateway is configured.
-    const bool configuree = m_admin && m_passerelle.hasValue() && m_passerelle.value().configuree;
-    if (configuree && !m_etatSuivi) {
-        m_etatSuivi = true;
-        m_construction = true;
-        m_suiviEtat = m_conteneur.watch(etatPasserelleProvider, this, [this](const auto &e) {
-            m_etat = e;
-            construire();
-        });
-        m_construction = false;
-    } else if (!configuree && m_etatSuivi) {
-        m_etatSuivi = false;
-        m_suiviEtat = {};
-        m_etat = {};
-    }
+    suivreEtatPasserelle();
 
     const int defilement = m_zone->verticalScrollBar()->value();
     if (m_barre)
@@ -227,20 +213,8 @@ void AccueilPage::construire()
             construire();
         });
 
-    if (etroit) {
-        auto *barre = new QWidget;
-        barre->setObjectName(QStringLiteral("accueil_barre"));
-        auto *rangee = new QHBoxLayout(barre);
-        rangee->setContentsMargins(16, 8, 8, 8);
-        rangee->setSpacing(4);
-        rangee->addWidget(new LibelleElide(u->institut ? u->institut->nom : QStringLiteral("Belvane"),
-                              StyleTexte::titreBarre),
-            1);
-        rangee->addWidget(new BoutonRecherche(m_conteneur));
-        rangee->addWidget(new BoutonCompte(m_conteneur, false));
-        m_barre = barre;
-        m_disposition->insertWidget(0, barre);
-    }
+    if (etroit)
+        placerBarre(*u);
 
     const std::vector<RendezVous> journee
         = regles_accueil::journee(m_agenda.hasValue() ? m_agenda.value() : std::vector<RendezVous>{});
@@ -272,6 +246,57 @@ void AccueilPage::construire()
     colonneCorps->addStretch(1);
     colonneCentre->addWidget(entete(*u, comptes, int(aEncaisser.size())));
 
+    const sections_accueil::Aller aller = [this](const QString &chemin) { this->aller(chemin); };
+    const sections_accueil::Aller pousser = [this](const QString &chemin) { this->pousser(chemin); };
+    const std::vector<QWidget *> gauche = colonneGauche(journee, comptes, maintenant, aller, pousser);
+    const std::vector<QWidget *> droite
+        = colonneDroite(*u, aEncaisser, aujourdhui, maintenant, etroit, aller, pousser);
+    colonneCentre->addWidget(disposerColonnes(gauche, droite, marge));
+
+    retirer(m_zone->takeWidget());
+    m_zone->setWidget(corps);
+    m_zone->verticalScrollBar()->setValue(defilement);
+}
+
+void AccueilPage::suivreEtatPasserelle()
+{
+    // The gateway state is read only while the gateway is configured.
+    const bool configuree = m_admin && m_passerelle.hasValue() && m_passerelle.value().configuree;
+    if (configuree && !m_etatSuivi) {
+        m_etatSuivi = true;
+        m_construction = true;
+        m_suiviEtat = m_conteneur.watch(etatPasserelleProvider, this, [this](const auto &e) {
+            m_etat = e;
+            construire();
+        });
+        m_construction = false;
+    } else if (!configuree && m_etatSuivi) {
+        m_etatSuivi = false;
+        m_suiviEtat = {};
+        m_etat = {};
+    }
+}
+
+void AccueilPage::placerBarre(const Utilisateur &u)
+{
+    auto *barre = new QWidget;
+    barre->setObjectName(QStringLiteral("accueil_barre"));
+    auto *rangee = new QHBoxLayout(barre);
+    rangee->setContentsMargins(16, 8, 8, 8);
+    rangee->setSpacing(4);
+    rangee->addWidget(
+        new LibelleElide(u.institut ? u.institut->nom : QStringLiteral("Belvane"), StyleTexte::titreBarre),
+        1);
+    rangee->addWidget(new BoutonRecherche(m_conteneur));
+    rangee->addWidget(new BoutonCompte(m_conteneur, false));
+    m_barre = barre;
+    m_disposition->insertWidget(0, barre);
+}
+
+std::vector<QWidget *> AccueilPage::colonneGauche(const std::vector<RendezVous> &journee,
+    const std::vector<RendezVous> &comptes, const QDateTime &maintenant, const sections_accueil::Aller &aller,
+    const sections_accueil::Aller &pousser)
+{
     std::vector<QWidget *> gauche;
     if (m_indisponibilites.hasValue())
         for (const Indisponibilite &i : m_indisponibilites.value())
@@ -281,8 +306,6 @@ void AccueilPage::construire()
                         co_await liens_accueil::ouvrirIndisponibilite(moi, *c, i);
                 });
             }));
-    const sections_accueil::Aller aller = [this](const QString &chemin) { this->aller(chemin); };
-    const sections_accueil::Aller pousser = [this](const QString &chemin) { this->pousser(chemin); };
     if (const std::optional<RendezVous> suivant = regles_accueil::prochain(comptes, maintenant))
         gauche.push_back(journee_accueil::carteASuivre(*suivant, maintenant, pousser, this));
     const journee_accueil::EtatJournee etat = m_agenda.hasValue() ? journee_accueil::EtatJournee::valeur
@@ -294,8 +317,15 @@ void AccueilPage::construire()
             return journee_accueil::ligneFrise(r, passe, maintenant, this, m_conteneur, pousser);
         },
         aller));
+    return gauche;
+}
+
+std::vector<QWidget *> AccueilPage::colonneDroite(const Utilisateur &u,
+    const std::vector<RendezVous> &aEncaisser, const QDate &aujourdhui, const QDateTime &maintenant,
+    bool etroit, const sections_accueil::Aller &aller, const sections_accueil::Aller &pousser)
+{
     std::vector<QWidget *> droite;
-    if (u->role == Role::admin) {
+    if (u.role == Role::admin) {
         droite.push_back(
             sections_accueil::alertes({m_passerelle, m_etat, m_calcom, m_echecs}, maintenant, aller));
         droite.push_back(sections_accueil::indicateurs(m_bilan, aEncaisser, aujourdhui, aller));
@@ -312,8 +342,13 @@ void AccueilPage::construire()
             },
     };
     droite.push_back(
-        sections_accueil::actionsRapides(u->role == Role::admin, aujourdhui, !etroit, navigation));
+        sections_accueil::actionsRapides(u.role == Role::admin, aujourdhui, !etroit, navigation));
+    return droite;
+}
 
+QWidget *AccueilPage::disposerColonnes(
+    const std::vector<QWidget *> &gauche, const std::vector<QWidget *> &droite, int marge)
+{
     const int largeurCorps = width() > 0 ? width() - 2 * marge : 0;
     m_deuxColonnes = largeurCorps >= kLargeurDeuxColonnes;
     auto remplir = [](QVBoxLayout *colonne, const std::vector<QWidget *> &items) {
@@ -340,11 +375,7 @@ void AccueilPage::construire()
         remplir(colonne, gauche);
         remplir(colonne, droite);
     }
-    colonneCentre->addWidget(colonnes);
-
-    retirer(m_zone->takeWidget());
-    m_zone->setWidget(corps);
-    m_zone->verticalScrollBar()->setValue(defilement);
+    return colonnes;
 }
 
 QWidget *AccueilPage::entete(const Utilisateur &u, const std::vector<RendezVous> &compte, int aEncaisser)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/accueil/presentation/widgets/sections_accueil.h"
 #include "features/auth/domain/utilisateur.h"
 #include "features/chiffre_affaires/domain/bilan_chiffre_affaires.h"
 #include "features/institut/domain/configuration_calcom.h"
@@ -43,6 +44,16 @@ private:
     void suivre();
     void suivreJour(const QDate &jour);
     void construire();
+    void suivreEtatPasserelle();
+    void placerBarre(const Utilisateur &u);
+    std::vector<QWidget *> colonneGauche(const std::vector<RendezVous> &journee,
+        const std::vector<RendezVous> &comptes, const QDateTime &maintenant,
+        const sections_accueil::Aller &aller, const sections_accueil::Aller &pousser);
+    std::vector<QWidget *> colonneDroite(const Utilisateur &u, const std::vector<RendezVous> &aEncaisser,
+        const QDate &aujourdhui, const QDateTime &maintenant, bool etroit,
+        const sections_accueil::Aller &aller, const sections_accueil::Aller &pousser);
+    QWidget *disposerColonnes(
+        const std::vector<QWidget *> &gauche, const std::vector<QWidget *> &droite, int marge);
     QWidget *entete(const Utilisateur &u, const std::vector<RendezVous> &compte, int aEncaisser);
     void pousser(const QString &chemin);
     void aller(const QString &chemin);

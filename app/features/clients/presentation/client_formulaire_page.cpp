@@ -138,6 +138,27 @@ FormulaireClient::FormulaireClient(toolkit::ProviderContainer &conteneur, std::o
     auto *exterieur = new QVBoxLayout(this);
     exterieur->setContentsMargins(0, 0, 0, 0);
     exterieur->setSpacing(0);
+    QWidget *corps = creerDefilement(exterieur);
+    auto *colonne = new QVBoxLayout(corps);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(16);
+    creerFormulaire(corps, colonne);
+    creerChamps(corps, colonne, recherche);
+    creerOffres(corps, colonne);
+    lierChamps();
+    creerActions(exterieur);
+
+    auto *raccourci = new QShortcut(QKeySequence(QKeyCombination(modificateurs::ctrl, Qt::Key_S)), this);
+    raccourci->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(raccourci, &QShortcut::activated, this, &FormulaireClient::enregistrer);
+
+    m_largeur = new LargeurFenetre(this);
+    connect(m_largeur, &LargeurFenetre::changee, this, &FormulaireClient::disposer);
+    disposer();
+}
+
+QWidget *FormulaireClient::creerDefilement(QVBoxLayout *exterieur)
+{
     auto *zone = new QScrollArea(this);
     zone->setObjectName(QStringLiteral("client_formulaire_defilement"));
     zone->setAccessibleName(QStringLiteral("Fiche du client"));
@@ -153,10 +174,11 @@ FormulaireClient::FormulaireClient(toolkit::ProviderContainer &conteneur, std::o
     page->addLayout(centrer(corps, 600));
     page->addStretch(1);
     zone->setWidget(contenu);
-    auto *colonne = new QVBoxLayout(corps);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(16);
+    return corps;
+}
 
+void FormulaireClient::creerFormulaire(QWidget *corps, QVBoxLayout *colonne)
+{
     m_formulaire = new Formulaire(this,
         Formulaire::Options{
             .refusParticulier =
@@ -174,7 +196,11 @@ FormulaireClient::FormulaireClient(toolkit::ProviderContainer &conteneur, std::o
     bandeau->hide();
     m_formulaire->setBandeau(bandeau);
     colonne->addWidget(bandeau);
+}
 
+void FormulaireClient::creerChamps(
+    QWidget *corps, QVBoxLayout *colonne, const std::optional<QString> &recherche)
+{
     const QStringList mots = motsRecherche(recherche);
     m_prenom = new ChampFormulaire(QStringLiteral("client_prenom"), QStringLiteral("Prénom"), corps);
     m_prenom->setCleServeur(QStringLiteral("prenom"));
@@ -219,7 +245,10 @@ FormulaireClient::FormulaireClient(toolkit::ProviderContainer &conteneur, std::o
     m_remarques->setLignes(3, 8);
     m_remarques->setTexte(m_client ? m_client->remarques.value_or(QString()) : QString());
     colonne->addWidget(m_remarques);
+}
 
+void FormulaireClient::creerOffres(QWidget *corps, QVBoxLayout *colonne)
+{
     auto *offres = new Carte(corps, true);
     offres->setObjectName(QStringLiteral("client_offres"));
     auto *colonneOffres = new QVBoxLayout(offres);
@@ -237,7 +266,10 @@ FormulaireClient::FormulaireClient(toolkit::ProviderContainer &conteneur, std::o
     m_consentementSms = interrupteur(colonneOffres, offres, QStringLiteral("client_consentement_sms"),
         QStringLiteral("Accepte les offres par SMS"), m_client ? m_client->consentementSms : true);
     colonne->addWidget(offres);
+}
 
+void FormulaireClient::lierChamps()
+{
     for (ChampFormulaire *champ : {m_prenom, m_nom, m_telephone, m_email})
         m_formulaire->ajouterChamp(champ);
     m_formulaire->desactiverPendantEnvoi(m_remarques);
@@ -247,7 +279,10 @@ FormulaireClient::FormulaireClient(toolkit::ProviderContainer &conteneur, std::o
     connect(m_nom, &ChampFormulaire::actionClavier, this, [this] { m_telephone->saisie()->setFocus(); });
     connect(m_telephone, &ChampFormulaire::actionClavier, this, [this] { m_email->saisie()->setFocus(); });
     connect(m_email, &ChampFormulaire::actionClavier, this, [this] { m_remarques->saisie()->setFocus(); });
+}
 
+void FormulaireClient::creerActions(QVBoxLayout *exterieur)
+{
     // The bottom bar: the key caps of the shortcut, then the save button.
     auto *actions = new QWidget;
     auto *rangeeActions = new QHBoxLayout(actions);
@@ -270,14 +305,6 @@ FormulaireClient::FormulaireClient(toolkit::ProviderContainer &conteneur, std::o
     exterieur->addWidget(new BarreActionsCollante(actions, this));
     m_formulaire->setBoutonEnvoi(m_enregistrer);
     connect(m_enregistrer, &QPushButton::clicked, this, &FormulaireClient::enregistrer);
-
-    auto *raccourci = new QShortcut(QKeySequence(QKeyCombination(modificateurs::ctrl, Qt::Key_S)), this);
-    raccourci->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(raccourci, &QShortcut::activated, this, &FormulaireClient::enregistrer);
-
-    m_largeur = new LargeurFenetre(this);
-    connect(m_largeur, &LargeurFenetre::changee, this, &FormulaireClient::disposer);
-    disposer();
 }
 
 void FormulaireClient::disposer()

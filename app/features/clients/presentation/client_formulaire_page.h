@@ -15,6 +15,7 @@ class LargeurFenetre;
 class QBoxLayout;
 class QPushButton;
 class QSpacerItem;
+class QVBoxLayout;
 class Touche;
 
 namespace toolkit {
@@ -43,6 +44,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QWidget *creerDefilement(QVBoxLayout *exterieur);
+    void creerFormulaire(QWidget *corps, QVBoxLayout *colonne);
+    void creerChamps(QWidget *corps, QVBoxLayout *colonne, const std::optional<QString> &recherche);
+    void creerOffres(QWidget *corps, QVBoxLayout *colonne);
+    void lierChamps();
+    void creerActions(QVBoxLayout *exterieur);
     void disposer();
     void enregistrer();
 
