@@ -156,6 +156,10 @@ void TestE2eHost::brokenInstallationFailsClearly()
     QProcess belvane;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The toolkit standing in for the application is then loaded twice, under two names: the
+    // address sanitizer would report its globals as defined twice.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+        environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_odr_violation=0"));
     belvane.setProcessEnvironment(environment);
     belvane.start(executable);
     QVERIFY(belvane.waitForFinished(30000));

@@ -15,8 +15,10 @@ QCoro::Task<> ouvrirSuppressionCompte(QWidget *contexte, toolkit::ProviderContai
         co_return;
     QPointer<QWidget> fenetre = contexte->window();
     toolkit::WeakContainer c(conteneur);
-    const std::optional<bool> supprime = co_await afficherPanneau<bool>(
-        contexte, [c](QWidget *parent) -> QWidget * { return new PanneauSuppression(*c, parent); });
+    // Named before the await: g++ 12 destroys a closure temporary of a co_await twice.
+    const ConstructeurPanneau construire
+        = [c](QWidget *parent) -> QWidget * { return new PanneauSuppression(*c, parent); };
+    const std::optional<bool> supprime = co_await afficherPanneau<bool>(contexte, construire);
     if (supprime.value_or(false) && fenetre)
         annoncer(fenetre, QStringLiteral("Votre compte a été supprimé."), {.ton = TonAnnonce::info});
 }
