@@ -333,7 +333,7 @@ void TstTheme::roueDuBoutonOccupe()
     std::unique_ptr<QPushButton> bouton(boutons::plein(QString()));
     bouton->setFixedSize(160, 48);
     const QImage repos = rendu(*bouton);
-    boutons::definirOccupe(bouton.get(), true);
+    boutons::setOccupe(bouton.get(), true);
     bouton->setProperty("occupe_phase", 0.0);
     const QImage occupe = rendu(*bouton);
     QRect trace;

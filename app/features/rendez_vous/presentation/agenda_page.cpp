@@ -1,6 +1,5 @@
 #include "features/rendez_vous/presentation/agenda_page.h"
 
-#include "core/api/api_exception.h"
 #include "core/glyphes.h"
 #include "core/navigation/barre_page.h"
 #include "core/raccourcis/raccourcis_page.h"
@@ -10,8 +9,8 @@
 #include "core/ui/indicateur_circulaire.h"
 #include "core/ui/rafraichissement.h"
 #include "core/ui/selecteur_date.h"
+#include "core/ui/vue_asynchrone.h"
 #include "core/widgets/barre_periode.h"
-#include "core/widgets/message_erreur.h"
 #include "core/widgets/transition_periode.h"
 #include "features/indisponibilites/data/indisponibilites_repository.h"
 #include "features/indisponibilites/presentation/ouvrir_indisponibilite.h"
@@ -256,8 +255,9 @@ void AgendaPage::recevoirAgenda(const toolkit::AsyncValue<std::vector<RendezVous
     }
     case Show::Error: {
         m_rendezVous.reset();
-        const auto *api = etat.errorAs<ApiException>();
-        auto *erreur = new MessageErreur(api ? api->message() : QStringLiteral("Impossible de charger l'agenda."),
+        // The states pass through the page's transition, keyed by period: the view's error block.
+        QWidget *erreur = VueAsynchroneBase::blocErreur(etat.error(),
+            QStringLiteral("Impossible de charger l'agenda."),
             [c = m_conteneur.weak(), p = m_periode] { c->invalidate(agendaProvider(p)); });
         erreur->setObjectName(QStringLiteral("agenda_erreur"));
         montrer(erreur, false);

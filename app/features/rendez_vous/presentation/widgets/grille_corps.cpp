@@ -4,6 +4,7 @@
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/accessibilite.h"
+#include "core/ui/formulaire.h"
 #include "core/ui/ombre.h"
 #include "core/ui/pointeur.h"
 #include "core/ui/texte_brut.h"
@@ -399,7 +400,7 @@ bool CorpsGrille::terminerGlissement(bool abandon)
             toolkit::reportUnhandled(erreur);
             return;
         }
-        annoncer(garde, QStringLiteral("Une erreur est survenue."), {.ton = TonAnnonce::erreur});
+        annoncer(garde, Formulaire::messageGenerique, {.ton = TonAnnonce::erreur});
     });
     return true;
 }
