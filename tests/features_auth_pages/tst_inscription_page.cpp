@@ -331,7 +331,7 @@ void TstInscriptionPage::refus()
     remplir(banc, true);
     valider(banc);
 
-    QTRY_VERIFY(banc.bouton(QStringLiteral("inscription_valider"))->isEnabled());
+    QTRY_VERIFY(banc.actif(QStringLiteral("inscription_valider")));
     QCOMPARE(::bandeau(banc), bandeau);
     QCOMPARE(banc.erreurSous(QStringLiteral("inscription_email")), sousEmail);
     QCOMPARE(banc.erreurSous(QStringLiteral("inscription_telephone")), sousTelephone);

@@ -342,7 +342,7 @@ void TstCampagnePage::refus()
     banc.cliquer(QStringLiteral("campagne_dupliquer"));
     QTRY_COMPARE(banc.annonce(), annonce);
     QCOMPARE(banc.location(), QStringLiteral("/campagnes/7"));
-    QTRY_VERIFY(banc.trouver<QAbstractButton>(QStringLiteral("campagne_dupliquer"))->isEnabled());
+    QTRY_VERIFY(banc.actif(QStringLiteral("campagne_dupliquer")));
     QVERIFY(!banc.page()->occupe());
 }
 

@@ -217,7 +217,7 @@ void TstFormulairesCatalogue::prestationRefusee()
     banc.ouvrir(QStringLiteral("/catalogue/prestations/1"), QStringLiteral("prestation_nom"));
     banc.enregistrer(QStringLiteral("prestation_enregistrer"));
     // One save at a time.
-    QTRY_VERIFY(!banc.bouton(QStringLiteral("prestation_enregistrer"))->isEnabled());
+    QTRY_VERIFY(banc.actif(QStringLiteral("prestation_enregistrer"), false));
     // Each message under its field; the category, which the form does not edit, has none: the
     // banner alone tells.
     QTRY_COMPARE(banc.bandeau(QStringLiteral("prestation_erreur")), QStringLiteral("Certains champs sont à corriger."));

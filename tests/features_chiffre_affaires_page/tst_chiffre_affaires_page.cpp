@@ -268,7 +268,8 @@ private slots:
             QTest::qWait(20);
         }
         QCOMPARE(contenu->width(), largeur);
-        QTRY_COMPARE(b.trouver<Repartitions>(QStringLiteral("ca_repartitions"))->deuxColonnes(), colonnes);
+        QTRY_VERIFY(b.trouver<Repartitions>(QStringLiteral("ca_repartitions"))
+            && b.trouver<Repartitions>(QStringLiteral("ca_repartitions"))->deuxColonnes() == colonnes);
         const QRect article = b.trouver(QStringLiteral("ca_par_article"))->geometry();
         const QRect mode = b.trouver(QStringLiteral("ca_par_mode"))->geometry();
         const QRect praticien = b.trouver(QStringLiteral("ca_par_praticien"))->geometry();

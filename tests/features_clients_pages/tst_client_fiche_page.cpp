@@ -297,7 +297,7 @@ void TstClientFichePage::remarques()
     QTRY_COMPARE(banc.annonce(), QStringLiteral("Remarques enregistrées."));
     QCOMPARE_JSON(*banc.serveur.requetes("PATCH", cheminClient(4)).constFirst().json, corps.constData());
     QCOMPARE(banc.serveur.requetes("GET", cheminClient(4)).size(), lectures + 1);
-    QTRY_COMPARE(banc.bouton(QStringLiteral("client_remarques_modifier"))->text(),
+    QTRY_COMPARE(banc.texteBouton(QStringLiteral("client_remarques_modifier")),
         remarques.isEmpty() ? QStringLiteral("Ajouter") : QStringLiteral("Modifier"));
     if (!remarques.isEmpty())
         QCOMPARE(banc.texte(QStringLiteral("client_remarques_valeur")), remarques);

@@ -103,6 +103,17 @@ struct BancCalcom : banc::Banc {
         QTRY_VERIFY(!entete->property("repliee").toBool());
         QTest::qWait(100);
     }
+    // Whether the secret's button shows in step 4 enabled with that text. The step is unfolded
+    // again when a reload folded it: a step folds when it becomes done, and the reload that
+    // brings the first secret may land after the test unfolded it.
+    bool genererSecretActif(const QString &texte)
+    {
+        auto *entete = trouver<QAbstractButton>(QStringLiteral("etape_4_entete"));
+        if (entete && entete->property("repliee").toBool())
+            entete->click();
+        const QPushButton *b = bouton(QStringLiteral("calcom_generer_secret"));
+        return b && b->isEnabled() && b->text() == texte;
+    }
     qsizetype nombre(const QByteArray &methode, const QString &chemin) const
     {
         return serveur.requetes(methode, chemin).size();
@@ -515,11 +526,13 @@ void TstCalcomPage::synchroniser()
         reponses::calcom(true, statut != 200, false, QStringLiteral("https://api.belvane.test/webhooks/calcom/1"),
             "\"2024-05-03T08:30:00Z\""));
     banc.cliquer(QStringLiteral("calcom_synchroniser"));
-    QTRY_VERIFY(!banc.bouton(QStringLiteral("calcom_synchroniser"))->isEnabled());
+    QTRY_VERIFY(banc.bouton(QStringLiteral("calcom_synchroniser"))
+        && !banc.bouton(QStringLiteral("calcom_synchroniser"))->isEnabled());
     QTRY_COMPARE(banc.annonce(), annonce);
     QCOMPARE(HoteAnnonces::pour(banc.vue.get())->courante()->ton(),
         statut == 200 ? TonAnnonce::info : TonAnnonce::erreur);
-    QTRY_VERIFY(banc.bouton(QStringLiteral("calcom_synchroniser"))->isEnabled());
+    QTRY_VERIFY(banc.bouton(QStringLiteral("calcom_synchroniser"))
+        && banc.bouton(QStringLiteral("calcom_synchroniser"))->isEnabled());
     QTRY_VERIFY(banc.nombre("GET", cheminCalcom) > configurations);
     if (journalRelu)
         QTRY_VERIFY(banc.nombre("GET", cheminEvenements) > journaux);
@@ -552,7 +565,8 @@ void TstCalcomPage::serveurArrete()
     banc.serveur.repondre("GET", cheminCalcom, panne);
     banc.serveur.repondre("POST", QStringLiteral("/api/v1/calcom/synchroniser"), panne);
     banc.cliquer(QStringLiteral("calcom_synchroniser"));
-    QTRY_VERIFY(banc.bouton(QStringLiteral("calcom_synchroniser"))->isEnabled());
+    QTRY_VERIFY(banc.bouton(QStringLiteral("calcom_synchroniser"))
+        && banc.bouton(QStringLiteral("calcom_synchroniser"))->isEnabled());
     QCOMPARE(HoteAnnonces::pour(banc.vue.get())->courante()->ton(), TonAnnonce::erreur);
     // Four seconds of the automatic retry.
     for (int i = 0; i < 40; ++i) {
@@ -650,10 +664,7 @@ void TstCalcomPage::premierSecret()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QLabel *l : banc.vue->findChildren<QLabel *>())
         QVERIFY(!l->text().contains(QStringLiteral("whsec_123")));
-    banc.deplier(4);
-    QTRY_VERIFY(banc.bouton(QStringLiteral("calcom_generer_secret"))->isEnabled());
-    QTRY_COMPARE(banc.bouton(QStringLiteral("calcom_generer_secret"))->text(),
-        QStringLiteral("Générer un nouveau secret"));
+    QTRY_VERIFY(banc.genererSecretActif(QStringLiteral("Générer un nouveau secret")));
 }
 
 void TstCalcomPage::nouveauSecretConfirme_data()
@@ -685,8 +696,7 @@ void TstCalcomPage::nouveauSecretConfirme()
     if (!confirme) {
         QTest::qWait(50);
         QCOMPARE(banc.nombre("POST", QStringLiteral("/api/v1/calcom/secret-webhook")), 0);
-        banc.deplier(4);
-        QTRY_VERIFY(banc.bouton(QStringLiteral("calcom_generer_secret"))->isEnabled());
+        QTRY_VERIFY(banc.genererSecretActif(QStringLiteral("Générer un nouveau secret")));
         return;
     }
     if (statut == 200) {
@@ -696,9 +706,7 @@ void TstCalcomPage::nouveauSecretConfirme()
         QTRY_COMPARE(banc.annonce(), QStringLiteral("Cal.com ne répond pas."));
         QVERIFY(!banc.trouver(QStringLiteral("calcom_secret")));
     }
-    banc.deplier(4);
-    QTRY_VERIFY(banc.bouton(QStringLiteral("calcom_generer_secret"))->isEnabled());
-    QCOMPARE(banc.bouton(QStringLiteral("calcom_generer_secret"))->text(), QStringLiteral("Générer un nouveau secret"));
+    QTRY_VERIFY(banc.genererSecretActif(QStringLiteral("Générer un nouveau secret")));
 }
 
 QTEST_MAIN(TstCalcomPage)

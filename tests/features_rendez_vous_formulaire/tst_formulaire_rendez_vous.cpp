@@ -8,6 +8,8 @@
 
 #include "support/json_test.h"
 
+#include <algorithm>
+
 #include <QLineEdit>
 
 using formulaire::Banc;
@@ -334,10 +336,16 @@ private slots:
             formulaire::donnees(
                 bj::array{indispo(5, "absence", bj::array{bj::object{{"id", 2}, {"nom", "Moreau"}, {"prenom", "Inès"}}})}));
         QVERIFY(b.ouvrir(QStringLiteral("/agenda/nouveau?jour=2024-05-14&heure=10:00")));
-        QVERIFY(QTest::qWaitFor([&] { return !b.serveur.requetes("GET", formulaire::api + QStringLiteral("/indisponibilites")).isEmpty(); }));
-        const auto requete = b.serveur.requetes("GET", formulaire::api + QStringLiteral("/indisponibilites")).last();
-        QCOMPARE(requete.parametre(QStringLiteral("du")).value_or(QString()), QStringLiteral("2024-05-14"));
-        QCOMPARE(requete.parametre(QStringLiteral("au")).value_or(QString()), QStringLiteral("2024-05-14"));
+        // The page shown before the form (the home) reads today's: the form reads its own day alone.
+        const auto duJour = [&] {
+            const auto requetes = b.serveur.requetes("GET", formulaire::api + QStringLiteral("/indisponibilites"));
+            return std::count_if(requetes.cbegin(), requetes.cend(), [](const auto &r) {
+                return r.parametre(QStringLiteral("du")) == QStringLiteral("2024-05-14")
+                    && r.parametre(QStringLiteral("au")) == QStringLiteral("2024-05-14");
+            });
+        };
+        QVERIFY(QTest::qWaitFor([&] { return duJour() > 0; }));
+        QCOMPARE(duJour(), 1);
         QTest::qWait(100);
         QVERIFY(!b.trouver(QStringLiteral("rdv_form_indisponible")));
         b.choisirPraticien(QStringLiteral("Inès Moreau"));

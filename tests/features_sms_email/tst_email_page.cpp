@@ -285,7 +285,7 @@ void TstEmailPage::refusDeLEnregistrement()
     banc.saisir(QStringLiteral("email_mot_de_passe"), QStringLiteral("motdepasse"));
     banc.presser(QStringLiteral("email_enregistrer"));
     QVERIFY(!banc.bouton(QStringLiteral("email_enregistrer"))->isEnabled());
-    QTRY_VERIFY(banc.bouton(QStringLiteral("email_enregistrer"))->isEnabled());
+    QTRY_VERIFY(banc.actif(QStringLiteral("email_enregistrer")));
     QTRY_COMPARE(banc.erreurSous(QStringLiteral("email_hote")), sousLHote);
     QCOMPARE(banc.bandeau(QStringLiteral("email_erreur")), bandeau);
     QCOMPARE(banc.texteDe(QStringLiteral("email_mot_de_passe")), QStringLiteral("motdepasse"));
@@ -375,7 +375,7 @@ void TstEmailPage::envoiDeTest()
     gestes::montrer(champ);
     QTRY_VERIFY(champ->mapTo(banc.vue.get(), QPoint(0, champ->height())).y() <= banc.vue->height());
     banc.presser(QStringLiteral("email_envoyer_test"));
-    QTRY_VERIFY(banc.bouton(QStringLiteral("email_envoyer_test"))->isEnabled());
+    QTRY_VERIFY(banc.actif(QStringLiteral("email_envoyer_test")));
     // The announcement (kept on show meanwhile) leaves the field in sight, above it, to send
     // another test.
     BarreAnnonce *barre = HoteAnnonces::pour(banc.vue.get())->courante();

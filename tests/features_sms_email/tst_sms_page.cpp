@@ -217,7 +217,7 @@ void TstSmsPage::refusDeLEnregistrement()
     banc.saisir(QStringLiteral("sms_url"), QStringLiteral("http://telephone.invalid"));
     banc.saisir(QStringLiteral("sms_client_secret"), QStringLiteral("s3cret"));
     banc.enregistrer();
-    QTRY_VERIFY(banc.bouton(QStringLiteral("sms_enregistrer"))->isEnabled());
+    QTRY_VERIFY(banc.actif(QStringLiteral("sms_enregistrer")));
     QTRY_COMPARE(banc.erreurSous(QStringLiteral("sms_url")), sousUrl);
     QCOMPARE(banc.erreurSous(QStringLiteral("sms_client_id")), sousIdentifiant);
     QCOMPARE(banc.bandeau(QStringLiteral("sms_erreur")), bandeau);
@@ -411,7 +411,7 @@ void TstSmsPage::smsDeTest()
     banc.serveur.repondre("POST", QStringLiteral("/api/v1/sms/test"), statut, corps);
     banc.saisir(QStringLiteral("sms_test_telephone"), QStringLiteral(" 06 39 98 12 34 "));
     banc.presser(QStringLiteral("sms_test_envoyer"));
-    QTRY_VERIFY(banc.bouton(QStringLiteral("sms_test_envoyer"))->isEnabled());
+    QTRY_VERIFY(banc.actif(QStringLiteral("sms_test_envoyer")));
     QCOMPARE_JSON(*banc.serveur.requetes("POST", QStringLiteral("/api/v1/sms/test")).constFirst().json,
         R"({"telephone": "06 39 98 12 34"})");
     QTRY_COMPARE(banc.erreurSous(QStringLiteral("sms_test_telephone")), sousLeNumero);

@@ -237,6 +237,19 @@ struct Banc {
     }
 
     // The text of a visible label of that key.
+    // Whether a button of that key shows, enabled or not: false while none shows (a screen read
+    // again may build its buttons anew), so a wait can ask it before the button is there.
+    bool actif(const QString &cle, bool enabled = true) const
+    {
+        auto *b = trouver<QAbstractButton>(cle);
+        return b && b->isEnabled() == enabled;
+    }
+    QString texteBouton(const QString &cle) const
+    {
+        auto *b = trouver<QAbstractButton>(cle);
+        return b ? b->text() : QString();
+    }
+
     QString texte(const QString &cle) const
     {
         auto *l = trouver<QLabel>(cle);
