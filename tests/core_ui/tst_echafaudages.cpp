@@ -479,7 +479,7 @@ void TstEchafaudages::plusieursSources()
     QCOMPARE(repond.appels, 1);
     QCOMPARE(b.montre(), QStringLiteral("chargement"));
     b.repondre(echoue, 5);
-    QCOMPARE(b.montre(), QStringLiteral("7"));
+    QTRY_COMPARE(b.montre(), QStringLiteral("7"));
     QCOMPARE(b.constructions, 1);
 
     // Once shown, a failure of either shows its error over the data; the data comes back with it.

@@ -49,12 +49,12 @@ VueAsynchroneBase::VueAsynchroneBase(Options options, QWidget *parent)
     m_disposition->setSpacing(0);
 }
 
-void VueAsynchroneBase::remplacer(QWidget *vue)
+void VueAsynchroneBase::remplacer(QWidget *vue, bool montrerContenu)
 {
     if (m_vue != vue)
         retirer(m_vue);
     m_vue = vue;
-    if (m_cadreContenu)
+    if (m_cadreContenu && (vue || montrerContenu))
         m_cadreContenu->setVisible(vue == nullptr);
     if (vue) {
         m_disposition->addWidget(vue);
@@ -108,6 +108,7 @@ void VueAsynchroneBase::montrerErreur(std::exception_ptr erreur)
 
 void VueAsynchroneBase::montrerDonnees(QWidget *contenu)
 {
+    const bool montrerAussitot = !(m_nouveauContenuAuTourSuivant && contenu && contenu != m_contenu);
     if (contenu != m_contenu) {
         // The old content goes with the scroll area that may have been made for it.
         retirer(m_cadreContenu != m_contenu ? m_cadreContenu.data() : nullptr);
@@ -119,8 +120,8 @@ void VueAsynchroneBase::montrerDonnees(QWidget *contenu)
             m_disposition->addWidget(m_cadreContenu);
         }
     }
-    remplacer(nullptr);
-    if (m_cadreContenu)
+    remplacer(nullptr, montrerAussitot);
+    if (m_cadreContenu && montrerAussitot)
         m_cadreContenu->show();
     const bool change = m_affichage != Affichage::donnees;
     m_affichage = Affichage::donnees;
@@ -148,7 +149,9 @@ VueAsynchroneMultiple::VueAsynchroneMultiple(
     toolkit::ProviderContainer &conteneur, Options options, QWidget *parent)
     : VueAsynchroneBase(std::move(options), parent)
     , m_conteneur(conteneur)
-{ }
+{
+    m_nouveauContenuAuTourSuivant = true;
+}
 
 VueAsynchroneMultiple::~VueAsynchroneMultiple() = default;
 

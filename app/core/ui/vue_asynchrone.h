@@ -73,6 +73,11 @@ protected:
     virtual void reessayer() = 0;
     virtual QCoro::Task<> rafraichir() = 0;
 
+    // New content shows on the next turn of the loop, as a widget added to a shown layout does, and
+    // not at once: a form that several sources wait for shows together with what it adds around it
+    // (the actions it puts in the page's bar), which shows on that turn.
+    bool m_nouveauContenuAuTourSuivant = false;
+
     // What one provider's state asks the view to show, by the rule above.
     template <class T> Affichage affichageDe(const toolkit::AsyncValue<T> &etat) const
     {
@@ -89,7 +94,7 @@ protected:
     }
 
 private:
-    void remplacer(QWidget *vue);
+    void remplacer(QWidget *vue, bool montrerContenu = true);
     void brancherRafraichissement();
 
     Options m_options;
