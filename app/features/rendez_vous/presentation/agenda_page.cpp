@@ -371,7 +371,7 @@ QWidget *AgendaPage::construireGrille(const std::vector<RendezVous> &rendezVous,
     }
     auto *actuelle = qobject_cast<GrilleHoraire *>(m_transition->enfant());
     if (actuelle && m_transition->cle() == cleContenu() && actuelle->entrees().jours == entrees.jours) {
-        actuelle->definir(std::move(entrees));
+        actuelle->setEntrees(std::move(entrees));
         return nullptr;
     }
     return new GrilleHoraire(m_conteneur, std::move(entrees));

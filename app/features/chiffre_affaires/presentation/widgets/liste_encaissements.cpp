@@ -57,7 +57,7 @@ public:
         connect(m_suite, &QPushButton::clicked, this, &LignesEncaissements::chargerSuite);
     }
 
-    void definir(const PageEncaissements &page)
+    void setPage(const PageEncaissements &page)
     {
         m_titre->setText(QStringLiteral("Encaissements (%1)").arg(page.total));
         // Rows already shown stay when the new value only adds to them.
@@ -247,7 +247,7 @@ ListeEncaissements::ListeEncaissements(
             auto *lignes = dynamic_cast<LignesEncaissements *>(precedent);
             if (!lignes)
                 lignes = new LignesEncaissements(*c, periode, avecDate);
-            lignes->definir(page);
+            lignes->setPage(page);
             return lignes;
         },
         {.messageErreur = QStringLiteral("Impossible de charger les encaissements."), .chargement = attente},

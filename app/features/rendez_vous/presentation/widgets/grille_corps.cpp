@@ -84,7 +84,7 @@ public:
         setObjectName(QStringLiteral("bloc_rendez_vous_%1").arg(id));
     }
 
-    void definir(const RendezVous &r, const QRectF &zone)
+    void setRendezVous(const RendezVous &r, const QRectF &zone)
     {
         const QString nom = QStringList{hhmm(toolkit::localTime(r.debut)), r.clientNomComplet(),
             r.prestationNom, r.statutLibelle}
@@ -213,7 +213,7 @@ void CorpsGrille::placerBlocsAccessibles()
                 });
                 bloc->show();
             }
-            bloc->definir(*b.rendezVous, b.zone);
+            bloc->setRendezVous(*b.rendezVous, b.zone);
             ordre.append(bloc);
             ids.append(id);
             places.insert(id);
