@@ -315,7 +315,7 @@ void TstTheme::mouvementReduitSuitLeBureau()
     ApparenceFixe bureau(false, true);
     Animation::suivre(&bureau);
     QVERIFY(!Animation::actives());
-    bureau.definir(false, false);
+    bureau.setApparence(false, false);
     QVERIFY(Animation::actives());
     // Off in tests whatever the desktop says.
     Animation::setDesactivees(true);
