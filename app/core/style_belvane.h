@@ -43,4 +43,30 @@ public:
         const QWidget *widget = nullptr) const override;
     int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
         QStyleHintReturn *returnData = nullptr) const override;
+
+private:
+    // One family of controls each, in style_belvane_<family>.cpp: true when it drew the element,
+    // false when Fusion draws it.
+    bool dessinerPrimitiveBouton(
+        PrimitiveElement element, const QStyleOption *o, QPainter *p, const QWidget *w) const;
+    bool dessinerControleBouton(
+        ControlElement element, const QStyleOption *o, QPainter *p, const QWidget *w) const;
+    bool dessinerComplexeBouton(
+        ComplexControl control, const QStyleOptionComplex *o, QPainter *p, const QWidget *w) const;
+    bool dessinerPrimitiveChamp(
+        PrimitiveElement element, const QStyleOption *o, QPainter *p, const QWidget *w) const;
+    bool dessinerControleChamp(
+        ControlElement element, const QStyleOption *o, QPainter *p, const QWidget *w) const;
+    bool dessinerComplexeChamp(
+        ComplexControl control, const QStyleOptionComplex *o, QPainter *p, const QWidget *w) const;
+    bool dessinerPrimitiveMenu(
+        PrimitiveElement element, const QStyleOption *o, QPainter *p, const QWidget *w) const;
+    bool dessinerControleMenu(
+        ControlElement element, const QStyleOption *o, QPainter *p, const QWidget *w) const;
+    bool dessinerPrimitiveBarre(
+        PrimitiveElement element, const QStyleOption *o, QPainter *p, const QWidget *w) const;
+    bool dessinerControleBarre(
+        ControlElement element, const QStyleOption *o, QPainter *p, const QWidget *w) const;
+    bool dessinerComplexeBarre(
+        ComplexControl control, const QStyleOptionComplex *o, QPainter *p, const QWidget *w) const;
 };

@@ -7,7 +7,7 @@
 
 #include "support/arbre_accessible.h"
 #include "support/banc_application.h"
-#include "support/standin_test.h"
+#include "support/scenario_standin.h"
 
 #include "core/animation.h"
 #include "core/widgets/bandeau_message.h"
@@ -25,12 +25,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QProcess>
-#include <QRegularExpression>
-
-#include <sys/prctl.h>
-
-#include <csignal>
 
 namespace {
 
@@ -55,7 +49,7 @@ QCoro::Task<std::vector<Indisponibilite>> indisponibilites(
 class TstE2eAgenda : public QObject {
     Q_OBJECT
 
-    QProcess m_standin;
+    StandInTest m_standin;
     std::unique_ptr<BancAuth> m_banc;
 
     AgendaPage *agenda() const { return m_banc->trouver<AgendaPage>(QStringLiteral("agenda_page")); }
@@ -150,18 +144,8 @@ private slots:
 void TstE2eAgenda::initTestCase()
 {
     Animation::setDesactivees(true);
-    m_standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_standin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    m_standin.start(QStringLiteral(BELVANE_STANDIN), {"--port", "0", "--ws-port", "0", "--quiet"});
-    QVERIFY2(m_standin.waitForStarted(10000), qPrintable(m_standin.errorString()));
-    QByteArray sortie;
-    while (!sortie.contains('\n') && m_standin.waitForReadyRead(10000))
-        sortie += m_standin.readAllStandardOutput();
-    const QRegularExpressionMatch ports
-        = QRegularExpression(QStringLiteral("^belvane-standin: http=(\\d+) ws=(\\d+)$"))
-              .match(QString::fromUtf8(sortie).trimmed());
-    QVERIFY2(ports.hasMatch(), sortie.constData());
-    m_banc = std::make_unique<BancAuth>(QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(ports.captured(1))));
+    QVERIFY2(m_standin.demarrer(QStringLiteral(BELVANE_STANDIN)), qPrintable(m_standin.erreur()));
+    m_banc = std::make_unique<BancAuth>(m_standin.urlApi());
     m_banc->demarrer(QStringLiteral("/connexion"), 1280);
     QVERIFY(attendreValeur(connecterAdmin(m_banc->conteneur->notifier(sessionProvider))));
     QVERIFY(QTest::qWaitFor([&] { return m_banc->utilisateur().has_value(); }, 10000));
@@ -172,9 +156,7 @@ void TstE2eAgenda::initTestCase()
 void TstE2eAgenda::cleanupTestCase()
 {
     m_banc.reset();
-    m_standin.terminate();
-    if (!m_standin.waitForFinished(5000))
-        m_standin.kill();
+    m_standin.arreter();
 }
 
 void TstE2eAgenda::memeVueParDeuxChemins_data()

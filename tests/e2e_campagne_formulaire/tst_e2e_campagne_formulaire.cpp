@@ -4,7 +4,7 @@
 // draft deleted.
 
 #include "support/banc_application.h"
-#include "support/standin_test.h"
+#include "support/scenario_standin.h"
 
 #include "core/animation.h"
 #include "core/widgets/bandeau_message.h"

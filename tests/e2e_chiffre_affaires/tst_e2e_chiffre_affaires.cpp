@@ -4,7 +4,7 @@
 
 #include "support/arbre_accessible.h"
 #include "support/banc_application.h"
-#include "support/standin_test.h"
+#include "support/scenario_standin.h"
 
 #include "core/animation.h"
 #include "core/formatage.h"
@@ -17,12 +17,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QProcess>
 #include <QRegularExpression>
-
-#include <sys/prctl.h>
-
-#include <csignal>
 
 namespace {
 
@@ -42,7 +37,7 @@ QCoro::Task<PageEncaissements> lirePage(std::shared_ptr<ChiffreAffairesRepositor
 class TstE2eChiffreAffaires : public QObject {
     Q_OBJECT
 
-    QProcess m_standin;
+    StandInTest m_standin;
     std::unique_ptr<BancAuth> m_banc;
 
     std::shared_ptr<ChiffreAffairesRepository> depot()
@@ -99,19 +94,8 @@ private slots:
     void initTestCase()
     {
         Animation::setDesactivees(true);
-        m_standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_standin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        m_standin.start(QStringLiteral(BELVANE_STANDIN), {"--port", "0", "--ws-port", "0", "--quiet"});
-        QVERIFY2(m_standin.waitForStarted(10000), qPrintable(m_standin.errorString()));
-        QByteArray sortie;
-        while (!sortie.contains('\n') && m_standin.waitForReadyRead(10000))
-            sortie += m_standin.readAllStandardOutput();
-        const QRegularExpressionMatch ports
-            = QRegularExpression(QStringLiteral("^belvane-standin: http=(\\d+) ws=(\\d+)$"))
-                  .match(QString::fromUtf8(sortie).trimmed());
-        QVERIFY2(ports.hasMatch(), sortie.constData());
-        m_banc = std::make_unique<BancAuth>(
-            QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(ports.captured(1))));
+        QVERIFY2(m_standin.demarrer(QStringLiteral(BELVANE_STANDIN)), qPrintable(m_standin.erreur()));
+        m_banc = std::make_unique<BancAuth>(m_standin.urlApi());
         m_banc->demarrer(QStringLiteral("/connexion"));
         QVERIFY(attendreValeur(connecterAdmin(m_banc->conteneur->notifier(sessionProvider))));
         QVERIFY(QTest::qWaitFor([&] { return m_banc->utilisateur().has_value(); }, 10000));
@@ -122,9 +106,7 @@ private slots:
     void cleanupTestCase()
     {
         m_banc.reset();
-        m_standin.terminate();
-        if (!m_standin.waitForFinished(5000))
-            m_standin.kill();
+        m_standin.arreter();
     }
 
     // The month of today reached from the day and from the year: the same picture and the same

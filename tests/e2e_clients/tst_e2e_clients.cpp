@@ -3,7 +3,7 @@
 // client, save remarks and sell a package.
 
 #include "support/banc_application.h"
-#include "support/standin_test.h"
+#include "support/scenario_standin.h"
 
 #include "core/animation.h"
 #include "core/widgets/bandeau_message.h"
@@ -14,19 +14,14 @@
 #include "toolkit/async/launch.h"
 
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include <sys/prctl.h>
-
-#include <csignal>
-
 class TstE2eClients : public QObject {
     Q_OBJECT
 
-    QProcess m_standin;
+    StandInTest m_standin;
     std::unique_ptr<BancAuth> m_banc;
 
     bool attendre(const std::function<bool()> &condition, int ms = 10000) { return QTest::qWaitFor(condition, ms); }
@@ -81,18 +76,8 @@ private slots:
 void TstE2eClients::initTestCase()
 {
     Animation::setDesactivees(true);
-    m_standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_standin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    m_standin.start(QStringLiteral(BELVANE_STANDIN), {"--port", "0", "--ws-port", "0", "--quiet"});
-    QVERIFY2(m_standin.waitForStarted(10000), qPrintable(m_standin.errorString()));
-    QByteArray sortie;
-    while (!sortie.contains('\n') && m_standin.waitForReadyRead(10000))
-        sortie += m_standin.readAllStandardOutput();
-    const QRegularExpressionMatch ports
-        = QRegularExpression(QStringLiteral("^belvane-standin: http=(\\d+) ws=(\\d+)$"))
-              .match(QString::fromUtf8(sortie).trimmed());
-    QVERIFY2(ports.hasMatch(), sortie.constData());
-    m_banc = std::make_unique<BancAuth>(QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(ports.captured(1))));
+    QVERIFY2(m_standin.demarrer(QStringLiteral(BELVANE_STANDIN)), qPrintable(m_standin.erreur()));
+    m_banc = std::make_unique<BancAuth>(m_standin.urlApi());
     m_banc->demarrer(QStringLiteral("/connexion"), 1280);
     bool connecte = false;
     toolkit::launch([&]() -> QCoro::Task<> {
@@ -104,9 +89,7 @@ void TstE2eClients::initTestCase()
 void TstE2eClients::cleanupTestCase()
 {
     m_banc.reset();
-    m_standin.terminate();
-    if (!m_standin.waitForFinished(5000))
-        m_standin.kill();
+    m_standin.arreter();
 }
 
 void TstE2eClients::chercher_data()

@@ -3,6 +3,7 @@
 // a password-reset request, and the deletion of the institute by its last administrator.
 
 #include "support/banc_application.h"
+#include "support/standin_test.h"
 
 #include "core/bouton_compte.h"
 #include "core/widgets/bandeau_message.h"
@@ -10,13 +11,6 @@
 #include "core/widgets/hote_annonces.h"
 
 #include "toolkit/async/launch.h"
-
-#include <QProcess>
-#include <QRegularExpression>
-
-#include <sys/prctl.h>
-
-#include <csignal>
 
 namespace {
 
@@ -40,7 +34,7 @@ void cliquer(BancAuth &banc, const char *cle)
 class TstE2eInscription : public QObject {
     Q_OBJECT
 
-    QProcess m_standin;
+    StandInTest m_standin;
     QUrl m_urlApi;
     QString m_code;
 
@@ -55,26 +49,13 @@ private slots:
 
 void TstE2eInscription::initTestCase()
 {
-    m_standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // The stand-in goes with the test, also when the test dies.
-    m_standin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    m_standin.start(QStringLiteral(BELVANE_STANDIN), {"--port", "0", "--ws-port", "0", "--quiet"});
-    QVERIFY2(m_standin.waitForStarted(10000), qPrintable(m_standin.errorString()));
-    QByteArray sortie;
-    while (!sortie.contains('\n') && m_standin.waitForReadyRead(10000))
-        sortie += m_standin.readAllStandardOutput();
-    const QRegularExpressionMatch ports
-        = QRegularExpression(QStringLiteral("^belvane-standin: http=(\\d+) ws=(\\d+)$"))
-              .match(QString::fromUtf8(sortie).trimmed());
-    QVERIFY2(ports.hasMatch(), sortie.constData());
-    m_urlApi = QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(ports.captured(1)));
+    QVERIFY2(m_standin.demarrer(QStringLiteral(BELVANE_STANDIN)), qPrintable(m_standin.erreur()));
+    m_urlApi = m_standin.urlApi();
 }
 
 void TstE2eInscription::cleanupTestCase()
 {
-    m_standin.terminate();
-    if (!m_standin.waitForFinished(5000))
-        m_standin.kill();
+    m_standin.arreter();
 }
 
 void TstE2eInscription::creerUnInstitutEtEntrer()

@@ -2,6 +2,7 @@
 // again, the refusals placed under their fields, the hub's pill after a save, and the log.
 
 #include "support/banc_application.h"
+#include "support/standin_test.h"
 
 #include "core/animation.h"
 #include "core/ui/selecteur_heure.h"
@@ -14,12 +15,6 @@
 #include "toolkit/async/launch.h"
 
 #include <QPlainTextEdit>
-#include <QProcess>
-#include <QRegularExpression>
-
-#include <sys/prctl.h>
-
-#include <csignal>
 
 namespace {
 
@@ -33,7 +28,7 @@ QCoro::Task<> connecter(std::shared_ptr<SessionControleur> session)
 class TstE2eMessages : public QObject {
     Q_OBJECT
 
-    QProcess m_standin;
+    StandInTest m_standin;
     std::unique_ptr<BancAuth> m_banc;
 
     template <class W = QWidget> W *attendre(const QString &cle)
@@ -128,19 +123,8 @@ private slots:
 void TstE2eMessages::initTestCase()
 {
     Animation::setDesactivees(true);
-    m_standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_standin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    m_standin.start(QStringLiteral(BELVANE_STANDIN), {"--port", "0", "--ws-port", "0", "--quiet"});
-    QVERIFY2(m_standin.waitForStarted(10000), qPrintable(m_standin.errorString()));
-    QByteArray sortie;
-    while (!sortie.contains('\n') && m_standin.waitForReadyRead(10000))
-        sortie += m_standin.readAllStandardOutput();
-    const QRegularExpressionMatch ports
-        = QRegularExpression(QStringLiteral("^belvane-standin: http=(\\d+) ws=(\\d+)$"))
-              .match(QString::fromUtf8(sortie).trimmed());
-    QVERIFY2(ports.hasMatch(), sortie.constData());
-    m_banc = std::make_unique<BancAuth>(
-        QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(ports.captured(1))));
+    QVERIFY2(m_standin.demarrer(QStringLiteral(BELVANE_STANDIN)), qPrintable(m_standin.erreur()));
+    m_banc = std::make_unique<BancAuth>(m_standin.urlApi());
     m_banc->demarrer(QStringLiteral("/connexion"));
     bool fini = false;
     toolkit::launch([&]() -> QCoro::Task<> {
@@ -153,9 +137,7 @@ void TstE2eMessages::initTestCase()
 void TstE2eMessages::cleanupTestCase()
 {
     m_banc.reset();
-    m_standin.terminate();
-    if (!m_standin.waitForFinished(5000))
-        m_standin.kill();
+    m_standin.arreter();
 }
 
 // Both channels of a kind off, an hour and a template changed: a fresh read shows them.

@@ -3,6 +3,7 @@
 // second attempt that hands over the same file.
 
 #include "support/banc_application.h"
+#include "support/standin_test.h"
 
 #include "core/animation.h"
 #include "core/api/http_provider.h"
@@ -18,12 +19,6 @@
 
 #include <QAbstractButton>
 #include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
-
-#include <sys/prctl.h>
-
-#include <csignal>
 
 namespace {
 
@@ -102,16 +97,11 @@ private:
 class TstE2eMiseAJour : public QObject {
     Q_OBJECT
 
-    QProcess m_standin;
+    StandInTest m_standin;
     QUrl m_urlApi;
-    QString m_journal;
 
     // The requests of the stand-in's log whose line holds `motif`.
-    int requetes(const QString &motif)
-    {
-        m_journal += QString::fromUtf8(m_standin.readAllStandardError());
-        return int(m_journal.count(motif));
-    }
+    int requetes(const QString &motif) { return int(m_standin.journal().join(u'\n').count(motif)); }
 
     std::unique_ptr<BancAuth> connecte(std::function<void(toolkit::ProviderContainer &)> preparer = {})
     {
@@ -136,25 +126,15 @@ private slots:
 void TstE2eMiseAJour::initTestCase()
 {
     Animation::setDesactivees(true);
-    m_standin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    m_standin.start(QStringLiteral(BELVANE_STANDIN),
-        {"--port", "0", "--ws-port", "0", "--offer-build", "900", "--offer-mandatory"});
-    QVERIFY2(m_standin.waitForStarted(10000), qPrintable(m_standin.errorString()));
-    QByteArray sortie;
-    while (!sortie.contains('\n') && m_standin.waitForReadyRead(10000))
-        sortie += m_standin.readAllStandardOutput();
-    const QRegularExpressionMatch ports
-        = QRegularExpression(QStringLiteral("^belvane-standin: http=(\\d+) ws=(\\d+)$"))
-              .match(QString::fromUtf8(sortie).trimmed());
-    QVERIFY2(ports.hasMatch(), sortie.constData());
-    m_urlApi = QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(ports.captured(1)));
+    QVERIFY2(m_standin.demarrerAvecJournal(
+                 QStringLiteral(BELVANE_STANDIN), {"--offer-build", "900", "--offer-mandatory"}),
+        qPrintable(m_standin.erreur()));
+    m_urlApi = m_standin.urlApi();
 }
 
 void TstE2eMiseAJour::cleanupTestCase()
 {
-    m_standin.terminate();
-    if (!m_standin.waitForFinished(5000))
-        m_standin.kill();
+    m_standin.arreter();
 }
 
 // This test program does not run from an application bundle: even a mandatory offer is not asked

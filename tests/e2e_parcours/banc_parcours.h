@@ -7,7 +7,7 @@
 // status") and every warning that Qt or the application wrote while it ran.
 
 #include "support/banc_application.h"
-#include "support/standin_test.h"
+#include "support/scenario_standin.h"
 
 #include "core/animation.h"
 #include "core/theme.h"
@@ -24,14 +24,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWidgetAction>
 
-#include <sys/prctl.h>
-
-#include <csignal>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -81,30 +77,16 @@ public:
     {
         fenetre.reset();
         banc.reset();
-        m_standin.terminate();
-        if (!m_standin.waitForFinished(5000))
-            m_standin.kill();
+        m_standin.arreter();
     }
 
     // Starts the stand-in (logging its requests) and the application at the sign-in page.
     bool demarrer(int largeur)
     {
         Animation::setDesactivees(true);
-        m_standin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        m_standin.start(QStringLiteral(BELVANE_STANDIN), {"--port", "0", "--ws-port", "0"});
-        if (!m_standin.waitForStarted(10000))
+        if (!m_standin.demarrerAvecJournal(QStringLiteral(BELVANE_STANDIN)))
             return false;
-        QByteArray sortie;
-        while (!sortie.contains('\n') && m_standin.waitForReadyRead(10000))
-            sortie += m_standin.readAllStandardOutput();
-        const QRegularExpressionMatch ports
-            = QRegularExpression(QStringLiteral("^belvane-standin: http=(\\d+) ws=(\\d+)$"))
-                  .match(QString::fromUtf8(sortie).trimmed());
-        if (!ports.hasMatch())
-            return false;
-        QObject::connect(&m_standin, &QProcess::readyReadStandardError,
-            [this] { m_journalStandin += m_standin.readAllStandardError(); });
-        banc = std::make_unique<BancAuth>(QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(ports.captured(1))));
+        banc = std::make_unique<BancAuth>(m_standin.urlApi());
         fenetre = banc->fenetre(largeur, hauteur);
         return attendreLieu(QStringLiteral("/connexion"));
     }
@@ -279,21 +261,16 @@ public:
 
     // ---- The stand-in's log
 
-    qsizetype marqueStandin()
-    {
-        m_journalStandin += m_standin.readAllStandardError();
-        return m_journalStandin.size();
-    }
+    qsizetype marqueStandin() { return m_standin.journal().size(); }
     // The logged requests since `marque` answered with a status that matches `statut` (a regular
     // expression such as "403|5\\d\\d").
     QStringList requetesStandin(qsizetype marque, const QString &statut)
     {
-        m_journalStandin += m_standin.readAllStandardError();
-        const QRegularExpression ligne(
-            QStringLiteral("^.* -> (%1)$").arg(statut), QRegularExpression::MultilineOption);
+        const QRegularExpression ligne(QStringLiteral("^.* -> (%1)$").arg(statut));
         QStringList trouvees;
-        for (const auto &m : ligne.globalMatch(QString::fromUtf8(m_journalStandin.mid(marque))))
-            trouvees << m.captured(0);
+        for (const QString &requete : m_standin.journal().mid(marque))
+            if (ligne.match(requete).hasMatch())
+                trouvees << requete;
         return trouvees;
     }
 
@@ -301,8 +278,7 @@ public:
     std::unique_ptr<QWidget> fenetre;
 
 private:
-    QProcess m_standin;
-    QByteArray m_journalStandin;
+    StandInTest m_standin;
 };
 
 } // namespace parcours

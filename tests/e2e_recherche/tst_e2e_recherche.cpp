@@ -3,6 +3,7 @@
 // the end of the list, and one client request for a burst of typing.
 
 #include "support/banc_application.h"
+#include "support/standin_test.h"
 
 #include "core/animation.h"
 #include "core/raccourcis/modificateurs.h"
@@ -12,12 +13,7 @@
 #include "toolkit/async/launch.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QRegularExpression>
-
-#include <sys/prctl.h>
-
-#include <csignal>
 
 namespace {
 
@@ -37,9 +33,7 @@ bool attendre(const std::function<bool()> &condition, int ms = 10000)
 class TstE2eRecherche : public QObject {
     Q_OBJECT
 
-    QProcess m_standin;
-    // What the stand-in logs: one line per request, read as it comes so that its pipe never fills.
-    QByteArray m_journal;
+    StandInTest m_standin;
     QUrl m_urlApi;
 
     std::unique_ptr<BancAuth> connecte(const QString &email, const QString &motDePasse)
@@ -109,7 +103,10 @@ class TstE2eRecherche : public QObject {
             n += w->isVisible();
         return n;
     }
-    qsizetype requetesClients() const { return m_journal.count("GET /api/v1/clients ->"); }
+    qsizetype requetesClients()
+    {
+        return m_standin.journal().join(u'\n').count(QStringLiteral("GET /api/v1/clients ->"));
+    }
 
 private slots:
     void initTestCase();
@@ -124,27 +121,13 @@ private slots:
 void TstE2eRecherche::initTestCase()
 {
     Animation::setDesactivees(true);
-    m_standin.setProcessChannelMode(QProcess::SeparateChannels);
-    m_standin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    connect(&m_standin, &QProcess::readyReadStandardError, this,
-        [this] { m_journal += m_standin.readAllStandardError(); });
-    m_standin.start(QStringLiteral(BELVANE_STANDIN), {"--port", "0", "--ws-port", "0"});
-    QVERIFY2(m_standin.waitForStarted(10000), qPrintable(m_standin.errorString()));
-    QByteArray sortie;
-    while (!sortie.contains('\n') && m_standin.waitForReadyRead(10000))
-        sortie += m_standin.readAllStandardOutput();
-    const QRegularExpressionMatch ports
-        = QRegularExpression(QStringLiteral("^belvane-standin: http=(\\d+) ws=(\\d+)$"))
-              .match(QString::fromUtf8(sortie).trimmed());
-    QVERIFY2(ports.hasMatch(), sortie.constData());
-    m_urlApi = QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(ports.captured(1)));
+    QVERIFY2(m_standin.demarrerAvecJournal(QStringLiteral(BELVANE_STANDIN)), qPrintable(m_standin.erreur()));
+    m_urlApi = m_standin.urlApi();
 }
 
 void TstE2eRecherche::cleanupTestCase()
 {
-    m_standin.terminate();
-    if (!m_standin.waitForFinished(5000))
-        m_standin.kill();
+    m_standin.arreter();
 }
 
 // Ctrl+K, "cam mor" (the sample data hold more than six Camille before Morel), Down to Camille

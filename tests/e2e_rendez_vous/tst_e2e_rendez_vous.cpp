@@ -3,7 +3,7 @@
 // sent about one, and move one into a closing with the override of the refusal.
 
 #include "support/banc_application.h"
-#include "support/standin_test.h"
+#include "support/scenario_standin.h"
 
 #include "core/animation.h"
 #include "core/formatage.h"
@@ -22,12 +22,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QProcess>
-#include <QRegularExpression>
-
-#include <sys/prctl.h>
-
-#include <csignal>
 
 namespace {
 
@@ -52,7 +46,7 @@ QCoro::Task<std::vector<MessageClient>> journal(std::shared_ptr<MessagesReposito
 class TstE2eRendezVous : public QObject {
     Q_OBJECT
 
-    QProcess m_standin;
+    StandInTest m_standin;
     QUrl m_urlApi;
     std::unique_ptr<BancAuth> m_banc;
     std::vector<RendezVous> m_agenda;
@@ -111,18 +105,8 @@ private slots:
 void TstE2eRendezVous::initTestCase()
 {
     Animation::setDesactivees(true);
-    m_standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_standin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    m_standin.start(QStringLiteral(BELVANE_STANDIN), {"--port", "0", "--ws-port", "0", "--quiet"});
-    QVERIFY2(m_standin.waitForStarted(10000), qPrintable(m_standin.errorString()));
-    QByteArray sortie;
-    while (!sortie.contains('\n') && m_standin.waitForReadyRead(10000))
-        sortie += m_standin.readAllStandardOutput();
-    const QRegularExpressionMatch ports
-        = QRegularExpression(QStringLiteral("^belvane-standin: http=(\\d+) ws=(\\d+)$"))
-              .match(QString::fromUtf8(sortie).trimmed());
-    QVERIFY2(ports.hasMatch(), sortie.constData());
-    m_urlApi = QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(ports.captured(1)));
+    QVERIFY2(m_standin.demarrer(QStringLiteral(BELVANE_STANDIN)), qPrintable(m_standin.erreur()));
+    m_urlApi = m_standin.urlApi();
 
     m_banc = std::make_unique<BancAuth>(m_urlApi);
     m_banc->demarrer(QStringLiteral("/connexion"));
@@ -136,9 +120,7 @@ void TstE2eRendezVous::initTestCase()
 void TstE2eRendezVous::cleanupTestCase()
 {
     m_banc.reset();
-    m_standin.terminate();
-    if (!m_standin.waitForFinished(5000))
-        m_standin.kill();
+    m_standin.arreter();
 }
 
 // Done from the appointment's menu, then undone from the announcement: booked again, on the back

@@ -3,7 +3,7 @@
 // chooser's search and quick creation, and the free slots.
 
 #include "support/banc_application.h"
-#include "support/standin_test.h"
+#include "support/scenario_standin.h"
 
 #include "core/animation.h"
 #include "core/widgets/bandeau_message.h"
@@ -15,12 +15,7 @@
 
 #include <QComboBox>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QRegularExpression>
-
-#include <sys/prctl.h>
-
-#include <csignal>
 
 namespace {
 
@@ -58,7 +53,7 @@ QDate prochain(int jourSemaine)
 class TstE2eFormulaireRdv : public QObject {
     Q_OBJECT
 
-    QProcess m_standin;
+    StandInTest m_standin;
     std::unique_ptr<BancAuth> m_banc;
     std::vector<Prestation> m_prestations;
     int m_camille = 0;
@@ -141,18 +136,8 @@ private slots:
     void initTestCase()
     {
         Animation::setDesactivees(true);
-        m_standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_standin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        m_standin.start(QStringLiteral(BELVANE_STANDIN), {"--port", "0", "--ws-port", "0", "--quiet"});
-        QVERIFY2(m_standin.waitForStarted(10000), qPrintable(m_standin.errorString()));
-        QByteArray sortie;
-        while (!sortie.contains('\n') && m_standin.waitForReadyRead(10000))
-            sortie += m_standin.readAllStandardOutput();
-        const QRegularExpressionMatch ports
-            = QRegularExpression(QStringLiteral("^belvane-standin: http=(\\d+) ws=(\\d+)$"))
-                  .match(QString::fromUtf8(sortie).trimmed());
-        QVERIFY2(ports.hasMatch(), sortie.constData());
-        m_banc = std::make_unique<BancAuth>(QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(ports.captured(1))));
+        QVERIFY2(m_standin.demarrer(QStringLiteral(BELVANE_STANDIN)), qPrintable(m_standin.erreur()));
+        m_banc = std::make_unique<BancAuth>(m_standin.urlApi());
         m_banc->demarrer(QStringLiteral("/connexion"));
         QVERIFY(attendreValeur(connecterAdmin(m_banc->conteneur->notifier(sessionProvider))));
         QVERIFY(QTest::qWaitFor([&] { return m_banc->utilisateur().has_value(); }, 10000));
@@ -166,9 +151,7 @@ private slots:
     void cleanupTestCase()
     {
         m_banc.reset();
-        m_standin.terminate();
-        if (!m_standin.waitForFinished(5000))
-            m_standin.kill();
+        m_standin.arreter();
     }
 
     // Camille's whole package pays for a facial; the session is counted on the back end.

@@ -3,7 +3,7 @@
 // first screen watches when a user signs in.
 
 #include "support/banc_application.h"
-#include "support/standin_test.h"
+#include "support/scenario_standin.h"
 
 #include "core/animation.h"
 

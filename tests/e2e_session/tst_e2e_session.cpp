@@ -4,6 +4,8 @@
 // tells where it is through its navigation log; captures of the sign-in page and of the frame are
 // kept in <build>/captures. Run inside scripts/private-session.sh --keyring --display.
 
+#include "support/standin_test.h"
+
 #include "clavier_souris_x11.h"
 #include "ecran_e2e.h"
 
@@ -44,11 +46,13 @@ private:
     bool attendreJournalStandin(const QByteArray &ligne, int limiteMs = 15000);
     void capturer(const QString &nom);
 
-    QProcess m_standin;
+    // The requests the stand-in logged so far, one a line.
+    QByteArray journalStandin() { return m_standin.journal().join(u'\n').toUtf8(); }
+
+    StandInTest m_standin;
     QProcess m_belvane;
     QStringList m_lieux;
     QByteArray m_journalBelvane;
-    QByteArray m_journalStandin;
 };
 
 void TstE2eSession::initTestCase()
@@ -57,17 +61,9 @@ void TstE2eSession::initTestCase()
         "run through scripts/private-session.sh --keyring --display");
     QVERIFY(QFile::exists(dossierBuild() + QStringLiteral("/bin/Belvane")));
 
-    m_standin.start(QStringLiteral(BELVANE_STANDIN), {});
-    QVERIFY(m_standin.waitForStarted());
-    // It says once both of its servers listen.
-    QElapsedTimer attente;
-    attente.start();
-    while (!m_standin.canReadLine() && attente.elapsed() < 15000 && m_standin.state() == QProcess::Running)
-        m_standin.waitForReadyRead(200);
-    const QByteArray annonce = m_standin.readLine();
-    QVERIFY2(annonce.startsWith("belvane-standin: http=8000"), annonce.constData());
-    connect(&m_standin, &QProcess::readyReadStandardError, this,
-        [this] { m_journalStandin += m_standin.readAllStandardError(); });
+    QVERIFY2(
+        m_standin.demarrerSurPortsFixes(QStringLiteral(BELVANE_STANDIN)), qPrintable(m_standin.erreur()));
+    QCOMPARE(m_standin.url().port(), 8000);
 
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     environnement.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -88,13 +84,12 @@ void TstE2eSession::initTestCase()
 
 void TstE2eSession::cleanupTestCase()
 {
-    for (QProcess *p : {&m_belvane, &m_standin}) {
-        if (p->state() == QProcess::NotRunning)
-            continue;
-        p->terminate();
-        if (!p->waitForFinished(10000))
-            p->kill();
+    if (m_belvane.state() != QProcess::NotRunning) {
+        m_belvane.terminate();
+        if (!m_belvane.waitForFinished(10000))
+            m_belvane.kill();
     }
+    m_standin.arreter();
 }
 
 bool TstE2eSession::attendreLieu(const QString &chemin, int limiteMs)
@@ -115,11 +110,11 @@ bool TstE2eSession::attendreJournalStandin(const QByteArray &ligne, int limiteMs
     QElapsedTimer attente;
     attente.start();
     while (attente.elapsed() < limiteMs) {
-        if (m_journalStandin.contains(ligne))
+        if (journalStandin().contains(ligne))
             return true;
         QTest::qWait(50);
     }
-    qWarning().noquote() << m_journalStandin;
+    qWarning().noquote() << journalStandin();
     return false;
 }
 

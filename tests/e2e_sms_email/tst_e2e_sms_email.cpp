@@ -4,7 +4,7 @@
 // nowhere afterwards: not in the log, the preferences nor any file of the home folder.
 
 #include "support/banc_application.h"
-#include "support/standin_test.h"
+#include "support/scenario_standin.h"
 
 #include "core/animation.h"
 #include "core/widgets/bandeau_message.h"
@@ -18,13 +18,7 @@
 #include <QChildEvent>
 #include <QComboBox>
 #include <QDirIterator>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
-
-#include <sys/prctl.h>
-
-#include <csignal>
 
 namespace {
 
@@ -83,7 +77,7 @@ class TstE2eSmsEmail : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_home;
-    QProcess m_standin;
+    StandInTest m_standin;
     std::unique_ptr<BancAuth> m_banc;
 
     QString annonce() const
@@ -144,20 +138,9 @@ void TstE2eSmsEmail::initTestCase()
     gestionnairePrecedent = qInstallMessageHandler(consigner);
 
     Animation::setDesactivees(true);
-    m_standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_standin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    m_standin.start(QStringLiteral(BELVANE_STANDIN), {"--port", "0", "--ws-port", "0", "--quiet"});
-    QVERIFY2(m_standin.waitForStarted(10000), qPrintable(m_standin.errorString()));
-    QByteArray sortie;
-    while (!sortie.contains('\n') && m_standin.waitForReadyRead(10000))
-        sortie += m_standin.readAllStandardOutput();
-    const QRegularExpressionMatch ports
-        = QRegularExpression(QStringLiteral("^belvane-standin: http=(\\d+) ws=(\\d+)$"))
-              .match(QString::fromUtf8(sortie).trimmed());
-    QVERIFY2(ports.hasMatch(), sortie.constData());
+    QVERIFY2(m_standin.demarrer(QStringLiteral(BELVANE_STANDIN)), qPrintable(m_standin.erreur()));
 
-    m_banc = std::make_unique<BancAuth>(
-        QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(ports.captured(1))));
+    m_banc = std::make_unique<BancAuth>(m_standin.urlApi());
     m_banc->demarrer(QStringLiteral("/connexion"));
     QVERIFY(attendreValeur(connecterAdmin(m_banc->conteneur->notifier(sessionProvider))));
     QVERIFY(QTest::qWaitFor([&] { return m_banc->utilisateur().has_value(); }, 10000));
@@ -166,9 +149,7 @@ void TstE2eSmsEmail::initTestCase()
 void TstE2eSmsEmail::cleanupTestCase()
 {
     m_banc.reset();
-    m_standin.terminate();
-    if (!m_standin.waitForFinished(5000))
-        m_standin.kill();
+    m_standin.arreter();
     qInstallMessageHandler(gestionnairePrecedent);
 }
 

@@ -6,6 +6,8 @@
 // opens the appointment. The application tells what it does through its navigation and live-event
 // logs. Run inside scripts/private-session.sh --keyring --display.
 
+#include "support/standin_test.h"
+
 #include "../e2e_session/clavier_souris_x11.h"
 #include "../e2e_session/ecran_e2e.h"
 
@@ -99,10 +101,12 @@ private:
 
     ServeurNotificationsFactice m_serveur;
     QNetworkAccessManager m_reseau;
-    QProcess m_standin;
+    // The requests the stand-in logged so far, one a line.
+    QByteArray journalStandin() { return m_standin.journal().join(u'\n').toUtf8(); }
+
+    StandInTest m_standin;
     QProcess m_belvane;
     QByteArray m_journalBelvane;
-    QByteArray m_journalStandin;
     qsizetype m_depuis = 0;
     QString m_jetonAdmin;
     int m_institut = 0;
@@ -121,18 +125,10 @@ void TstE2eTempsReel::initTestCase()
     QVERIFY(bus.registerObject(cheminNotifications, &m_serveur, QDBusConnection::ExportAllSlots));
     QVERIFY(bus.registerService(serviceNotifications));
 
-    m_standin.start(QStringLiteral(BELVANE_STANDIN), {});
-    QVERIFY(m_standin.waitForStarted());
-    // It says once both of its servers listen.
-    QElapsedTimer attente;
-    attente.start();
-    while (!m_standin.canReadLine() && attente.elapsed() < 15000 && m_standin.state() == QProcess::Running)
-        m_standin.waitForReadyRead(200);
-    const QByteArray annonce = m_standin.readLine();
-    QVERIFY2(annonce.startsWith("belvane-standin: http=8000 ws=8080"),
-        (annonce + m_standin.readAllStandardError()).constData());
-    connect(&m_standin, &QProcess::readyReadStandardError, this,
-        [this] { m_journalStandin += m_standin.readAllStandardError(); });
+    QVERIFY2(
+        m_standin.demarrerSurPortsFixes(QStringLiteral(BELVANE_STANDIN)), qPrintable(m_standin.erreur()));
+    QCOMPARE(m_standin.url().port(), 8000);
+    QCOMPARE(m_standin.portWs(), 8080);
 
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     environnement.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -148,13 +144,12 @@ void TstE2eTempsReel::initTestCase()
 
 void TstE2eTempsReel::cleanupTestCase()
 {
-    for (QProcess *p : {&m_belvane, &m_standin}) {
-        if (p->state() == QProcess::NotRunning)
-            continue;
-        p->terminate();
-        if (!p->waitForFinished(10000))
-            p->kill();
+    if (m_belvane.state() != QProcess::NotRunning) {
+        m_belvane.terminate();
+        if (!m_belvane.waitForFinished(10000))
+            m_belvane.kill();
     }
+    m_standin.arreter();
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.unregisterService(serviceNotifications);
     bus.unregisterObject(cheminNotifications);
@@ -180,9 +175,9 @@ QRegularExpressionMatch TstE2eTempsReel::attendreJournal(const QString &motif, i
 
 bool TstE2eTempsReel::attendreJournalStandin(const QByteArray &ligne, int limiteMs)
 {
-    if (QTest::qWaitFor([&] { return m_journalStandin.contains(ligne); }, limiteMs))
+    if (QTest::qWaitFor([&] { return journalStandin().contains(ligne); }, limiteMs))
         return true;
-    qWarning().noquote() << m_journalStandin;
+    qWarning().noquote() << journalStandin();
     return false;
 }
 
@@ -242,7 +237,7 @@ void TstE2eTempsReel::connexionEtAbonnement()
         = attendreJournal(QStringLiteral("belvane\\.temps_reel: abonnement private-institut\\.(\\d+)"));
     QVERIFY(abonnement.hasMatch());
     m_institut = abonnement.captured(1).toInt();
-    QVERIFY(m_journalStandin.contains("POST /api/v1/broadcasting/auth -> 200"));
+    QVERIFY(journalStandin().contains("POST /api/v1/broadcasting/auth -> 200"));
 
     // The admin, elsewhere, with a session of her own.
     const Reponse connexion = appeler("POST", QStringLiteral("/api/v1/auth/connexion"),

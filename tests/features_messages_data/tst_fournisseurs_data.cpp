@@ -4,8 +4,8 @@
 #include "features/messages/data/messages_repository.h"
 #include "features/sms/data/sms_repository.h"
 
-#include "monde_providers.h"
-#include "reponses_exemple.h"
+#include "support/monde_providers.h"
+#include "support/reponses_exemple.h"
 
 namespace {
 

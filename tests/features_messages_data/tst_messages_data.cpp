@@ -1,7 +1,7 @@
 #include "features/messages/data/http_messages_repository.h"
 
-#include "monde_providers.h"
-#include "reponses_exemple.h"
+#include "support/monde_providers.h"
+#include "support/reponses_exemple.h"
 
 using Cas = CasOperation<MessagesRepository>;
 Q_DECLARE_METATYPE(Cas)

@@ -23,13 +23,12 @@
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "features/sms/data/sms_repository.h"
 #include "support/attente.h"
+#include "support/standin_test.h"
 #include "toolkit/json/json.h"
 #include "toolkit/providers/provider_container.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -37,9 +36,6 @@
 
 #include <map>
 #include <set>
-
-#include <csignal>
-#include <sys/prctl.h>
 
 namespace bj = boost::json;
 
@@ -82,7 +78,7 @@ template <class T> T valeurDe(Resultat<T> resultat)
 class TstDepotsStandin : public QObject {
     Q_OBJECT
 
-    QProcess m_standin;
+    StandInTest m_standin;
     quint16 m_port = 0;
     QString m_jeton;
     std::unique_ptr<toolkit::ProviderContainer> m_conteneur;
@@ -122,19 +118,10 @@ class TstDepotsStandin : public QObject {
 private slots:
     void initTestCase()
     {
-        m_standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // The stand-in ends with this process, also when a failed read aborts it.
-        m_standin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        m_standin.start(QStringLiteral(BELVANE_STANDIN),
-            {"--port", "0", "--ws-port", "0", "--quiet", "--offer-build", "5"});
-        QVERIFY2(m_standin.waitForStarted(10000), qPrintable(m_standin.errorString()));
-        QByteArray sortie;
-        while (!sortie.contains('\n') && m_standin.waitForReadyRead(10000))
-            sortie += m_standin.readAllStandardOutput();
-        const QRegularExpressionMatch ports
-            = QRegularExpression(QStringLiteral("http=(\\d+)")).match(QString::fromUtf8(sortie));
-        QVERIFY2(ports.hasMatch(), sortie.constData());
-        m_port = quint16(ports.captured(1).toUInt());
+        QVERIFY2(m_standin.demarrer(QStringLiteral(BELVANE_STANDIN), {"--offer-build", "5"}),
+            qPrintable(m_standin.erreur()));
+        m_port = quint16(m_standin.url().port());
 
         m_conteneur = std::make_unique<toolkit::ProviderContainer>();
         const QUrl base(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(m_port));
@@ -159,9 +146,7 @@ private slots:
     void cleanupTestCase()
     {
         m_conteneur.reset();
-        m_standin.terminate();
-        if (!m_standin.waitForFinished(5000))
-            m_standin.kill();
+        m_standin.arreter();
     }
 
     // Every read of the sample data goes through its reader, and the raw answers use the API's words.

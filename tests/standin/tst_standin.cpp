@@ -6,7 +6,6 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -14,6 +13,7 @@
 #include <QUrlQuery>
 #include <QWebSocket>
 
+#include "support/standin_test.h"
 #include "toolkit/realtime/pusher_client.h"
 
 using namespace std::chrono_literals;
@@ -60,7 +60,7 @@ private:
     QByteArray connecter(const QString &email, const QString &motDePasse);
     QJsonObject attendreMessage(QWebSocket &socket, QSignalSpy &messages);
 
-    QProcess m_standin;
+    StandInTest m_standin;
     quint16 m_port = 0;
     quint16 m_portTempsReel = 0;
     QNetworkAccessManager m_reseau;
@@ -70,17 +70,10 @@ private:
 
 void TstStandin::initTestCase()
 {
-    m_standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_standin.start(QStringLiteral(BELVANE_STANDIN), {"--port", "0", "--ws-port", "0", "--quiet"});
-    QVERIFY2(m_standin.waitForStarted(10000), qPrintable(m_standin.errorString()));
-    const QRegularExpression ligne(QStringLiteral("^belvane-standin: http=(\\d+) ws=(\\d+)$"));
-    QByteArray sortie;
-    while (!sortie.contains('\n') && m_standin.waitForReadyRead(10000))
-        sortie += m_standin.readAllStandardOutput();
-    const QRegularExpressionMatch ports = ligne.match(QString::fromUtf8(sortie).trimmed());
-    QVERIFY2(ports.hasMatch(), sortie.constData());
-    m_port = quint16(ports.captured(1).toUInt());
-    m_portTempsReel = quint16(ports.captured(2).toUInt());
+    // It says "belvane-standin: http=<port> ws=<port>" once both of its servers listen.
+    QVERIFY2(m_standin.demarrer(QStringLiteral(BELVANE_STANDIN)), qPrintable(m_standin.erreur()));
+    m_port = quint16(m_standin.url().port());
+    m_portTempsReel = quint16(m_standin.portWs());
     QVERIFY(m_port != 0 && m_portTempsReel != 0);
 
     m_admin = connecter("admin@belvane.test", "belvane-admin");
@@ -90,9 +83,7 @@ void TstStandin::initTestCase()
 
 void TstStandin::cleanupTestCase()
 {
-    m_standin.terminate();
-    if (!m_standin.waitForFinished(5000))
-        m_standin.kill();
+    m_standin.arreter();
 }
 
 Reponse TstStandin::appeler(
@@ -464,24 +455,16 @@ void TstStandin::refusTempsReelAuxCodesDuProtocole()
 
 void TstStandin::pongManquantFermeEn4201()
 {
-    QProcess standin;
-    standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    standin.start(
-        QStringLiteral(BELVANE_STANDIN), {"--port", "0", "--ws-port", "0", "--quiet", "--ws-activity", "1"});
-    QVERIFY(standin.waitForStarted(10000));
-    QByteArray sortie;
-    while (!sortie.contains('\n') && standin.waitForReadyRead(10000))
-        sortie += standin.readAllStandardOutput();
-    const QRegularExpressionMatch ports
-        = QRegularExpression(QStringLiteral("ws=(\\d+)")).match(QString::fromUtf8(sortie));
-    QVERIFY2(ports.hasMatch(), sortie.constData());
+    StandInTest standin;
+    QVERIFY2(standin.demarrer(QStringLiteral(BELVANE_STANDIN), {"--ws-activity", "1"}),
+        qPrintable(standin.erreur()));
 
     // A client that never answers the server's ping.
     QWebSocket socket;
     QSignalSpy messages(&socket, &QWebSocket::textMessageReceived);
     QSignalSpy ferme(&socket, &QWebSocket::disconnected);
     socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/app/belvane-standin?protocol=7&client=test")
-                         .arg(ports.captured(1))));
+                         .arg(standin.portWs())));
     QTRY_VERIFY_WITH_TIMEOUT(ferme.size() == 1, 10000);
     QStringList evenements;
     int codeErreur = 0;
@@ -494,8 +477,7 @@ void TstStandin::pongManquantFermeEn4201()
     QCOMPARE(evenements, QStringList({"pusher:connection_established", "pusher:ping", "pusher:error"}));
     QCOMPARE(codeErreur, 4201);
     QCOMPARE(int(socket.closeCode()), 4201);
-    standin.terminate();
-    standin.waitForFinished(5000);
+    standin.arreter();
 }
 
 void TstStandin::applicationPasserelleAbsente()

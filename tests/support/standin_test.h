@@ -1,29 +1,26 @@
 #pragma once
 
-// The stand-in back end for one test program: started on ports chosen at run time, it dies with
-// the test, also when the test dies.
+// The stand-in back end for one test program: started on ports chosen at run time (or on the fixed
+// ports the default build points at), it dies with the test, also when the test dies.
 //
 //     StandInTest standin;
 //     QVERIFY2(standin.demarrer(QStringLiteral(BELVANE_STANDIN)), qPrintable(standin.erreur()));
 //     BancAuth banc(standin.urlApi());
+//
+// Only Qt Core: the programs that drive the real executable use it too. The steps of a scenario
+// inside the test program are in support/scenario_standin.h.
 
-#include "features/auth/session_controleur.h"
-
-#include "toolkit/async/launch.h"
-
-#include <QCoroTask>
+#include <QByteArray>
+#include <QObject>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTest>
+#include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <sys/prctl.h>
 
 #include <csignal>
-#include <exception>
-#include <memory>
-#include <optional>
-#include <stdexcept>
 
 class StandInTest {
 public:
@@ -32,10 +29,15 @@ public:
     // `options`: more of the stand-in's command-line options.
     bool demarrer(const QString &executable, const QStringList &options = {})
     {
-        return lancer(executable, QStringList{"--quiet"} + options, false);
+        return lancer(executable, QStringList{"--port", "0", "--ws-port", "0", "--quiet"} + options, false);
     }
     // Same, keeping the log of the requests it receives for journal().
     bool demarrerAvecJournal(const QString &executable, const QStringList &options = {})
+    {
+        return lancer(executable, QStringList{"--port", "0", "--ws-port", "0"} + options, true);
+    }
+    // On the fixed ports that the default build points at, keeping the log of the requests.
+    bool demarrerSurPortsFixes(const QString &executable, const QStringList &options = {})
     {
         return lancer(executable, options, true);
     }
@@ -63,18 +65,24 @@ public:
     // The server's root, where its control routes ("/__standin/...") live.
     QUrl url() const { return m_url; }
     QUrl urlApi() const { return QUrl(m_url.toString() + QStringLiteral("/api/v1")); }
+    // The port of its realtime server.
+    int portWs() const { return m_portWs; }
     QString erreur() const { return m_erreur; }
 
 private:
-    bool lancer(const QString &executable, const QStringList &options, bool journal)
+    bool lancer(const QString &executable, const QStringList &arguments, bool journal)
     {
         m_processus.setProcessChannelMode(journal ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         m_processus.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        m_processus.start(executable, QStringList{"--port", "0", "--ws-port", "0"} + options);
+        if (journal) // read as it comes, so that its pipe never fills
+            QObject::connect(&m_processus, &QProcess::readyReadStandardError, &m_processus,
+                [this] { m_journal += m_processus.readAllStandardError(); });
+        m_processus.start(executable, arguments);
         if (!m_processus.waitForStarted(10000)) {
             m_erreur = m_processus.errorString();
             return false;
         }
+        // It says once both of its servers listen.
         QByteArray sortie;
         while (!sortie.contains('\n') && m_processus.waitForReadyRead(10000))
             sortie += m_processus.readAllStandardOutput();
@@ -82,45 +90,17 @@ private:
             = QRegularExpression(QStringLiteral("^belvane-standin: http=(\\d+) ws=(\\d+)$"))
                   .match(QString::fromUtf8(sortie).trimmed());
         if (!ports.hasMatch()) {
-            m_erreur = QString::fromUtf8(sortie);
+            m_erreur = QString::fromUtf8(sortie + m_journal + m_processus.readAllStandardError());
             return false;
         }
         m_url = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(ports.captured(1)));
+        m_portWs = ports.captured(2).toInt();
         return true;
     }
 
     QProcess m_processus;
     QByteArray m_journal;
     QUrl m_url;
+    int m_portWs = 0;
     QString m_erreur;
 };
-
-// A step of a scenario against the stand-in: the coroutine's value, or its exception thrown (a
-// "time-out" one after 15 s), which ends the test.
-template <class T> T attendreValeur(QCoro::Task<T> tache)
-{
-    std::optional<T> resultat;
-    std::exception_ptr erreur;
-    bool fini = false;
-    toolkit::launch(
-        [&, t = std::make_shared<QCoro::Task<T>>(std::move(tache))]() -> QCoro::Task<> {
-            resultat = co_await std::move(*t);
-            fini = true;
-        },
-        [&](std::exception_ptr e) {
-            erreur = e;
-            fini = true;
-        });
-    if (!QTest::qWaitFor([&] { return fini; }, 15000))
-        throw std::runtime_error("time-out");
-    if (erreur)
-        std::rethrow_exception(erreur);
-    return *resultat;
-}
-
-// Signs in as the stand-in's administrator.
-inline QCoro::Task<bool> connecterAdmin(std::shared_ptr<SessionControleur> session)
-{
-    co_await session->connexion(QStringLiteral("admin@belvane.test"), QStringLiteral("belvane-admin"));
-    co_return true;
-}

@@ -54,6 +54,8 @@ int main(int argc, char **argv)
     qputenv("QT_SCALE_FACTOR", argument(brut, QStringLiteral("--echelle"), QStringLiteral("2")).toLatin1());
     QApplication app(argc, argv);
     Animation::setDesactivees(true);
+    // A caret that blinks would make two runs draw the same page apart.
+    QApplication::setCursorFlashTime(0);
 
     const QString polices = argument(brut, QStringLiteral("--polices"));
     if (!polices.isEmpty())
@@ -85,7 +87,17 @@ int main(int argc, char **argv)
                 = QStringLiteral("%1/%2-%3.png")
                       .arg(sortie, planche.nom,
                           theme->sombre() ? QStringLiteral("sombre") : QStringLiteral("clair"));
-            if (page->grab().save(fichier)) {
+            // A page whose wrapped texts are still settling draws differently from one turn to
+            // the next: the picture is taken once two grabs agree.
+            QImage image = page->grab().toImage();
+            for (int essai = 0; essai < 20; ++essai) {
+                attendre(20);
+                QImage encore = page->grab().toImage();
+                if (encore == image)
+                    break;
+                image = std::move(encore);
+            }
+            if (image.save(fichier)) {
                 ++ecrites;
                 images << QFileInfo(fichier).fileName();
             }

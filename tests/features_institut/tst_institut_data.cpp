@@ -1,7 +1,7 @@
 #include "features/institut/data/http_institut_repository.h"
 
-#include "monde_providers.h"
-#include "reponses_exemple.h"
+#include "support/monde_providers.h"
+#include "support/reponses_exemple.h"
 
 using Cas = CasOperation<InstitutRepository>;
 Q_DECLARE_METATYPE(Cas)

@@ -11,8 +11,8 @@
 #include "tests/host_support/fake_platform.h"
 #include "toolkit/async/unhandled_error.h"
 
-#include "monde_providers.h"
-#include "reponses_exemple.h"
+#include "support/monde_providers.h"
+#include "support/reponses_exemple.h"
 
 #include <QLoggingCategory>
 
@@ -33,7 +33,7 @@ void capturer(QtMsgType, const QMessageLogContext &contexte, const QString &mess
 }
 
 // The ways the back end may answer a call that carried `secret`, most of them echoing it.
-QList<ServeurHttpTest::Reponse> reponses(
+QList<ServeurHttpTest::Reponse> reponsesAvecSecret(
     const QByteArray &succes, const QString &champ, const QString &secret)
 {
     const QByteArray s = secret.toUtf8();
@@ -104,7 +104,7 @@ private slots:
         };
 
         const QList<ServeurHttpTest::Reponse> pourSms
-            = reponses(exemple::passerelle, QStringLiteral("client_secret"), kSecretPasserelle);
+            = reponsesAvecSecret(exemple::passerelle, QStringLiteral("client_secret"), kSecretPasserelle);
         // One answer per call, the same for a request that the network stack sends again.
         int appel = 0;
         serveur.repondreAvec(
@@ -120,7 +120,7 @@ private slots:
         }
 
         const QList<ServeurHttpTest::Reponse> pourEmail
-            = reponses(exemple::email, QStringLiteral("mot_de_passe"), kMotDePasseSmtp);
+            = reponsesAvecSecret(exemple::email, QStringLiteral("mot_de_passe"), kMotDePasseSmtp);
         serveur.repondreAvec(
             "PUT", "/api/v1/email", [&](const ServeurHttpTest::Requete &) { return pourEmail[appel]; });
         for (int i = 0; i < pourEmail.size(); ++i) {
@@ -130,8 +130,8 @@ private slots:
             noter(attendre(email->enregistrer(std::move(serveurSmtp))));
         }
 
-        const QList<ServeurHttpTest::Reponse> pourCle
-            = reponses(R"({"data": {"types_evenements": 3}})", QStringLiteral("cle_api"), kCleCalcom);
+        const QList<ServeurHttpTest::Reponse> pourCle = reponsesAvecSecret(
+            R"({"data": {"types_evenements": 3}})", QStringLiteral("cle_api"), kCleCalcom);
         serveur.repondreAvec("PUT", "/api/v1/calcom/cle-api",
             [&](const ServeurHttpTest::Requete &) { return pourCle[appel]; });
         for (int i = 0; i < pourCle.size(); ++i) {

@@ -1,8 +1,8 @@
 #include "features/email/data/http_email_repository.h"
 #include "features/sms/data/http_sms_repository.h"
 
-#include "monde_providers.h"
-#include "reponses_exemple.h"
+#include "support/monde_providers.h"
+#include "support/reponses_exemple.h"
 
 using CasSms = CasOperation<SmsRepository>;
 using CasEmail = CasOperation<EmailRepository>;

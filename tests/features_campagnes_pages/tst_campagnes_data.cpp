@@ -1,7 +1,7 @@
 #include "features/campagnes/data/http_campagnes_repository.h"
 
-#include "monde_providers.h"
-#include "reponses_exemple.h"
+#include "support/monde_providers.h"
+#include "support/reponses_exemple.h"
 
 #include <QTimeZone>
 

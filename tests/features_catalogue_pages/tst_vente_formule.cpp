@@ -1,4 +1,4 @@
-#include "banc_clients.h"
+#include "features_clients_pages/banc_clients.h"
 
 #include "support/json_test.h"
 
