@@ -20,7 +20,7 @@ ApparenceFixe::ApparenceFixe(bool sombre, bool reduireMouvement, QObject *parent
     , m_reduire(reduireMouvement)
 { }
 
-void ApparenceFixe::definir(bool sombre, bool reduireMouvement)
+void ApparenceFixe::setApparence(bool sombre, bool reduireMouvement)
 {
     if (sombre == m_sombre && reduireMouvement == m_reduire)
         return;

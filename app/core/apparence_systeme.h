@@ -30,7 +30,7 @@ public:
 
     bool sombre() const override { return m_sombre; }
     bool reduireMouvement() const override { return m_reduire; }
-    void definir(bool sombre, bool reduireMouvement);
+    void setApparence(bool sombre, bool reduireMouvement);
 
 private:
     bool m_sombre;

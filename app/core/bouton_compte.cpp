@@ -90,7 +90,7 @@ BoutonCompte::BoutonCompte(toolkit::ProviderContainer &conteneur, bool etendu, Q
 {
     accessibilite::activerParClic(this, accessibilite::Forme::menu);
     setObjectName(QStringLiteral("bouton_compte"));
-    texte_brut::definirInfobulle(this, QStringLiteral("Mon compte"));
+    texte_brut::setInfobulle(this, QStringLiteral("Mon compte"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     connect(this, &QAbstractButton::clicked, this, &BoutonCompte::ouvrirMenu);

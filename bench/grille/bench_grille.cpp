@@ -76,7 +76,7 @@ struct Semaine {
     // Lays the week out from its data and paints the whole body.
     void passe()
     {
-        grille->definir({.jours = jours(), .rendezVous = rendezVous});
+        grille->setEntrees({.jours = jours(), .rendezVous = rendezVous});
         image.fill(Qt::white);
         grille->corps()->render(&image);
     }

@@ -83,16 +83,16 @@ void TstRacine::modeSystemeSuitLeBureau()
 {
     Racine r(QStringLiteral("system"));
     QTRY_VERIFY(!r.sombre());
-    r.apparence->definir(true, false);
+    r.apparence->setApparence(true, false);
     QVERIFY(r.sombre());
-    r.apparence->definir(false, false);
+    r.apparence->setApparence(false, false);
     QVERIFY(!r.sombre());
 
     // A chosen mode holds whatever the desktop does.
     r.banc.plateforme.preferences.insert(QStringLiteral("mode_theme"), QStringLiteral("dark"));
     Racine choisi(QStringLiteral("dark"));
     QTRY_VERIFY(choisi.sombre());
-    choisi.apparence->definir(false, false);
+    choisi.apparence->setApparence(false, false);
     QVERIFY(choisi.sombre());
 }
 

@@ -299,7 +299,7 @@ void TstAccessibilite::nomsDesTextesPeints()
     auto *pastille = new Pastille(QStringLiteral("Confirmé"), TonPastille::primaire, 0, false, page.get());
     auto *puce = new Puce(QStringLiteral("Soins & massages"), false, 0, page.get());
     auto *fab = new BoutonFlottant(0xE3D4, {}, page.get());
-    texte_brut::definirInfobulle(fab, QStringLiteral("Nouveau rendez-vous"));
+    texte_brut::setInfobulle(fab, QStringLiteral("Nouveau rendez-vous"));
     QCOMPARE(nomAnnonce(touche), QStringLiteral("Ctrl+K"));
     QCOMPARE(nomAnnonce(pastille), QStringLiteral("Confirmé"));
     pastille->setLibelle(QStringLiteral("Annulé"));

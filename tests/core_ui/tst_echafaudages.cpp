@@ -1,7 +1,8 @@
 // The scaffolds that screens are built on: the asynchronous view of a provider (loading, data, the
 // data kept while reloading, the error with its retry, the last value kept on error when asked, F5,
-// nothing after the view is gone) and the form (its checks, one submission at a time, the four ways
-// of showing a 422, the other failures, and the error brought into view).
+// nothing after the view is gone), the view of several providers (loading until all have answered,
+// the error of any, a retry that reads again only what failed) and the form (its checks, one submission at a
+// time, the four ways of showing a 422, the other failures, and the error brought into view).
 
 #include "core/api/api_exception.h"
 #include "core/theme.h"
@@ -34,6 +35,7 @@ class Source : public QObject {
     Q_OBJECT
 public:
     static inline Source *courante = nullptr;
+    static inline Source *autre = nullptr;
     int appels = 0;
     int valeur = 0;
     std::exception_ptr erreur;
@@ -56,6 +58,16 @@ signals:
 
 const auto nombreProvider = toolkit::AsyncProvider<int>([](toolkit::Ref &) -> QCoro::Task<int> {
     Source *source = Source::courante;
+    ++source->appels;
+    co_await qCoro(source, &Source::reponse);
+    if (source->erreur)
+        std::rethrow_exception(source->erreur);
+    co_return source->valeur;
+});
+
+// A second provider, answered by its own source, for the view of several.
+const auto autreNombreProvider = toolkit::AsyncProvider<int>([](toolkit::Ref &) -> QCoro::Task<int> {
+    Source *source = Source::autre;
     ++source->appels;
     co_await qCoro(source, &Source::reponse);
     if (source->erreur)
@@ -146,6 +158,78 @@ struct BancVue {
         case VueAsynchroneBase::Affichage::donnees: {
             auto *nombre = qobject_cast<QLabel *>(vue->contenu());
             return nombre && nombre->isVisible() ? nombre->text() : QStringLiteral("?");
+        }
+        }
+        return {};
+    }
+};
+
+// A view of nombreProvider and autreNombreProvider together; the content shows their sum.
+struct BancVueMultiple {
+    Source premiere;
+    Source seconde;
+    toolkit::ProviderContainer conteneur{{.retry = {.maxRetries = 0}}};
+    Theme theme{Luminosite::claire};
+    QWidget fenetre;
+    QPointer<VueAsynchroneMultiple> vue;
+    int constructions = 0;
+
+    BancVueMultiple()
+    {
+        Source::courante = &premiere;
+        Source::autre = &seconde;
+        theme.installer(&fenetre);
+        vue = new VueAsynchroneMultiple(conteneur, {.messageErreur = kMessageEcran});
+        (new QVBoxLayout(&fenetre))->addWidget(vue);
+        const auto &a = vue->suivre(nombreProvider);
+        const auto &b = vue->suivre(autreNombreProvider);
+        vue->demarrer([this, &a, &b](QWidget *precedent) -> QWidget * {
+            ++constructions;
+            auto *libelle = precedent ? static_cast<QLabel *>(precedent) : new QLabel;
+            libelle->setText(QString::number(a.value() + b.value()));
+            return libelle;
+        });
+        fenetre.resize(300, 200);
+        fenetre.show();
+        if (!QTest::qWaitForWindowExposed(&fenetre))
+            qWarning("window not exposed");
+    }
+    ~BancVueMultiple()
+    {
+        delete vue.data();
+        Source::courante = Source::autre = nullptr;
+    }
+
+    // Answers (or fails) the build under way of one source, and waits until its provider has it.
+    void repondre(Source &source, int valeur)
+    {
+        source.repondre(valeur);
+        attendre(source);
+    }
+    void echouer(Source &source, std::exception_ptr erreur)
+    {
+        source.echouer(std::move(erreur));
+        attendre(source);
+    }
+    void attendre(const Source &source)
+    {
+        const auto &provider = &source == &premiere ? nombreProvider : autreNombreProvider;
+        if (!QTest::qWaitFor([&] { return !conteneur.read(provider).isLoading(); }))
+            qWarning("no answer");
+    }
+
+    QString montre() const
+    {
+        switch (vue->affichage()) {
+        case VueAsynchroneBase::Affichage::chargement:
+            return QStringLiteral("chargement");
+        case VueAsynchroneBase::Affichage::erreur: {
+            auto *texte = vue->findChild<QLabel *>(QStringLiteral("message_erreur_texte"));
+            return texte && texte->isVisible() ? texte->text() : QStringLiteral("?");
+        }
+        case VueAsynchroneBase::Affichage::donnees: {
+            auto *somme = qobject_cast<QLabel *>(vue->contenu());
+            return somme && somme->isVisible() ? somme->text() : QStringLiteral("?");
         }
         }
         return {};
@@ -251,6 +335,8 @@ private slots:
     void erreurApresDesDonnees();
     void reessayer();
     void rienApresLaVue();
+    void plusieursSources_data();
+    void plusieursSources();
 
     void refus422_data();
     void refus422();
@@ -360,6 +446,55 @@ void TstEchafaudages::rienApresLaVue()
     b.repondre(3);
     QCOMPARE(b.constructions, 0);
     QCOMPARE(b.conteneur.read(nombreProvider).value(), 3);
+}
+
+void TstEchafaudages::plusieursSources_data()
+{
+    QTest::addColumn<bool>("premiereEchoue");
+    QTest::newRow("la première échoue") << true;
+    QTest::newRow("la seconde échoue") << false;
+}
+
+void TstEchafaudages::plusieursSources()
+{
+    QFETCH(bool, premiereEchoue);
+    BancVueMultiple b;
+    Source &echoue = premiereEchoue ? b.premiere : b.seconde;
+    Source &repond = premiereEchoue ? b.seconde : b.premiere;
+
+    // Loading until every source has answered.
+    b.repondre(repond, 2);
+    QCOMPARE(b.montre(), QStringLiteral("chargement"));
+    QCOMPARE(b.constructions, 0);
+
+    // The error of either shows, in the server's words or the screen's.
+    b.echouer(echoue, erreurNommee(QStringLiteral("autre")));
+    QCOMPARE(b.montre(), kMessageEcran);
+
+    // The retry reads again the source that failed, and it alone.
+    auto *bouton = b.vue->findChild<QPushButton *>(QStringLiteral("message_erreur_reessayer"));
+    QVERIFY(bouton && bouton->isVisible());
+    QTest::mouseClick(bouton, Qt::LeftButton);
+    QTRY_COMPARE(echoue.appels, 2);
+    QCOMPARE(repond.appels, 1);
+    QCOMPARE(b.montre(), QStringLiteral("chargement"));
+    b.repondre(echoue, 5);
+    QTRY_COMPARE(b.montre(), QStringLiteral("7"));
+    QCOMPARE(b.constructions, 1);
+
+    // Once shown, a failure of either shows its error over the data; the data comes back with it.
+    b.conteneur.invalidate(premiereEchoue ? nombreProvider : autreNombreProvider);
+    QTRY_COMPARE(echoue.appels, 3);
+    QCOMPARE(b.montre(), QStringLiteral("7"));
+    b.echouer(echoue, erreurNommee(QStringLiteral("api")));
+    QCOMPARE(b.montre(), QStringLiteral("Serveur en panne."));
+    QTest::mouseClick(
+        b.vue->findChild<QPushButton *>(QStringLiteral("message_erreur_reessayer")), Qt::LeftButton);
+    QTRY_COMPARE(echoue.appels, 4);
+    b.repondre(echoue, 1);
+    QCOMPARE(b.montre(), QStringLiteral("3"));
+    QCOMPARE(b.constructions, 2);
+    QCOMPARE(repond.appels, 1);
 }
 
 void TstEchafaudages::refus422_data()

@@ -519,7 +519,7 @@ void TstRetours::panneauNonFermablePendantUneEcriture()
     QPointer<QWidget> contenu;
     auto tache = afficherPanneau<bool>(f.get(), [&contenu](QWidget *contexte) {
         contenu = new QLabel(QStringLiteral("Enregistrement…"), contexte);
-        definirPanneauFermable(contenu, false);
+        setPanneauFermable(contenu, false);
         return contenu.data();
     });
     // The write runs: neither the scrim nor Escape closes the panel.
@@ -528,7 +528,7 @@ void TstRetours::panneauNonFermablePendantUneEcriture()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTest::qWait(0);
     QVERIFY(!tache.isReady());
-    definirPanneauFermable(contenu, true);
+    setPanneauFermable(contenu, true);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(tache.isReady());
 }

@@ -315,7 +315,7 @@ void TstTheme::mouvementReduitSuitLeBureau()
     ApparenceFixe bureau(false, true);
     Animation::suivre(&bureau);
     QVERIFY(!Animation::actives());
-    bureau.definir(false, false);
+    bureau.setApparence(false, false);
     QVERIFY(Animation::actives());
     // Off in tests whatever the desktop says.
     Animation::setDesactivees(true);
@@ -333,7 +333,7 @@ void TstTheme::roueDuBoutonOccupe()
     std::unique_ptr<QPushButton> bouton(boutons::plein(QString()));
     bouton->setFixedSize(160, 48);
     const QImage repos = rendu(*bouton);
-    boutons::definirOccupe(bouton.get(), true);
+    boutons::setOccupe(bouton.get(), true);
     bouton->setProperty("occupe_phase", 0.0);
     const QImage occupe = rendu(*bouton);
     QRect trace;

@@ -320,7 +320,7 @@ private slots:
         QCOMPARE(suivant(Qt::Key_Up), QStringLiteral("bloc_rendez_vous_1"));
 
         entrees.rendezVous.push_back(rdv(4, kLundi, QTime(8, 0), 30));
-        g->definir(entrees);
+        g->setEntrees(entrees);
         Banc::attendreTour();
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("bloc_rendez_vous_1"));
         g->defilement()->setFocus(Qt::TabFocusReason);

@@ -180,7 +180,7 @@ void TstInscriptionPage::verificationsDesChamps()
         QVERIFY(banc.serveur.attendreRequetes(1));
     } else {
         // The page turns busy as it sends: still idle, it sent nothing.
-        QVERIFY(!qobject_cast<InscriptionPage *>(banc.page())->occupee());
+        QVERIFY(!qobject_cast<InscriptionPage *>(banc.page())->occupe());
         QVERIFY(banc.bouton(QStringLiteral("inscription_valider"))->isEnabled());
         QVERIFY(banc.serveur.requetes().isEmpty());
     }
@@ -421,7 +421,7 @@ void TstInscriptionPage::retourArriere()
     choisir(banc, "creer");
     remplir(banc, true);
     valider(banc);
-    QVERIFY(page->occupee());
+    QVERIFY(page->occupe());
     QTest::keyClick(banc.champ(QStringLiteral("inscription_email")), Qt::Key_Escape);
     QCOMPARE(page->parcours(), InscriptionPage::Parcours::creer);
     QVERIFY(banc.bouton(QStringLiteral("inscription_valider")));

@@ -61,7 +61,7 @@ void TstMotDePasseOubliePage::adresseRefuseeSansEnvoi()
     banc.saisir(QStringLiteral("oubli_email"), adresse);
     envoyer(banc);
     QCOMPARE(banc.erreurSous(QStringLiteral("oubli_email")), message);
-    QVERIFY(!qobject_cast<MotDePasseOubliePage *>(banc.page())->occupee());
+    QVERIFY(!qobject_cast<MotDePasseOubliePage *>(banc.page())->occupe());
     QVERIFY(banc.serveur.requetes().isEmpty());
     QCOMPARE(bandeau(banc, "oubli_erreur"), QString());
 }

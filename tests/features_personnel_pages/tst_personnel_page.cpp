@@ -242,7 +242,7 @@ void TstPersonnelPage::changements()
         banc.cliquer(QStringLiteral("personnel_confirmer_desactivation"));
     }
     // Busy while the write runs: the row's controls are disabled.
-    QTRY_VERIFY(banc.ligne(id)->occupee());
+    QTRY_VERIFY(banc.ligne(id)->occupe());
     QTRY_COMPARE(banc.annonce(), annonce);
     QCOMPARE(banc.patchs(id), 1);
     QCOMPARE_JSON(*banc.serveur.requetes("PATCH", chemin).constFirst().json, corps.toStdString());
@@ -260,7 +260,7 @@ void TstPersonnelPage::annulerLaDesactivation()
     QTRY_VERIFY(!banc.trouver(QStringLiteral("confirmer_retour")));
     QTest::qWait(50);
     QCOMPARE(banc.patchs(2), 0);
-    QVERIFY(!banc.ligne(2)->occupee());
+    QVERIFY(!banc.ligne(2)->occupe());
 }
 
 void TstPersonnelPage::refus_data()
@@ -287,7 +287,7 @@ void TstPersonnelPage::refus()
     const qsizetype lectures = banc.serveur.requetes("GET", cheminListe).size();
     banc.action(QStringLiteral("personnel_role_choix_admin"))->trigger();
     QTRY_COMPARE(banc.annonce(), annonce);
-    QTRY_VERIFY(!banc.ligne(2)->occupee());
+    QTRY_VERIFY(!banc.ligne(2)->occupe());
     QVERIFY(banc.trouver<QToolButton>(QStringLiteral("personnel_role_2"))->isEnabled());
     QCOMPARE(banc.serveur.requetes("GET", cheminListe).size(), lectures);
 }

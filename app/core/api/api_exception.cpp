@@ -66,6 +66,11 @@ ApiException ApiException::depuisHttp(const ErreurHttp &erreur)
     return exception;
 }
 
+QString ApiException::premierMessage() const
+{
+    return m_erreurs.isEmpty() ? m_message : m_erreurs.constFirst().second;
+}
+
 std::optional<QString> ApiException::erreur(const QString &champ) const
 {
     for (const auto &[nom, message] : m_erreurs) {

@@ -32,6 +32,8 @@ public:
     bool origineApi() const { return m_origineApi; }
     // The message of one field, if the answer gave one.
     std::optional<QString> erreur(const QString &champ) const;
+    // What a form without fields of its own shows: the first field's message, else the message.
+    QString premierMessage() const;
 
     // "ApiException(<statut>, <code>): <message>", an absent status or code printing as null.
     QString texte() const;

@@ -97,7 +97,7 @@ public:
     {
         setObjectName(QStringLiteral("rail_rechercher"));
         setAccessibleName(QStringLiteral("Rechercher"));
-        texte_brut::definirInfobulle(this, QStringLiteral("Rechercher (Ctrl K)"));
+        texte_brut::setInfobulle(this, QStringLiteral("Rechercher (Ctrl K)"));
         setCursor(Qt::PointingHandCursor);
         setFixedSize(40, 40);
     }

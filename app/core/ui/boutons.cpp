@@ -32,7 +32,7 @@ constexpr char kMinuterie[] = "belvane_occupe_minuterie";
 
 } // namespace
 
-void definirVariante(QAbstractButton *bouton, Variante variante)
+void setVariante(QAbstractButton *bouton, Variante variante)
 {
     bouton->setProperty("variante", QString::fromLatin1(nom(variante)));
     bouton->updateGeometry();
@@ -43,9 +43,9 @@ QPushButton *creer(Variante variante, const QString &texte, QWidget *parent, cha
 {
     auto *b = new QPushButton(texte_brut::pourBouton(texte), parent);
     b->setAutoDefault(false);
-    definirVariante(b, variante);
+    setVariante(b, variante);
     if (glyphe)
-        definirGlyphe(b, glyphe);
+        setGlyphe(b, glyphe);
     return b;
 }
 
@@ -53,7 +53,7 @@ QToolButton *icone(char32_t glyphe, const QString &infobulle, QWidget *parent, b
 {
     auto *b = new QToolButton(parent);
     b->setAutoRaise(true);
-    definirGlyphe(b, glyphe);
+    setGlyphe(b, glyphe);
     b->setIconSize(QSize(20, 20));
     b->setToolTip(texte_brut::infobulle(infobulle));
     b->setAccessibleName(infobulle);
@@ -62,14 +62,14 @@ QToolButton *icone(char32_t glyphe, const QString &infobulle, QWidget *parent, b
     return b;
 }
 
-void definirGlyphe(QAbstractButton *bouton, char32_t glyphe)
+void setGlyphe(QAbstractButton *bouton, char32_t glyphe)
 {
     bouton->setProperty("glyphe", uint(glyphe));
     bouton->updateGeometry();
     bouton->update();
 }
 
-void definirOccupe(QAbstractButton *bouton, bool occupe)
+void setOccupe(QAbstractButton *bouton, bool occupe)
 {
     bouton->setProperty("occupe", occupe);
     auto *minuterie = bouton->findChild<QTimer *>(QLatin1String(kMinuterie), Qt::FindDirectChildrenOnly);

@@ -27,17 +27,17 @@ inline QPushButton *texte(const QString &texte, QWidget *parent = nullptr, char3
     return creer(Variante::texte, texte, parent, glyphe);
 }
 
-void definirVariante(QAbstractButton *bouton, Variante variante);
+void setVariante(QAbstractButton *bouton, Variante variante);
 
 // An icon button (circular, the glyph in the muted text colour) with its tooltip.
 QToolButton *icone(
     char32_t glyphe, const QString &infobulle, QWidget *parent = nullptr, bool contour = false);
 
 // The glyph drawn as the button's icon, in the colour of its label.
-void definirGlyphe(QAbstractButton *bouton, char32_t glyphe);
+void setGlyphe(QAbstractButton *bouton, char32_t glyphe);
 
 // A busy button shows a small turning progress indicator in place of its label; the screen
 // disables it meanwhile. The indicator turns only when animations are on.
-void definirOccupe(QAbstractButton *bouton, bool occupe);
+void setOccupe(QAbstractButton *bouton, bool occupe);
 
 } // namespace boutons

@@ -75,7 +75,7 @@ void Formulaire::setBoutonEnvoi(QAbstractButton *bouton)
     m_boutonEnvoi = bouton;
     if (bouton) {
         bouton->setEnabled(!m_occupe);
-        boutons::definirOccupe(bouton, m_occupe);
+        boutons::setOccupe(bouton, m_occupe);
     }
 }
 
@@ -126,7 +126,7 @@ bool Formulaire::soumettre(Envoi envoi)
         montrerLErreurALEcran();
         return false;
     }
-    definirOccupe(true);
+    setOccupe(true);
     setErreur(std::nullopt);
     QPointer<Formulaire> garde(this);
     // Not tied to the form: the work may have to finish after its screen closed (and says so).
@@ -139,7 +139,7 @@ bool Formulaire::soumettre(Envoi envoi)
         }
         if (!garde)
             co_return;
-        garde->definirOccupe(false);
+        garde->setOccupe(false);
         if (echec)
             garde->montrerEchec(echec);
     });
@@ -238,12 +238,12 @@ void Formulaire::montrerRefus(const ApiException &refus)
     }
 }
 
-void Formulaire::definirOccupe(bool occupe)
+void Formulaire::setOccupe(bool occupe)
 {
     m_occupe = occupe;
     if (m_boutonEnvoi) {
         m_boutonEnvoi->setEnabled(!occupe);
-        boutons::definirOccupe(m_boutonEnvoi, occupe);
+        boutons::setOccupe(m_boutonEnvoi, occupe);
     }
     for (const QPointer<QWidget> &controle : std::as_const(m_desactives))
         if (controle)

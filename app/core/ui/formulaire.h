@@ -95,7 +95,7 @@ signals:
     void etatChange();
 
 private:
-    void definirOccupe(bool occupe);
+    void setOccupe(bool occupe);
     void montrerRefus(const ApiException &refus);
     // After layouts settle: the banner, or the first field in error, into view.
     void montrerLErreurALEcran();

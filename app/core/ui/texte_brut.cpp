@@ -13,7 +13,7 @@ QString infobulle(const QString &texte)
     return Qt::convertFromPlainText(texte, Qt::WhiteSpaceNormal);
 }
 
-void definirInfobulle(QWidget *widget, const QString &texte)
+void setInfobulle(QWidget *widget, const QString &texte)
 {
     widget->setToolTip(infobulle(texte));
 }

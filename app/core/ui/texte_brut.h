@@ -10,7 +10,7 @@ namespace texte_brut {
 
 // A tooltip showing `texte` literally, whatever it contains.
 QString infobulle(const QString &texte);
-void definirInfobulle(QWidget *widget, const QString &texte);
+void setInfobulle(QWidget *widget, const QString &texte);
 
 // A button text whose "&" stays a character instead of marking a shortcut.
 QString pourBouton(const QString &texte);

@@ -33,6 +33,12 @@ void retirer(QWidget *w)
 
 } // namespace
 
+QWidget *VueAsynchroneBase::blocErreur(
+    std::exception_ptr erreur, const QString &messageEcran, std::function<void()> reessayer)
+{
+    return new MessageErreur(messageDe(erreur, messageEcran), std::move(reessayer));
+}
+
 VueAsynchroneBase::VueAsynchroneBase(Options options, QWidget *parent)
     : QWidget(parent)
     , m_options(std::move(options))
@@ -43,12 +49,12 @@ VueAsynchroneBase::VueAsynchroneBase(Options options, QWidget *parent)
     m_disposition->setSpacing(0);
 }
 
-void VueAsynchroneBase::remplacer(QWidget *vue)
+void VueAsynchroneBase::remplacer(QWidget *vue, bool montrerContenu)
 {
     if (m_vue != vue)
         retirer(m_vue);
     m_vue = vue;
-    if (m_cadreContenu)
+    if (m_cadreContenu && (vue || montrerContenu))
         m_cadreContenu->setVisible(vue == nullptr);
     if (vue) {
         m_disposition->addWidget(vue);
@@ -76,7 +82,14 @@ void VueAsynchroneBase::montrerErreur(std::exception_ptr erreur)
     if (m_affichage == Affichage::erreur && m_vue && message == m_messageErreur)
         return;
     m_messageErreur = message;
-    QWidget *bloc = new MessageErreur(message, [this] { reessayer(); });
+    QWidget *bloc = new MessageErreur(message, [this] {
+        if (m_options.reessayer)
+            m_options.reessayer();
+        else
+            reessayer();
+    });
+    if (!m_options.cleErreur.isEmpty())
+        bloc->setObjectName(m_options.cleErreur);
     if (m_options.erreurEnHaut) {
         auto *liste = new QWidget;
         auto *colonne = new QVBoxLayout(liste);
@@ -95,6 +108,7 @@ void VueAsynchroneBase::montrerErreur(std::exception_ptr erreur)
 
 void VueAsynchroneBase::montrerDonnees(QWidget *contenu)
 {
+    const bool montrerAussitot = !(m_nouveauContenuAuTourSuivant && contenu && contenu != m_contenu);
     if (contenu != m_contenu) {
         // The old content goes with the scroll area that may have been made for it.
         retirer(m_cadreContenu != m_contenu ? m_cadreContenu.data() : nullptr);
@@ -106,13 +120,14 @@ void VueAsynchroneBase::montrerDonnees(QWidget *contenu)
             m_disposition->addWidget(m_cadreContenu);
         }
     }
-    remplacer(nullptr);
-    if (m_cadreContenu)
+    remplacer(nullptr, montrerAussitot);
+    if (m_cadreContenu && montrerAussitot)
         m_cadreContenu->show();
     const bool change = m_affichage != Affichage::donnees;
     m_affichage = Affichage::donnees;
     if (change)
         emit affichageChange();
+    emit contenuPlace();
 }
 
 void VueAsynchroneBase::brancherRafraichissement()
@@ -128,4 +143,84 @@ void VueAsynchroneBase::brancherRafraichissement()
         m_cadreContenu = zone = defilement;
     }
     new Rafraichissement(zone, [this] { return rafraichir(); });
+}
+
+VueAsynchroneMultiple::VueAsynchroneMultiple(
+    toolkit::ProviderContainer &conteneur, Options options, QWidget *parent)
+    : VueAsynchroneBase(std::move(options), parent)
+    , m_conteneur(conteneur)
+{
+    m_nouveauContenuAuTourSuivant = true;
+}
+
+VueAsynchroneMultiple::~VueAsynchroneMultiple() = default;
+
+void VueAsynchroneMultiple::demarrer(Construire construire)
+{
+    m_construire = std::move(construire);
+    evaluer();
+}
+
+void VueAsynchroneMultiple::reconstruire()
+{
+    if (affichage() == Affichage::donnees)
+        montrerDonnees(m_construire(contenu()));
+}
+
+void VueAsynchroneMultiple::evaluer()
+{
+    if (!m_construire)
+        return;
+    const Source *enErreur = nullptr;
+    bool chargement = false;
+    bool enMouvement = false;
+    for (const auto &source : m_sources) {
+        if (source->affichage == Affichage::erreur && !enErreur)
+            enErreur = source.get();
+        chargement = chargement || source->affichage == Affichage::chargement;
+        enMouvement = enMouvement || source->enMouvement;
+    }
+    if (enErreur) {
+        montrerErreur(enErreur->erreur);
+        return;
+    }
+    if (chargement) {
+        montrerChargement();
+        return;
+    }
+    // A refresh under way, or a failure over a kept value, leaves the data as it is.
+    if (affichage() == Affichage::donnees && enMouvement)
+        return;
+    montrerDonnees(m_construire(contenu()));
+}
+
+void VueAsynchroneMultiple::reessayer()
+{
+    // Copied first: a provider read again may answer at once, and the view follow.
+    std::vector<Source *> echouees;
+    for (const auto &source : m_sources)
+        if (source->affichage == Affichage::erreur)
+            echouees.push_back(source.get());
+    for (Source *source : echouees)
+        source->relire(m_conteneur);
+}
+
+QCoro::Task<> VueAsynchroneMultiple::rafraichir()
+{
+    // All started before the first wait: nothing of the view is touched after it, it may be gone.
+    std::vector<QCoro::Task<>> lectures;
+    for (const auto &source : m_sources)
+        lectures.push_back(source->rafraichir(m_conteneur));
+    // Each awaited to its end; the first failure is the refresh's.
+    std::exception_ptr echec;
+    for (auto &lecture : lectures) {
+        try {
+            co_await lecture;
+        } catch (...) {
+            if (!echec)
+                echec = std::current_exception();
+        }
+    }
+    if (echec)
+        std::rethrow_exception(echec);
 }

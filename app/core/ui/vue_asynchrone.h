@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/formulaire.h"
+
 #include "toolkit/providers/async_value.h"
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/providers/subscription.h"
@@ -10,7 +12,9 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QVBoxLayout;
 
@@ -26,7 +30,7 @@ public:
 
     struct Options {
         // The screen's own text for an error that is not the server's (whose message shows).
-        QString messageErreur = QStringLiteral("Une erreur est survenue.");
+        QString messageErreur = Formulaire::messageGenerique;
         // A failed reload leaves the last data on show; the error shows only without data.
         bool garderDerniereValeur = false;
         // F5 and Ctrl+R (and the pull at the top) refresh while the data shows, keeping it on
@@ -37,7 +41,16 @@ public:
         std::function<QWidget *()> chargement;
         // The error block stands this far from the top of a scrolling list, not in the middle.
         std::optional<int> erreurEnHaut;
+        // The error block's key, when the screen names it.
+        QString cleErreur;
+        // What "Réessayer" does when the screen reads more again than what failed.
+        std::function<void()> reessayer;
     };
+
+    // The error block by the view's rule (the server's message, else the screen's), for a screen
+    // whose states pass through a container of its own (a page transition).
+    static QWidget *blocErreur(
+        std::exception_ptr erreur, const QString &messageEcran, std::function<void()> reessayer);
 
     Affichage affichage() const { return m_affichage; }
     // The content built from the data: on show while the data shows, kept hidden meanwhile.
@@ -45,6 +58,8 @@ public:
 
 signals:
     void affichageChange();
+    // Content was placed (built anew or kept) and is on show.
+    void contenuPlace();
 
 protected:
     VueAsynchroneBase(Options options, QWidget *parent);
@@ -58,8 +73,28 @@ protected:
     virtual void reessayer() = 0;
     virtual QCoro::Task<> rafraichir() = 0;
 
+    // New content shows on the next turn of the loop, as a widget added to a shown layout does, and
+    // not at once: a form that several sources wait for shows together with what it adds around it
+    // (the actions it puts in the page's bar), which shows on that turn.
+    bool m_nouveauContenuAuTourSuivant = false;
+
+    // What one provider's state asks the view to show, by the rule above.
+    template <class T> Affichage affichageDe(const toolkit::AsyncValue<T> &etat) const
+    {
+        using Show = typename toolkit::AsyncValue<T>::Show;
+        switch (etat.show()) {
+        case Show::Loading:
+            return Affichage::chargement;
+        case Show::Error:
+            return m_options.garderDerniereValeur && etat.hasValue() ? Affichage::donnees : Affichage::erreur;
+        case Show::Data:
+            break;
+        }
+        return Affichage::donnees;
+    }
+
 private:
-    void remplacer(QWidget *vue);
+    void remplacer(QWidget *vue, bool montrerContenu = true);
     void brancherRafraichissement();
 
     Options m_options;
@@ -97,6 +132,13 @@ public:
     }
     const W &provider() const { return m_provider; }
 
+    // Builds the content again from the data on show, after a change of the screen's own state.
+    void reconstruire()
+    {
+        if (affichage() == Affichage::donnees && m_etat.hasValue())
+            montrerDonnees(m_construire(m_etat.value(), contenu()));
+    }
+
 protected:
     void reessayer() override { m_conteneur.invalidate(m_provider); }
     QCoro::Task<> rafraichir() override
@@ -114,18 +156,15 @@ private:
 
     void afficher(const toolkit::AsyncValue<Valeur> &etat)
     {
-        using Show = typename toolkit::AsyncValue<Valeur>::Show;
-        Show montre = etat.show();
-        if (montre == Show::Error && options().garderDerniereValeur && etat.hasValue())
-            montre = Show::Data;
-        switch (montre) {
-        case Show::Loading:
+        m_etat = etat;
+        switch (affichageDe(etat)) {
+        case Affichage::chargement:
             montrerChargement();
             return;
-        case Show::Error:
+        case Affichage::erreur:
             montrerErreur(etat.error());
             return;
-        case Show::Data:
+        case Affichage::donnees:
             // A refresh under way, or a failure over the kept value, leaves the data as it is.
             if (affichage() == Affichage::donnees && (etat.isLoading() || etat.hasError()))
                 return;
@@ -137,5 +176,77 @@ private:
     toolkit::ProviderContainer &m_conteneur;
     W m_provider;
     Construire m_construire;
+    toolkit::AsyncValue<Valeur> m_etat;
     toolkit::Subscription m_abonnement;
+};
+
+// The view of several providers that a screen needs together (a form and the lists it picks
+// from), by the same rule: the error as soon as one of them fails (its "Réessayer" reads again
+// those that failed), else the loading placeholder while one of them has nothing to show, else the
+// data once all have theirs. The screen adds its providers with `suivre`, whose states it reads
+// in `construire`, then calls `demarrer`.
+class VueAsynchroneMultiple final : public VueAsynchroneBase {
+public:
+    using Construire = std::function<QWidget *(QWidget *precedent)>;
+
+    explicit VueAsynchroneMultiple(
+        toolkit::ProviderContainer &conteneur, Options options = {}, QWidget *parent = nullptr);
+    ~VueAsynchroneMultiple() override;
+
+    // The provider's state, kept current for as long as the view lives.
+    template <toolkit::AsyncWatchable W>
+    const toolkit::AsyncValue<typename W::Entry::Value> &suivre(W provider)
+    {
+        using Valeur = typename W::Entry::Value;
+        auto source = std::make_unique<SourceDe<W>>(std::move(provider));
+        SourceDe<W> *s = source.get();
+        m_sources.push_back(std::move(source));
+        s->abonnement
+            = m_conteneur.watch(s->provider, this, [this, s](const toolkit::AsyncValue<Valeur> &etat) {
+                  s->etat = etat;
+                  s->affichage = affichageDe(etat);
+                  s->erreur = etat.error();
+                  s->enMouvement = etat.isLoading() || etat.hasError();
+                  evaluer();
+              });
+        return s->etat;
+    }
+    // Shows the state of the providers followed so far, and follows them from now on.
+    void demarrer(Construire construire);
+    // Builds the content again from the data on show, after a change of the screen's own state.
+    void reconstruire();
+
+protected:
+    void reessayer() override;
+    QCoro::Task<> rafraichir() override;
+
+private:
+    struct Source {
+        virtual ~Source() = default;
+        virtual void relire(toolkit::ProviderContainer &conteneur) = 0;
+        virtual QCoro::Task<> rafraichir(toolkit::ProviderContainer &conteneur) = 0;
+        Affichage affichage = Affichage::chargement;
+        std::exception_ptr erreur;
+        // Loading, or holding an error under the value kept.
+        bool enMouvement = true;
+        toolkit::Subscription abonnement;
+    };
+    template <class W> struct SourceDe final : Source {
+        explicit SourceDe(W p)
+            : provider(std::move(p))
+        { }
+        void relire(toolkit::ProviderContainer &conteneur) override { conteneur.invalidate(provider); }
+        QCoro::Task<> rafraichir(toolkit::ProviderContainer &conteneur) override
+        {
+            co_await conteneur.refresh(provider);
+        }
+        W provider;
+        toolkit::AsyncValue<typename W::Entry::Value> etat;
+    };
+
+    void evaluer();
+
+    toolkit::ProviderContainer &m_conteneur;
+    std::vector<std::unique_ptr<Source>> m_sources;
+    Construire m_construire;
 };

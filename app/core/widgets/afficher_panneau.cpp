@@ -31,7 +31,7 @@ void rejeterPanneau(QWidget *dansLePanneau)
         s->rejeter();
 }
 
-void definirPanneauFermable(QWidget *dansLePanneau, bool fermable)
+void setPanneauFermable(QWidget *dansLePanneau, bool fermable)
 {
     if (SurcoucheModale *s = SurcoucheModale::de(dansLePanneau))
         s->setFermable(fermable);

@@ -38,4 +38,4 @@ template <typename T> void fermerPanneau(QWidget *dansLePanneau, T valeur)
 void rejeterPanneau(QWidget *dansLePanneau);
 
 // Whether the user may dismiss the panel (false while a write runs).
-void definirPanneauFermable(QWidget *dansLePanneau, bool fermable);
+void setPanneauFermable(QWidget *dansLePanneau, bool fermable);

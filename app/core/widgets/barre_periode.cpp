@@ -84,7 +84,7 @@ void BarrePeriode::setTitre(const QString &titre)
 {
     m_titre->setText(texte_brut::pourBouton(titre));
     m_titre->setAccessibleName(titre);
-    texte_brut::definirInfobulle(m_titre, titre);
+    texte_brut::setInfobulle(m_titre, titre);
     m_titre->updateGeometry();
 }
 

@@ -312,7 +312,7 @@ void CarteEtape::actualiser(bool anime)
     m_entete->setFocusPolicy(depliable ? Qt::StrongFocus : Qt::NoFocus);
     m_entete->setCursor(depliable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     m_entete->setAccessibleName(m_titre->text());
-    texte_brut::definirInfobulle(m_entete,
+    texte_brut::setInfobulle(m_entete,
         depliable ? (pliee ? QStringLiteral("Afficher le détail") : QStringLiteral("Replier")) : QString());
     if (!depliable)
         m_entete->setToolTip(QString());

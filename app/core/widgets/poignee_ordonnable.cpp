@@ -21,7 +21,7 @@ PoigneeOrdonnable::PoigneeOrdonnable(ListeOrdonnableBase *liste, QWidget *parent
     setObjectName(QStringLiteral("poignee_ordonnable"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::OpenHandCursor);
-    texte_brut::definirInfobulle(this, QStringLiteral("Glisser pour déplacer"));
+    texte_brut::setInfobulle(this, QStringLiteral("Glisser pour déplacer"));
     setAccessibleName(QStringLiteral("Glisser pour déplacer"));
 }
 

@@ -296,7 +296,7 @@ QWidget *controles(Theme &)
     auto *c = page->colonne();
 
     auto *occupe = boutons::plein(QStringLiteral("Enregistrer"));
-    boutons::definirOccupe(occupe, true);
+    boutons::setOccupe(occupe, true);
     occupe->setProperty("occupe_phase", 0.15);
     auto *desactive = boutons::plein(QStringLiteral("Désactivé"));
     desactive->setEnabled(false);
@@ -401,7 +401,7 @@ QWidget *controles(Theme &)
     auto *elide = new LibelleElide(QStringLiteral("Un libellé bien trop long pour tenir dans sa place"));
     elide->setFixedWidth(220);
     auto *fab = new BoutonFlottant(glyphes::plus);
-    texte_brut::definirInfobulle(fab, QStringLiteral("Nouveau rendez-vous"));
+    texte_brut::setInfobulle(fab, QStringLiteral("Nouveau rendez-vous"));
     auto *fabEtendu = new BoutonFlottant(glyphes::plus, QStringLiteral("Nouveau client"));
     c->addWidget(
         section(QStringLiteral("Libellé coupé et bouton flottant"), rangee({elide, fab, fabEtendu}, 24)));

@@ -2,6 +2,7 @@
 
 #include "core/api/api_exception.h"
 #include "core/theme.h"
+#include "core/ui/formulaire.h"
 #include "core/widgets/monogramme.h"
 #include "features/auth/data/session_controleur.h"
 #include "features/auth/presentation/message_erreur_lancement.h"
@@ -46,7 +47,7 @@ ChargementPage::ChargementPage(toolkit::ProviderContainer &conteneur, QWidget *p
     m_session = conteneur.watch(sessionProvider, this, [this](const auto &session) {
         if (session.hasError() && !session.isLoading()) {
             const auto *api = session.template errorAs<ApiException>();
-            const QString message = api ? api->message() : QStringLiteral("Une erreur est survenue.");
+            const QString message = api ? api->message() : Formulaire::messageGenerique;
             if (m_vue && m_erreur == message)
                 return;
             m_erreur = message;

@@ -152,7 +152,7 @@ QList<ChampFormulaire *> InscriptionPage::champsDuParcours() const
         m_telephone, m_motDePasse, m_confirmation};
 }
 
-bool InscriptionPage::occupee() const
+bool InscriptionPage::occupe() const
 {
     return m_formulaire->occupe() || m_acces;
 }
@@ -233,7 +233,7 @@ bool InscriptionPage::retourInterne()
         return true; // the results are final for the page
     if (!m_parcours)
         return false;
-    if (!occupee())
+    if (!occupe())
         choisir(std::nullopt);
     return true;
 }

@@ -33,7 +33,7 @@ public:
     ~InscriptionPage() override;
 
     std::optional<Parcours> parcours() const { return m_parcours; }
-    bool occupee() const;
+    bool occupe() const;
 
 protected:
     bool event(QEvent *event) override;

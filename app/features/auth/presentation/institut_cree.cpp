@@ -106,5 +106,5 @@ InstitutCree::InstitutCree(const Utilisateur &utilisateur, std::function<void()>
 void InstitutCree::setOccupe(bool occupe)
 {
     m_acceder->setEnabled(!occupe);
-    boutons::definirOccupe(m_acceder, occupe);
+    boutons::setOccupe(m_acceder, occupe);
 }

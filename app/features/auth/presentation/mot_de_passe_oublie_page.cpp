@@ -71,7 +71,7 @@ MotDePasseOubliePage::MotDePasseOubliePage(toolkit::ProviderContainer &conteneur
     actualiser();
 }
 
-bool MotDePasseOubliePage::occupee() const
+bool MotDePasseOubliePage::occupe() const
 {
     return m_formulaire->occupe();
 }

@@ -20,7 +20,7 @@ class MotDePasseOubliePage : public QWidget {
 public:
     explicit MotDePasseOubliePage(toolkit::ProviderContainer &conteneur, QWidget *parent = nullptr);
 
-    bool occupee() const;
+    bool occupe() const;
 
 private:
     void allerALaConnexion();

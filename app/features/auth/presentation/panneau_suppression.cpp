@@ -78,7 +78,7 @@ PanneauSuppression::PanneauSuppression(toolkit::ProviderContainer &conteneur, QW
             actualiser();
         } else {
             m_formulaire->setErreur(
-                refus.erreurs().isEmpty() ? refus.message() : refus.erreurs().constFirst().second);
+                refus.premierMessage());
         }
         return true;
     }});
@@ -88,7 +88,7 @@ PanneauSuppression::PanneauSuppression(toolkit::ProviderContainer &conteneur, QW
     });
     // Nothing dismisses the panel while the deletion runs.
     connect(m_formulaire, &Formulaire::etatChange, this, [this] {
-        definirPanneauFermable(this, !m_formulaire->occupe());
+        setPanneauFermable(this, !m_formulaire->occupe());
         actualiser();
     });
 
@@ -164,5 +164,5 @@ void PanneauSuppression::actualiser()
     m_nomInstitut->setAide(
         m_nomInstitutSession ? QStringLiteral("Tapez : ") + *m_nomInstitutSession : QString());
     m_confirmer->setEnabled(confirmable());
-    boutons::definirOccupe(m_confirmer, occupe());
+    boutons::setOccupe(m_confirmer, occupe());
 }

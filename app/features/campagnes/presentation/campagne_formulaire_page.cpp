@@ -13,11 +13,11 @@
 #include "core/ui/indicateur_circulaire.h"
 #include "core/ui/largeur_fenetre.h"
 #include "core/ui/libelle.h"
+#include "core/ui/vue_asynchrone.h"
 #include "core/widgets/annoncer.h"
 #include "core/widgets/bandeau_message.h"
 #include "core/widgets/barre_actions_collante.h"
 #include "core/widgets/confirmer.h"
-#include "core/widgets/message_erreur.h"
 #include "core/widgets/touche.h"
 #include "features/auth/data/session_controleur.h"
 #include "features/campagnes/data/campagnes_repository.h"
@@ -330,7 +330,7 @@ void AssistantCampagne::actualiserBoutons()
                               : QStringLiteral("Vérifier"));
     m_envoyer->setVisible(m_etape == 2);
     m_envoyer->setEnabled(!occupe && canal);
-    boutons::definirOccupe(m_envoyer, occupe);
+    boutons::setOccupe(m_envoyer, occupe);
 }
 
 void AssistantCampagne::disposer()
@@ -466,7 +466,6 @@ CampagneFormulairePage::CampagneFormulairePage(
     toolkit::ProviderContainer &conteneur, std::optional<int> id, QWidget *parent)
     : QWidget(parent)
     , m_conteneur(conteneur)
-    , m_id(id)
 {
     setObjectName(QStringLiteral("campagne_formulaire_page"));
     auto *colonne = new QVBoxLayout(this);
@@ -474,91 +473,39 @@ CampagneFormulairePage::CampagneFormulairePage(
     colonne->setSpacing(0);
     m_barre = new BarrePage(conteneur, QString(), QStringLiteral("/campagnes"), this);
     colonne->addWidget(m_barre);
-    m_zone = new QVBoxLayout;
-    m_zone->setContentsMargins(0, 0, 0, 0);
-    colonne->addLayout(m_zone, 1);
-
-    m_suivis.push_back(conteneur.watch(configurationCampagnesProvider, this,
-        [this](const toolkit::AsyncValue<ConfigurationCampagnes> &etat) {
-            m_configuration = etat;
-            evaluer();
-        }));
-    m_suivis.push_back(
-        conteneur.watch(prestationsProvider, this, [this](const toolkit::AsyncValue<std::vector<Prestation>> &etat) {
-            m_prestations = etat;
-            evaluer();
-        }));
-    if (id)
-        m_suivis.push_back(
-            conteneur.watch(campagneProvider(*id), this, [this](const toolkit::AsyncValue<Campagne> &etat) {
-                m_campagneChargee = etat;
-                evaluer();
-            }));
-    evaluer();
-}
-
-void CampagneFormulairePage::evaluer()
-{
-    // Each watcher calls in as it starts: wait until all of them have.
-    if (m_suivis.size() < (m_id ? 3u : 2u))
-        return;
-    // Built once, the wizard does not follow later changes of its sources.
-    if (m_assistant)
-        return;
-    std::exception_ptr erreur;
-    if (m_configuration.hasError())
-        erreur = m_configuration.error();
-    else if (m_prestations.hasError())
-        erreur = m_prestations.error();
-    else if (m_id && m_campagneChargee.hasError())
-        erreur = m_campagneChargee.error();
-    if (erreur) {
-        const QString message = texteErreur(erreur, QStringLiteral("Impossible de charger la campagne."));
-        toolkit::WeakContainer c(m_conteneur);
-        const std::optional<int> id = m_id;
-        auto *bloc = new MessageErreur(message, [c, id] {
-            c->invalidate(configurationCampagnesProvider);
-            c->invalidate(prestationsProvider);
-            if (id)
-                c->invalidate(campagneProvider(*id));
-        });
-        bloc->setObjectName(QStringLiteral("campagne_formulaire_erreur"));
-        montrer(bloc);
-        return;
-    }
-    if (!m_configuration.hasValue() || !m_prestations.hasValue() || (m_id && !m_campagneChargee.hasValue())) {
-        if (qobject_cast<MessageErreur *>(m_corps.data()) && (m_configuration.isLoading() || m_prestations.isLoading()))
-            return;
-        auto *attente = new QWidget;
-        attente->setObjectName(QStringLiteral("campagne_formulaire_chargement"));
-        auto *centre = new QVBoxLayout(attente);
-        centre->addWidget(new IndicateurCirculaire(36), 0, Qt::AlignCenter);
-        montrer(attente);
-        return;
-    }
-    std::optional<Campagne> campagne;
-    if (m_id)
-        campagne = *m_campagneChargee.valueOrNull();
-    // The active services, and the archived ones that the campaign already targets.
-    std::vector<Prestation> offertes;
-    for (const Prestation &prestation : *m_prestations.valueOrNull()) {
-        const bool ciblee = campagne
-            && std::find(campagne->ciblage.prestations().cbegin(), campagne->ciblage.prestations().cend(), prestation.id)
-                != campagne->ciblage.prestations().cend();
-        if (prestation.isActive || ciblee)
-            offertes.push_back(prestation);
-    }
-    m_assistant = new AssistantCampagne(
-        m_conteneur, m_barre, std::move(campagne), *m_configuration.valueOrNull(), std::move(offertes));
-    montrer(m_assistant);
-}
-
-void CampagneFormulairePage::montrer(QWidget *corps)
-{
-    if (m_corps) {
-        m_corps->hide();
-        m_corps->deleteLater();
-    }
-    m_corps = corps;
-    m_zone->addWidget(corps, 1);
+    auto *vue = new VueAsynchroneMultiple(conteneur,
+        {.messageErreur = QStringLiteral("Impossible de charger la campagne."),
+            // Built once, the wizard does not follow later changes of its sources, nor their failures.
+            .garderDerniereValeur = true,
+            .chargement =
+                [] {
+                    QWidget *attente = chargementCentre();
+                    attente->setObjectName(QStringLiteral("campagne_formulaire_chargement"));
+                    return attente;
+                },
+            .cleErreur = QStringLiteral("campagne_formulaire_erreur")});
+    colonne->addWidget(vue, 1);
+    const auto &configuration = vue->suivre(configurationCampagnesProvider);
+    const auto &prestations = vue->suivre(prestationsProvider);
+    const toolkit::AsyncValue<Campagne> *campagneChargee = id ? &vue->suivre(campagneProvider(*id)) : nullptr;
+    vue->demarrer([this, &configuration, &prestations, campagneChargee](QWidget *precedent) -> QWidget * {
+        if (precedent)
+            return precedent;
+        std::optional<Campagne> campagne;
+        if (campagneChargee)
+            campagne = campagneChargee->value();
+        // The active services, and the archived ones that the campaign already targets.
+        std::vector<Prestation> offertes;
+        for (const Prestation &prestation : prestations.value()) {
+            const bool ciblee = campagne
+                && std::find(campagne->ciblage.prestations().cbegin(), campagne->ciblage.prestations().cend(),
+                       prestation.id)
+                    != campagne->ciblage.prestations().cend();
+            if (prestation.isActive || ciblee)
+                offertes.push_back(prestation);
+        }
+        m_assistant = new AssistantCampagne(
+            m_conteneur, m_barre, std::move(campagne), configuration.value(), std::move(offertes));
+        return m_assistant;
+    });
 }

@@ -101,17 +101,7 @@ public:
     AssistantCampagne *assistant() const { return m_assistant; }
 
 private:
-    void evaluer();
-    void montrer(QWidget *corps);
-
     toolkit::ProviderContainer &m_conteneur;
-    std::optional<int> m_id;
     BarrePage *m_barre;
-    QVBoxLayout *m_zone;
-    QPointer<QWidget> m_corps;
     AssistantCampagne *m_assistant = nullptr;
-    toolkit::AsyncValue<ConfigurationCampagnes> m_configuration;
-    toolkit::AsyncValue<std::vector<Prestation>> m_prestations;
-    toolkit::AsyncValue<Campagne> m_campagneChargee;
-    std::vector<toolkit::Subscription> m_suivis;
 };

@@ -8,12 +8,13 @@
 #include "core/ui/boutons_segmentes.h"
 #include "core/ui/centrage.h"
 #include "core/ui/disposition_flux.h"
+#include "core/ui/formulaire.h"
 #include "core/ui/indicateur_circulaire.h"
 #include "core/ui/libelle.h"
+#include "core/ui/vue_asynchrone.h"
 #include "core/ui/zone_defilement.h"
 #include "core/widgets/annoncer.h"
 #include "core/widgets/confirmer.h"
-#include "core/widgets/message_erreur.h"
 #include "features/campagnes/data/campagnes_repository.h"
 #include "features/campagnes/presentation/widgets/messages_campagne.h"
 #include "features/campagnes/presentation/widgets/sections_campagne.h"
@@ -85,18 +86,23 @@ CampagnePage::CampagnePage(toolkit::ProviderContainer &conteneur, int id, QWidge
     connect(actualiser, &QToolButton::clicked, this, &CampagnePage::actualiser);
     m_barre->ajouterAction(actualiser);
     colonne->addWidget(m_barre);
-    m_zone = new QVBoxLayout;
-    m_zone->setContentsMargins(0, 0, 0, 0);
-    colonne->addLayout(m_zone, 1);
-
+    // Followed first: the title and the follow-up are set when the content is built.
     m_suivi = conteneur.watch(
-        campagneProvider(id), this, [this](const toolkit::AsyncValue<Campagne> &etat) { afficher(etat); });
+        campagneProvider(id), this, [this](const toolkit::AsyncValue<Campagne> &etat) { recevoir(etat); });
+    auto *vue = new VueAsynchrone<decltype(campagneProvider(0))>(
+        conteneur, campagneProvider(id),
+        [this](const Campagne &campagne, QWidget *) { return construire(campagne); },
+        {.messageErreur = QStringLiteral("Impossible de charger la campagne."),
+            .chargement = chargementCentre,
+            .cleErreur = QStringLiteral("campagne_erreur"),
+            .reessayer = [this] { this->actualiser(); }});
+    colonne->addWidget(vue, 1);
 }
 
 // The follow-up timer goes with the page.
 CampagnePage::~CampagnePage() = default;
 
-void CampagnePage::afficher(const toolkit::AsyncValue<Campagne> &etat)
+void CampagnePage::recevoir(const toolkit::AsyncValue<Campagne> &etat)
 {
     // The campaign last read, also while it is read again and after a failed read, drives the
     // follow-up and the title.
@@ -106,36 +112,6 @@ void CampagnePage::afficher(const toolkit::AsyncValue<Campagne> &etat)
         suivre(*tenue);
     }
     m_barre->setTitre(tenue ? tenue->nom : QStringLiteral("Campagne"));
-
-    switch (etat.show()) {
-    case toolkit::AsyncValue<Campagne>::Show::Loading: {
-        m_affichage = Affichage::chargement;
-        auto *attente = new QWidget;
-        auto *centre = new QVBoxLayout(attente);
-        centre->addWidget(new IndicateurCirculaire(36), 0, Qt::AlignCenter);
-        montrer(attente);
-        return;
-    }
-    case toolkit::AsyncValue<Campagne>::Show::Error: {
-        // Retried, the read keeps the error on show until it answers.
-        if (m_affichage == Affichage::erreur && etat.isLoading())
-            return;
-        m_affichage = Affichage::erreur;
-        const auto *api = etat.errorAs<ApiException>();
-        auto *erreur
-            = new MessageErreur(api ? api->message() : QStringLiteral("Impossible de charger la campagne."),
-                [this] { actualiser(); });
-        erreur->setObjectName(QStringLiteral("campagne_erreur"));
-        montrer(erreur);
-        return;
-    }
-    case toolkit::AsyncValue<Campagne>::Show::Data:
-        break;
-    }
-    // While it is read again the page keeps what it shows.
-    if (etat.isLoading() && m_affichage == Affichage::donnees)
-        return;
-    construire();
 }
 
 void CampagnePage::suivre(const Campagne &campagne)
@@ -158,23 +134,11 @@ void CampagnePage::actualiser()
     actualiserCampagne(m_conteneur, m_id);
 }
 
-void CampagnePage::montrer(QWidget *corps)
+QWidget *CampagnePage::construire(const Campagne &campagne)
 {
-    if (m_corps) {
-        // Hidden at once: what replaces it must be the only one shown.
-        m_corps->hide();
-        m_corps->deleteLater();
-    }
-    m_corps = corps;
-    m_defilement = qobject_cast<QScrollArea *>(corps);
-    m_zone->addWidget(corps, 1);
-}
-
-void CampagnePage::construire()
-{
+    m_campagne = campagne;
     const Campagne &c = *m_campagne;
     const int defilement = m_defilement ? m_defilement->verticalScrollBar()->value() : 0;
-    m_affichage = Affichage::donnees;
 
     auto *colonneWidget = new QWidget;
     colonneWidget->setObjectName(QStringLiteral("campagne_contenu"));
@@ -201,8 +165,9 @@ void CampagnePage::construire()
     auto *zone = new ZoneDefilement(porteur);
     zone->setObjectName(QStringLiteral("campagne_defilement"));
     zone->setAccessibleName(c.nom);
-    montrer(zone);
     zone->verticalScrollBar()->setValue(defilement);
+    m_defilement = zone;
+    return zone;
 }
 
 QWidget *CampagnePage::actions(const Campagne &c)
@@ -296,7 +261,7 @@ void CampagnePage::executer(Operation operation, QString message, bool ouvrir)
 {
     if (m_occupe)
         return;
-    definirOccupe(true);
+    setOccupe(true);
     toolkit::launch(this,
         [c = m_conteneur.weak(), id = m_id, operation = std::move(operation), message = std::move(message), ouvrir](
             QPointer<CampagnePage> page) -> QCoro::Task<> {
@@ -308,13 +273,13 @@ void CampagnePage::executer(Operation operation, QString message, bool ouvrir)
             } catch (const ApiException &e) {
                 erreur = e.message();
             } catch (...) {
-                erreur = QStringLiteral("Une erreur est survenue.");
+                erreur = Formulaire::messageGenerique;
             }
             if (resultat)
                 actualiserCampagne(*c, id);
             if (!page)
                 co_return;
-            page->definirOccupe(false);
+            page->setOccupe(false);
             if (erreur) {
                 annoncer(page, *erreur, {.ton = TonAnnonce::erreur});
                 co_return;
@@ -325,7 +290,7 @@ void CampagnePage::executer(Operation operation, QString message, bool ouvrir)
         });
 }
 
-void CampagnePage::definirOccupe(bool occupe)
+void CampagnePage::setOccupe(bool occupe)
 {
     m_occupe = occupe;
     for (QAbstractButton *bouton : {m_annuler.data(), m_dupliquer.data()})

@@ -49,19 +49,16 @@ public:
 private:
     using Operation = std::function<QCoro::Task<Campagne>(std::shared_ptr<CampagnesRepository>)>;
 
-    void afficher(const toolkit::AsyncValue<Campagne> &etat);
+    void recevoir(const toolkit::AsyncValue<Campagne> &etat);
     void suivre(const Campagne &campagne);
     void actualiser();
-    void construire();
-    void montrer(QWidget *corps);
+    QWidget *construire(const Campagne &campagne);
     QWidget *actions(const Campagne &campagne);
     QWidget *destinataires();
     void filtrer(bool echecsSeulement);
     void annuler();
     void executer(Operation operation, QString message, bool ouvrir);
-    void definirOccupe(bool occupe);
-
-    enum class Affichage { chargement, erreur, donnees };
+    void setOccupe(bool occupe);
 
     toolkit::ProviderContainer &m_conteneur;
     int m_id;
@@ -72,10 +69,7 @@ private:
     QSet<QString> m_textesDeplies;
     bool m_occupe = false;
     std::unique_ptr<toolkit::Timer> m_minuteur;
-    Affichage m_affichage = Affichage::chargement;
     BarrePage *m_barre;
-    QVBoxLayout *m_zone;
-    QPointer<QWidget> m_corps;
     QPointer<QScrollArea> m_defilement;
     QPointer<QAbstractButton> m_annuler;
     QPointer<QAbstractButton> m_dupliquer;

@@ -10,8 +10,9 @@
 #include "core/ui/indicateur_circulaire.h"
 #include "core/ui/interrupteur.h"
 #include "core/ui/libelle.h"
+#include "core/ui/vue_asynchrone.h"
 #include "core/widgets/bandeau_message.h"
-#include "core/widgets/message_erreur.h"
+#include "core/ui/champ_texte_long.h"
 #include "features/catalogue/data/formules_repository.h"
 #include "features/catalogue/data/prestations_repository.h"
 #include "features/catalogue/domain/textes_formule.h"
@@ -45,80 +46,42 @@ FormuleFormulairePage::FormuleFormulairePage(
     colonne->setSpacing(0);
     m_barre = new BarrePage(conteneur, {}, kCatalogue, this);
     colonne->addWidget(m_barre);
-    m_zone = new QVBoxLayout;
-    m_zone->setContentsMargins(0, 0, 0, 0);
-    colonne->addLayout(m_zone, 1);
-    m_formules = conteneur.watch(formulesProvider, this, [this](const auto &) { actualiser(); });
-    m_prestations = conteneur.watch(prestationsProvider, this, [this](const auto &) { actualiser(); });
-    m_pret = true;
-    actualiser();
+    auto *vue = new VueAsynchroneMultiple(conteneur,
+        {.messageErreur = QStringLiteral("Impossible de charger le catalogue."),
+            .chargement = chargementCentre});
+    colonne->addWidget(vue, 1);
+    const auto &formules = vue->suivre(formulesProvider);
+    const auto &prestations = vue->suivre(prestationsProvider);
+    connect(vue, &VueAsynchroneBase::affichageChange, this, [this, vue] {
+        if (vue->affichage() != VueAsynchroneBase::Affichage::donnees)
+            m_barre->setTitre({});
+    });
+    vue->demarrer([this, &formules, &prestations](QWidget *precedent) -> QWidget * {
+        return construire(formules.value(), prestations.value(), precedent);
+    });
 }
 
-void FormuleFormulairePage::montrer(QWidget *corps)
+QWidget *FormuleFormulairePage::construire(
+    const std::vector<Formule> &formules, const std::vector<Prestation> &prestations, QWidget *precedent)
 {
-    if (m_corps == corps)
-        return;
-    if (m_corps) {
-        m_corps->hide();
-        m_corps->deleteLater();
-    }
-    m_corps = corps;
-    m_zone->addWidget(corps, 1);
-    corps->show();
-}
-
-void FormuleFormulairePage::actualiser()
-{
-    if (!m_pret)
-        return;
-    const auto formules = m_conteneur.read(formulesProvider);
-    const auto prestations = m_conteneur.read(prestationsProvider);
-    using Show = toolkit::AsyncValue<std::vector<Formule>>::Show;
-    const bool erreurFormules = formules.show() == Show::Error;
-    const bool erreurPrestations
-        = prestations.show() == toolkit::AsyncValue<std::vector<Prestation>>::Show::Error;
-    if (erreurFormules || erreurPrestations) {
-        const std::exception_ptr erreur = erreurFormules ? formules.error() : prestations.error();
-        QString message = QStringLiteral("Impossible de charger le catalogue.");
-        try {
-            std::rethrow_exception(erreur);
-        } catch (const ApiException &api) {
-            message = api.message();
-        } catch (...) { }
-        m_barre->setTitre({});
-        toolkit::WeakContainer c(m_conteneur);
-        auto *bloc = new MessageErreur(message, [c] {
-            c->invalidate(formulesProvider);
-            c->invalidate(prestationsProvider);
-        });
-        montrer(bloc);
-        return;
-    }
-    if (!formules.hasValue() || !prestations.hasValue()) {
-        m_barre->setTitre({});
-        if (!m_corps || m_corps->objectName() != QStringLiteral("chargement_centre"))
-            montrer(chargementCentre());
-        return;
-    }
     std::optional<Formule> trouvee;
     if (m_id) {
-        for (const Formule &f : formules.value())
+        for (const Formule &f : formules)
             if (f.id == *m_id) {
                 trouvee = f;
                 break;
             }
         if (!trouvee) {
             m_barre->setTitre({});
-            montrer(fc::introuvable(QStringLiteral("Forfait introuvable.")));
-            return;
+            return fc::introuvable(QStringLiteral("Forfait introuvable."));
         }
     }
-    if (auto *formulaire = qobject_cast<FormulaireFormule *>(m_corps)) {
-        formulaire->setCatalogue(prestations.value());
-        return;
-    }
     m_barre->setTitre(trouvee ? trouvee->nom : QStringLiteral("Nouveau forfait"));
-    montrer(new FormulaireFormule(m_conteneur, trouvee, prestations.value()));
+    if (auto *formulaire = qobject_cast<FormulaireFormule *>(precedent)) {
+        formulaire->setCatalogue(prestations);
+        return formulaire;
+    }
+    return new FormulaireFormule(m_conteneur, trouvee, prestations);
 }
 
 FormulaireFormule::FormulaireFormule(toolkit::ProviderContainer &conteneur, std::optional<Formule> formule,

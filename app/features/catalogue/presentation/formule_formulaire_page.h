@@ -36,18 +36,14 @@ public:
         toolkit::ProviderContainer &conteneur, std::optional<int> id, QWidget *parent = nullptr);
 
 private:
-    void actualiser();
-    void montrer(QWidget *corps);
+    // The form for the package (kept with the new catalogue when it is `precedent`), or the
+    // package not found.
+    QWidget *construire(
+        const std::vector<Formule> &formules, const std::vector<Prestation> &prestations, QWidget *precedent);
 
     toolkit::ProviderContainer &m_conteneur;
     std::optional<int> m_id;
     BarrePage *m_barre;
-    QVBoxLayout *m_zone;
-    QPointer<QWidget> m_corps;
-    toolkit::Subscription m_formules;
-    toolkit::Subscription m_prestations;
-    // Both lists are watched.
-    bool m_pret = false;
 };
 
 // The form proper: name, sessions, the services among which the client picks at each session,

@@ -4,6 +4,7 @@
 #include "core/glyphes.h"
 #include "core/icones.h"
 #include "core/routeur.h"
+#include "core/ui/formulaire.h"
 #include "core/widgets/confirmer.h"
 #include "core/widgets/pastille.h"
 #include "features/catalogue/data/formules_repository.h"
@@ -84,7 +85,7 @@ void FormulesOnglet::supprimer(const Formule &formule)
         } catch (const ApiException &e) {
             echec = e.message();
         } catch (...) {
-            echec = QStringLiteral("Une erreur est survenue.");
+            echec = Formulaire::messageGenerique;
         }
         if (!echec)
             c->invalidate(formulesProvider);

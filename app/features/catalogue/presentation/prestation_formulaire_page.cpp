@@ -82,7 +82,7 @@ FormulairePrestation::FormulairePrestation(
     QWidget *corps = colonne->parentWidget();
 
     // A message on the category, which the form does not edit, shows only as the banner's
-    // "Certains champs sont à corriger.".
+    // Formulaire::messageCorrection.
     m_formulaire = new Formulaire(this, {.messagesHorsChampsAuBandeau = false});
     auto *bandeau = new BandeauMessage({}, {.erreur = true}, corps);
     bandeau->setObjectName(QStringLiteral("prestation_erreur"));

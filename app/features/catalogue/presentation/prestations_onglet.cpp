@@ -4,6 +4,7 @@
 #include "core/glyphes.h"
 #include "core/icones.h"
 #include "core/routeur.h"
+#include "core/ui/formulaire.h"
 #include "core/widgets/confirmer.h"
 #include "core/widgets/pastille.h"
 #include "features/catalogue/data/prestations_repository.h"
@@ -70,7 +71,7 @@ void PrestationsOnglet::supprimer(const Prestation &prestation)
     std::shared_ptr<PrestationsRepository> depot = conteneur().read(prestationsRepositoryProvider);
     toolkit::WeakContainer c(conteneur());
     toolkit::launch(this, [depot, c, p = prestation](QPointer<PrestationsOnglet> onglet) -> QCoro::Task<> {
-        const QString inattendue = QStringLiteral("Une erreur est survenue.");
+        const QString inattendue = Formulaire::messageGenerique;
         // Named before the wait: g++ 12 mishandles aggregate temporaries inside co_await.
         const OptionsConfirmer avertissement{
             .message = QStringLiteral("Elle disparaîtra du catalogue."), .destructif = true};

@@ -8,6 +8,7 @@
 #include "core/ui/accessibilite.h"
 #include "core/ui/boutons.h"
 #include "core/ui/champ_formulaire.h"
+#include "core/ui/formulaire.h"
 #include "core/ui/groupe_puces.h"
 #include "core/ui/indicateur_circulaire.h"
 #include "core/ui/libelle.h"
@@ -158,10 +159,32 @@ VenteFormuleDialog::VenteFormuleDialog(
     m_valider = boutons::plein(QStringLiteral("Encaisser"));
     m_valider->setObjectName(QStringLiteral("vente_valider"));
     connect(m_annuler, &QPushButton::clicked, this, [this] {
-        if (!m_occupe)
+        if (!m_formulaire->occupe())
             fermerPanneau(this, false);
     });
     connect(m_valider, &QPushButton::clicked, this, &VenteFormuleDialog::vendre);
+
+    // Any refusal shows in the form's words: the first field's message, else its own.
+    m_formulaire = new Formulaire(this, {.refusParticulier = [this](const ApiException &refus) {
+        m_formulaire->setErreur(refus.premierMessage());
+        return true;
+    }});
+    m_formulaire->setZoneErreur(m_erreur, [this](const std::optional<QString> &erreur) {
+        m_erreur->setText(erreur.value_or(QString()));
+        m_erreur->setVisible(erreur.has_value());
+    });
+    m_formulaire->setBoutonEnvoi(m_valider);
+    m_formulaire->desactiverPendantEnvoi(m_annuler);
+    m_formulaire->desactiverPendantEnvoi(m_modes);
+    // Nothing dismisses the panel while the sale is sent; the price stays readable.
+    connect(m_formulaire, &Formulaire::etatChange, this, [this] {
+        const bool occupe = m_formulaire->occupe();
+        setPanneauFermable(this, !occupe);
+        m_prix->saisie()->setReadOnly(occupe);
+        for (auto &[id, ligne] : m_lignes)
+            ligne->setEnabled(!occupe);
+        actualiser();
+    });
     connect(m_prix->saisie(), &QLineEdit::textChanged, this, &VenteFormuleDialog::actualiser);
     connect(m_modes, &GroupePuces::change, this, [this](const QStringList &valeurs) {
         for (ModePaiement mode : mode_paiement::tous)
@@ -215,7 +238,7 @@ void VenteFormuleDialog::afficherFormules()
         auto *ligne = new LigneFormule(f);
         ligne->setChoisie(m_choisie && m_choisie->id == f.id);
         connect(ligne, &QAbstractButton::clicked, this, [this, f] {
-            if (!m_occupe)
+            if (!m_formulaire->occupe())
                 choisir(f);
         });
         m_lignes[f.id] = ligne;
@@ -229,7 +252,7 @@ void VenteFormuleDialog::choisir(const Formule &formule)
     for (auto &[id, ligne] : m_lignes)
         ligne->setChoisie(id == formule.id);
     m_prix->setTexte(montantPourSaisie(formule.prix));
-    m_erreur->hide();
+    m_formulaire->setErreur(std::nullopt);
     m_suite->show();
     actualiser();
 }
@@ -238,59 +261,29 @@ void VenteFormuleDialog::actualiser()
 {
     const std::optional<qint64> montant = lireMontant(m_prix->texte());
     m_valider->setText(montant ? QStringLiteral("Encaisser ") + formaterPrix(*montant) : QStringLiteral("Encaisser"));
-    m_valider->setEnabled(m_choisie && !m_occupe);
-}
-
-void VenteFormuleDialog::definirOccupe(bool occupe)
-{
-    m_occupe = occupe;
-    definirPanneauFermable(this, !occupe);
-    m_annuler->setEnabled(!occupe);
-    m_prix->saisie()->setReadOnly(occupe);
-    m_modes->setEnabled(!occupe);
-    for (auto &[id, ligne] : m_lignes)
-        ligne->setEnabled(!occupe);
-    boutons::definirOccupe(m_valider, occupe);
-    actualiser();
+    m_valider->setEnabled(m_choisie && !m_formulaire->occupe());
 }
 
 void VenteFormuleDialog::vendre()
 {
-    if (!m_choisie || m_occupe)
+    if (!m_choisie || m_formulaire->occupe())
         return;
     const std::optional<qint64> montant = lireMontant(m_prix->texte());
     if (!montant) {
-        m_erreur->setText(QStringLiteral("Indiquez le prix payé, par exemple 585 ou 585,50."));
-        m_erreur->show();
+        m_formulaire->setErreur(QStringLiteral("Indiquez le prix payé, par exemple 585 ou 585,50."));
         return;
     }
-    definirOccupe(true);
-    m_erreur->hide();
     // The package's own price goes without an amount: the back end then takes it.
     const std::optional<qint64> prixPaye = *montant == m_choisie->prix ? std::nullopt : montant;
     std::shared_ptr<FormulesRepository> depot = m_conteneur.read(formulesRepositoryProvider);
     const int clientId = m_clientId;
     const int formuleId = m_choisie->id;
     const ModePaiement mode = m_mode;
-    toolkit::launch(this,
-        [depot, clientId, formuleId, mode, prixPaye](QPointer<VenteFormuleDialog> panneau) -> QCoro::Task<> {
-            std::optional<QString> echec;
-            try {
-                co_await depot->vendre(clientId, formuleId, mode, prixPaye);
-            } catch (const ApiException &e) {
-                echec = e.erreurs().isEmpty() ? e.message() : e.erreurs().constFirst().second;
-            } catch (...) {
-                echec = QStringLiteral("Une erreur est survenue.");
-            }
-            if (!panneau)
-                co_return;
-            panneau->definirOccupe(false);
-            if (!echec) {
+    m_formulaire->soumettre(
+        [depot, clientId, formuleId, mode, prixPaye, panneau = QPointer(this)]() -> QCoro::Task<> {
+            co_await depot->vendre(clientId, formuleId, mode, prixPaye);
+            if (panneau)
                 fermerPanneau(panneau.data(), true);
-                co_return;
-            }
-            panneau->m_erreur->setText(*echec);
-            panneau->m_erreur->show();
         });
 }
 

@@ -17,6 +17,7 @@
 
 class ChampFormulaire;
 class GroupePuces;
+class Formulaire;
 class Libelle;
 class QPushButton;
 class QVBoxLayout;
@@ -60,20 +61,19 @@ private:
     void choisir(const Formule &formule);
     void actualiser();
     void vendre();
-    void definirOccupe(bool occupe);
 
     toolkit::ProviderContainer &m_conteneur;
     int m_clientId;
     std::vector<Formule> m_formules;
     std::optional<Formule> m_choisie;
     ModePaiement m_mode = ModePaiement::cb;
-    bool m_occupe = false;
     QVBoxLayout *m_liste;
     std::map<int, LigneFormule *> m_lignes;
     QWidget *m_suite;
     ChampFormulaire *m_prix;
     GroupePuces *m_modes;
     Libelle *m_erreur;
+    Formulaire *m_formulaire;
     QPushButton *m_annuler;
     QPushButton *m_valider;
     toolkit::Subscription m_suivi;

@@ -188,7 +188,7 @@ void ChiffreAffairesPage::construireContenu()
         [c, parametres](const BilanChiffreAffaires &bilan, QWidget *precedent) -> QWidget * {
             if (precedent) {
                 if (auto *contenu = precedent->findChild<ContenuChiffreAffaires *>())
-                    contenu->definir(bilan);
+                    contenu->setBilan(bilan);
                 return precedent;
             }
             auto *contenu = new ContenuChiffreAffaires(*c, bilan, parametres);

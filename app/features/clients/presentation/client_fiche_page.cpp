@@ -5,6 +5,7 @@
 #include "core/navigation/barre_page.h"
 #include "core/routeur.h"
 #include "core/ui/boutons.h"
+#include "core/ui/formulaire.h"
 #include "core/ui/indicateur_circulaire.h"
 #include "core/ui/largeur_fenetre.h"
 #include "core/ui/vue_asynchrone.h"
@@ -124,7 +125,7 @@ void ClientFichePage::supprimer()
         } catch (const ApiException &e) {
             echec = e.message();
         } catch (...) {
-            echec = QStringLiteral("Une erreur est survenue.");
+            echec = Formulaire::messageGenerique;
         }
         if (echec) {
             if (page)

@@ -226,7 +226,7 @@ QWidget *ReglagesPage::carteApplication()
     auto *ligne = new QPushButton;
     ligne->setObjectName(QStringLiteral("reglages_raccourcis"));
     ligne->setAccessibleName(QStringLiteral("Raccourcis clavier"));
-    boutons::definirVariante(ligne, boutons::Variante::texte);
+    boutons::setVariante(ligne, boutons::Variante::texte);
     ligne->setMinimumHeight(56);
     auto *rangee = new QHBoxLayout(ligne);
     rangee->setContentsMargins(16, 8, 16, 8);

@@ -101,7 +101,7 @@ LigneMessage::LigneMessage(toolkit::ProviderContainer &conteneur, const MessageC
     const Etat e = etat(message.statut);
     auto *statut = new QWidget;
     statut->setObjectName(QStringLiteral("message_statut"));
-    texte_brut::definirInfobulle(statut, message.statutLibelle);
+    texte_brut::setInfobulle(statut, message.statutLibelle);
     auto *rangeeStatut = new QHBoxLayout(statut);
     rangeeStatut->setContentsMargins(0, 0, 0, 0);
     rangeeStatut->setSpacing(4);

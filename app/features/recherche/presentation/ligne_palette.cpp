@@ -32,7 +32,7 @@ LignePalette::LignePalette(QWidget *parent)
     setFixedHeight(kHauteur);
 }
 
-void LignePalette::definir(int index, const EntreePalette &entree, bool touches)
+void LignePalette::setEntree(int index, const EntreePalette &entree, bool touches)
 {
     m_index = index;
     setObjectName(QStringLiteral("palette_entree_%1").arg(index));

@@ -19,7 +19,7 @@ public:
     explicit LignePalette(QWidget *parent = nullptr);
 
     // Shows entry `index`.
-    void definir(int index, const EntreePalette &entree, bool touches);
+    void setEntree(int index, const EntreePalette &entree, bool touches);
     // `anime`: the background comes over 200 ms; otherwise at once (a row given to another entry).
     void setSurlignee(bool surlignee, bool anime = true);
 

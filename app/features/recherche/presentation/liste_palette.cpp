@@ -175,7 +175,7 @@ void ListePalette::placer()
         LignePalette *l = prendreLigne();
         const bool nouvelle = l->property("palette_index").toInt() != int(i) || !l->isVisible();
         if (nouvelle) {
-            l->definir(int(i), m_entrees[i], m_touches);
+            l->setEntree(int(i), m_entrees[i], m_touches);
             l->setProperty("palette_index", int(i));
         }
         l->setSurlignee(int(i) == m_surlignee, !nouvelle);

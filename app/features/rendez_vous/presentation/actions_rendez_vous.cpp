@@ -5,6 +5,7 @@
 #include "core/glyphes.h"
 #include "core/routeur.h"
 #include "core/ui/entree_menu.h"
+#include "core/ui/formulaire.h"
 #include "core/widgets/annoncer.h"
 #include "core/widgets/confirmer.h"
 #include "features/clients/data/clients_repository.h"
@@ -28,8 +29,6 @@ const toolkit::Provider<std::shared_ptr<QSet<int>>> ecrituresRendezVousProvider(
 namespace {
 
 using Contexte = QPointer<QWidget>;
-
-const QString kErreurInattendue = QStringLiteral("Une erreur est survenue.");
 
 // Holds the appointment's write for as long as it lives (a coroutine's frame).
 class Verrou {
@@ -82,11 +81,6 @@ ActionsRendezVous::Operation modification(const ActionsRendezVous &actions, int 
     };
 }
 
-QString premierMessage(const ApiException &e)
-{
-    return e.erreurs().isEmpty() ? e.message() : e.erreurs().constFirst().second;
-}
-
 QCoro::Task<> executerAction(ActionsRendezVous actions, Contexte contexte, RendezVous rendezVous,
     ActionsRendezVous::Operation operation, QString message, ActionsRendezVous::OptionsExecution options)
 {
@@ -113,7 +107,7 @@ QCoro::Task<> executerAction(ActionsRendezVous actions, Contexte contexte, Rende
         }
     }
     if (contexte)
-        annoncer(contexte, premierMessage(*echec), {.ton = TonAnnonce::erreur});
+        annoncer(contexte, echec->premierMessage(), {.ton = TonAnnonce::erreur});
 }
 
 QCoro::Task<> deplacerSansVerrou(ActionsRendezVous actions, Contexte contexte, RendezVous rendezVous,
@@ -171,7 +165,7 @@ QCoro::Task<> changerStatutSansVerrou(ActionsRendezVous actions, Contexte contex
                         toolkit::reportUnhandled(erreur);
                         return;
                     }
-                    annoncer(contexte, kErreurInattendue, {.ton = TonAnnonce::erreur});
+                    annoncer(contexte, Formulaire::messageGenerique, {.ton = TonAnnonce::erreur});
                 });
         };
     }
@@ -380,7 +374,7 @@ QMenu *ouvrirMenuRendezVous(QWidget *contexte, toolkit::ProviderContainer &conte
                 toolkit::reportUnhandled(erreur);
                 return;
             }
-            annoncer(garde, kErreurInattendue, {.ton = TonAnnonce::erreur});
+            annoncer(garde, Formulaire::messageGenerique, {.ton = TonAnnonce::erreur});
         });
     };
     const auto entree = [menu](const QString &nom, char32_t glyphe, const QString &texte,

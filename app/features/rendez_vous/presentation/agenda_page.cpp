@@ -1,6 +1,5 @@
 #include "features/rendez_vous/presentation/agenda_page.h"
 
-#include "core/api/api_exception.h"
 #include "core/glyphes.h"
 #include "core/glyphes_agenda.h"
 #include "core/navigation/barre_page.h"
@@ -11,8 +10,8 @@
 #include "core/ui/indicateur_circulaire.h"
 #include "core/ui/rafraichissement.h"
 #include "core/ui/selecteur_date.h"
+#include "core/ui/vue_asynchrone.h"
 #include "core/widgets/barre_periode.h"
-#include "core/widgets/message_erreur.h"
 #include "core/widgets/transition_periode.h"
 #include "features/rendez_vous/data/filtre_praticien_agenda.h"
 #include "features/rendez_vous/data/indisponibilites_repository.h"
@@ -256,8 +255,9 @@ void AgendaPage::recevoirAgenda(const toolkit::AsyncValue<std::vector<RendezVous
     }
     case Show::Error: {
         m_rendezVous.reset();
-        const auto *api = etat.errorAs<ApiException>();
-        auto *erreur = new MessageErreur(api ? api->message() : QStringLiteral("Impossible de charger l'agenda."),
+        // The states pass through the page's transition, keyed by period: the view's error block.
+        QWidget *erreur = VueAsynchroneBase::blocErreur(etat.error(),
+            QStringLiteral("Impossible de charger l'agenda."),
             [c = m_conteneur.weak(), p = m_periode] { c->invalidate(agendaProvider(p)); });
         erreur->setObjectName(QStringLiteral("agenda_erreur"));
         montrer(erreur, false);
@@ -371,7 +371,7 @@ QWidget *AgendaPage::construireGrille(const std::vector<RendezVous> &rendezVous,
     }
     auto *actuelle = qobject_cast<GrilleHoraire *>(m_transition->enfant());
     if (actuelle && m_transition->cle() == cleContenu() && actuelle->entrees().jours == entrees.jours) {
-        actuelle->definir(std::move(entrees));
+        actuelle->setEntrees(std::move(entrees));
         return nullptr;
     }
     return new GrilleHoraire(m_conteneur, std::move(entrees));

@@ -8,6 +8,7 @@
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/boutons.h"
+#include "core/ui/formulaire.h"
 #include "core/ui/libelle.h"
 #include "core/widgets/afficher_panneau.h"
 #include "core/widgets/bandeau_message.h"
@@ -240,7 +241,7 @@ PanneauEncaissement::PanneauEncaissement(
     m_valider = boutons::plein(QStringLiteral("Encaisser"));
     m_valider->setObjectName(QStringLiteral("encaissement_valider"));
     connect(m_annuler, &QPushButton::clicked, this, [this] {
-        if (!m_occupe)
+        if (!occupe())
             rejeterPanneau(this);
     });
     connect(m_valider, &QPushButton::clicked, this, &PanneauEncaissement::valider);
@@ -256,8 +257,30 @@ PanneauEncaissement::PanneauEncaissement(
     for (QAbstractScrollArea *zone : panneau->findChildren<QAbstractScrollArea *>())
         zone->setFocusPolicy(Qt::NoFocus);
 
+    // Any refusal shows in the banner in the form's words: the first field's message, else its own.
+    m_formulaire = new Formulaire(this, {.refusParticulier = [this](const ApiException &refus) {
+        m_formulaire->setErreur(refus.premierMessage());
+        return true;
+    }});
+    m_formulaire->setBandeau(m_echec);
+    m_formulaire->setBoutonEnvoi(m_valider);
+    m_formulaire->desactiverPendantEnvoi(m_annuler);
+    for (auto &[mode, tuile] : m_tuiles)
+        m_formulaire->desactiverPendantEnvoi(tuile);
+    // Nothing dismisses the panel while the payment runs; the amount stays readable.
+    connect(m_formulaire, &Formulaire::etatChange, this, [this] {
+        setPanneauFermable(this, !occupe());
+        m_champ->setReadOnly(occupe());
+        actualiser();
+    });
+
     m_tuiles[m_mode]->setChecked(true);
     actualiser();
+}
+
+bool PanneauEncaissement::occupe() const
+{
+    return m_formulaire->occupe();
 }
 
 std::optional<qint64> PanneauEncaissement::montant() const
@@ -273,7 +296,7 @@ void PanneauEncaissement::actualiser()
     const std::optional<qint64> m = montant();
     m_erreurMontant->setVisible(!m);
     m_valider->setText(m ? QStringLiteral("Encaisser ") + formaterPrix(*m) : QStringLiteral("Encaisser"));
-    m_valider->setEnabled(m && !m_occupe);
+    m_valider->setEnabled(m && !occupe());
 }
 
 void PanneauEncaissement::choisirMode(ModePaiement mode)
@@ -285,46 +308,20 @@ void PanneauEncaissement::choisirMode(ModePaiement mode)
 void PanneauEncaissement::valider()
 {
     const std::optional<qint64> m = montant();
-    if (!m || m_occupe)
+    if (!m || occupe())
         return;
-    definirOccupe(true);
-    toolkit::launch([panneau = QPointer(this), payer = m_payer, resultat = ResultatEncaissement{m_mode, *m}] {
-        return payerPuisFermer(panneau, payer, resultat);
-    });
-}
-
-void PanneauEncaissement::definirOccupe(bool occupe)
-{
-    m_occupe = occupe;
-    definirPanneauFermable(this, !occupe);
-    boutons::definirOccupe(m_valider, occupe);
-    m_champ->setReadOnly(occupe);
-    m_annuler->setEnabled(!occupe);
-    for (auto &[mode, tuile] : m_tuiles)
-        tuile->setEnabled(!occupe);
-    actualiser();
+    m_formulaire->soumettre(
+        [panneau = QPointer(this), payer = m_payer, resultat = ResultatEncaissement{m_mode, *m}] {
+            return payerPuisFermer(panneau, payer, resultat);
+        });
 }
 
 QCoro::Task<> PanneauEncaissement::payerPuisFermer(
     QPointer<PanneauEncaissement> panneau, Paiement payer, ResultatEncaissement resultat)
 {
-    QString echec;
-    try {
-        co_await payer(resultat.mode, resultat.montant);
-    } catch (const ApiException &e) {
-        echec = e.erreurs().isEmpty() ? e.message() : e.erreurs().constFirst().second;
-    } catch (...) {
-        echec = QStringLiteral("Une erreur est survenue.");
-    }
-    if (!panneau)
-        co_return;
-    panneau->definirOccupe(false);
-    if (echec.isEmpty()) {
+    co_await payer(resultat.mode, resultat.montant);
+    if (panneau)
         fermerPanneau(panneau.data(), resultat);
-        co_return;
-    }
-    panneau->m_echec->setMessage(echec);
-    panneau->m_echec->show();
 }
 
 QCoro::Task<std::optional<ResultatEncaissement>> ouvrirEncaissement(

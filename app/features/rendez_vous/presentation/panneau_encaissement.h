@@ -12,6 +12,7 @@
 #include <optional>
 
 class BandeauMessage;
+class Formulaire;
 class Libelle;
 class QLineEdit;
 class QPushButton;
@@ -50,7 +51,7 @@ private:
 class PanneauEncaissement : public QWidget {
     Q_OBJECT
 public:
-    // Throws ApiException (its message is shown) or anything else ("Une erreur est survenue.").
+    // Throws ApiException (its message is shown) or anything else (Formulaire::messageGenerique).
     using Paiement = std::function<QCoro::Task<>(ModePaiement mode, qint64 montant)>;
 
     PanneauEncaissement(
@@ -59,7 +60,7 @@ public:
     // The typed amount in cents when it is valid (readable and at least 1 cent).
     std::optional<qint64> montant() const;
     ModePaiement mode() const { return m_mode; }
-    bool occupe() const { return m_occupe; }
+    bool occupe() const;
 
     // Confirms as the button does: nothing while the amount is invalid or a payment runs.
     void valider();
@@ -67,14 +68,13 @@ public:
 private:
     void actualiser();
     void choisirMode(ModePaiement mode);
-    void definirOccupe(bool occupe);
     static QCoro::Task<> payerPuisFermer(
         QPointer<PanneauEncaissement> panneau, Paiement payer, ResultatEncaissement resultat);
 
     qint64 m_reste;
     Paiement m_payer;
     ModePaiement m_mode = ModePaiement::cb;
-    bool m_occupe = false;
+    Formulaire *m_formulaire;
     QLineEdit *m_champ;
     Libelle *m_erreurMontant;
     BandeauMessage *m_echec;

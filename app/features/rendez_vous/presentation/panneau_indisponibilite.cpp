@@ -8,6 +8,7 @@
 #include "core/ui/boutons_segmentes.h"
 #include "core/ui/champ_formulaire.h"
 #include "core/ui/disposition_flux.h"
+#include "core/ui/formulaire.h"
 #include "core/ui/groupe_puces.h"
 #include "core/ui/interrupteur.h"
 #include "core/ui/libelle.h"
@@ -73,6 +74,11 @@ PanneauIndisponibilite::PanneauIndisponibilite(toolkit::ProviderContainer &conte
     , m_existante(std::move(existante))
 {
     setObjectName(QStringLiteral("panneau_indisponibilite"));
+    // Any refusal shows in the banner, in the form's words: the first field's message, else its own.
+    m_formulaire = new Formulaire(this, {.refusParticulier = [this](const ApiException &refus) {
+        m_formulaire->setErreur(refus.premierMessage());
+        return true;
+    }});
     // The signed-in user, read once.
     const ValeurSession session = conteneur.read(sessionProvider);
     if (const std::optional<Utilisateur> *u = session.valueOrNull(); u && *u) {
@@ -201,6 +207,12 @@ PanneauIndisponibilite::PanneauIndisponibilite(toolkit::ProviderContainer &conte
     m_bandeauErreur->setObjectName(QStringLiteral("indispo_erreur"));
     m_bandeauErreur->hide();
     colonne->addWidget(m_bandeauErreur);
+    m_formulaire->setBandeau(m_bandeauErreur);
+    // Nothing dismisses the panel while a write runs.
+    connect(m_formulaire, &Formulaire::etatChange, this, [this] {
+        setPanneauFermable(this, !occupe());
+        actualiser();
+    });
 
     // The actions, which the panel's frame lays out.
     if (m_existante && m_existante->modifiable) {
@@ -212,7 +224,7 @@ PanneauIndisponibilite::PanneauIndisponibilite(toolkit::ProviderContainer &conte
     QPushButton *annuler = boutons::texte(lectureSeule() ? QStringLiteral("Fermer") : QStringLiteral("Annuler"));
     annuler->setObjectName(QStringLiteral("indispo_annuler"));
     connect(annuler, &QPushButton::clicked, this, [this] {
-        if (!m_occupe)
+        if (!occupe())
             rejeterPanneau(this);
     });
     m_actions << annuler;
@@ -306,7 +318,7 @@ void PanneauIndisponibilite::actualiser()
         m_erreurFin->hide();
     m_avertissementHoraire->setVisible(horaire);
     for (QPushButton *b : {m_boutonPremier, m_boutonDernier, m_boutonDebut, m_boutonFin})
-        b->setEnabled(!lecture && !m_occupe);
+        b->setEnabled(!lecture && !occupe());
 
     // The Cal.com state of an existing unavailability.
     if (m_etatCalcom) {
@@ -351,7 +363,7 @@ void PanneauIndisponibilite::actualiser()
         }
         if (ton) {
             QPushButton *action = nullptr;
-            if (relance && e.modifiable && !m_occupe) {
+            if (relance && e.modifiable && !occupe()) {
                 action = boutons::texte(QStringLiteral("Réessayer"));
                 action->setObjectName(QStringLiteral("indispo_reessayer_calcom"));
                 connect(action, &QPushButton::clicked, this, &PanneauIndisponibilite::reessayerCalcom);
@@ -362,27 +374,17 @@ void PanneauIndisponibilite::actualiser()
             m_zoneCalcom->addWidget(m_etatCalcom);
         }
     }
-    m_bandeauErreur->setMessage(m_erreur);
-    m_bandeauErreur->setVisible(!m_erreur.isEmpty());
     if (m_supprimer)
-        m_supprimer->setEnabled(!m_occupe);
+        m_supprimer->setEnabled(!occupe());
     if (m_enregistrer) {
-        m_enregistrer->setEnabled(!m_occupe);
-        boutons::definirOccupe(m_enregistrer, m_occupe);
+        m_enregistrer->setEnabled(!occupe());
+        boutons::setOccupe(m_enregistrer, occupe());
     }
 }
 
-void PanneauIndisponibilite::definirOccupe(bool occupe)
+bool PanneauIndisponibilite::occupe() const
 {
-    m_occupe = occupe;
-    definirPanneauFermable(this, !occupe);
-    actualiser();
-}
-
-void PanneauIndisponibilite::afficherErreur(const QString &erreur)
-{
-    m_erreur = erreur;
-    actualiser();
+    return m_formulaire->occupe();
 }
 
 void PanneauIndisponibilite::choisirJour(bool premier)
@@ -439,58 +441,44 @@ DonneesIndisponibilite PanneauIndisponibilite::donnees() const
 
 void PanneauIndisponibilite::enregistrer()
 {
-    if (m_occupe || lectureSeule())
+    if (occupe() || lectureSeule())
         return;
     // One fault shown at a time, the first of the panel first; the previous save's message goes.
     m_erreurFin->clear();
     m_erreurFin->hide();
     if (m_type == TypeIndisponibilite::absence && m_praticiens.empty()) {
-        afficherErreur(QStringLiteral("Choisissez au moins un praticien absent."));
+        m_formulaire->setErreur(QStringLiteral("Choisissez au moins un praticien absent."));
         return;
     }
-    m_erreur.clear();
+    m_formulaire->setErreur(std::nullopt);
     // Refused before sending: a range of hours must end after it starts.
     if (!m_journeeEntiere && m_heureFin <= m_heureDebut) {
         m_erreurFin->setText(QStringLiteral("La fin doit être après le début."));
         m_erreurFin->show();
-        actualiser();
         return;
     }
-    definirOccupe(true);
     const DonneesIndisponibilite corps = donnees();
     const std::optional<int> id = m_existante ? std::optional<int>(m_existante->id) : std::nullopt;
     toolkit::WeakContainer c(m_conteneur);
-    toolkit::launch(this, [c, corps, id](QPointer<PanneauIndisponibilite> moi) -> QCoro::Task<> {
-        std::optional<QString> erreur;
+    m_formulaire->soumettre([c, corps, id, moi = QPointer(this)]() -> QCoro::Task<> {
+        const std::shared_ptr<IndisponibilitesRepository> depot = c->read(indisponibilitesRepositoryProvider);
         std::optional<IndisponibiliteEnregistree> resultat;
-        try {
-            const std::shared_ptr<IndisponibilitesRepository> depot = c->read(indisponibilitesRepositoryProvider);
-            if (id)
-                resultat = co_await depot->modifier(*id, corps);
-            else
-                resultat = co_await depot->creer(corps);
-            c->invalidate(indisponibilitesProvider);
-            c->invalidate(agendaProvider);
-        } catch (const ApiException &e) {
-            erreur = e.erreurs().isEmpty() ? e.message() : e.erreurs().first().second;
-        } catch (...) {
-            erreur = QStringLiteral("Une erreur est survenue.");
-        }
+        if (id)
+            resultat = co_await depot->modifier(*id, corps);
+        else
+            resultat = co_await depot->creer(corps);
+        c->invalidate(indisponibilitesProvider);
+        c->invalidate(agendaProvider);
         if (!moi)
             co_return;
-        if (erreur) {
-            moi->m_erreur = *erreur;
-            moi->definirOccupe(false);
-            co_return;
-        }
-        definirPanneauFermable(moi, true);
+        setPanneauFermable(moi, true);
         fermerPanneau(moi.data(), *resultat);
     });
 }
 
 void PanneauIndisponibilite::supprimer()
 {
-    if (m_occupe || !m_existante)
+    if (occupe() || !m_existante)
         return;
     toolkit::WeakContainer c(m_conteneur);
     const int id = m_existante->id;
@@ -502,59 +490,35 @@ void PanneauIndisponibilite::supprimer()
                 .cle = QStringLiteral("indispo_confirmer_suppression")});
         if (!oui || !moi)
             co_return;
-        moi->definirOccupe(true);
-        std::optional<QString> erreur;
-        try {
+        moi->m_formulaire->soumettre([c, id, moi]() -> QCoro::Task<> {
             const std::shared_ptr<IndisponibilitesRepository> depot = c->read(indisponibilitesRepositoryProvider);
             co_await depot->supprimer(id);
             c->invalidate(indisponibilitesProvider);
             c->invalidate(agendaProvider);
-        } catch (const ApiException &e) {
-            erreur = e.message();
-        } catch (...) {
-            erreur = QStringLiteral("Une erreur est survenue.");
-        }
-        if (!moi)
-            co_return;
-        if (erreur) {
-            moi->m_erreur = *erreur;
-            moi->definirOccupe(false);
-            co_return;
-        }
-        const QPointer<QWidget> fenetre = moi->window();
-        definirPanneauFermable(moi, true);
-        rejeterPanneau(moi);
-        if (fenetre)
-            annoncer(fenetre, QStringLiteral("Indisponibilité supprimée."), {.ton = TonAnnonce::succes});
+            if (!moi)
+                co_return;
+            const QPointer<QWidget> fenetre = moi->window();
+            setPanneauFermable(moi, true);
+            rejeterPanneau(moi);
+            if (fenetre)
+                annoncer(
+                    fenetre, QStringLiteral("Indisponibilité supprimée."), {.ton = TonAnnonce::succes});
+        });
     });
 }
 
 void PanneauIndisponibilite::reessayerCalcom()
 {
-    if (m_occupe || !m_existante)
+    if (occupe() || !m_existante)
         return;
-    definirOccupe(true);
     toolkit::WeakContainer c(m_conteneur);
     const int id = m_existante->id;
-    toolkit::launch(this, [c, id](QPointer<PanneauIndisponibilite> moi) -> QCoro::Task<> {
-        std::optional<QString> erreur;
-        std::optional<Indisponibilite> reponse;
-        try {
-            const std::shared_ptr<IndisponibilitesRepository> depot = c->read(indisponibilitesRepositoryProvider);
-            reponse = co_await depot->synchroniser(id);
-            c->invalidate(indisponibilitesProvider);
-        } catch (const ApiException &e) {
-            erreur = e.message();
-        } catch (...) {
-            erreur = QStringLiteral("Une erreur est survenue.");
-        }
-        if (!moi)
-            co_return;
-        if (erreur)
-            moi->m_erreur = *erreur;
-        else
-            moi->m_existante = *reponse;
-        moi->definirOccupe(false);
+    m_formulaire->soumettre([c, id, moi = QPointer(this)]() -> QCoro::Task<> {
+        const std::shared_ptr<IndisponibilitesRepository> depot = c->read(indisponibilitesRepositoryProvider);
+        Indisponibilite reponse = co_await depot->synchroniser(id);
+        c->invalidate(indisponibilitesProvider);
+        if (moi)
+            moi->m_existante = std::move(reponse);
     });
 }
 

@@ -17,6 +17,7 @@
 class BandeauMessage;
 class BoutonsSegmentes;
 class ChampFormulaire;
+class Formulaire;
 class GroupePuces;
 class Interrupteur;
 class Libelle;
@@ -41,7 +42,7 @@ public:
     QString titre() const;
     // The buttons of the panel's action row, in order.
     QList<QWidget *> actions() const { return m_actions; }
-    bool occupe() const { return m_occupe; }
+    bool occupe() const;
 
 private:
     bool lectureSeule() const;
@@ -54,8 +55,6 @@ private:
     void enregistrer();
     void supprimer();
     void reessayerCalcom();
-    void definirOccupe(bool occupe);
-    void afficherErreur(const QString &erreur);
     DonneesIndisponibilite donnees() const;
 
     toolkit::ProviderContainer &m_conteneur;
@@ -72,8 +71,7 @@ private:
     QTime m_heureDebut{14, 0};
     QTime m_heureFin{18, 0};
     std::vector<int> m_praticiens;
-    bool m_occupe = false;
-    QString m_erreur;
+    Formulaire *m_formulaire;
 
     BoutonsSegmentes *m_choixType;
     Libelle *m_explication;

@@ -1,23 +1,13 @@
 #pragma once
 
-#include "features/catalogue/domain/prestation.h"
-#include "features/clients/domain/client.h"
-#include "features/rendez_vous/domain/membre_equipe.h"
-#include "features/rendez_vous/domain/rendez_vous.h"
-
-#include "toolkit/providers/async_value.h"
-#include "toolkit/providers/subscription.h"
-
 #include <QDate>
 #include <QTime>
 #include <QWidget>
 
 #include <optional>
-#include <vector>
 
 class BarrePage;
 class FormulaireRendezVous;
-class QVBoxLayout;
 
 namespace toolkit {
 class ProviderContainer;
@@ -41,19 +31,8 @@ public:
     FormulaireRendezVous *formulaire() const { return m_formulaire; }
 
 private:
-    void evaluer();
-    void montrer(QWidget *corps);
-
     toolkit::ProviderContainer &m_conteneur;
     Arguments m_arguments;
     BarrePage *m_barre;
-    QVBoxLayout *m_zone;
-    QWidget *m_corps = nullptr;
     FormulaireRendezVous *m_formulaire = nullptr;
-
-    toolkit::AsyncValue<std::vector<Prestation>> m_prestations;
-    toolkit::AsyncValue<std::vector<MembreEquipe>> m_equipe;
-    toolkit::AsyncValue<RendezVous> m_rendezVous;
-    toolkit::AsyncValue<Client> m_client;
-    std::vector<toolkit::Subscription> m_suivis;
 };

@@ -6,13 +6,14 @@
 #include "core/routeur.h"
 #include "core/ui/boutons.h"
 #include "core/ui/centrage.h"
+#include "core/ui/formulaire.h"
 #include "core/ui/indicateur_circulaire.h"
 #include "core/ui/largeur_fenetre.h"
 #include "core/ui/libelle.h"
+#include "core/ui/vue_asynchrone.h"
 #include "core/ui/zone_defilement.h"
 #include "core/widgets/annoncer.h"
 #include "core/widgets/barre_actions_collante.h"
-#include "core/widgets/message_erreur.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "features/rendez_vous/presentation/actions_rendez_vous.h"
 #include "features/rendez_vous/presentation/liens_rendez_vous.h"
@@ -65,10 +66,6 @@ RendezVousPage::RendezVousPage(toolkit::ProviderContainer &conteneur, int id, QW
     rangee->addWidget(m_modifier);
     colonne->addWidget(barre);
 
-    m_zone = new QVBoxLayout;
-    m_zone->setContentsMargins(0, 0, 0, 0);
-    colonne->addLayout(m_zone, 1);
-
     m_raccourcis = new RaccourcisPage({}, contenu);
     auto *disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
@@ -77,11 +74,27 @@ RendezVousPage::RendezVousPage(toolkit::ProviderContainer &conteneur, int id, QW
     auto *largeur = new LargeurFenetre(this);
     connect(largeur, &LargeurFenetre::changee, this, [this](int l) {
         if ((l >= points_rupture::large) != m_large && m_rendezVous)
-            construire();
+            m_vue->reconstruire();
     });
 
-    m_suivi = conteneur.watch(rendezVousProvider(id), this,
-        [this](const toolkit::AsyncValue<RendezVous> &etat) { afficher(etat); });
+    // Last: the content may be built at once, with the shortcuts and the width it needs.
+    m_vue = new VueAsynchrone<decltype(rendezVousProvider(0))>(
+        conteneur, rendezVousProvider(id),
+        [this](const RendezVous &rendezVous, QWidget *precedent) {
+            return construire(rendezVous, precedent);
+        },
+        {.messageErreur = QStringLiteral("Impossible de charger le rendez-vous."),
+            .chargement = chargementCentre,
+            .cleErreur = QStringLiteral("rdv_erreur")});
+    colonne->addWidget(m_vue, 1);
+    connect(m_vue, &VueAsynchroneBase::affichageChange, this, [this] {
+        if (m_vue->affichage() == VueAsynchroneBase::Affichage::donnees)
+            return;
+        m_rendezVous.reset();
+        m_defilement = nullptr;
+        m_modifier->hide();
+        actualiserRaccourcis();
+    });
 }
 
 bool RendezVousPage::large() const
@@ -90,52 +103,9 @@ bool RendezVousPage::large() const
     return l <= 0 || l >= points_rupture::large;
 }
 
-void RendezVousPage::afficher(const toolkit::AsyncValue<RendezVous> &etat)
+QWidget *RendezVousPage::construire(const RendezVous &rendezVous, QWidget *)
 {
-    if (etat.hasError()) {
-        m_rendezVous.reset();
-        const auto *api = etat.errorAs<ApiException>();
-        auto *erreur = new MessageErreur(
-            api ? api->message() : QStringLiteral("Impossible de charger le rendez-vous."),
-            [c = m_conteneur.weak(), id = m_id] { c->invalidate(rendezVousProvider(id)); });
-        erreur->setObjectName(QStringLiteral("rdv_erreur"));
-        montrer(erreur);
-        return;
-    }
-    const RendezVous *valeur = etat.valueOrNull();
-    if (!valeur) {
-        m_rendezVous.reset();
-        auto *attente = new QWidget;
-        auto *centre = new QVBoxLayout(attente);
-        centre->addWidget(new IndicateurCirculaire(36), 0, Qt::AlignCenter);
-        montrer(attente);
-        return;
-    }
-    // While it reloads after a change, the page keeps what it shows.
-    if (etat.isLoading() && m_rendezVous)
-        return;
-    m_rendezVous = *valeur;
-    construire();
-}
-
-void RendezVousPage::montrer(QWidget *corps)
-{
-    // Hidden at once: what replaces them must be the only one shown.
-    for (QWidget *ancien : {m_corps, m_barre})
-        if (ancien) {
-            ancien->hide();
-            ancien->deleteLater();
-        }
-    m_corps = corps;
-    m_barre = nullptr;
-    m_defilement = qobject_cast<QScrollArea *>(corps);
-    m_zone->addWidget(corps, 1);
-    m_modifier->setVisible(m_rendezVous && m_rendezVous->statut != StatutRendezVous::annule);
-    actualiserRaccourcis();
-}
-
-void RendezVousPage::construire()
-{
+    m_rendezVous = rendezVous;
     const RendezVous &r = *m_rendezVous;
     m_large = large();
     const int defilement = m_defilement ? m_defilement->verticalScrollBar()->value() : 0;
@@ -210,13 +180,22 @@ void RendezVousPage::construire()
     auto *zone = new ZoneDefilement(porteur);
     zone->setObjectName(QStringLiteral("rdv_defilement"));
     zone->setAccessibleName(QStringLiteral("Rendez-vous"));
-    montrer(zone);
     zone->verticalScrollBar()->setValue(defilement);
-    if (!m_large) {
-        m_barre = new BarreActionsCollante(boutonsActions);
-        m_barre->setObjectName(QStringLiteral("rdv_barre_actions"));
-        m_zone->addWidget(m_barre);
-    }
+    m_defilement = zone;
+    m_modifier->setVisible(r.statut != StatutRendezVous::annule);
+    actualiserRaccourcis();
+    if (m_large)
+        return zone;
+    // Narrow, the actions stay under the scrolling content.
+    auto *corps = new QWidget;
+    auto *pile = new QVBoxLayout(corps);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(0);
+    pile->addWidget(zone, 1);
+    auto *barre = new BarreActionsCollante(boutonsActions);
+    barre->setObjectName(QStringLiteral("rdv_barre_actions"));
+    pile->addWidget(barre);
+    return corps;
 }
 
 void RendezVousPage::actualiserRaccourcis()
@@ -235,7 +214,7 @@ void RendezVousPage::executerOccupe(std::function<QCoro::Task<>()> action)
         return;
     m_occupe = true;
     if (m_rendezVous)
-        construire();
+        m_vue->reconstruire();
     toolkit::launch(this, [action](QPointer<RendezVousPage> page) -> QCoro::Task<> {
         std::optional<QString> erreur;
         try {
@@ -243,13 +222,13 @@ void RendezVousPage::executerOccupe(std::function<QCoro::Task<>()> action)
         } catch (const ApiException &e) {
             erreur = e.message();
         } catch (...) {
-            erreur = QStringLiteral("Une erreur est survenue.");
+            erreur = Formulaire::messageGenerique;
         }
         if (!page)
             co_return;
         page->m_occupe = false;
         if (page->m_rendezVous)
-            page->construire();
+            page->m_vue->reconstruire();
         if (erreur)
             annoncer(page, *erreur, {.ton = TonAnnonce::erreur});
     });

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/ui/vue_asynchrone.h"
+#include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "features/rendez_vous/domain/rendez_vous.h"
 
-#include "toolkit/providers/async_value.h"
-#include "toolkit/providers/subscription.h"
-
 #include <QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -33,9 +33,7 @@ public:
     bool occupe() const { return m_occupe; }
 
 private:
-    void afficher(const toolkit::AsyncValue<RendezVous> &etat);
-    void construire();
-    void montrer(QWidget *corps);
+    QWidget *construire(const RendezVous &rendezVous, QWidget *precedent);
     void actualiserRaccourcis();
     void executerOccupe(std::function<QCoro::Task<>()> action);
     void encaisser();
@@ -50,9 +48,6 @@ private:
     bool m_large = true;
     RaccourcisPage *m_raccourcis;
     QToolButton *m_modifier;
-    QVBoxLayout *m_zone;
-    QWidget *m_corps = nullptr;
-    QWidget *m_barre = nullptr;
-    QScrollArea *m_defilement = nullptr;
-    toolkit::Subscription m_suivi;
+    VueAsynchrone<decltype(rendezVousProvider(0))> *m_vue = nullptr;
+    QPointer<QScrollArea> m_defilement;
 };

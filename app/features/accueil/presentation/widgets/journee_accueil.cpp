@@ -52,7 +52,7 @@ public:
         : QPushButton(texte)
     {
         setAutoDefault(false);
-        boutons::definirVariante(this, boutons::Variante::plein);
+        boutons::setVariante(this, boutons::Variante::plein);
         setCursor(Qt::PointingHandCursor);
     }
 

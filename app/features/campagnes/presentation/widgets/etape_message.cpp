@@ -145,7 +145,7 @@ EtapeMessage::EtapeMessage(EtatAssistantCampagne &etat, const QString &nom, cons
         auto *puce = new Puce(QStringLiteral("{") + variable.cle + QStringLiteral("}"), false, 0, puces);
         puce->setObjectName(QStringLiteral("campagne_variable_") + variable.cle);
         puce->setCheckable(false);
-        texte_brut::definirInfobulle(puce, variable.description);
+        texte_brut::setInfobulle(puce, variable.description);
         const QString cle = variable.cle;
         connect(puce, &QAbstractButton::clicked, this, [this, cle] { insererVariable(cle); });
         flux->addWidget(puce);

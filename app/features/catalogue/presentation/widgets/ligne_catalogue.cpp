@@ -92,7 +92,7 @@ LigneCatalogue::LigneCatalogue(ChampsRangeeCatalogue champs, QWidget *parent)
     if (champs.pastille) {
         champs.pastille->setParent(this);
         if (!champs.infobullePastille.isEmpty())
-            texte_brut::definirInfobulle(champs.pastille, champs.infobullePastille);
+            texte_brut::setInfobulle(champs.pastille, champs.infobullePastille);
         ligne->addWidget(champs.pastille, 0, Qt::AlignVCenter);
         ligne->addSpacing(8);
     }

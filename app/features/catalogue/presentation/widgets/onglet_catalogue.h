@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/api_exception.h"
+#include "core/ui/formulaire.h"
 #include "core/ui/indicateur_circulaire.h"
 #include "core/ui/largeur_fenetre.h"
 #include "core/ui/vue_asynchrone.h"
@@ -42,7 +43,7 @@ inline QCoro::Task<bool> enregistrerOrdre(
     } catch (const ApiException &refus) {
         echec = refus.message();
     } catch (...) {
-        echec = QStringLiteral("Une erreur est survenue.");
+        echec = Formulaire::messageGenerique;
     }
     if (echec) {
         if (contexte)

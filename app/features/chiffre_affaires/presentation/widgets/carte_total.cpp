@@ -74,10 +74,10 @@ CarteTotal::CarteTotal(const BilanChiffreAffaires &bilan, const QString &libelle
     rangee->addWidget(m_texte, 1);
     colonne->addWidget(m_comparaison);
 
-    definir(bilan);
+    setBilan(bilan);
 }
 
-void CarteTotal::definir(const BilanChiffreAffaires &bilan)
+void CarteTotal::setBilan(const BilanChiffreAffaires &bilan)
 {
     using textes_chiffre_affaires::comparer;
     m_total->setMontant(bilan.total);

@@ -18,7 +18,7 @@ public:
     CarteTotal(const BilanChiffreAffaires &bilan, const QString &libellePrecedent, QWidget *parent = nullptr);
 
     // New figures of the same period: the amount counts from the one shown.
-    void definir(const BilanChiffreAffaires &bilan);
+    void setBilan(const BilanChiffreAffaires &bilan);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -63,9 +63,9 @@ ContenuChiffreAffaires::ContenuChiffreAffaires(toolkit::ProviderContainer &conte
     }
 }
 
-void ContenuChiffreAffaires::definir(const BilanChiffreAffaires &bilan)
+void ContenuChiffreAffaires::setBilan(const BilanChiffreAffaires &bilan)
 {
-    m_total->definir(bilan);
+    m_total->setBilan(bilan);
     QWidget *tuilesNeuves = tuiles(bilan);
     delete m_colonne->replaceWidget(m_tuiles, tuilesNeuves);
     retirer(m_tuiles);

@@ -34,7 +34,7 @@ public:
         Parametres parametres, QWidget *parent = nullptr);
 
     // New figures of the same period; the payments list stays as it is.
-    void definir(const BilanChiffreAffaires &bilan);
+    void setBilan(const BilanChiffreAffaires &bilan);
 
 private:
     QWidget *tuiles(const BilanChiffreAffaires &bilan);

@@ -61,7 +61,7 @@ BarreGraphique::BarreGraphique(const BilanChiffreAffaires::Point &point, double 
     setObjectName(QStringLiteral("ca_barre_") + point.date.toString(Qt::ISODate));
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
-    texte_brut::definirInfobulle(this, infobulle);
+    texte_brut::setInfobulle(this, infobulle);
     setAccessibleName(infobulle);
 }
 

@@ -7,6 +7,7 @@
 #include "core/routeur.h"
 #include "core/theme.h"
 #include "core/ui/boutons.h"
+#include "core/ui/formulaire.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/indicateur_circulaire.h"
 #include "core/ui/libelle.h"
@@ -56,7 +57,7 @@ public:
         connect(m_suite, &QPushButton::clicked, this, &LignesEncaissements::chargerSuite);
     }
 
-    void definir(const PageEncaissements &page)
+    void setPage(const PageEncaissements &page)
     {
         m_titre->setText(QStringLiteral("Encaissements (%1)").arg(page.total));
         // Rows already shown stay when the new value only adds to them.
@@ -88,7 +89,7 @@ private:
         if (m_charge)
             return;
         m_charge = true;
-        boutons::definirOccupe(m_suite, true);
+        boutons::setOccupe(m_suite, true);
         toolkit::launch(this,
             [c = m_conteneur.weak(), periode = m_periode](QPointer<LignesEncaissements> moi) -> QCoro::Task<> {
                 std::optional<QString> erreur;
@@ -99,12 +100,12 @@ private:
                 } catch (const ApiException &e) {
                     erreur = e.message();
                 } catch (...) {
-                    erreur = QStringLiteral("Une erreur est survenue.");
+                    erreur = Formulaire::messageGenerique;
                 }
                 if (!moi)
                     co_return;
                 moi->m_charge = false;
-                boutons::definirOccupe(moi->m_suite, false);
+                boutons::setOccupe(moi->m_suite, false);
                 if (erreur)
                     annoncer(moi, *erreur, {.ton = TonAnnonce::erreur});
             });
@@ -246,7 +247,7 @@ ListeEncaissements::ListeEncaissements(
             auto *lignes = dynamic_cast<LignesEncaissements *>(precedent);
             if (!lignes)
                 lignes = new LignesEncaissements(*c, periode, avecDate);
-            lignes->definir(page);
+            lignes->setPage(page);
             return lignes;
         },
         {.messageErreur = QStringLiteral("Impossible de charger les encaissements."), .chargement = attente},

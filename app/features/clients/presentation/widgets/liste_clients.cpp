@@ -6,6 +6,7 @@
 #include "core/theme.h"
 #include "core/ui/accessibilite.h"
 #include "core/ui/boutons.h"
+#include "core/ui/formulaire.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/indicateur_circulaire.h"
 #include "core/ui/libelle.h"
@@ -303,7 +304,7 @@ void ListeClients::chargerSuite()
         } catch (const ApiException &e) {
             echec = e.message();
         } catch (...) {
-            echec = QStringLiteral("Une erreur est survenue.");
+            echec = Formulaire::messageGenerique;
         }
         if (!liste || !echec)
             co_return;

@@ -4,6 +4,7 @@
 #include "core/glyphes.h"
 #include "core/theme.h"
 #include "core/ui/boutons.h"
+#include "core/ui/formulaire.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle.h"
 #include "core/widgets/annoncer.h"
@@ -163,22 +164,22 @@ void RemarquesFiche::quitterEdition()
     construireLecture();
 }
 
-void RemarquesFiche::definirEnregistrement(bool enCours)
+void RemarquesFiche::setOccupe(bool occupe)
 {
-    m_enregistrement = enCours;
-    m_champ->saisie()->setReadOnly(enCours);
-    m_champ->setEnabled(!enCours);
-    m_annuler->setEnabled(!enCours);
-    m_enregistrer->setEnabled(!enCours);
-    boutons::definirOccupe(m_enregistrer, enCours);
+    m_occupe = occupe;
+    m_champ->saisie()->setReadOnly(occupe);
+    m_champ->setEnabled(!occupe);
+    m_annuler->setEnabled(!occupe);
+    m_enregistrer->setEnabled(!occupe);
+    boutons::setOccupe(m_enregistrer, occupe);
 }
 
 void RemarquesFiche::enregistrer()
 {
-    if (m_enregistrement)
+    if (m_occupe)
         return;
     const QString texte = m_champ->texte().trimmed();
-    definirEnregistrement(true);
+    setOccupe(true);
     m_champ->setErreur(std::nullopt);
     toolkit::WeakContainer conteneur(m_conteneur);
     const int id = m_id;
@@ -190,11 +191,11 @@ void RemarquesFiche::enregistrer()
         } catch (const ApiException &e) {
             erreur = e.erreur(QStringLiteral("remarques")).value_or(e.message());
         } catch (...) {
-            erreur = QStringLiteral("Une erreur est survenue.");
+            erreur = Formulaire::messageGenerique;
         }
         if (!carte)
             co_return;
-        carte->definirEnregistrement(false);
+        carte->setOccupe(false);
         if (erreur) {
             carte->m_champ->setErreur(erreur);
             co_return;

@@ -29,13 +29,13 @@ private:
     void editer();
     void quitterEdition();
     void enregistrer();
-    void definirEnregistrement(bool enCours);
+    void setOccupe(bool occupe);
 
     toolkit::ProviderContainer &m_conteneur;
     int m_id;
     QString m_remarques;
     bool m_edition = false;
-    bool m_enregistrement = false;
+    bool m_occupe = false;
     QWidget *m_action;
     QVBoxLayout *m_actionDisposition;
     QWidget *m_lecture;

@@ -9,6 +9,7 @@
 #include "core/ui/accessibilite.h"
 #include "core/ui/boutons.h"
 #include "core/ui/carte.h"
+#include "core/ui/formulaire.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle.h"
 #include "core/ui/libelle_elide.h"
@@ -255,25 +256,25 @@ PanneauRemarqueRendezVous::PanneauRemarqueRendezVous(
     QTimer::singleShot(0, m_champ->saisie(), [champ = m_champ->saisie()] { champ->setFocus(Qt::OtherFocusReason); });
 }
 
-void PanneauRemarqueRendezVous::definirEnregistrement(bool enCours)
+void PanneauRemarqueRendezVous::setOccupe(bool occupe)
 {
-    m_enregistrement = enCours;
-    m_champ->setEnabled(!enCours);
-    m_voir->setEnabled(!enCours);
-    m_enregistrer->setEnabled(!enCours);
-    boutons::definirOccupe(m_enregistrer, enCours);
+    m_occupe = occupe;
+    m_champ->setEnabled(!occupe);
+    m_voir->setEnabled(!occupe);
+    m_enregistrer->setEnabled(!occupe);
+    boutons::setOccupe(m_enregistrer, occupe);
 }
 
 void PanneauRemarqueRendezVous::enregistrer()
 {
-    if (m_enregistrement)
+    if (m_occupe)
         return;
     const QString texte = m_champ->texte().trimmed();
     if (texte == m_rendezVous.remarque.value_or(QString()).trimmed()) {
         fermerPanneau(this, false);
         return;
     }
-    definirEnregistrement(true);
+    setOccupe(true);
     m_champ->setErreur(std::nullopt);
     toolkit::WeakContainer conteneur(m_conteneur);
     const int id = m_rendezVous.id;
@@ -285,7 +286,7 @@ void PanneauRemarqueRendezVous::enregistrer()
         } catch (const ApiException &e) {
             erreur = e.erreur(QStringLiteral("remarque")).value_or(e.message());
         } catch (...) {
-            erreur = QStringLiteral("Une erreur est survenue.");
+            erreur = Formulaire::messageGenerique;
         }
         if (!panneau)
             co_return;
@@ -293,7 +294,7 @@ void PanneauRemarqueRendezVous::enregistrer()
             fermerPanneau(panneau.data(), true);
             co_return;
         }
-        panneau->definirEnregistrement(false);
+        panneau->setOccupe(false);
         panneau->m_champ->setErreur(erreur);
     });
 }

@@ -47,14 +47,14 @@ public:
 
 private:
     void enregistrer();
-    void definirEnregistrement(bool enCours);
+    void setOccupe(bool occupe);
 
     toolkit::ProviderContainer &m_conteneur;
     RendezVousClient m_rendezVous;
     ChampMultiligne *m_champ;
     QPushButton *m_voir;
     QPushButton *m_enregistrer;
-    bool m_enregistrement = false;
+    bool m_occupe = false;
 };
 
 // Opens the panel of an appointment over `contexte` and, after a saved remark, says so there.

@@ -10,8 +10,8 @@
 #include "core/ui/formulaire.h"
 #include "core/ui/libelle.h"
 #include "core/ui/liste_deroulante.h"
+#include "core/ui/vue_asynchrone.h"
 #include "core/widgets/annoncer.h"
-#include "core/widgets/message_erreur.h"
 #include "features/catalogue/data/prestations_repository.h"
 #include "features/institut/data/institut_repository.h"
 #include "features/institut/domain/textes_calcom.h"
@@ -181,68 +181,64 @@ EtapeTypes::EtapeTypes(toolkit::ProviderContainer &conteneur, QWidget *parent)
         "c'est elle qui donne le prix et le forfait à décompter.")));
     ajouterContenu(contenu);
 
+    // The services first: the rows offer them.
     m_suiviPrestations = conteneur.watch(
         prestationsProvider, this, [this](const toolkit::AsyncValue<std::vector<Prestation>> &etat) {
             m_prestations = etat;
-            if (m_suiviTypes.isOpen())
-                reconstruire();
+            if (m_vue)
+                m_vue->reconstruire();
         });
+    m_vue = new VueAsynchrone<TypesProvider>(conteneur, typesEvenementsCalcomProvider,
+        [this](const std::vector<TypeEvenementCalcom> &types, QWidget *precedent) {
+            return construire(types, precedent);
+        },
+        {.messageErreur = QStringLiteral("Impossible de lire les types de rendez-vous."),
+            .chargement = indicateurChargement,
+            .cleErreur = QStringLiteral("calcom_types_erreur")});
+    m_zone->addWidget(m_vue);
+    connect(m_vue, &VueAsynchroneBase::contenuPlace, this, [this] {
+        accessibilite::ordonnerTabulation(this);
+        if (!m_cleFocus.isEmpty())
+            if (auto *retrouve = m_vue->contenu()->findChild<QWidget *>(m_cleFocus))
+                retrouve->setFocus(Qt::OtherFocusReason);
+        m_cleFocus.clear();
+    });
+    if (m_vue->affichage() == VueAsynchroneBase::Affichage::donnees)
+        accessibilite::ordonnerTabulation(this);
+
     m_suiviTypes = conteneur.watch(typesEvenementsCalcomProvider, this,
-        [this](const toolkit::AsyncValue<std::vector<TypeEvenementCalcom>> &etat) {
-            m_types = etat;
-            reconstruire();
-        });
+        [this](const toolkit::AsyncValue<std::vector<TypeEvenementCalcom>> &etat) { resumer(etat); });
 }
 
-void EtapeTypes::reconstruire()
+void EtapeTypes::resumer(const toolkit::AsyncValue<std::vector<TypeEvenementCalcom>> &etat)
 {
-    const std::vector<TypeEvenementCalcom> *types = m_types.valueOrNull();
+    const std::vector<TypeEvenementCalcom> *types = etat.valueOrNull();
     const bool charges
-        = types && m_types.show() == toolkit::AsyncValue<std::vector<TypeEvenementCalcom>>::Show::Data;
+        = types && etat.show() == toolkit::AsyncValue<std::vector<TypeEvenementCalcom>>::Show::Data;
     setFaite(charges && !types->empty()
         && std::all_of(
             types->begin(), types->end(), [](const TypeEvenementCalcom &t) { return t.prestationId; }));
     setResume(types ? std::optional(textes_calcom::typesAssocies(int(types->size()))) : std::nullopt);
+}
 
-    switch (m_types.show()) {
-    case toolkit::AsyncValue<std::vector<TypeEvenementCalcom>>::Show::Loading:
-        remplacer(m_zone, m_liste, indicateurChargement());
-        return;
-    case toolkit::AsyncValue<std::vector<TypeEvenementCalcom>>::Show::Error: {
-        const auto *api = m_types.errorAs<ApiException>();
-        toolkit::WeakContainer c(m_conteneur);
-        auto *erreur = new MessageErreur(
-            api ? api->message() : QStringLiteral("Impossible de lire les types de rendez-vous."),
-            [c] { c->invalidate(typesEvenementsCalcomProvider); });
-        erreur->setObjectName(QStringLiteral("calcom_types_erreur"));
-        remplacer(m_zone, m_liste, erreur);
-        return;
-    }
-    case toolkit::AsyncValue<std::vector<TypeEvenementCalcom>>::Show::Data:
-        break;
-    }
-    if (types->empty()) {
+QWidget *EtapeTypes::construire(const std::vector<TypeEvenementCalcom> &types, QWidget *precedent)
+{
+    if (types.empty()) {
         auto *vide = paragraphe(QStringLiteral("Aucun type de rendez-vous dans ce compte Cal.com."));
         vide->setObjectName(QStringLiteral("calcom_types_vide"));
-        remplacer(m_zone, m_liste, vide);
-        return;
+        return vide;
     }
     // The rows are made anew: the keyboard stays on the control it was on.
     // The window's: it keeps it while another window (the list's popup) is active.
     QWidget *focus = window()->focusWidget();
-    const QString cleFocus
-        = m_liste && focus && m_liste->isAncestorOf(focus) ? focus->objectName() : QString();
+    m_cleFocus = precedent && focus && precedent->isAncestorOf(focus) ? focus->objectName() : QString();
     auto *liste = new QWidget;
     auto *colonne = new QVBoxLayout(liste);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(4);
-    for (const TypeEvenementCalcom &type : *types)
+    for (const TypeEvenementCalcom &type : types)
         colonne->addWidget(ligneType(type));
-    remplacer(m_zone, m_liste, liste);
-    accessibilite::ordonnerTabulation(this);
-    if (!cleFocus.isEmpty())
-        if (auto *retrouve = liste->findChild<QWidget *>(cleFocus))
-            retrouve->setFocus(Qt::OtherFocusReason);
+    return liste;
 }
 
 QWidget *EtapeTypes::ligneType(const TypeEvenementCalcom &type)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/couleurs_belvane.h"
+#include "core/ui/vue_asynchrone.h"
 #include "core/widgets/carte_etape.h"
 #include "features/catalogue/domain/prestation.h"
 #include "features/institut/domain/configuration_calcom.h"
 #include "features/institut/domain/evenement_calcom.h"
 #include "features/institut/domain/type_evenement_calcom.h"
 
+#include "toolkit/providers/async_provider.h"
 #include "toolkit/providers/async_value.h"
 #include "toolkit/providers/subscription.h"
 
@@ -58,14 +60,18 @@ public:
     explicit EtapeTypes(toolkit::ProviderContainer &conteneur, QWidget *parent = nullptr);
 
 private:
-    void reconstruire();
+    using TypesProvider = toolkit::AsyncProvider<std::vector<TypeEvenementCalcom>>;
+
+    void resumer(const toolkit::AsyncValue<std::vector<TypeEvenementCalcom>> &etat);
+    QWidget *construire(const std::vector<TypeEvenementCalcom> &types, QWidget *precedent);
     QWidget *ligneType(const TypeEvenementCalcom &type);
     void associer(int typeId, std::optional<int> prestationId, std::optional<int> avant, QWidget *liste);
 
     toolkit::ProviderContainer &m_conteneur;
     QVBoxLayout *m_zone;
-    QWidget *m_liste = nullptr;
-    toolkit::AsyncValue<std::vector<TypeEvenementCalcom>> m_types;
+    VueAsynchrone<TypesProvider> *m_vue = nullptr;
+    // The control that had the keyboard in the rows made last, to give it back in the new ones.
+    QString m_cleFocus;
     toolkit::AsyncValue<std::vector<Prestation>> m_prestations;
     toolkit::Subscription m_suiviTypes;
     toolkit::Subscription m_suiviPrestations;

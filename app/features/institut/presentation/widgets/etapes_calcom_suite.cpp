@@ -248,7 +248,7 @@ QWidget *EtapeReservations::ligneEvenement(const EvenementCalcom &e)
 void EtapeReservations::synchroniser()
 {
     m_bouton->setEnabled(false);
-    boutons::definirOccupe(m_bouton, true);
+    boutons::setOccupe(m_bouton, true);
     toolkit::WeakContainer c(m_conteneur);
     toolkit::launch(this, [c](QPointer<EtapeReservations> etape) -> QCoro::Task<> {
         std::optional<QString> echec;
@@ -276,7 +276,7 @@ void EtapeReservations::synchroniser()
         else
             annoncer(etape, *echec, {.ton = TonAnnonce::erreur});
         etape->m_bouton->setEnabled(true);
-        boutons::definirOccupe(etape->m_bouton, false);
+        boutons::setOccupe(etape->m_bouton, false);
     });
 }
 

@@ -150,7 +150,7 @@ CarteTypeMessage::CarteTypeMessage(TypeMessage type, const ReglageTypeMessage &r
         auto *puce = new Puce(texte, false, 0, puces);
         puce->setObjectName(cle(QStringLiteral("_variable_")) + variable.cle);
         puce->setCheckable(false);
-        texte_brut::definirInfobulle(puce, variable.description);
+        texte_brut::setInfobulle(puce, variable.description);
         connect(puce, &QAbstractButton::clicked, this, [this, texte] { m_cible->inserer(texte); });
         flux->addWidget(puce);
     }
@@ -224,7 +224,7 @@ void CarteTypeMessage::setDeplie(bool deplie)
     m_deplie = deplie;
     m_corps->setVisible(deplie);
     m_chevron->setCode(deplie ? glyphes::chevronHaut : glyphes::chevronBas);
-    texte_brut::definirInfobulle(
+    texte_brut::setInfobulle(
         m_entete, deplie ? QStringLiteral("Replier") : QStringLiteral("Afficher le détail"));
 }
 

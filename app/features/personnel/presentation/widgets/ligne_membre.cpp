@@ -7,6 +7,7 @@
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/boutons.h"
+#include "core/ui/formulaire.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/largeur_fenetre.h"
 #include "core/ui/libelle.h"
@@ -32,7 +33,6 @@
 namespace {
 
 constexpr int kLargeurUneLigne = 480;
-const QString kErreurInattendue = QStringLiteral("Une erreur est survenue.");
 
 // One entry of a row's menu, drawn over the menu's own item so that the menu keeps its mouse and
 // keyboard handling: an optional glyph, the title, an optional description under it, and a tick.
@@ -272,11 +272,11 @@ QMenu *LigneMembre::menuActions()
     return menu;
 }
 
-void LigneMembre::definirOccupee(bool occupee)
+void LigneMembre::setOccupe(bool occupe)
 {
-    m_occupee = occupee;
+    m_occupe = occupe;
     for (QWidget *controle : std::as_const(m_controles))
-        controle->setEnabled(!occupee);
+        controle->setEnabled(!occupe);
 }
 
 void LigneMembre::desactiver()
@@ -300,9 +300,9 @@ void LigneMembre::desactiver()
 
 void LigneMembre::changer(std::optional<bool> actif, std::optional<Role> role, QString message)
 {
-    if (m_occupee)
+    if (m_occupe)
         return;
-    definirOccupee(true);
+    setOccupe(true);
     std::shared_ptr<PersonnelRepository> depot = m_conteneur.read(personnelRepositoryProvider);
     toolkit::WeakContainer conteneur(m_conteneur);
     const int id = m_membre.id;
@@ -312,9 +312,9 @@ void LigneMembre::changer(std::optional<bool> actif, std::optional<Role> role, Q
             try {
                 co_await depot->mettreAJour(id, actif, role);
             } catch (const ApiException &refus) {
-                echec = refus.erreurs().isEmpty() ? refus.message() : refus.erreurs().constFirst().second;
+                echec = refus.premierMessage();
             } catch (...) {
-                echec = kErreurInattendue;
+                echec = Formulaire::messageGenerique;
             }
             if (!echec)
                 conteneur->invalidate(listePersonnelProvider);
@@ -322,6 +322,6 @@ void LigneMembre::changer(std::optional<bool> actif, std::optional<Role> role, Q
                 co_return;
             annoncer(
                 ligne, echec.value_or(message), {.ton = echec ? TonAnnonce::erreur : TonAnnonce::succes});
-            ligne->definirOccupee(false);
+            ligne->setOccupe(false);
         });
 }

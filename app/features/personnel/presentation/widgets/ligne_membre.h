@@ -25,7 +25,7 @@ public:
     LigneMembre(
         toolkit::ProviderContainer &conteneur, Utilisateur membre, bool propre, QWidget *parent = nullptr);
 
-    bool occupee() const { return m_occupee; }
+    bool occupe() const { return m_occupe; }
     // "Administrateur" or "Praticien".
     static QString libelleRole(Role role);
     // The word of the announcement: "administrateur" or "praticien".
@@ -33,7 +33,7 @@ public:
 
 private:
     void disposer(int largeurFenetre);
-    void definirOccupee(bool occupee);
+    void setOccupe(bool occupe);
     void changer(std::optional<bool> actif, std::optional<Role> role, QString message);
     void desactiver();
     QMenu *menuRoles();
@@ -42,7 +42,7 @@ private:
     toolkit::ProviderContainer &m_conteneur;
     Utilisateur m_membre;
     bool m_propre;
-    bool m_occupee = false;
+    bool m_occupe = false;
     QGridLayout *m_grille;
     QWidget *m_identite;
     QWidget *m_actions;

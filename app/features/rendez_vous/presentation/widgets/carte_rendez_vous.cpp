@@ -8,6 +8,7 @@
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/accessibilite.h"
+#include "core/ui/formulaire.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle.h"
 #include "core/ui/libelle_elide.h"
@@ -296,7 +297,7 @@ void CarteRendezVous::relacher()
             co_await actions.marquerEffectue(carte, r);
         },
         [this](std::exception_ptr) {
-            annoncer(this, QStringLiteral("Une erreur est survenue."), {.ton = TonAnnonce::erreur});
+            annoncer(this, Formulaire::messageGenerique, {.ton = TonAnnonce::erreur});
         });
 }
 

@@ -9,6 +9,7 @@
 #include "core/ui/boutons.h"
 #include "core/ui/champ_formulaire.h"
 #include "core/ui/champ_texte_long.h"
+#include "core/ui/formulaire.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/indicateur_circulaire.h"
 #include "core/ui/interrupteur.h"
@@ -362,18 +363,18 @@ void ChoixClient::montrerErreurs()
     m_bandeau->setVisible(m_erreur.has_value());
 }
 
-void ChoixClient::definirEnCours(bool enCours)
+void ChoixClient::setOccupe(bool occupe)
 {
-    m_enCours = enCours;
-    m_retour->setEnabled(!enCours);
-    m_creer->setEnabled(!enCours);
-    boutons::definirOccupe(m_creer, enCours);
-    definirPanneauFermable(this, !enCours);
+    m_occupe = occupe;
+    m_retour->setEnabled(!occupe);
+    m_creer->setEnabled(!occupe);
+    boutons::setOccupe(m_creer, occupe);
+    setPanneauFermable(this, !occupe);
 }
 
 void ChoixClient::enregistrer()
 {
-    if (m_enCours)
+    if (m_occupe)
         return;
     const QString prenom = m_prenom->texte().trimmed();
     const QString nom = m_nom->texte().trimmed();
@@ -389,7 +390,7 @@ void ChoixClient::enregistrer()
     m_erreurs.clear();
     m_erreur.reset();
     montrerErreurs();
-    definirEnCours(true);
+    setOccupe(true);
     DonneesClient donnees{
         .nom = nom,
         .prenom = prenom,
@@ -407,7 +408,7 @@ void ChoixClient::enregistrer()
             conteneur->invalidate(listeClientsProvider);
             if (!moi)
                 co_return;
-            moi->definirEnCours(false);
+            moi->setOccupe(false);
             fermerPanneau(moi.data(), cree);
             co_return;
         } catch (const ApiException &e) {
@@ -420,9 +421,9 @@ void ChoixClient::enregistrer()
         } catch (...) {
             if (!moi)
                 co_return;
-            moi->m_erreur = QStringLiteral("Une erreur est survenue.");
+            moi->m_erreur = Formulaire::messageGenerique;
         }
-        moi->definirEnCours(false);
+        moi->setOccupe(false);
         moi->montrerErreurs();
     });
 }

@@ -50,14 +50,14 @@ private:
     void retour();
     void enregistrer();
     void montrerErreurs();
-    void definirEnCours(bool enCours);
+    void setOccupe(bool occupe);
 
     toolkit::ProviderContainer &m_conteneur;
     QTimer *m_delai;
     QString m_saisie;
     QString m_recherche;
     bool m_creation = false;
-    bool m_enCours = false;
+    bool m_occupe = false;
     QMap<QString, QString> m_erreurs;
     std::optional<QString> m_erreur;
 

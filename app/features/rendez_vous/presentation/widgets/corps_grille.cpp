@@ -4,6 +4,7 @@
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/accessibilite.h"
+#include "core/ui/formulaire.h"
 #include "core/ui/ombre.h"
 #include "core/ui/pointeur.h"
 #include "core/ui/texte_brut.h"
@@ -83,7 +84,7 @@ public:
         setObjectName(QStringLiteral("bloc_rendez_vous_%1").arg(id));
     }
 
-    void definir(const RendezVous &r, const QRectF &zone)
+    void setRendezVous(const RendezVous &r, const QRectF &zone)
     {
         const QString nom = QStringList{hhmm(toolkit::localTime(r.debut)), r.clientNomComplet(),
             r.prestationNom, r.statutLibelle}
@@ -212,7 +213,7 @@ void CorpsGrille::placerBlocsAccessibles()
                 });
                 bloc->show();
             }
-            bloc->definir(*b.rendezVous, b.zone);
+            bloc->setRendezVous(*b.rendezVous, b.zone);
             ordre.append(bloc);
             ids.append(id);
             places.insert(id);
@@ -399,7 +400,7 @@ bool CorpsGrille::terminerGlissement(bool abandon)
             toolkit::reportUnhandled(erreur);
             return;
         }
-        annoncer(garde, QStringLiteral("Une erreur est survenue."), {.ton = TonAnnonce::erreur});
+        annoncer(garde, Formulaire::messageGenerique, {.ton = TonAnnonce::erreur});
     });
     return true;
 }

@@ -6,20 +6,16 @@
 #include "core/glyphes.h"
 #include "core/routeur.h"
 #include "core/theme.h"
-#include "core/ui/accessibilite.h"
 #include "core/ui/boutons.h"
-#include "core/ui/centrage.h"
 #include "core/ui/champ_formulaire.h"
 #include "core/ui/champ_texte_long.h"
+#include "core/ui/formulaire.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/interrupteur.h"
-#include "core/ui/largeur_fenetre.h"
 #include "core/ui/libelle.h"
 #include "core/ui/selecteur_date.h"
 #include "core/ui/selecteur_heure.h"
-#include "core/ui/zone_defilement.h"
 #include "core/widgets/bandeau_message.h"
-#include "core/widgets/barre_actions_collante.h"
 #include "core/widgets/touche.h"
 #include "features/auth/data/session_controleur.h"
 #include "features/clients/data/clients_repository.h"
@@ -29,6 +25,7 @@
 #include "features/rendez_vous/domain/motif_indisponibilite.h"
 #include "features/rendez_vous/domain/regles_formulaire.h"
 #include "features/rendez_vous/presentation/widgets/bande_jours.h"
+#include "features/rendez_vous/presentation/widgets/champ_prestation.h"
 #include "features/rendez_vous/presentation/widgets/choix_client.h"
 #include "features/rendez_vous/presentation/widgets/choix_prestation.h"
 #include "features/rendez_vous/presentation/widgets/creneaux_libres.h"
@@ -40,38 +37,15 @@
 #include "toolkit/router/router.h"
 
 #include <QComboBox>
-#include <QEvent>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyleOptionFrame>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
-
-const QString cleRemise = QStringLiteral("remise_pourcentage");
-const QString cleRemarque = QStringLiteral("remarque");
-const QString clePrestation = QStringLiteral("prestation_id");
-const QString clePraticien = QStringLiteral("user_id");
 
 QLocale francais()
 {
     return QLocale(QLocale::French, QLocale::France);
-}
-
-Libelle *ligneErreur()
-{
-    auto *l = new Libelle({}, StyleTexte::bodySmall, &CouleursBelvane::erreur);
-    l->setObjectName(QStringLiteral("champ_erreur"));
-    l->setStyleTexte(StyleTexte::bodySmall, typographie::definition(StyleTexte::bodySmall).taille, 500);
-    l->setWordWrap(true);
-    l->setContentsMargins(12, 0, 12, 0);
-    l->hide();
-    return l;
 }
 
 void montrerErreurSous(Libelle *ligne, QWidget *champ, const std::optional<QString> &message)
@@ -83,151 +57,6 @@ void montrerErreurSous(Libelle *ligne, QWidget *champ, const std::optional<QStri
         champ->update();
     }
 }
-
-Libelle *etiquette(const QString &texte)
-{
-    auto *l = new Libelle(texte, StyleTexte::bodyMedium, &CouleursBelvane::texteDoux);
-    l->setStyleTexte(StyleTexte::bodyMedium, typographie::definition(StyleTexte::bodyMedium).taille, 600);
-    return l;
-}
-
-// The client of the appointment on a card: the name, or "Choisir le client"; for an edit, the line
-// that says it cannot change.
-class TuileClient : public QAbstractButton {
-public:
-    TuileClient(bool modifiable, Libelle *&titre)
-        : m_modifiable(modifiable)
-    {
-        accessibilite::activerParClic(this);
-        setObjectName(QStringLiteral("rdv_form_client"));
-        setFocusPolicy(modifiable ? Qt::StrongFocus : Qt::NoFocus);
-        if (modifiable)
-            setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
-        auto *rangee = new QHBoxLayout(this);
-        rangee->setContentsMargins(16, 14, 16, 14);
-        rangee->setSpacing(14);
-        auto *icone = new IconeGlyphe(glyphes::utilisateur, 20, &CouleursBelvane::accentTexte);
-        icone->setFond(&CouleursBelvane::accentFond, 40);
-        icone->setFixedSize(40, 40);
-        rangee->addWidget(icone);
-        auto *textes = new QVBoxLayout;
-        textes->setSpacing(2);
-        titre = new Libelle({}, StyleTexte::titleMedium);
-        titre->setObjectName(QStringLiteral("rdv_form_client_nom"));
-        textes->addWidget(titre);
-        if (!modifiable) {
-            auto *sous = new Libelle(QStringLiteral("Le client ne peut pas être changé."), StyleTexte::bodyMedium,
-                &CouleursBelvane::texteDoux);
-            sous->setObjectName(QStringLiteral("rdv_form_client_fixe"));
-            textes->addWidget(sous);
-        }
-        rangee->addLayout(textes, 1);
-        if (modifiable)
-            rangee->addWidget(new IconeGlyphe(glyphes::chevronDroit, 18, &CouleursBelvane::texteDoux));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const CouleursBelvane &k = couleurs(this);
-        const QRectF cadre = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(k.bordure, 1));
-        p.setBrush(k.surface);
-        p.drawRoundedRect(cadre, 20, 20);
-        if (!m_modifiable)
-            return;
-        if (const QColor v = voileEtat(k.textePrincipal, isDown(), underMouse(), focusClavierVisible(this));
-            v.alpha() > 0) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(v);
-            p.drawRoundedRect(cadre, 20, 20);
-        }
-    }
-
-private:
-    bool m_modifiable;
-};
-
-// A field that opens the service chooser: the service's name and, at the end, its duration and
-// price in the muted colour; empty without a service.
-class ChampPrestation : public QAbstractButton {
-public:
-    ChampPrestation()
-    {
-        accessibilite::activerParClic(this);
-        setObjectName(QStringLiteral("rdv_form_prestation"));
-        setAccessibleName(QStringLiteral("Prestation"));
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-        setAttribute(Qt::WA_Hover);
-        setMinimumHeight(48);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-    void setPrestation(const Prestation *prestation)
-    {
-        m_nom = prestation ? prestation->nom : QString();
-        m_detail = prestation ? formaterDuree(prestation->dureeMinutes) + QStringLiteral(" · ")
-                + formaterPrix(prestation->prix)
-                              : QString();
-        setAccessibleDescription(prestation ? m_nom + QStringLiteral(", ") + m_detail : QString());
-        update();
-    }
-    QString nom() const { return m_nom; }
-    QString detail() const { return m_detail; }
-
-    QSize sizeHint() const override { return {320, 48}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        QStyleOptionFrame option;
-        option.initFrom(this);
-        option.lineWidth = 1;
-        if (hasFocus())
-            option.state |= QStyle::State_HasFocus;
-        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &p, this);
-        const CouleursBelvane &k = couleurs(this);
-        const QRect zone = rect().adjusted(16, 0, -16, 0);
-        int finNom = zone.right();
-        if (!m_detail.isEmpty()) {
-            const QFont f = typographie::police(StyleTexte::bodyMedium);
-            p.setFont(f);
-            p.setPen(k.texteDoux);
-            const int l = QFontMetrics(f).horizontalAdvance(m_detail);
-            p.drawText(zone, Qt::AlignRight | Qt::AlignVCenter, m_detail);
-            finNom = zone.right() - l - 12;
-        }
-        const QFont f = typographie::police(StyleTexte::bodyLarge);
-        p.setFont(f);
-        p.setPen(k.textePrincipal);
-        const QRect zoneNom(zone.left(), zone.top(), finNom - zone.left(), zone.height());
-        p.drawText(zoneNom, Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(f).elidedText(m_nom, Qt::ElideRight, zoneNom.width()));
-    }
-
-private:
-    QString m_nom;
-    QString m_detail;
-};
-
-// The package card: the theme's secondary container.
-class CarteForfait : public QWidget {
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(couleurs(this).saugeFond);
-        p.drawRoundedRect(QRectF(rect()), 16, 16);
-    }
-};
 
 QCoro::Task<RendezVous> creerRendezVous(std::shared_ptr<RendezVousRepository> depot, NouveauRendezVous corps)
 {
@@ -275,6 +104,19 @@ FormulaireRendezVous::FormulaireRendezVous(
     m_heure = r ? toolkit::localTime(r->debut).time() : m_donnees.heure.value_or(QTime(10, 0));
     m_heure = QTime(m_heure.hour(), m_heure.minute());
     construire();
+    // The fields' checks and the banner's words are the form's own (validerTout, afficherErreur);
+    // the scaffold runs the save, its busy state and its failures.
+    m_formulaire = new Formulaire(this, {.refusParticulier = [this](const ApiException &refus) {
+        if (estRefusCalcom(refus, m_optionsEnvoi))
+            proposerPassage(refus);
+        else
+            afficherErreur(refus);
+        return true;
+    }});
+    m_formulaire->setBandeau(m_bandeau);
+    m_formulaire->setBoutonEnvoi(m_enregistrer);
+    connect(m_formulaire, &Formulaire::etatChange, this,
+        [this] { m_touches->setVisible(m_large && !occupe()); });
     if (r) {
         m_remise->setTexte(QString::number(r->remisePourcentage));
         m_remarque->setTexte(r->remarque.value_or(QString()));
@@ -320,232 +162,6 @@ QDateTime FormulaireRendezVous::fin() const
 {
     const Prestation *p = prestation();
     return debut().addSecs(qint64(p ? p->dureeMinutes : 15) * 60);
-}
-
-void FormulaireRendezVous::construire()
-{
-    auto *disposition = new QVBoxLayout(this);
-    disposition->setContentsMargins(0, 0, 0, 0);
-    disposition->setSpacing(0);
-
-    auto *corps = new QWidget;
-    auto *colonne = new QVBoxLayout(corps);
-    colonne->setContentsMargins(16, 8, 16, 24);
-    colonne->setSpacing(16);
-
-    m_bandeau = new BandeauMessage({}, {.erreur = true});
-    m_bandeau->setObjectName(QStringLiteral("rdv_form_erreur"));
-    m_bandeau->hide();
-    colonne->addWidget(m_bandeau);
-
-    m_tuileClient = new TuileClient(estCreation(), m_titreClient);
-    if (estCreation())
-        connect(m_tuileClient, &QAbstractButton::clicked, this, &FormulaireRendezVous::choisirClient);
-    colonne->addWidget(m_tuileClient);
-
-    auto *champPrestation = new QWidget;
-    champPrestation->setObjectName(QStringLiteral("rdv_form_prestation_champ"));
-    auto *colPrestation = new QVBoxLayout(champPrestation);
-    colPrestation->setContentsMargins(0, 0, 0, 0);
-    colPrestation->setSpacing(6);
-    colPrestation->addWidget(etiquette(QStringLiteral("Prestation")));
-    m_champPrestation = new ChampPrestation;
-    connect(m_champPrestation, &QAbstractButton::clicked, this, &FormulaireRendezVous::choisirPrestation);
-    colPrestation->addWidget(m_champPrestation);
-    m_erreurPrestation = ligneErreur();
-    colPrestation->addWidget(m_erreurPrestation);
-    colonne->addWidget(champPrestation);
-
-    m_carteForfait = new CarteForfait;
-    m_carteForfait->setObjectName(QStringLiteral("rdv_form_forfait"));
-    auto *ligneForfait = new QHBoxLayout(m_carteForfait);
-    ligneForfait->setContentsMargins(16, 12, 16, 12);
-    ligneForfait->setSpacing(16);
-    auto *textesForfait = new QVBoxLayout;
-    textesForfait->setSpacing(2);
-    m_titreForfait = new Libelle({}, StyleTexte::titleSmall, &CouleursBelvane::saugeTexte);
-    m_titreForfait->setObjectName(QStringLiteral("rdv_form_forfait_titre"));
-    m_titreForfait->setWordWrap(true);
-    m_sousTitreForfait = new Libelle({}, StyleTexte::bodyMedium, &CouleursBelvane::saugeTexte);
-    m_sousTitreForfait->setObjectName(QStringLiteral("rdv_form_forfait_detail"));
-    m_sousTitreForfait->setWordWrap(true);
-    textesForfait->addWidget(m_titreForfait);
-    textesForfait->addWidget(m_sousTitreForfait);
-    ligneForfait->addLayout(textesForfait, 1);
-    m_interrupteurForfait = new Interrupteur;
-    m_interrupteurForfait->setObjectName(QStringLiteral("rdv_form_utiliser_forfait"));
-    m_interrupteurForfait->setChecked(m_utiliserForfait);
-    connect(m_interrupteurForfait, &QAbstractButton::toggled, this, [this](bool actif) {
-        m_utiliserForfait = actif;
-        actualiser();
-    });
-    ligneForfait->addWidget(m_interrupteurForfait, 0, Qt::AlignVCenter);
-    m_carteForfait->hide();
-    colonne->addWidget(m_carteForfait);
-
-    QToolButton *autreDate = boutons::icone(glyphes::calendrier, QStringLiteral("Autre date"), nullptr, true);
-    autreDate->setObjectName(QStringLiteral("rdv_form_date"));
-    connect(autreDate, &QToolButton::clicked, this, &FormulaireRendezVous::choisirDate);
-    toolkit::WeakContainer c(m_conteneur);
-    m_bande = new BandeJours([c] { return toolkit::localDay(c->clock().now()); }, m_date, autreDate);
-    connect(m_bande, &BandeJours::choisi, this, [this](QDate jour) {
-        m_date = jour;
-        actualiser();
-    });
-    colonne->addWidget(m_bande);
-
-    auto *ligneHeure = new QHBoxLayout;
-    ligneHeure->setSpacing(12);
-    m_boutonHeure = boutons::contour(QString(), nullptr, glyphes::horloge);
-    m_boutonHeure->setObjectName(QStringLiteral("rdv_form_heure"));
-    connect(m_boutonHeure, &QPushButton::clicked, this, &FormulaireRendezVous::choisirHeure);
-    ligneHeure->addWidget(m_boutonHeure);
-    m_texteDate = new Libelle({}, StyleTexte::bodySmall, &CouleursBelvane::texteDoux);
-    m_texteDate->setObjectName(QStringLiteral("rdv_form_date_texte"));
-    m_texteDate->setWordWrap(true);
-    ligneHeure->addWidget(m_texteDate, 1);
-    colonne->addLayout(ligneHeure);
-    colonne->addSpacing(-8);
-
-    m_creneaux = new CreneauxLibres(m_conteneur);
-    m_creneaux->hide();
-    connect(m_creneaux, &CreneauxLibres::choisi, this, [this](const CreneauxCalcom::Creneau &creneau) {
-        const QTime t = toolkit::localTime(creneau.debut).time();
-        m_heure = QTime(t.hour(), t.minute());
-        actualiser();
-    });
-    colonne->addWidget(m_creneaux);
-
-    auto *champPraticien = new QWidget;
-    champPraticien->setObjectName(QStringLiteral("rdv_form_praticien_champ"));
-    auto *colPraticien = new QVBoxLayout(champPraticien);
-    colPraticien->setContentsMargins(0, 0, 0, 0);
-    colPraticien->setSpacing(6);
-    colPraticien->addWidget(etiquette(QStringLiteral("Praticien")));
-    m_praticiens = new QComboBox;
-    m_praticiens->setObjectName(QStringLiteral("rdv_form_praticien"));
-    m_praticiens->setAccessibleName(QStringLiteral("Praticien"));
-    m_praticiens->setMinimumHeight(48);
-    connect(m_praticiens, &QComboBox::activated, this, [this](int i) {
-        const QVariant v = m_praticiens->itemData(i);
-        m_praticienId = v.isValid() ? std::optional(v.toInt()) : std::nullopt;
-        actualiser();
-    });
-    colPraticien->addWidget(m_praticiens);
-    m_erreurPraticien = ligneErreur();
-    colPraticien->addWidget(m_erreurPraticien);
-    colonne->addWidget(champPraticien);
-    remplirPraticiens();
-
-    m_zoneIndisponible = new QWidget;
-    auto *colIndisponible = new QVBoxLayout(m_zoneIndisponible);
-    colIndisponible->setContentsMargins(0, 0, 0, 0);
-    m_zoneIndisponible->hide();
-    colonne->addWidget(m_zoneIndisponible);
-
-    m_remise = new ChampFormulaire(QStringLiteral("rdv_form_remise"), QStringLiteral("Remise"));
-    m_remise->setCleServeur(cleRemise);
-    m_remise->setSuffixe(QStringLiteral("%"));
-    m_remise->saisie()->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_remise->setVerification([this](const QString &texte) -> std::optional<QString> {
-        if (!regles_formulaire::lireRemise(texte))
-            return QStringLiteral("Entre 0 et 100 %.");
-        if (m_erreursChamps.contains(cleRemise))
-            return m_erreursChamps.value(cleRemise);
-        return std::nullopt;
-    });
-    colonne->addWidget(m_remise);
-
-    m_remarque = new ChampTexteLong(QStringLiteral("rdv_form_remarque"), QStringLiteral("Remarque (facultatif)"));
-    colonne->addWidget(m_remarque);
-    colonne->addStretch(1);
-
-    auto *porteur = new QWidget;
-    auto *centre = new QVBoxLayout(porteur);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addLayout(centrer(corps, 600));
-    auto *zone = new ZoneDefilement(porteur);
-    zone->setObjectName(QStringLiteral("rdv_form_defilement"));
-    zone->setAccessibleName(QStringLiteral("Rendez-vous"));
-    disposition->addWidget(zone, 1);
-
-    m_resume = new Libelle({}, StyleTexte::titleSmall);
-    m_resume->setObjectName(QStringLiteral("rdv_form_resume"));
-    m_resume->setWordWrap(true);
-    m_enregistrer = boutons::plein(
-        estCreation() ? QStringLiteral("Créer le rendez-vous") : QStringLiteral("Enregistrer"));
-    m_enregistrer->setObjectName(QStringLiteral("rdv_form_enregistrer"));
-    m_enregistrer->setMinimumHeight(48);
-    connect(m_enregistrer, &QPushButton::clicked, this, [this] { enregistrer(); });
-    m_touches = new Touche({QStringLiteral("Ctrl"), QStringLiteral("Entrée")}, true, m_enregistrer);
-    m_touches->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *dansBouton = new QHBoxLayout(m_enregistrer);
-    dansBouton->setContentsMargins(0, 0, 14, 0);
-    dansBouton->addStretch(1);
-    dansBouton->addWidget(m_touches, 0, Qt::AlignVCenter);
-
-    auto *contenuBarre = new QWidget;
-    m_barreDisposition = new QBoxLayout(QBoxLayout::LeftToRight);
-    m_barreDisposition->setContentsMargins(0, 0, 0, 0);
-    auto *interieur = new QWidget;
-    interieur->setLayout(m_barreDisposition);
-    auto *centreBarre = new QVBoxLayout(contenuBarre);
-    centreBarre->setContentsMargins(16, 12, 16, 12);
-    centreBarre->addLayout(centrer(interieur, 600));
-    m_barre = new BarreActionsCollante(contenuBarre);
-    m_barre->setObjectName(QStringLiteral("rdv_form_barre"));
-    disposition->addWidget(m_barre);
-    m_large = true;
-    disposerBarre();
-
-    auto *largeur = new LargeurFenetre(this);
-    connect(largeur, &LargeurFenetre::changee, this, [this](int l) {
-        if ((l >= points_rupture::large) != m_large)
-            disposerBarre();
-    });
-}
-
-void FormulaireRendezVous::disposerBarre()
-{
-    const int l = LargeurFenetre::de(this);
-    m_large = l <= 0 || l >= points_rupture::large;
-    while (m_barreDisposition->count() > 0)
-        delete m_barreDisposition->takeAt(0);
-    if (m_large) {
-        m_barreDisposition->setDirection(QBoxLayout::LeftToRight);
-        m_barreDisposition->setSpacing(16);
-        m_resume->setStyleTexte(StyleTexte::titleSmall);
-        m_resume->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        m_barreDisposition->addWidget(m_resume, 1);
-        m_barreDisposition->addWidget(m_enregistrer);
-        m_enregistrer->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    } else {
-        m_barreDisposition->setDirection(QBoxLayout::TopToBottom);
-        m_barreDisposition->setSpacing(8);
-        m_resume->setStyleTexte(StyleTexte::bodySmall);
-        m_resume->setAlignment(Qt::AlignCenter);
-        m_barreDisposition->addWidget(m_resume);
-        m_barreDisposition->addWidget(m_enregistrer);
-        m_enregistrer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-    m_touches->setVisible(m_large && !m_enCours);
-    // Room for the caps on both sides, so that the centred label never runs under them.
-    const int libelle = m_enregistrer->fontMetrics().horizontalAdvance(m_enregistrer->text());
-    m_enregistrer->setMinimumWidth(m_large ? libelle + 2 * (m_touches->sizeHint().width() + 28) : 0);
-}
-
-void FormulaireRendezVous::remplirPraticiens()
-{
-    m_praticiens->clear();
-    m_praticiens->addItem(QStringLiteral("Non attribué"), QVariant());
-    for (const MembreEquipe &m : m_donnees.equipe)
-        m_praticiens->addItem(m.prenom + QLatin1Char(' ') + m.nom, m.id);
-    // The practitioner of an edited appointment stays shown even when the team no longer lists them.
-    const std::optional<RendezVous> &r = m_donnees.rendezVous;
-    if (m_praticienId && m_praticiens->findData(*m_praticienId) < 0 && r && r->praticien
-        && r->praticien->id == *m_praticienId)
-        m_praticiens->addItem(r->praticien->prenom + QLatin1Char(' ') + r->praticien->nom, r->praticien->id);
-    m_praticiens->setCurrentIndex(std::max(0, m_praticienId ? m_praticiens->findData(*m_praticienId) : 0));
 }
 
 void FormulaireRendezVous::suivreFiche()
@@ -679,18 +295,9 @@ bool FormulaireRendezVous::validerTout()
     return !remarque && valide;
 }
 
-void FormulaireRendezVous::montrerBandeau()
+bool FormulaireRendezVous::occupe() const
 {
-    m_bandeau->setMessage(m_erreur.value_or(QString()));
-    m_bandeau->setVisible(m_erreur.has_value());
-}
-
-void FormulaireRendezVous::definirEnCours(bool enCours)
-{
-    m_enCours = enCours;
-    m_enregistrer->setEnabled(!enCours);
-    boutons::definirOccupe(m_enregistrer, enCours);
-    m_touches->setVisible(m_large && !enCours);
+    return m_formulaire && m_formulaire->occupe();
 }
 
 void FormulaireRendezVous::afficherErreur(const ApiException &erreur)
@@ -698,35 +305,29 @@ void FormulaireRendezVous::afficherErreur(const ApiException &erreur)
     m_erreursChamps.clear();
     for (const auto &[cle, message] : erreur.erreurs())
         m_erreursChamps.insert(cle, message);
-    if (const auto client = erreur.erreur(QStringLiteral("client_id"))) {
-        m_erreur = *client;
-    } else if (const auto debut = erreur.erreur(QStringLiteral("debut"))) {
-        m_erreur = *debut;
-    } else if (erreur.statut() == 422) {
-        m_erreur = QStringLiteral("Certains champs sont à corriger.");
-    } else {
-        m_erreur = erreur.message();
-    }
-    montrerBandeau();
+    if (const auto client = erreur.erreur(QStringLiteral("client_id")))
+        m_formulaire->setErreur(*client);
+    else if (const auto debut = erreur.erreur(QStringLiteral("debut")))
+        m_formulaire->setErreur(*debut);
+    else if (erreur.statut() == 422)
+        m_formulaire->setErreur(Formulaire::messageCorrection);
+    else
+        m_formulaire->setErreur(erreur.message());
     validerTout();
 }
 
 void FormulaireRendezVous::enregistrer(OptionsForcage options)
 {
-    if (m_enCours)
+    if (occupe())
         return;
     m_erreursChamps.clear();
     const bool valide = validerTout();
     if (!m_client) {
-        m_erreur = QStringLiteral("Choisissez le client.");
-        montrerBandeau();
+        m_formulaire->setErreur(QStringLiteral("Choisissez le client."));
         return;
     }
     if (!valide)
         return;
-    definirEnCours(true);
-    m_erreur.reset();
-    montrerBandeau();
 
     const QDateTime start = debut();
     const int remise = regles_formulaire::lireRemise(m_remise->texte()).value_or(0);
@@ -781,7 +382,7 @@ void FormulaireRendezVous::enregistrer(OptionsForcage options)
         }
         // Nothing changed: nothing to send, and the form closes as after a save.
         if (c.estVide() && options.isEmpty()) {
-            definirEnCours(false);
+            m_formulaire->setErreur(std::nullopt);
             fermerApresModification(m_conteneur, id);
             return;
         }
@@ -790,56 +391,42 @@ void FormulaireRendezVous::enregistrer(OptionsForcage options)
         changements = std::move(c);
     }
 
-    toolkit::launch(this,
-        [conteneur, depot, creation, changements, id, clientId, options](
-            QPointer<FormulaireRendezVous> moi) -> QCoro::Task<> {
-            std::optional<ApiException> refus;
-            try {
-                if (creation) {
-                    const RendezVous cree = co_await creerRendezVous(depot, *creation);
-                    conteneur->invalidate(agendaProvider);
-                    conteneur->invalidate(ficheClientProvider(cree.clientId));
-                    if (!moi)
-                        co_return;
-                    moi->definirEnCours(false);
+    m_optionsEnvoi = options;
+    m_formulaire->soumettre(
+        [conteneur, depot, creation, changements, id, clientId, moi = QPointer(this)]() -> QCoro::Task<> {
+            if (creation) {
+                const RendezVous cree = co_await creerRendezVous(depot, *creation);
+                conteneur->invalidate(agendaProvider);
+                conteneur->invalidate(ficheClientProvider(cree.clientId));
+                if (moi)
                     conteneur->read(routerProvider)->replace(QStringLiteral("/agenda/%1").arg(cree.id));
-                } else {
-                    co_await modifierRendezVous(depot, id, *changements);
-                    conteneur->invalidate(agendaProvider);
-                    conteneur->invalidate(rendezVousProvider(id));
-                    conteneur->invalidate(ficheClientProvider(clientId));
-                    conteneur->invalidate(messagesRendezVousProvider(id));
-                    if (!moi)
-                        co_return;
-                    moi->definirEnCours(false);
-                    fermerApresModification(*conteneur, id);
-                }
-                co_return;
-            } catch (const ApiException &e) {
-                if (!moi)
-                    co_return;
-                if (estRefusCalcom(e, options))
-                    refus = e;
-                else
-                    moi->afficherErreur(e);
-            } catch (...) {
-                if (!moi)
-                    co_return;
-                moi->m_erreur = QStringLiteral("Une erreur est survenue.");
-                moi->montrerBandeau();
-            }
-            moi->definirEnCours(false);
-            if (!refus)
-                co_return;
-            const std::optional<OptionsForcage> accepte = co_await passerOutreCalcom(moi, *refus);
-            if (!moi)
-                co_return;
-            if (!accepte) {
-                moi->afficherErreur(*refus);
                 co_return;
             }
-            moi->enregistrer(options + *accepte);
+            co_await modifierRendezVous(depot, id, *changements);
+            conteneur->invalidate(agendaProvider);
+            conteneur->invalidate(rendezVousProvider(id));
+            conteneur->invalidate(ficheClientProvider(clientId));
+            conteneur->invalidate(messagesRendezVousProvider(id));
+            if (moi)
+                fermerApresModification(*conteneur, id);
         });
+}
+
+// A refusal that Cal.com or the agenda gives: once the user accepts to pass over it, the save runs
+// again with its flag; else the refusal shows as any other.
+void FormulaireRendezVous::proposerPassage(const ApiException &refus)
+{
+    const OptionsForcage options = m_optionsEnvoi;
+    toolkit::launch(this, [refus, options](QPointer<FormulaireRendezVous> moi) -> QCoro::Task<> {
+        const std::optional<OptionsForcage> accepte = co_await passerOutreCalcom(moi, refus);
+        if (!moi)
+            co_return;
+        if (!accepte) {
+            moi->afficherErreur(refus);
+            co_return;
+        }
+        moi->enregistrer(options + *accepte);
+    });
 }
 
 void FormulaireRendezVous::choisirClient()

@@ -22,12 +22,14 @@ class BandeauMessage;
 class ChampFormulaire;
 class ChampTexteLong;
 class CreneauxLibres;
+class Formulaire;
 class Interrupteur;
 class Libelle;
 class QAbstractButton;
 class QBoxLayout;
 class QComboBox;
 class QPushButton;
+class QVBoxLayout;
 class Touche;
 class ApiException;
 
@@ -61,12 +63,24 @@ public:
     void setDonnees(DonneesFormulaireRdv donnees);
 
     bool estCreation() const { return !m_donnees.rendezVous.has_value(); }
-    bool enCours() const { return m_enCours; }
+    bool occupe() const;
     // Saves unless a save runs, with the override flags already accepted.
     void enregistrer(OptionsForcage options = {});
 
 private:
+    // The server's keys of the fields.
+    static inline const QString cleRemise = QStringLiteral("remise_pourcentage");
+    static inline const QString cleRemarque = QStringLiteral("remarque");
+    static inline const QString clePrestation = QStringLiteral("prestation_id");
+    static inline const QString clePraticien = QStringLiteral("user_id");
+
     void construire();
+    void construireClientEtPrestation(QVBoxLayout *colonne);
+    void construireForfait(QVBoxLayout *colonne);
+    void construireDateEtHeure(QVBoxLayout *colonne);
+    void construirePraticien(QVBoxLayout *colonne);
+    void construireRemiseEtRemarque(QVBoxLayout *colonne);
+    void construireBarre(QVBoxLayout *disposition);
     void actualiser();
     void disposerBarre();
     void suivreFiche();
@@ -75,8 +89,7 @@ private:
     bool validerTout();
     bool validerPrestation();
     void afficherErreur(const ApiException &erreur);
-    void montrerBandeau();
-    void definirEnCours(bool enCours);
+    void proposerPassage(const ApiException &refus);
     void choisirClient();
     void choisirPrestation();
     void choisirDate();
@@ -96,9 +109,11 @@ private:
     QTime m_heure;
     bool m_utiliserForfait = true;
     bool m_forfaitPropose = false;
-    bool m_enCours = false;
-    std::optional<QString> m_erreur;
+    // The server's messages of the last refusal, by field; the checks show them under their fields.
     QMap<QString, QString> m_erreursChamps;
+    Formulaire *m_formulaire = nullptr;
+    // The overrides of the save under way.
+    OptionsForcage m_optionsEnvoi;
 
     std::vector<ForfaitClient> m_forfaits;
     std::vector<Indisponibilite> m_indisponibilites;

@@ -160,7 +160,7 @@ void GrilleHoraire::construireEntete()
     }
 }
 
-void GrilleHoraire::definir(Entrees entrees)
+void GrilleHoraire::setEntrees(Entrees entrees)
 {
     m_entrees = std::move(entrees);
     m_corps->actualiser();

@@ -53,7 +53,7 @@ public:
     ~GrilleHoraire() override;
 
     // New data for the same days (a reload): the scroll position stays.
-    void definir(Entrees entrees);
+    void setEntrees(Entrees entrees);
     const Entrees &entrees() const { return m_entrees; }
 
     // What the grid painted under a key ("bloc_rendez_vous_12", "grille_indisponibilite_3",

@@ -52,7 +52,7 @@ CaseJour::CaseJour(Entrees e, QWidget *parent)
     if (!titres.isEmpty()) {
         m_icone = new IconeGlyphe(glyphes::indisponibilite, 14, &CouleursBelvane::ardoiseTexte, this);
         m_icone->setObjectName(QStringLiteral("mois_indisponibilite_") + date);
-        texte_brut::definirInfobulle(m_icone, titres.join(QStringLiteral(" · ")));
+        texte_brut::setInfobulle(m_icone, titres.join(QStringLiteral(" · ")));
         m_icone->setFixedSize(16, 16);
     }
     if (!m_e.rendezVous.empty()) {
