@@ -6,7 +6,6 @@
 #include "core/theme.h"
 #include "core/ui/accessibilite.h"
 #include "core/ui/boutons.h"
-#include "core/ui/formulaire.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/indicateur_circulaire.h"
 #include "core/ui/libelle.h"
@@ -302,9 +301,8 @@ void ListeClients::chargerSuite()
         try {
             co_await controleur->chargerSuite();
         } catch (const ApiException &e) {
+            // Any other error goes on to the launch's handler.
             echec = e.message();
-        } catch (...) {
-            echec = Formulaire::messageGenerique;
         }
         if (!liste || !echec)
             co_return;
