@@ -224,8 +224,11 @@ void TstE2eRendezVous::messagesDuRendezVous()
 // The closing on Wednesday of next week refuses the move; the override goes through.
 void TstE2eRendezVous::deplacerDansUneFermeture()
 {
-    const std::optional<RendezVous> r = choisir([](const RendezVous &x) {
-        return x.statut == StatutRendezVous::reserve && x.prestationNom != QStringLiteral("Massage relaxant");
+    // One still to come: one under way or just over depends on the hour the test runs.
+    const QDateTime bientot = QDateTime::currentDateTimeUtc().addSecs(2 * 3600);
+    const std::optional<RendezVous> r = choisir([&](const RendezVous &x) {
+        return x.statut == StatutRendezVous::reserve && x.prestationNom != QStringLiteral("Massage relaxant")
+            && x.debut > bientot;
     });
     QVERIFY(r);
     ouvrir(r->id);
