@@ -43,11 +43,6 @@
 
 namespace {
 
-QLocale francais()
-{
-    return QLocale(QLocale::French, QLocale::France);
-}
-
 void montrerErreurSous(Libelle *ligne, QWidget *champ, const std::optional<QString> &message)
 {
     ligne->setText(message.value_or(QString()));
@@ -115,8 +110,8 @@ FormulaireRendezVous::FormulaireRendezVous(
     }});
     m_formulaire->setBandeau(m_bandeau);
     m_formulaire->setBoutonEnvoi(m_enregistrer);
-    connect(m_formulaire, &Formulaire::etatChange, this,
-        [this] { m_touches->setVisible(m_large && !occupe()); });
+    connect(
+        m_formulaire, &Formulaire::etatChange, this, [this] { m_touches->setVisible(m_large && !occupe()); });
     if (r) {
         m_remise->setTexte(QString::number(r->remisePourcentage));
         m_remarque->setTexte(r->remarque.value_or(QString()));
@@ -166,9 +161,8 @@ QDateTime FormulaireRendezVous::fin() const
 
 void FormulaireRendezVous::suivreFiche()
 {
-    const std::optional<int> id = estCreation() && m_client && m_prestationId
-        ? std::optional<int>(m_client->first)
-        : std::nullopt;
+    const std::optional<int> id
+        = estCreation() && m_client && m_prestationId ? std::optional<int>(m_client->first) : std::nullopt;
     if (id == m_ficheSuivie)
         return;
     m_ficheSuivie = id;
@@ -176,13 +170,14 @@ void FormulaireRendezVous::suivreFiche()
     m_fiche = {};
     if (!id)
         return;
-    m_fiche = m_conteneur.watch(ficheClientProvider(*id), this, [this](const toolkit::AsyncValue<Client> &etat) {
-        const Client *client = etat.valueOrNull();
-        std::vector<ForfaitClient> forfaits = client ? client->forfaits : std::vector<ForfaitClient>();
-        m_forfaits = std::move(forfaits);
-        if (!m_actualisation)
-            actualiser();
-    });
+    m_fiche
+        = m_conteneur.watch(ficheClientProvider(*id), this, [this](const toolkit::AsyncValue<Client> &etat) {
+              const Client *client = etat.valueOrNull();
+              std::vector<ForfaitClient> forfaits = client ? client->forfaits : std::vector<ForfaitClient>();
+              m_forfaits = std::move(forfaits);
+              if (!m_actualisation)
+                  actualiser();
+          });
 }
 
 void FormulaireRendezVous::suivreIndisponibilites()
@@ -227,7 +222,7 @@ void FormulaireRendezVous::actualiser()
 
     m_bande->setDate(m_date);
     m_boutonHeure->setText(m_heure.toString(QStringLiteral("HH:mm")));
-    QString date = francais().toString(m_date, QStringLiteral("dddd d MMMM yyyy"));
+    QString date = localeFrancaise().toString(m_date, QStringLiteral("dddd d MMMM yyyy"));
     if (p)
         date += QStringLiteral(" · fin prévue à ") + fin().time().toString(QStringLiteral("HH:mm"));
     m_texteDate->setText(date);
@@ -247,7 +242,8 @@ void FormulaireRendezVous::actualiser()
         ? indispo->titre() + QStringLiteral(" · ") + motif_indisponibilite::libelle(indispo->motif)
         : QString();
     const QString message = indispo
-        ? QStringLiteral("Indisponible %1 : il faudra confirmer pour réserver quand même.").arg(indispo->periode)
+        ? QStringLiteral("Indisponible %1 : il faudra confirmer pour réserver quand même.")
+              .arg(indispo->periode)
         : QString();
     if (!indispo || !m_indisponible || m_indisponible->message() != message
         || m_indisponible->property("titre").toString() != titre) {
@@ -466,13 +462,14 @@ void FormulaireRendezVous::choisirDate()
     const QDate premiere(2020, 1, 1);
     const QDate derniere(aujourdhui.year() + 3, 1, 1);
     const QDate initiale = m_date;
-    toolkit::launch(this, [initiale, premiere, derniere](QPointer<FormulaireRendezVous> moi) -> QCoro::Task<> {
-        const std::optional<QDate> jour = co_await ::choisirDate(moi, initiale, premiere, derniere);
-        if (!moi || !jour)
-            co_return;
-        moi->m_date = *jour;
-        moi->actualiser();
-    });
+    toolkit::launch(
+        this, [initiale, premiere, derniere](QPointer<FormulaireRendezVous> moi) -> QCoro::Task<> {
+            const std::optional<QDate> jour = co_await ::choisirDate(moi, initiale, premiere, derniere);
+            if (!moi || !jour)
+                co_return;
+            moi->m_date = *jour;
+            moi->actualiser();
+        });
 }
 
 void FormulaireRendezVous::choisirHeure()

@@ -1,5 +1,6 @@
 #include "features/rendez_vous/presentation/widgets/grille_horaire.h"
 
+#include "core/formatage.h"
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/accessibilite.h"
@@ -18,12 +19,6 @@
 
 namespace {
 
-const QLocale &francais()
-{
-    static const QLocale fr(QLocale::French, QLocale::France);
-    return fr;
-}
-
 constexpr int kHauteurEntete = 54;
 
 // A day's header in the week view: its short name above its number, today's number on the accent.
@@ -35,7 +30,7 @@ public:
     {
         accessibilite::activerParClic(this);
         setObjectName(QStringLiteral("grille_jour_") + jour.toString(QStringLiteral("yyyy-MM-dd")));
-        setAccessibleName(francais().toString(jour, QStringLiteral("dddd d MMMM")));
+        setAccessibleName(localeFrancaise().toString(jour, QStringLiteral("dddd d MMMM")));
         setEnabled(actif);
         if (actif)
             setCursor(Qt::PointingHandCursor);
@@ -65,7 +60,8 @@ protected:
         }
         p.setFont(typographie::police(StyleTexte::labelSmall));
         p.setPen(k.texteDoux);
-        p.drawText(QRectF(0, 4, width(), 16), Qt::AlignCenter, francais().toString(m_jour, QStringLiteral("ddd")));
+        p.drawText(QRectF(0, 4, width(), 16), Qt::AlignCenter,
+            localeFrancaise().toString(m_jour, QStringLiteral("ddd")));
         const QRectF cercle(width() / 2.0 - 14, 22, 28, 28);
         if (m_aujourdhui) {
             p.setPen(Qt::NoPen);
@@ -122,12 +118,13 @@ GrilleHoraire::GrilleHoraire(toolkit::ProviderContainer &conteneur, Entrees entr
         m_entrees.rendezVous, m_entrees.jours, m_corps->maintenant(), m_corps->disposition().plage);
     auto connexion = std::make_shared<QMetaObject::Connection>();
     QScrollBar *barre = m_defilement->verticalScrollBar();
-    *connexion = connect(barre, &QScrollBar::rangeChanged, this, [barre, initiale, connexion](int, int maximum) {
-        if (maximum <= 0)
-            return;
-        barre->setValue(std::min(maximum, int(std::lround(initiale))));
-        disconnect(*connexion);
-    });
+    *connexion
+        = connect(barre, &QScrollBar::rangeChanged, this, [barre, initiale, connexion](int, int maximum) {
+              if (maximum <= 0)
+                  return;
+              barre->setValue(std::min(maximum, int(std::lround(initiale))));
+              disconnect(*connexion);
+          });
     connect(m_corps, &CorpsGrille::colonnesPlacees, this, [this] { construireEntete(); });
 }
 

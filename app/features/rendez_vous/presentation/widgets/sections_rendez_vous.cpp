@@ -25,11 +25,6 @@ namespace sections_rendez_vous {
 
 namespace {
 
-QLocale francais()
-{
-    return QLocale(QLocale::French, QLocale::France);
-}
-
 Libelle *surtitre(const QString &texte)
 {
     auto *l = new Libelle(texte, StyleTexte::labelSmall, &CouleursBelvane::texteDoux);
@@ -141,10 +136,10 @@ QHBoxLayout *ligneIcone(char32_t glyphe, RoleCouleur couleurIcone, Libelle *text
 QString ligneJour(const QDateTime &debut, QDate aujourdhui)
 {
     const QDate jour = debut.toLocalTime().date();
-    QString texte = francais().toString(jour, QStringLiteral("dddd d MMMM yyyy"));
+    QString texte = localeFrancaise().toString(jour, QStringLiteral("dddd d MMMM yyyy"));
     if (jour == aujourdhui)
         texte = QStringLiteral("Aujourd'hui · ") + texte;
-    return francais().toUpper(texte);
+    return localeFrancaise().toUpper(texte);
 }
 
 QWidget *entete(const RendezVous &r, QDate aujourdhui)
@@ -164,7 +159,7 @@ QWidget *entete(const RendezVous &r, QDate aujourdhui)
 
     auto *ligne = new QHBoxLayout;
     ligne->setSpacing(12);
-    const QLocale fr = francais();
+    const QLocale fr = localeFrancaise();
     auto *heures = new Libelle(fr.toString(r.debut.toLocalTime().time(), QStringLiteral("HH:mm"))
             + QStringLiteral(" – ") + fr.toString(r.fin.toLocalTime().time(), QStringLiteral("HH:mm")),
         StyleTexte::titleMedium);
