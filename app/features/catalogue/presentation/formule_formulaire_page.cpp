@@ -98,7 +98,29 @@ FormulaireFormule::FormulaireFormule(toolkit::ProviderContainer &conteneur, std:
 
     QVBoxLayout *colonne = fc::colonne(this, QStringLiteral("Forfait"));
     QWidget *corps = colonne->parentWidget();
+    creerFormulaire(corps, colonne);
+    creerNomEtSeances(corps, colonne);
+    creerPrestations(corps, colonne);
+    creerPrix(corps, colonne);
+    creerValiditeEtDescription(corps, colonne);
+    creerVenteEtEnregistrement(corps, colonne);
+    lierChamps();
+    construireListe();
+    actualiserTextes();
+}
 
+std::function<std::optional<QString>(const QString &)> FormulaireFormule::verification(
+    const QString &cle, std::function<std::optional<QString>(const QString &)> regle) const
+{
+    return [this, cle, regle](const QString &v) -> std::optional<QString> {
+        if (std::optional<QString> message = regle(v))
+            return message;
+        return erreurServeur(cle);
+    };
+}
+
+void FormulaireFormule::creerFormulaire(QWidget *corps, QVBoxLayout *colonne)
+{
     // A 422 shows the services' message in the banner when there is one, and every field's message
     // under its field once the field's own rule passes.
     m_formulaire = new Formulaire(this, {.refusParticulier = [this](const ApiException &refus) {
@@ -116,16 +138,10 @@ FormulaireFormule::FormulaireFormule(toolkit::ProviderContainer &conteneur, std:
     bandeau->setObjectName(QStringLiteral("formule_erreur"));
     colonne->addWidget(bandeau);
     m_formulaire->setBandeau(bandeau);
+}
 
-    const auto verification
-        = [this](const QString &cle, std::function<std::optional<QString>(const QString &)> regle) {
-              return [this, cle, regle](const QString &v) -> std::optional<QString> {
-                  if (std::optional<QString> message = regle(v))
-                      return message;
-                  return erreurServeur(cle);
-              };
-          };
-
+void FormulaireFormule::creerNomEtSeances(QWidget *corps, QVBoxLayout *colonne)
+{
     m_nom = new ChampFormulaire(QStringLiteral("formule_nom"), QStringLiteral("Nom"), corps);
     m_nom->saisie()->setPlaceholderText(QStringLiteral("Ex. Forfait 10 massages"));
     m_nom->setCleServeur(QStringLiteral("nom"));
@@ -153,7 +169,10 @@ FormulaireFormule::FormulaireFormule(toolkit::ProviderContainer &conteneur, std:
         }));
     m_seances->setTexte(m_formule ? QString::number(m_formule->seances) : QStringLiteral("10"));
     colonne->addWidget(m_seances);
+}
 
+void FormulaireFormule::creerPrestations(QWidget *corps, QVBoxLayout *colonne)
+{
     colonne->addSpacing(8);
     auto *titreListe
         = new Libelle(QStringLiteral("Prestations possibles"), StyleTexte::titleMedium, nullptr, corps);
@@ -178,7 +197,10 @@ FormulaireFormule::FormulaireFormule(toolkit::ProviderContainer &conteneur, std:
     m_erreurListe->hide();
     liste->addWidget(m_erreurListe);
     colonne->addWidget(m_liste);
+}
 
+void FormulaireFormule::creerPrix(QWidget *corps, QVBoxLayout *colonne)
+{
     m_prix = new ChampFormulaire(QStringLiteral("formule_prix"), QStringLiteral("Prix du forfait"), corps);
     m_prix->setSuffixe(QStringLiteral("€"));
     m_prix->saisie()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -197,7 +219,10 @@ FormulaireFormule::FormulaireFormule(toolkit::ProviderContainer &conteneur, std:
     m_valeur->setWordWrap(true);
     colonne->addSpacing(-8);
     colonne->addWidget(m_valeur);
+}
 
+void FormulaireFormule::creerValiditeEtDescription(QWidget *corps, QVBoxLayout *colonne)
+{
     auto *limitee = new Interrupteur(corps);
     m_limitee = limitee;
     m_texteValidite = new Libelle({}, StyleTexte::bodyMedium, &CouleursBelvane::texteDoux, corps);
@@ -228,7 +253,10 @@ FormulaireFormule::FormulaireFormule(toolkit::ProviderContainer &conteneur, std:
     if (m_formule)
         m_description->setTexte(m_formule->description.value_or(QString()));
     colonne->addWidget(m_description);
+}
 
+void FormulaireFormule::creerVenteEtEnregistrement(QWidget *corps, QVBoxLayout *colonne)
+{
     if (m_formule) {
         auto *active = new Interrupteur(corps);
         active->setChecked(m_formule->isActive);
@@ -244,16 +272,17 @@ FormulaireFormule::FormulaireFormule(toolkit::ProviderContainer &conteneur, std:
         m_formule ? QStringLiteral("Enregistrer") : QStringLiteral("Créer le forfait"), corps);
     colonne->addWidget(m_enregistrer);
     m_formulaire->setBoutonEnvoi(m_enregistrer);
+}
 
+void FormulaireFormule::lierChamps()
+{
     for (ChampFormulaire *champ : {m_nom, m_seances, m_prix, m_jours})
         m_formulaire->ajouterChamp(champ);
     connect(m_seances->saisie(), &QLineEdit::textChanged, this, &FormulaireFormule::actualiserTextes);
     connect(m_prix->saisie(), &QLineEdit::textChanged, this, &FormulaireFormule::actualiserTextes);
     connect(m_jours->saisie(), &QLineEdit::textChanged, this, &FormulaireFormule::actualiserTextes);
-    connect(limitee, &QAbstractButton::toggled, this, &FormulaireFormule::actualiserTextes);
+    connect(m_limitee, &QAbstractButton::toggled, this, &FormulaireFormule::actualiserTextes);
     connect(m_enregistrer, &QPushButton::clicked, this, &FormulaireFormule::enregistrer);
-    construireListe();
-    actualiserTextes();
 }
 
 void FormulaireFormule::setCatalogue(std::vector<Prestation> catalogue)

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -66,6 +67,16 @@ private:
     void construireListe();
     void actualiserTextes();
     void enregistrer();
+    // The field's rule, then the server's message for `cle` once the rule passes.
+    std::function<std::optional<QString>(const QString &)> verification(
+        const QString &cle, std::function<std::optional<QString>(const QString &)> regle) const;
+    void creerFormulaire(QWidget *corps, QVBoxLayout *colonne);
+    void creerNomEtSeances(QWidget *corps, QVBoxLayout *colonne);
+    void creerPrestations(QWidget *corps, QVBoxLayout *colonne);
+    void creerPrix(QWidget *corps, QVBoxLayout *colonne);
+    void creerValiditeEtDescription(QWidget *corps, QVBoxLayout *colonne);
+    void creerVenteEtEnregistrement(QWidget *corps, QVBoxLayout *colonne);
+    void lierChamps();
 
     toolkit::ProviderContainer &m_conteneur;
     std::optional<Formule> m_formule;

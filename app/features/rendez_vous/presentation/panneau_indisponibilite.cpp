@@ -79,13 +79,34 @@ PanneauIndisponibilite::PanneauIndisponibilite(toolkit::ProviderContainer &conte
         m_formulaire->setErreur(refus.premierMessage());
         return true;
     }});
+    lireValeursInitiales(jour);
+
+    auto *colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(8);
+    creerType(colonne);
+    creerPraticiensEtMotifs(colonne);
+    creerJourneeEtHoraires(colonne);
+    creerNoteEtErreur(colonne);
+    creerActions();
+
+    m_suiviEquipe = conteneur.watch(
+        equipeProvider, this, [this](const toolkit::AsyncValue<std::vector<MembreEquipe>> &etat) {
+            m_equipe = etat.valueOrNull() ? *etat.valueOrNull() : std::vector<MembreEquipe>();
+            remplirPraticiens();
+            actualiser();
+        });
+}
+
+void PanneauIndisponibilite::lireValeursInitiales(std::optional<QDate> jour)
+{
     // The signed-in user, read once.
-    const ValeurSession session = conteneur.read(sessionProvider);
+    const ValeurSession session = m_conteneur.read(sessionProvider);
     if (const std::optional<Utilisateur> *u = session.valueOrNull(); u && *u) {
         m_admin = (*u)->role == Role::admin;
         m_utilisateurId = (*u)->id;
     }
-    const QDate depart = jour.value_or(conteneur.clock().now().toLocalTime().date());
+    const QDate depart = jour.value_or(m_conteneur.clock().now().toLocalTime().date());
     if (m_existante) {
         const Indisponibilite &e = *m_existante;
         m_type = e.type;
@@ -105,11 +126,10 @@ PanneauIndisponibilite::PanneauIndisponibilite(toolkit::ProviderContainer &conte
         if (!m_admin && m_utilisateurId)
             m_praticiens.push_back(m_utilisateurId);
     }
+}
 
-    auto *colonne = new QVBoxLayout(this);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(8);
-
+void PanneauIndisponibilite::creerType(QVBoxLayout *colonne)
+{
     m_choixType = new BoutonsSegmentes(false, false, this);
     m_choixType->setObjectName(QStringLiteral("indispo_type"));
     m_choixType->ajouter(QStringLiteral("fermeture"), QStringLiteral("Fermeture de l'institut"),
@@ -125,7 +145,10 @@ PanneauIndisponibilite::PanneauIndisponibilite(toolkit::ProviderContainer &conte
     m_explication->setObjectName(QStringLiteral("indispo_type_explication"));
     m_explication->setWordWrap(true);
     colonne->addWidget(m_explication);
+}
 
+void PanneauIndisponibilite::creerPraticiensEtMotifs(QVBoxLayout *colonne)
+{
     m_titrePraticiens = new TitreSection(QStringLiteral("Praticiens absents"), nullptr, QMargins(0, 8, 0, 0), this);
     colonne->addWidget(m_titrePraticiens);
     m_praticiensPuces = new GroupePuces(GroupePuces::Mode::multiple, this);
@@ -147,7 +170,10 @@ PanneauIndisponibilite::PanneauIndisponibilite(toolkit::ProviderContainer &conte
                 m_motif = motif;
     });
     colonne->addWidget(m_motifs);
+}
 
+void PanneauIndisponibilite::creerJourneeEtHoraires(QVBoxLayout *colonne)
+{
     auto *ligneJournee = new QHBoxLayout;
     ligneJournee->setContentsMargins(0, 8, 0, 0);
     auto *libelleJournee = new Libelle(QStringLiteral("Journée entière"), StyleTexte::bodyLarge, nullptr, this);
@@ -193,7 +219,10 @@ PanneauIndisponibilite::PanneauIndisponibilite(toolkit::ProviderContainer &conte
         {.ton = TonBandeau::info}, this);
     m_avertissementHoraire->setObjectName(QStringLiteral("indispo_avertissement_horaire"));
     colonne->addWidget(m_avertissementHoraire);
+}
 
+void PanneauIndisponibilite::creerNoteEtErreur(QVBoxLayout *colonne)
+{
     m_note = new ChampFormulaire(QStringLiteral("indispo_note"), QStringLiteral("Note (facultative)"), this);
     m_note->saisie()->setPlaceholderText(QStringLiteral("Visible par l’équipe uniquement"));
     m_note->setCompteur(500);
@@ -213,7 +242,10 @@ PanneauIndisponibilite::PanneauIndisponibilite(toolkit::ProviderContainer &conte
         setPanneauFermable(this, !occupe());
         actualiser();
     });
+}
 
+void PanneauIndisponibilite::creerActions()
+{
     // The actions, which the panel's frame lays out.
     if (m_existante && m_existante->modifiable) {
         m_supprimer = boutons::creer(boutons::Variante::destructif, QStringLiteral("Supprimer"));
@@ -234,13 +266,6 @@ PanneauIndisponibilite::PanneauIndisponibilite(toolkit::ProviderContainer &conte
         connect(m_enregistrer, &QPushButton::clicked, this, &PanneauIndisponibilite::enregistrer);
         m_actions << m_enregistrer;
     }
-
-    m_suiviEquipe = conteneur.watch(
-        equipeProvider, this, [this](const toolkit::AsyncValue<std::vector<MembreEquipe>> &etat) {
-            m_equipe = etat.valueOrNull() ? *etat.valueOrNull() : std::vector<MembreEquipe>();
-            remplirPraticiens();
-            actualiser();
-        });
 }
 
 QString PanneauIndisponibilite::titre() const

@@ -45,6 +45,13 @@ public:
     bool occupe() const;
 
 private:
+    // The user's role, and what the panel starts with: the unavailability's values, or a new one's.
+    void lireValeursInitiales(std::optional<QDate> jour);
+    void creerType(QVBoxLayout *colonne);
+    void creerPraticiensEtMotifs(QVBoxLayout *colonne);
+    void creerJourneeEtHoraires(QVBoxLayout *colonne);
+    void creerNoteEtErreur(QVBoxLayout *colonne);
+    void creerActions();
     bool lectureSeule() const;
     bool petiteEquipe() const;
     void actualiser();
