@@ -2,6 +2,7 @@
 
 #include "core/animation.h"
 #include "core/apparence_systeme.h"
+#include "core/locale_francaise.h"
 #include "core/preferences.h"
 #include "core/routeur.h"
 #include "core/stockage/jeton_stockage.h"
@@ -64,7 +65,7 @@ TavrineApp::TavrineApp(
 {
     setObjectName(QStringLiteral("tavrine_app"));
     setWindowTitle(QStringLiteral("Belvane"));
-    setLocale(QLocale(QLocale::French, QLocale::France));
+    setLocale(localeFrancaise());
     installerTraductions();
     m_theme->installerApplication();
     m_theme->installer(this);
@@ -95,7 +96,7 @@ void TavrineApp::installerTraductions()
         return;
     faites = true;
     auto *qt = new QTranslator(qApp);
-    if (qt->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (qt->load(localeFrancaise(), QStringLiteral("qtbase"), QStringLiteral("_"),
             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qt);
     else

@@ -5,6 +5,7 @@
 #include "app.h"
 #include "composition.h"
 #include "core/licences_polices.h"
+#include "core/locale_francaise.h"
 #include "core/plateforme/canaux_provider.h"
 #include "core/routeur.h"
 #include "core/widgets/annoncer.h"
@@ -52,7 +53,7 @@ public:
 void lancerApplication(toolkit::Engine &engine)
 {
     // Dates and numbers read and written in French, whatever the system's language.
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QLocale::setDefault(localeFrancaise());
     enregistrerLicencesPolices();
 
     auto *execution = new Execution(engine);

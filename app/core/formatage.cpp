@@ -185,9 +185,3 @@ QString initiales(const QString &prenom, const QString &nom)
 {
     return (premierCaractere(prenom) + premierCaractere(nom)).toUpper();
 }
-
-const QLocale &localeFrancaise()
-{
-    static const QLocale francais(QLocale::French, QLocale::France);
-    return francais;
-}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -11,9 +10,6 @@ class QDateTime;
 
 // Texts shown to users for the application's raw values, and back, in its single locale fr_FR.
 // Money is a number of cents. None of these functions throws.
-
-// French of France, as every date and number on screen is written.
-const QLocale &localeFrancaise();
 
 // 123456 -> "1 234,56 €": U+202F between thousands, a comma, two decimals, U+00A0 before "€";
 // a negative amount gets a leading hyphen-minus (-500 -> "-5,00 €").

@@ -1,6 +1,7 @@
 #include "core/ui/selecteur_date.h"
 
 #include "core/glyphes.h"
+#include "core/locale_francaise.h"
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/accessibilite.h"
@@ -12,7 +13,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
@@ -20,7 +20,6 @@
 
 namespace {
 
-const QLocale kFrancais(QLocale::French, QLocale::France);
 constexpr int kCase = 40;
 
 // One day of the grid: a 40 px circle, filled when chosen, outlined when it is today.
@@ -33,7 +32,7 @@ public:
     {
         accessibilite::activerParClic(this);
         setText(QString::number(date.day()));
-        setAccessibleName(kFrancais.toString(date, QStringLiteral("dddd d MMMM yyyy")));
+        setAccessibleName(localeFrancaise().toString(date, QStringLiteral("dddd d MMMM yyyy")));
         setFont(typographie::police(StyleTexte::bodyLarge, 14));
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::PointingHandCursor);
@@ -86,7 +85,7 @@ private:
 QString titreDe(QDate date)
 {
     // "lun. 5 févr."
-    QString t = kFrancais.toString(date, QStringLiteral("ddd d MMM"));
+    QString t = localeFrancaise().toString(date, QStringLiteral("ddd d MMM"));
     if (!t.isEmpty())
         t[0] = t[0].toUpper();
     return t;
@@ -94,7 +93,8 @@ QString titreDe(QDate date)
 
 QString moisDe(QDate date)
 {
-    QString t = kFrancais.standaloneMonthName(date.month()) + QLatin1Char(' ') + QString::number(date.year());
+    QString t = localeFrancaise().standaloneMonthName(date.month()) + QLatin1Char(' ')
+        + QString::number(date.year());
     if (!t.isEmpty())
         t[0] = t[0].toUpper();
     return t;

@@ -1,8 +1,7 @@
 #include "features/accueil/domain/regles_accueil.h"
 
 #include "core/formatage.h"
-
-#include <QLocale>
+#include "core/locale_francaise.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +71,7 @@ std::optional<Tendance> tendance(qint64 total, qint64 totalPrecedent)
     const double t = double(total - totalPrecedent) * 100.0 / double(totalPrecedent);
     // Halves go up on the magnitude; French grouping.
     const double magnitude = std::floor(std::abs(t) + 0.5);
-    const QString chiffres = QLocale(QLocale::French, QLocale::France).toString(qint64(magnitude));
+    const QString chiffres = localeFrancaise().toString(qint64(magnitude));
     const bool positive = t >= 0;
     return Tendance{
         (positive ? QStringLiteral("+") : QStringLiteral("\u2212")) + chiffres + QStringLiteral(" %"),

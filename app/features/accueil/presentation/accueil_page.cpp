@@ -1,6 +1,7 @@
 #include "features/accueil/presentation/accueil_page.h"
 
 #include "core/bouton_compte.h"
+#include "core/locale_francaise.h"
 #include "core/navigation/bouton_recherche.h"
 #include "core/raccourcis/outils_cadre.h"
 #include "core/routeur.h"
@@ -29,7 +30,6 @@
 #include "toolkit/router/router.h"
 
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
@@ -38,12 +38,6 @@
 namespace {
 
 constexpr int kLargeurDeuxColonnes = 1000;
-
-const QLocale &francais()
-{
-    static const QLocale locale(QLocale::French, QLocale::France);
-    return locale;
-}
 
 // A rebuild can start inside an event of the widgets it replaces (a tap that opens a screen whose
 // data the page watches): they go once that event is over.
@@ -385,8 +379,9 @@ QWidget *AccueilPage::entete(const Utilisateur &u, const std::vector<RendezVous>
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(4);
     const QDateTime maintenant = m_conteneur.clock().now().toLocalTime();
-    auto *date = new Libelle(francais().toString(maintenant.date(), QStringLiteral("dddd d MMMM")).toUpper(),
-        StyleTexte::labelMedium, &CouleursBelvane::texteDoux);
+    auto *date
+        = new Libelle(localeFrancaise().toString(maintenant.date(), QStringLiteral("dddd d MMMM")).toUpper(),
+            StyleTexte::labelMedium, &CouleursBelvane::texteDoux);
     date->setObjectName(QStringLiteral("accueil_date"));
     QFont police = date->font();
     police.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);

@@ -1,6 +1,7 @@
 #include "features/campagnes/domain/textes_assistant_campagne.h"
 
-#include <QLocale>
+#include "core/locale_francaise.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -8,12 +9,6 @@
 namespace textes_assistant {
 
 namespace {
-
-const QLocale &francais()
-{
-    static const QLocale locale(QLocale::French, QLocale::France);
-    return locale;
-}
 
 QString compte(int n, const QString &mot)
 {
@@ -108,7 +103,7 @@ QDateTime envoiPropose(const QDateTime &maintenant)
 
 QString dateEnvoi(const QDateTime &le)
 {
-    return francais().toString(le.toLocalTime(), QStringLiteral("dddd d MMMM 'à' HH:mm"));
+    return localeFrancaise().toString(le.toLocalTime(), QStringLiteral("dddd d MMMM 'à' HH:mm"));
 }
 
 } // namespace textes_assistant

@@ -1,8 +1,8 @@
 #include "features/campagnes/domain/textes_campagne.h"
 
-#include "toolkit/clock/local_time.h"
+#include "core/locale_francaise.h"
 
-#include <QLocale>
+#include "toolkit/clock/local_time.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@ namespace {
 
 QString date(const QDateTime &instant, const QString &motif)
 {
-    return QLocale(QLocale::French, QLocale::France).toString(toolkit::localTime(instant), motif);
+    return localeFrancaise().toString(toolkit::localTime(instant), motif);
 }
 
 QString courte(const QDateTime &instant)

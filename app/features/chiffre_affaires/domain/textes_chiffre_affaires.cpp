@@ -1,8 +1,7 @@
 #include "features/chiffre_affaires/domain/textes_chiffre_affaires.h"
 
 #include "core/formatage.h"
-
-#include <QLocale>
+#include "core/locale_francaise.h"
 
 #include <algorithm>
 #include <limits>
@@ -10,12 +9,6 @@
 namespace {
 
 __extension__ using Entier128 = __int128;
-
-const QLocale &francais()
-{
-    static const QLocale fr(QLocale::French, QLocale::France);
-    return fr;
-}
 
 QString capitaliser(const QString &texte)
 {
@@ -39,7 +32,7 @@ QString libellePrecedent(VueChiffreAffaires vue, const QDate &date)
     case VueChiffreAffaires::semaine:
         return QStringLiteral("la semaine précédente");
     case VueChiffreAffaires::mois:
-        return francais().toString(
+        return localeFrancaise().toString(
             QDate(date.year(), date.month(), 1).addMonths(-1), QStringLiteral("MMMM yyyy"));
     case VueChiffreAffaires::annee:
         return QString::number(date.year() - 1);
@@ -63,7 +56,7 @@ Comparaison comparer(qint64 total, qint64 precedent, const QString &libellePrece
     const bool baisse = ecart != 0 && ((ecart < 0) != (precedent < 0));
     c.hausse = !baisse;
     c.variation = (baisse ? QStringLiteral("\u2212") : QStringLiteral("+"))
-        + francais().toString(qlonglong(ampleur)) + QStringLiteral(" %");
+        + localeFrancaise().toString(qlonglong(ampleur)) + QStringLiteral(" %");
     c.suite = QStringLiteral(" par rapport à ") + libellePrecedent + QStringLiteral(" (")
         + formaterPrix(precedent) + u')';
     return c;

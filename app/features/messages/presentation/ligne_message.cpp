@@ -2,6 +2,7 @@
 
 #include "core/construire_theme.h"
 #include "core/glyphes.h"
+#include "core/locale_francaise.h"
 #include "core/routeur.h"
 #include "core/theme.h"
 #include "core/ui/icone_glyphe.h"
@@ -12,7 +13,6 @@
 #include "toolkit/router/router.h"
 
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -44,8 +44,7 @@ Etat etat(StatutMessage statut)
 
 QString LigneMessage::horodatage(const QDateTime &instant)
 {
-    return QLocale(QLocale::French, QLocale::France)
-        .toString(instant.toLocalTime(), QStringLiteral("d MMM 'à' HH:mm"));
+    return localeFrancaise().toString(instant.toLocalTime(), QStringLiteral("d MMM 'à' HH:mm"));
 }
 
 LigneMessage::LigneMessage(toolkit::ProviderContainer &conteneur, const MessageClient &message,

@@ -1,6 +1,7 @@
 #include "features/rendez_vous/domain/regles_formulaire.h"
 
 #include "core/formatage.h"
+#include "core/locale_francaise.h"
 
 #include "toolkit/clock/local_time.h"
 
@@ -53,7 +54,7 @@ std::optional<int> lireRemise(const QString &texte)
 
 QString resume(const QDate &jour, const QTime &heure, const Prestation *prestation, bool surForfait)
 {
-    const QLocale francais(QLocale::French, QLocale::France);
+    const QLocale &francais = localeFrancaise();
     QStringList morceaux{francais.toString(jour, QStringLiteral("ddd d MMM"))};
     const QString debut = heure.toString(QStringLiteral("HH:mm"));
     if (!prestation) {

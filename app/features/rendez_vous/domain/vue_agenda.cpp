@@ -1,5 +1,7 @@
 #include "features/rendez_vous/domain/vue_agenda.h"
 
+#include "core/locale_francaise.h"
+
 #include "toolkit/clock/local_time.h"
 
 #include <QDateTime>
@@ -40,12 +42,6 @@ QString libelle(VueAgenda vue)
 } // namespace vue_agenda
 
 namespace {
-
-const QLocale &francais()
-{
-    static const QLocale locale(QLocale::French, QLocale::France);
-    return locale;
-}
 
 QString capitaliser(QString texte)
 {
@@ -108,7 +104,7 @@ QDate deplacerPeriode(VueAgenda vue, const QDate &date, int n)
 
 QString libellePeriode(VueAgenda vue, const QDate &date)
 {
-    const QLocale &fr = francais();
+    const QLocale &fr = localeFrancaise();
     switch (vue) {
     case VueAgenda::jour:
         return capitaliser(fr.toString(date, QStringLiteral("dddd d MMMM yyyy")));

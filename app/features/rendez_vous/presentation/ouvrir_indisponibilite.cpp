@@ -3,6 +3,7 @@
 #include "core/construire_theme.h"
 #include "core/glyphes.h"
 #include "core/icones.h"
+#include "core/locale_francaise.h"
 #include "core/routeur.h"
 #include "core/theme.h"
 #include "core/typographie.h"
@@ -18,7 +19,6 @@
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/router.h"
 
-#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -34,8 +34,8 @@ public:
         accessibilite::activerParClic(this);
         setObjectName(QStringLiteral("indispo_rdv_%1").arg(r.id));
         setText(r.client.isEmpty() ? QStringLiteral("Client") : r.client);
-        m_detail = QLocale(QLocale::French, QLocale::France)
-                       .toString(r.debut.toLocalTime(), QStringLiteral("ddd d MMM yyyy 'à' HH:mm"))
+        m_detail
+            = localeFrancaise().toString(r.debut.toLocalTime(), QStringLiteral("ddd d MMM yyyy 'à' HH:mm"))
             + QStringLiteral(" · ") + r.prestation;
         if (r.praticien && !r.praticien->isEmpty())
             m_detail += QStringLiteral(" · ") + *r.praticien;

@@ -2,6 +2,7 @@
 
 #include "core/api/api_exception.h"
 #include "core/glyphes.h"
+#include "core/locale_francaise.h"
 #include "core/routeur.h"
 #include "core/theme.h"
 #include "core/ui/boutons.h"
@@ -30,7 +31,6 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -47,7 +47,7 @@ QString nomMotif(MotifIndisponibilite motif)
 
 QString ecrireJour(const QDate &jour)
 {
-    return QLocale(QLocale::French, QLocale::France).toString(jour, QStringLiteral("ddd d MMM yyyy"));
+    return localeFrancaise().toString(jour, QStringLiteral("ddd d MMM yyyy"));
 }
 
 QString ecrireHeure(const QTime &heure)

@@ -3,6 +3,7 @@
 #include "core/construire_theme.h"
 #include "core/formatage.h"
 #include "core/glyphes.h"
+#include "core/locale_francaise.h"
 #include "core/theme.h"
 #include "core/ui/bouton_dispose.h"
 #include "core/ui/boutons.h"
@@ -17,7 +18,6 @@
 #include "features/accueil/domain/regles_accueil.h"
 
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -164,8 +164,7 @@ QWidget *indicateurs(const toolkit::AsyncValue<BilanChiffreAffaires> &etatBilan,
         piedRangee->addWidget(encaisse, 1);
     }
     auto *mois = new TuileIndicateur(
-        majusculeInitiale(
-            QLocale(QLocale::French, QLocale::France).toString(aujourdhui, QStringLiteral("MMMM"))),
+        majusculeInitiale(localeFrancaise().toString(aujourdhui, QStringLiteral("MMMM"))),
         bilan ? formaterPrix(bilan->total) : attente, glyphes::chiffreAffaires, pied);
     mois->setObjectName(QStringLiteral("accueil_tuile_mois"));
     mois->setAttribute(Qt::WA_TransparentForMouseEvents);

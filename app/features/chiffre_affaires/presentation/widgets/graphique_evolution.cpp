@@ -2,6 +2,7 @@
 
 #include "core/construire_theme.h"
 #include "core/formatage.h"
+#include "core/locale_francaise.h"
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/texte_brut.h"
@@ -15,12 +16,6 @@
 #include <limits>
 
 namespace {
-
-const QLocale &francais()
-{
-    static const QLocale fr(QLocale::French, QLocale::France);
-    return fr;
-}
 
 constexpr double kLargeurBarre = 0.7;
 constexpr double kRayonBarre = 6;
@@ -122,7 +117,8 @@ GraphiqueEvolution::GraphiqueEvolution(std::vector<Point> points, bool mensuel, 
         const bool actuelle = point.date.year() == aujourdhui.year()
             && point.date.month() == aujourdhui.month() && (mensuel || point.date.day() == aujourdhui.day());
         auto *barre = new BarreGraphique(point, fraction,
-            francais().toString(point.date, motif) + QStringLiteral(" : ") + formaterPrix(point.montant),
+            localeFrancaise().toString(point.date, motif) + QStringLiteral(" : ")
+                + formaterPrix(point.montant),
             actuelle, this);
         connect(barre, &QAbstractButton::clicked, this, [onPoint, date = point.date] {
             if (onPoint)
@@ -172,8 +168,8 @@ double GraphiqueEvolution::hauteurBarre(double fraction, double hauteur)
 QString GraphiqueEvolution::etiquette(const Point &point, bool mensuel, int nombre, double largeurSlot)
 {
     if (mensuel)
-        return largeurSlot >= 36 ? francais().toString(point.date, QStringLiteral("MMM"))
-                                 : francais().monthName(point.date.month(), QLocale::NarrowFormat);
+        return largeurSlot >= 36 ? localeFrancaise().toString(point.date, QStringLiteral("MMM"))
+                                 : localeFrancaise().monthName(point.date.month(), QLocale::NarrowFormat);
     const int jour = point.date.day();
     if (nombre > 16 && jour != 1 && jour % 5 != 0)
         return {};

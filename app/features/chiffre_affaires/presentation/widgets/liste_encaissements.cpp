@@ -4,6 +4,7 @@
 #include "core/construire_theme.h"
 #include "core/formatage.h"
 #include "core/glyphes.h"
+#include "core/locale_francaise.h"
 #include "core/routeur.h"
 #include "core/theme.h"
 #include "core/ui/boutons.h"
@@ -23,7 +24,6 @@
 #include "toolkit/router/router.h"
 
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -135,9 +135,8 @@ QWidget *attente()
 
 QString LigneEncaissement::horaire(const QDateTime &instant, bool avecDate)
 {
-    return QLocale(QLocale::French, QLocale::France)
-        .toString(toolkit::localTime(instant),
-            avecDate ? QStringLiteral("d MMM 'à' HH:mm") : QStringLiteral("HH:mm"));
+    return localeFrancaise().toString(
+        toolkit::localTime(instant), avecDate ? QStringLiteral("d MMM 'à' HH:mm") : QStringLiteral("HH:mm"));
 }
 
 QString LigneEncaissement::sousTitre(const Encaissement &e, bool avecDate)

@@ -2,6 +2,7 @@
 
 #include "core/api/api_exception.h"
 #include "core/glyphes.h"
+#include "core/locale_francaise.h"
 #include "core/routeur.h"
 #include "core/theme.h"
 #include "core/ui/accessibilite.h"
@@ -26,7 +27,6 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
@@ -36,8 +36,7 @@ namespace {
 
 QString heureLocale(const QDateTime &instant)
 {
-    return QLocale(QLocale::French, QLocale::France)
-        .toString(instant.toLocalTime(), QStringLiteral("d MMM 'à' HH:mm"));
+    return localeFrancaise().toString(instant.toLocalTime(), QStringLiteral("d MMM 'à' HH:mm"));
 }
 
 Libelle *texte(const QString &t, StyleTexte style = StyleTexte::bodyMedium, RoleCouleur couleur = nullptr)

@@ -2,6 +2,7 @@
 
 #include "core/animation.h"
 #include "core/construire_theme.h"
+#include "core/locale_francaise.h"
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/accessibilite.h"
@@ -36,7 +37,7 @@ TuileJour::TuileJour(const QDate &jour, bool aujourdhui, QWidget *parent)
 {
     accessibilite::activerParClic(this);
     setObjectName(QStringLiteral("rdv_jour_") + jour.toString(Qt::ISODate));
-    setAccessibleName(QLocale(QLocale::French, QLocale::France).toString(jour, QStringLiteral("dddd d MMMM")));
+    setAccessibleName(localeFrancaise().toString(jour, QStringLiteral("dddd d MMMM")));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
@@ -45,7 +46,7 @@ TuileJour::TuileJour(const QDate &jour, bool aujourdhui, QWidget *parent)
 
 QStringList TuileJour::lignes() const
 {
-    const QLocale francais(QLocale::French, QLocale::France);
+    const QLocale &francais = localeFrancaise();
     QStringList l{m_aujourdhui ? QStringLiteral("auj.") : francais.toString(m_jour, QStringLiteral("ddd")),
         QString::number(m_jour.day())};
     if (m_aujourdhui || m_jour.day() == 1)

@@ -2,8 +2,8 @@
 
 #include "core/api/api_exception.h"
 #include "core/construire_theme.h"
-#include "core/formatage.h"
 #include "core/glyphes.h"
+#include "core/locale_francaise.h"
 #include "core/routeur.h"
 #include "core/theme.h"
 #include "core/ui/boutons.h"

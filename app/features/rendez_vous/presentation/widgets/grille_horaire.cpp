@@ -1,6 +1,6 @@
 #include "features/rendez_vous/presentation/widgets/grille_horaire.h"
 
-#include "core/formatage.h"
+#include "core/locale_francaise.h"
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/accessibilite.h"

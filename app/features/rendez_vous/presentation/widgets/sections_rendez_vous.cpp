@@ -2,6 +2,7 @@
 
 #include "core/formatage.h"
 #include "core/glyphes.h"
+#include "core/locale_francaise.h"
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/boutons.h"

@@ -3,6 +3,7 @@
 #include "core/glyphes.h"
 #include "core/glyphes_agenda.h"
 #include "core/icones.h"
+#include "core/locale_francaise.h"
 #include "core/ui/centrage.h"
 #include "core/ui/libelle.h"
 #include "core/ui/zone_defilement.h"
@@ -13,7 +14,6 @@
 
 #include "toolkit/clock/local_time.h"
 
-#include <QLocale>
 #include <QMap>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -25,7 +25,7 @@ QString VueListe::titreJour(const QDate &jour, const QDate &aujourdhui)
         parties << QStringLiteral("Aujourd'hui");
     else if (jour == ajouterJours(aujourdhui, 1))
         parties << QStringLiteral("Demain");
-    parties << QLocale(QLocale::French, QLocale::France).toString(jour, QStringLiteral("dddd d MMMM"));
+    parties << localeFrancaise().toString(jour, QStringLiteral("dddd d MMMM"));
     return parties.join(QStringLiteral(" · "));
 }
 

@@ -3,6 +3,7 @@
 #include "core/construire_theme.h"
 #include "core/glyphes.h"
 #include "core/glyphes_agenda.h"
+#include "core/locale_francaise.h"
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/icone_glyphe.h"
@@ -34,7 +35,7 @@ CaseJour::CaseJour(Entrees e, QWidget *parent)
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    const QLocale fr(QLocale::French, QLocale::France);
+    const QLocale &fr = localeFrancaise();
     QString nom = fr.toString(m_e.jour, QStringLiteral("dddd d MMMM"));
     if (!m_e.rendezVous.empty())
         nom += m_e.rendezVous.size() == 1 ? QStringLiteral(", 1 rendez-vous")
@@ -203,7 +204,7 @@ VueMois::VueMois(Entrees e, QWidget *parent)
     auto *grille = new QGridLayout(this);
     grille->setContentsMargins(8, 0, 8, 80);
     grille->setSpacing(0);
-    const QLocale fr(QLocale::French, QLocale::France);
+    const QLocale &fr = localeFrancaise();
     for (int c = 0; c < 7; ++c) {
         auto *entete = new Libelle(
             fr.toString(ajouterJours(periode.du, c), QStringLiteral("ddd")), StyleTexte::labelSmall,
