@@ -3,7 +3,7 @@
 // both.
 
 #include "features/accueil/presentation/liens_accueil.h"
-#include "features/catalogue/presentation/vente_formule.h"
+#include "features/catalogue/presentation/vente_formule_dialog.h"
 #include "features/clients/presentation/liens_clients.h"
 #include "features/messages/presentation/messages_rendez_vous.h"
 #include "features/recherche/presentation/liens_recherche.h"

@@ -3,9 +3,12 @@
 #include "core/ui/bouton_flottant.h"
 #include "core/ui/boutons_segmentes.h"
 #include "core/ui/cadran_heure.h"
+#include "core/ui/champ_formulaire.h"
+#include "core/ui/champ_multiligne.h"
 #include "core/ui/disposition_flux.h"
 #include "core/ui/groupe_puces.h"
 #include "core/ui/interrupteur.h"
+#include "core/ui/libelle.h"
 #include "core/ui/libelle_elide.h"
 #include "core/ui/pointeur.h"
 #include "core/ui/puce.h"
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPointingDevice>
 #include <QPushButton>
@@ -24,6 +28,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -47,6 +52,11 @@ template <typename T> T *cle(QWidget *racine, const QString &nom)
     if (!w)
         qWarning("clé introuvable : %s", qPrintable(nom));
     return w;
+}
+
+QColor couleurTexte(const QWidget *w)
+{
+    return w->palette().color(QPalette::Active, QPalette::WindowText);
 }
 
 QString jour(QDate d)
@@ -86,6 +96,9 @@ private slots:
     void rafraichissementParTraction();
     void rafraichissementSurvitALaListe();
     void boutonFlottantAncre();
+    void champsRefusEtFocus_data();
+    void champsRefusEtFocus();
+    void multiligneSuitSonTexte();
 };
 
 void TstControles::date_data()
@@ -558,6 +571,98 @@ void TstControles::boutonFlottantAncre()
     QCOMPARE(clic.count(), 0);
     QTest::mouseClick(fab, Qt::LeftButton);
     QCOMPARE(clic.count(), 1);
+}
+
+void TstControles::champsRefusEtFocus_data()
+{
+    QTest::addColumn<bool>("multiligne");
+    QTest::newRow("une ligne") << false;
+    QTest::newRow("plusieurs lignes") << true;
+}
+
+// One-line and multi-line fields show a refusal and the focus alike: the message replaces the help,
+// the label and the input's edge take the error colour, and the label the accent colour on focus.
+void TstControles::champsRefusEtFocus()
+{
+    QFETCH(bool, multiligne);
+    auto f = fenetre(500, 400);
+    auto *colonne = new QVBoxLayout(f.get());
+    auto *autre = new QLineEdit(f.get());
+    colonne->addWidget(autre);
+    ChampSaisie *champ = multiligne
+        ? static_cast<ChampSaisie *>(new ChampMultiligne(QStringLiteral("notes"), QStringLiteral("Notes")))
+        : new ChampFormulaire(QStringLiteral("notes"), QStringLiteral("Notes"));
+    colonne->addWidget(champ);
+    colonne->addStretch(1);
+    champ->setAide(QStringLiteral("Visible par le personnel."));
+    QTRY_VERIFY(champ->isVisible());
+
+    auto *saisie = cle<QWidget>(f.get(), QStringLiteral("notes"));
+    QVERIFY(saisie);
+    QCOMPARE(f->findChild<QWidget *>(QStringLiteral("notes_champ")), champ);
+    QCOMPARE(saisie->accessibleName(), QStringLiteral("Notes"));
+    auto *aide = cle<QWidget>(champ, QStringLiteral("champ_aide"));
+    auto *message = cle<QWidget>(champ, QStringLiteral("champ_erreur"));
+    const QColor neutre = couleurTexte(champ->libelle());
+    QVERIFY(aide->isVisible());
+    QVERIFY(!message->isVisible());
+
+    saisie->setFocus();
+    QTRY_VERIFY(saisie->hasFocus());
+    QVERIFY(couleurTexte(champ->libelle()) != neutre);
+
+    champ->setErreur(QStringLiteral("Ce champ est obligatoire."));
+    QVERIFY(message->isVisible());
+    QVERIFY(!aide->isVisible());
+    QVERIFY(saisie->property("erreur").toBool());
+    QCOMPARE(couleurTexte(champ->libelle()), couleurTexte(message));
+
+    champ->setErreur(std::nullopt);
+    autre->setFocus();
+    QTRY_VERIFY(!saisie->hasFocus());
+    QVERIFY(!saisie->property("erreur").toBool());
+    QVERIFY(aide->isVisible());
+    QCOMPARE(couleurTexte(champ->libelle()), neutre);
+}
+
+// The area shows its text without scrolling up to its largest number of lines, wrapped lines
+// included, and grows again when a narrower width wraps more; past that it scrolls; what passes
+// the limit is cut off and counted.
+void TstControles::multiligneSuitSonTexte()
+{
+    auto f = fenetre(600, 800);
+    auto *colonne = new QVBoxLayout(f.get());
+    auto *champ = new ChampMultiligne(QStringLiteral("notes"), QStringLiteral("Notes"));
+    champ->setLignes(2, 5);
+    colonne->addWidget(champ);
+    colonne->addStretch(1);
+    auto *saisie = champ->saisie();
+    QTRY_VERIFY(saisie->isVisible());
+    const int vide = saisie->height();
+
+    for (const QString &texte : {QStringLiteral("Peau sensible."), QStringLiteral("Peau sensible.\nSans parfum."),
+             QStringLiteral("Un\ndeux\ntrois\nquatre\ncinq")}) {
+        champ->setTexte(texte);
+        QTRY_COMPARE(saisie->verticalScrollBar()->maximum(), 0);
+    }
+    QVERIFY(saisie->height() > vide);
+
+    const QString phrase = QStringLiteral("Allergie aux huiles essentielles, tester sur une petite zone. ");
+    champ->setTexte(phrase.repeated(3));
+    QTRY_VERIFY(saisie->height() > vide);
+    const int large = saisie->height();
+    f->resize(300, 800);
+    QTRY_VERIFY(saisie->height() > large);
+
+    champ->setTexte(phrase.repeated(8));
+    QTRY_VERIFY(saisie->verticalScrollBar()->maximum() > 0);
+    const int plafond = saisie->height();
+    champ->setTexte(phrase.repeated(16));
+    QCOMPARE(saisie->height(), plafond);
+
+    champ->setCompteur(200);
+    QCOMPARE(champ->texte().size(), 200);
+    QCOMPARE(cle<QLabel>(champ, QStringLiteral("champ_compteur"))->text(), QStringLiteral("200/200"));
 }
 
 QTEST_MAIN(TstControles)

@@ -7,7 +7,7 @@
 
 #include "core/animation.h"
 #include "core/raccourcis/modificateurs.h"
-#include "features/catalogue/presentation/vente_formule.h"
+#include "features/catalogue/presentation/vente_formule_dialog.h"
 #include "features/recherche/presentation/palette_commandes.h"
 
 #include "toolkit/async/launch.h"

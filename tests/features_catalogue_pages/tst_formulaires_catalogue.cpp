@@ -2,7 +2,7 @@
 
 #include "core/animation.h"
 
-#include "core/ui/champ_texte_long.h"
+#include "core/ui/champ_multiligne.h"
 #include "core/widgets/bandeau_message.h"
 #include "features/catalogue/data/formules_repository.h"
 #include "features/catalogue/data/prestations_repository.h"

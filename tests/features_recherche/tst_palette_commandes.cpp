@@ -5,7 +5,7 @@
 
 #include "core/raccourcis/modificateurs.h"
 #include "core/ui/surcouche_modale.h"
-#include "features/catalogue/presentation/vente_formule.h"
+#include "features/catalogue/presentation/vente_formule_dialog.h"
 #include "features/recherche/presentation/ligne_palette.h"
 #include "features/recherche/presentation/liste_palette.h"
 #include "features/recherche/presentation/palette_commandes.h"

@@ -3,9 +3,9 @@
 #include "core/api/api_exception.h"
 #include "core/ui/boutons.h"
 #include "core/ui/champ_formulaire.h"
+#include "core/ui/libelle.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,7 +25,7 @@ ChampEnvoi::ChampEnvoi(Options options, QWidget *parent)
     m_bouton->setMinimumHeight(m_champ->saisie()->minimumHeight());
     // Below the field's label, level with its input.
     auto *place = new QVBoxLayout;
-    const auto *libelle = m_champ->findChild<QLabel *>(QStringLiteral("champ_libelle"));
+    const auto *libelle = m_champ->libelle();
     place->setContentsMargins(0, libelle->sizeHint().height() + m_champ->layout()->spacing(), 0, 0);
     place->addWidget(m_bouton);
     place->addStretch(1);

@@ -6,7 +6,7 @@
 #include "core/routeur.h"
 #include "core/theme.h"
 #include "features/catalogue/data/formules_repository.h"
-#include "features/catalogue/presentation/vente_formule.h"
+#include "features/catalogue/presentation/vente_formule_dialog.h"
 #include "features/clients/data/clients_repository.h"
 #include "features/clients/presentation/module_clients.h"
 

@@ -5,14 +5,13 @@
 #include "core/navigation/barre_page.h"
 #include "core/routeur.h"
 #include "core/ui/champ_formulaire.h"
-#include "core/ui/champ_texte_long.h"
+#include "core/ui/champ_multiligne.h"
 #include "core/ui/formulaire.h"
 #include "core/ui/indicateur_circulaire.h"
 #include "core/ui/interrupteur.h"
 #include "core/ui/libelle.h"
 #include "core/ui/vue_asynchrone.h"
 #include "core/widgets/bandeau_message.h"
-#include "core/ui/champ_texte_long.h"
 #include "features/catalogue/data/formules_repository.h"
 #include "features/catalogue/data/prestations_repository.h"
 #include "features/catalogue/domain/textes_formule.h"
@@ -248,7 +247,7 @@ void FormulaireFormule::creerValiditeEtDescription(QWidget *corps, QVBoxLayout *
                                                             : QStringLiteral("365"));
     colonne->addWidget(m_jours);
 
-    m_description = new ChampTexteLong(
+    m_description = new ChampMultiligne(
         QStringLiteral("formule_description"), QStringLiteral("Description (facultatif)"), corps);
     if (m_formule)
         m_description->setTexte(m_formule->description.value_or(QString()));

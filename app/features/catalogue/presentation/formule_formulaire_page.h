@@ -16,7 +16,7 @@
 
 class BarrePage;
 class ChampFormulaire;
-class ChampTexteLong;
+class ChampMultiligne;
 class Formulaire;
 class Libelle;
 class QAbstractButton;
@@ -94,7 +94,7 @@ private:
     QAbstractButton *m_limitee;
     Libelle *m_texteValidite;
     ChampFormulaire *m_jours;
-    ChampTexteLong *m_description;
+    ChampMultiligne *m_description;
     QAbstractButton *m_active = nullptr;
     QPushButton *m_enregistrer;
 };

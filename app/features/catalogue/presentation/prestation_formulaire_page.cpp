@@ -4,7 +4,7 @@
 #include "core/navigation/barre_page.h"
 #include "core/routeur.h"
 #include "core/ui/champ_formulaire.h"
-#include "core/ui/champ_texte_long.h"
+#include "core/ui/champ_multiligne.h"
 #include "core/ui/formulaire.h"
 #include "core/ui/indicateur_circulaire.h"
 #include "core/ui/interrupteur.h"
@@ -124,13 +124,13 @@ FormulairePrestation::FormulairePrestation(
     rangee->addWidget(m_prix, 1, Qt::AlignTop);
     colonne->addLayout(rangee);
 
-    m_description = new ChampTexteLong(
+    m_description = new ChampMultiligne(
         QStringLiteral("prestation_description"), QStringLiteral("Description (facultatif)"), corps);
     colonne->addWidget(m_description);
 
     for (ChampFormulaire *champ : {m_nom, m_duree, m_prix})
         m_formulaire->ajouterChamp(champ);
-    QPointer<ChampTexteLong> description(m_description);
+    QPointer<ChampMultiligne> description(m_description);
     m_formulaire->ajouterChamp(
         m_description, QStringLiteral("description"), [description](const std::optional<QString> &message) {
             if (description)

@@ -8,7 +8,7 @@
 
 class BarrePage;
 class ChampFormulaire;
-class ChampTexteLong;
+class ChampMultiligne;
 class Formulaire;
 class QAbstractButton;
 class QPushButton;
@@ -47,7 +47,7 @@ private:
     ChampFormulaire *m_nom;
     ChampFormulaire *m_duree;
     ChampFormulaire *m_prix;
-    ChampTexteLong *m_description;
+    ChampMultiligne *m_description;
     QAbstractButton *m_active = nullptr;
     QPushButton *m_enregistrer;
 };

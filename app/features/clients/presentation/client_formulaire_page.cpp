@@ -23,7 +23,7 @@
 #include "features/clients/data/clients_repository.h"
 #include "features/clients/data/liste_clients_controleur.h"
 #include "features/clients/domain/textes_clients.h"
-#include "features/clients/presentation/widgets/champ_multiligne.h"
+#include "core/ui/champ_multiligne.h"
 
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/router.h"
@@ -244,6 +244,7 @@ void FormulaireClient::creerChamps(
     m_remarques->setIcone(glyphes::attention);
     m_remarques->setLignes(3, 8);
     m_remarques->setTexte(m_client ? m_client->remarques.value_or(QString()) : QString());
+    m_remarques->saisie()->moveCursor(QTextCursor::End);
     colonne->addWidget(m_remarques);
 }
 

@@ -3,7 +3,7 @@
 #include "core/glyphes.h"
 #include "core/theme.h"
 #include "core/ui/champ_formulaire.h"
-#include "core/ui/champ_texte_long.h"
+#include "core/ui/champ_multiligne.h"
 #include "core/ui/cible_variables.h"
 #include "core/ui/disposition_flux.h"
 #include "core/ui/largeur_fenetre.h"
@@ -101,7 +101,7 @@ EtapeMessage::EtapeMessage(EtatAssistantCampagne &etat, const QString &nom, cons
     m_sujet->setVerification([this](const QString &) { return m_etat.erreur(QStringLiteral("sujet")); });
     email->addWidget(m_sujet);
     email->addSpacing(12);
-    m_emailTexte = new ChampTexteLong(
+    m_emailTexte = new ChampMultiligne(
         QStringLiteral("campagne_email_texte"), QStringLiteral("Texte de l'email"), m_sectionEmail);
     m_emailTexte->setLignes(5, 14);
     m_emailTexte->setTexte(emailTexte);
@@ -117,7 +117,7 @@ EtapeMessage::EtapeMessage(EtatAssistantCampagne &etat, const QString &nom, cons
     sms->addSpacing(24);
     sms->addWidget(titre(QStringLiteral("SMS"), m_sectionSms));
     sms->addSpacing(8);
-    m_smsTexte = new ChampTexteLong(QStringLiteral("campagne_sms_texte"), QStringLiteral("Texte du SMS"), m_sectionSms);
+    m_smsTexte = new ChampMultiligne(QStringLiteral("campagne_sms_texte"), QStringLiteral("Texte du SMS"), m_sectionSms);
     m_smsTexte->setLignes(2, 6);
     m_smsTexte->setTexte(smsTexte);
     sms->addWidget(m_smsTexte);

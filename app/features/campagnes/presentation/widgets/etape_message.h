@@ -5,7 +5,7 @@
 class ApercusCampagne;
 class ApercuSmsCampagne;
 class ChampFormulaire;
-class ChampTexteLong;
+class ChampMultiligne;
 class CibleVariables;
 class EtatAssistantCampagne;
 class Libelle;
@@ -41,9 +41,9 @@ private:
     Libelle *m_nonConfigures;
     QWidget *m_sectionEmail;
     ChampFormulaire *m_sujet;
-    ChampTexteLong *m_emailTexte;
+    ChampMultiligne *m_emailTexte;
     QWidget *m_sectionSms;
-    ChampTexteLong *m_smsTexte;
+    ChampMultiligne *m_smsTexte;
     ApercuSmsCampagne *m_apercuCompact;
     QWidget *m_sectionVariables;
     CibleVariables *m_variables;

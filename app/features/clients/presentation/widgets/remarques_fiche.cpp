@@ -10,7 +10,7 @@
 #include "core/widgets/annoncer.h"
 #include "core/widgets/carte_section.h"
 #include "features/clients/data/clients_repository.h"
-#include "features/clients/presentation/widgets/champ_multiligne.h"
+#include "core/ui/champ_multiligne.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/providers/provider_container.h"
@@ -151,6 +151,7 @@ void RemarquesFiche::editer()
 {
     m_edition = true;
     m_champ->setTexte(m_remarques);
+    m_champ->saisie()->moveCursor(QTextCursor::End);
     m_champ->setErreur(std::nullopt);
     m_lecture->hide();
     m_action->hide();

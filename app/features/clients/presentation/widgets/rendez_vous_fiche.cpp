@@ -19,7 +19,7 @@
 #include "core/widgets/pastille_statut.h"
 #include "features/clients/data/clients_repository.h"
 #include "features/clients/presentation/liens_clients.h"
-#include "features/clients/presentation/widgets/champ_multiligne.h"
+#include "core/ui/champ_multiligne.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/providers/provider_container.h"
@@ -234,6 +234,7 @@ PanneauRemarqueRendezVous::PanneauRemarqueRendezVous(
     m_champ->setLignes(3, 6);
     m_champ->setCompteur(2000);
     m_champ->setTexte(rendezVous.remarque.value_or(QString()));
+    m_champ->saisie()->moveCursor(QTextCursor::End);
     colonne->addWidget(m_champ);
 
     m_voir = boutons::texte(QStringLiteral("Voir le rendez-vous"));

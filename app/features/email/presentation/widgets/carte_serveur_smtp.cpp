@@ -19,7 +19,6 @@
 #include "toolkit/providers/provider_container.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -102,7 +101,7 @@ CarteServeurSmtp::CarteServeurSmtp(
     m_port->setTexte(configuration.port ? QString::number(*configuration.port) : QString());
     // The segments stand level with the port's input, below its label.
     auto *placeSegments = new QVBoxLayout;
-    auto *libellePort = m_port->findChild<QLabel *>(QStringLiteral("champ_libelle"));
+    const auto *libellePort = m_port->libelle();
     const int hauteurSaisie = m_port->saisie()->minimumHeight();
     placeSegments->setContentsMargins(0,
         libellePort->sizeHint().height() + m_port->layout()->spacing()

@@ -114,10 +114,7 @@ void EtapeCleApi::actualiser(const ConfigurationCalcom &configuration)
     const bool cle = configuration.cleApiConfiguree;
     setTitre(cle ? QStringLiteral("Clé d'API enregistrée") : QStringLiteral("Clé d'API Cal.com"));
     setFaite(cle);
-    m_champ->findChild<QLabel *>(QStringLiteral("champ_libelle"))
-        ->setText(cle ? QStringLiteral("Remplacer la clé") : QStringLiteral("Clé d'API"));
-    m_champ->saisie()->setAccessibleName(
-        cle ? QStringLiteral("Remplacer la clé") : QStringLiteral("Clé d'API"));
+    m_champ->setLibelle(cle ? QStringLiteral("Remplacer la clé") : QStringLiteral("Clé d'API"));
 }
 
 void EtapeCleApi::actualiserBouton()

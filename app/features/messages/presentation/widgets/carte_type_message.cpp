@@ -6,7 +6,7 @@
 #include "core/ui/accessibilite.h"
 #include "core/ui/apercu_sms.h"
 #include "core/ui/champ_formulaire.h"
-#include "core/ui/champ_texte_long.h"
+#include "core/ui/champ_multiligne.h"
 #include "core/ui/cible_variables.h"
 #include "core/ui/disposition_flux.h"
 #include "core/ui/icone_glyphe.h"
@@ -121,13 +121,13 @@ CarteTypeMessage::CarteTypeMessage(TypeMessage type, const ReglageTypeMessage &r
     m_sujet->setCleServeur(QStringLiteral("types.") + type_message::api(type) + QStringLiteral(".sujet"));
     m_sujet->setTexte(reglage.sujet);
     contenu->addWidget(m_sujet);
-    m_texteEmail = new ChampTexteLong(
+    m_texteEmail = new ChampMultiligne(
         cle(QStringLiteral("_email_texte")), QStringLiteral("Texte de l'email"), m_corps);
     m_texteEmail->setLignes(4, 12);
     m_texteEmail->setTexte(reglage.emailTexte);
     contenu->addWidget(m_texteEmail);
     m_texteSms
-        = new ChampTexteLong(cle(QStringLiteral("_sms_texte")), QStringLiteral("Texte du SMS"), m_corps);
+        = new ChampMultiligne(cle(QStringLiteral("_sms_texte")), QStringLiteral("Texte du SMS"), m_corps);
     m_texteSms->setLignes(2, 6);
     m_texteSms->setTexte(reglage.smsTexte);
     contenu->addWidget(m_texteSms);

@@ -13,7 +13,7 @@
 
 class ApercuSms;
 class ChampFormulaire;
-class ChampTexteLong;
+class ChampMultiligne;
 class CibleVariables;
 class IconeGlyphe;
 class Libelle;
@@ -70,8 +70,8 @@ private:
     Puce *m_puceEmail;
     Puce *m_puceSms;
     ChampFormulaire *m_sujet;
-    ChampTexteLong *m_texteEmail;
-    ChampTexteLong *m_texteSms;
+    ChampMultiligne *m_texteEmail;
+    ChampMultiligne *m_texteSms;
     ApercuSms *m_apercu;
     CibleVariables *m_cible;
 };

@@ -8,7 +8,7 @@
 #include "core/ui/accessibilite.h"
 #include "core/ui/boutons.h"
 #include "core/ui/champ_formulaire.h"
-#include "core/ui/champ_texte_long.h"
+#include "core/ui/champ_multiligne.h"
 #include "core/ui/formulaire.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/indicateur_circulaire.h"
@@ -196,7 +196,7 @@ QWidget *ChoixClient::construireCreation()
                 m_remarques->saisie()->setFocus(Qt::TabFocusReason);
         });
     }
-    m_remarques = new ChampTexteLong(QStringLiteral("choix_client_remarques"), QStringLiteral("Remarques"));
+    m_remarques = new ChampMultiligne(QStringLiteral("choix_client_remarques"), QStringLiteral("Remarques"));
     auto *aide = new Libelle(
         QStringLiteral("Allergies, contre-indications… Visible uniquement par le personnel."),
         StyleTexte::bodySmall, &CouleursBelvane::texteDoux);

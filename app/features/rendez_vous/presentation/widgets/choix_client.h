@@ -15,7 +15,7 @@
 
 class BandeauMessage;
 class ChampFormulaire;
-class ChampTexteLong;
+class ChampMultiligne;
 class Interrupteur;
 class Libelle;
 class QLineEdit;
@@ -72,7 +72,7 @@ private:
     ChampFormulaire *m_nom;
     ChampFormulaire *m_telephone;
     ChampFormulaire *m_email;
-    ChampTexteLong *m_remarques;
+    ChampMultiligne *m_remarques;
     Libelle *m_erreurRemarques;
     Interrupteur *m_consentementEmail;
     Interrupteur *m_consentementSms;

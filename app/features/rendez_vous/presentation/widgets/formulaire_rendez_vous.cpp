@@ -8,7 +8,7 @@
 #include "core/theme.h"
 #include "core/ui/boutons.h"
 #include "core/ui/champ_formulaire.h"
-#include "core/ui/champ_texte_long.h"
+#include "core/ui/champ_multiligne.h"
 #include "core/ui/formulaire.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/interrupteur.h"

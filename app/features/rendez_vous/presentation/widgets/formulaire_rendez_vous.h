@@ -20,7 +20,7 @@
 class BandeJours;
 class BandeauMessage;
 class ChampFormulaire;
-class ChampTexteLong;
+class ChampMultiligne;
 class CreneauxLibres;
 class Formulaire;
 class Interrupteur;
@@ -140,7 +140,7 @@ private:
     QWidget *m_zoneIndisponible = nullptr;
     BandeauMessage *m_indisponible = nullptr;
     ChampFormulaire *m_remise = nullptr;
-    ChampTexteLong *m_remarque = nullptr;
+    ChampMultiligne *m_remarque = nullptr;
     QWidget *m_barre = nullptr;
     QBoxLayout *m_barreDisposition = nullptr;
     Libelle *m_resume = nullptr;

@@ -14,7 +14,7 @@
 #include "core/widgets/bandeau_message.h"
 #include "core/widgets/barre_actions_collante.h"
 #include "core/widgets/touche.h"
-#include "core/ui/champ_texte_long.h"
+#include "core/ui/champ_multiligne.h"
 #include "features/rendez_vous/presentation/widgets/bande_jours.h"
 #include "features/rendez_vous/presentation/widgets/champ_prestation.h"
 #include "features/rendez_vous/presentation/widgets/creneaux_libres.h"
@@ -237,7 +237,7 @@ void FormulaireRendezVous::construireRemiseEtRemarque(QVBoxLayout *colonne)
     colonne->addWidget(m_remise);
 
     m_remarque
-        = new ChampTexteLong(QStringLiteral("rdv_form_remarque"), QStringLiteral("Remarque (facultatif)"));
+        = new ChampMultiligne(QStringLiteral("rdv_form_remarque"), QStringLiteral("Remarque (facultatif)"));
     colonne->addWidget(m_remarque);
     colonne->addStretch(1);
 }

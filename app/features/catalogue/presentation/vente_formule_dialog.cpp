@@ -1,4 +1,4 @@
-#include "features/catalogue/presentation/vente_formule.h"
+#include "features/catalogue/presentation/vente_formule_dialog.h"
 
 #include "core/api/api_exception.h"
 #include "core/construire_theme.h"
