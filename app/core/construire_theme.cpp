@@ -17,7 +17,7 @@ QPalette palette(const CouleursBelvane &k)
     QPalette p;
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         const bool off = g == QPalette::Disabled;
-        const QColor texte = off ? alpha(k.textePrincipal, 0.38) : k.textePrincipal;
+        const QColor texte = off ? k.texteDesactive() : k.textePrincipal;
         p.setColor(g, QPalette::Window, k.fondPage);
         p.setColor(g, QPalette::WindowText, texte);
         p.setColor(g, QPalette::Base, k.surfaceVariante);

@@ -232,6 +232,13 @@ QLinearGradient CouleursBelvane::degradeAube(const QRectF &zone) const
     return degrade;
 }
 
+QColor CouleursBelvane::texteDesactive() const
+{
+    QColor c = textePrincipal;
+    c.setAlphaF(c.alphaF() * 0.38f);
+    return c;
+}
+
 CouleursBelvane CouleursBelvane::interpoler(const CouleursBelvane &a, const CouleursBelvane &b, double t)
 {
     if (t <= 0)

@@ -69,6 +69,9 @@ struct CouleursBelvane {
     // Top-left to bottom-right over the three dawn colours (stops 0, 0.55, 1).
     QLinearGradient degradeAube(const QRectF &zone) const;
 
+    // What a disabled control writes and draws with: the main text at 38 %.
+    QColor texteDesactive() const;
+
     // A set between two others, for a theme switch that animates; t = 0 gives a, t = 1 gives b.
     static CouleursBelvane interpoler(const CouleursBelvane &a, const CouleursBelvane &b, double t);
 

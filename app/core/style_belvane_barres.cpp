@@ -92,7 +92,7 @@ bool StyleBelvane::dessinerControleBarre(
         if (auto *t = qstyleoption_cast<const QStyleOptionTab *>(o)) {
             p->save();
             const bool choisi = t->state & State_Selected;
-            p->setPen(!active(t) ? alpha(k.textePrincipal, 0.38) : (choisi ? k.textePrincipal : k.texteDoux));
+            p->setPen(!active(t) ? k.texteDesactive() : (choisi ? k.textePrincipal : k.texteDoux));
             p->drawText(t->rect, Qt::AlignCenter | Qt::TextShowMnemonic, t->text);
             p->restore();
             return true;

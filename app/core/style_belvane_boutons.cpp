@@ -21,7 +21,7 @@ bool StyleBelvane::dessinerPrimitiveBouton(
         p->setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(o->rect).adjusted(0.75, 0.75, -0.75, -0.75);
         const bool coche_ = o->state & (State_On | State_NoChange);
-        const QColor plein = active(o) ? k.accent : alpha(k.textePrincipal, 0.38);
+        const QColor plein = active(o) ? k.accent : k.texteDesactive();
         if (coche_) {
             p->setPen(Qt::NoPen);
             p->setBrush(plein);
@@ -34,7 +34,7 @@ bool StyleBelvane::dessinerPrimitiveBouton(
                 coche(p, r, active(o) ? k.surAccent : k.surface, 2);
             }
         } else {
-            p->setPen(QPen(active(o) ? k.bordureForte : alpha(k.textePrincipal, 0.38), 1.5));
+            p->setPen(QPen(active(o) ? k.bordureForte : k.texteDesactive(), 1.5));
             p->setBrush(Qt::NoBrush);
             p->drawRoundedRect(r, 5, 5);
         }
@@ -51,7 +51,7 @@ bool StyleBelvane::dessinerPrimitiveBouton(
         p->setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(o->rect).adjusted(1, 1, -1, -1);
         const bool choisi = o->state & State_On;
-        const QColor c = !active(o) ? alpha(k.textePrincipal, 0.38) : (choisi ? k.accent : k.bordureForte);
+        const QColor c = !active(o) ? k.texteDesactive() : (choisi ? k.accent : k.bordureForte);
         p->setPen(QPen(c, 2));
         p->setBrush(Qt::NoBrush);
         p->drawEllipse(r);
@@ -140,7 +140,7 @@ bool StyleBelvane::dessinerControleBouton(
     case CE_RadioButtonLabel:
         if (auto *b = qstyleoption_cast<const QStyleOptionButton *>(o)) {
             p->save();
-            p->setPen(active(b) ? k.textePrincipal : alpha(k.textePrincipal, 0.38));
+            p->setPen(active(b) ? k.textePrincipal : k.texteDesactive());
             p->drawText(b->rect,
                 Qt::AlignVCenter | Qt::AlignLeft | Qt::TextHideMnemonic | Qt::TextShowMnemonic, b->text);
             p->restore();
@@ -183,7 +183,7 @@ bool StyleBelvane::dessinerComplexeBouton(
                 stade(p, r.adjusted(1, 1, -1, -1), Qt::NoBrush, QPen(k.accent, 2));
             const RoleCouleur role
                 = roleGlyphe(w, coche_ ? &CouleursBelvane::accentTexte : &CouleursBelvane::texteDoux);
-            const QColor couleurIcone = on ? k.*role : alpha(k.textePrincipal, 0.38);
+            const QColor couleurIcone = on ? k.*role : k.texteDesactive();
             const int taille = t->iconSize.isValid() ? t->iconSize.height() : kIconeOutil;
             const char32_t g = glyphe(w);
             const bool icone = g || !t->icon.isNull();
@@ -200,7 +200,7 @@ bool StyleBelvane::dessinerComplexeBouton(
             if (largeurTexte) {
                 x += icone ? taille + 8 : 0;
                 p->setFont(t->font);
-                p->setPen(on ? (coche_ ? k.accentTexte : k.textePrincipal) : alpha(k.textePrincipal, 0.38));
+                p->setPen(on ? (coche_ ? k.accentTexte : k.textePrincipal) : k.texteDesactive());
                 p->drawText(QRect(x, t->rect.top(), t->rect.right() - x, t->rect.height()),
                     Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, t->text);
             }

@@ -37,7 +37,7 @@ bool StyleBelvane::dessinerPrimitiveChamp(
         break;
     case PE_IndicatorArrowDown:
     case PE_IndicatorArrowUp: {
-        const QColor c = active(o) ? k.texteDoux : alpha(k.textePrincipal, 0.38);
+        const QColor c = active(o) ? k.texteDoux : k.texteDesactive();
         chevron(p, QRectF(o->rect).center(), std::min(o->rect.width(), o->rect.height()) / 4.0, c,
             element == PE_IndicatorArrowDown);
         return true;
@@ -90,7 +90,7 @@ bool StyleBelvane::dessinerControleChamp(
             if (c->editable)
                 return true;
             p->save();
-            p->setPen(active(c) ? k.textePrincipal : alpha(k.textePrincipal, 0.38));
+            p->setPen(active(c) ? k.textePrincipal : k.texteDesactive());
             const QRect r = subControlRect(CC_ComboBox, c, SC_ComboBoxEditField, w);
             p->drawText(r, Qt::AlignVCenter | Qt::AlignLeft,
                 QFontMetrics(p->font()).elidedText(c->currentText, Qt::ElideRight, r.width()));
@@ -114,14 +114,14 @@ bool StyleBelvane::dessinerComplexeChamp(
         if (auto *c = qstyleoption_cast<const QStyleOptionComboBox *>(o)) {
             dessinerChamp(p, c->rect, c, w);
             const QRect fleche = subControlRect(CC_ComboBox, c, SC_ComboBoxArrow, w);
-            chevron(p, QRectF(fleche).center(), 5, active(c) ? k.texteDoux : alpha(k.textePrincipal, 0.38));
+            chevron(p, QRectF(fleche).center(), 5, active(c) ? k.texteDoux : k.texteDesactive());
             return true;
         }
         break;
     case CC_SpinBox:
         if (auto *s = qstyleoption_cast<const QStyleOptionSpinBox *>(o)) {
             dessinerChamp(p, s->rect, s, w);
-            const QColor c = active(s) ? k.texteDoux : alpha(k.textePrincipal, 0.38);
+            const QColor c = active(s) ? k.texteDoux : k.texteDesactive();
             if (s->buttonSymbols != QAbstractSpinBox::NoButtons) {
                 chevron(p, QRectF(subControlRect(CC_SpinBox, s, SC_SpinBoxUp, w)).center(), 4, c, false);
                 chevron(p, QRectF(subControlRect(CC_SpinBox, s, SC_SpinBoxDown, w)).center(), 4, c, true);

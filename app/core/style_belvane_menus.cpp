@@ -67,8 +67,8 @@ bool StyleBelvane::dessinerControleMenu(
                 p->setBrush(voileEtat(k.textePrincipal, false, true, false));
                 p->drawRoundedRect(QRectF(m->rect).adjusted(0, 1, 0, -1), 10, 10);
             }
-            const QColor texte = on ? k.textePrincipal : alpha(k.textePrincipal, 0.38);
-            const QColor doux = on ? k.texteDoux : alpha(k.textePrincipal, 0.38);
+            const QColor texte = on ? k.textePrincipal : k.texteDesactive();
+            const QColor doux = on ? k.texteDoux : k.texteDesactive();
             // One leading column for the check mark or the icon, when the menu has either.
             int x = m->rect.left() + 12;
             if (m->menuHasCheckableItems || m->maxIconWidth > 0) {
