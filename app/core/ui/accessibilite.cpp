@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTextDocumentFragment>
 #include <QWidget>
@@ -260,4 +261,13 @@ void installerFabriques()
         QAccessible::installFactory(fabrique);
 }
 
+bool cliquerParEntree(QAbstractButton *bouton, QKeyEvent *event)
+{
+    if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) || event->isAutoRepeat())
+        return false;
+    bouton->click();
+    return true;
+}
+
 } // namespace accessibilite
+

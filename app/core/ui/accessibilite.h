@@ -3,6 +3,7 @@
 #include <QAccessible>
 
 class QAbstractButton;
+class QKeyEvent;
 class QWidget;
 
 // How the application's buttons answer assistive technologies. Qt's answer to the Toggle action
@@ -20,6 +21,10 @@ enum class Forme {
 
 // Says how the button is announced; to call first in its constructor, before anything announces it.
 void activerParClic(QAbstractButton *bouton, Forme forme = Forme::bouton);
+
+// Return and Enter click the button as Space does, for a button that opens what it shows (an
+// appointment's block or card); answers whether the key was taken. Called from its keyPressEvent.
+bool cliquerParEntree(QAbstractButton *bouton, QKeyEvent *event);
 
 // The interfaces of the application's own controls come from factories registered here, at static
 // initialisation, and installed once the application runs, after Qt's own.

@@ -134,11 +134,8 @@ protected:
     // Enter opens the appointment too, as Space does.
     void keyPressEvent(QKeyEvent *event) override
     {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
-            click();
-            return;
-        }
-        QAbstractButton::keyPressEvent(event);
+        if (!accessibilite::cliquerParEntree(this, event))
+            QAbstractButton::keyPressEvent(event);
     }
     void paintEvent(QPaintEvent *) override
     {

@@ -102,11 +102,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
-            click();
-            return;
-        }
-        QAbstractButton::keyPressEvent(event);
+        if (!accessibilite::cliquerParEntree(this, event))
+            QAbstractButton::keyPressEvent(event);
     }
 
     void paintEvent(QPaintEvent *) override
