@@ -31,10 +31,11 @@ protected:
     void poserSaisie(QWidget *saisie);
     // The counter reads "<length>/<maximum>" under the input; hidden while `maximum` is 0.
     void montrerCompteur(qsizetype longueur, int maximum);
-    void actualiser();
     bool eventFilter(QObject *objet, QEvent *event) override;
 
 private:
+    void actualiser();
+
     QString m_cle;
     Libelle *m_libelle;
     QWidget *m_saisie = nullptr;
