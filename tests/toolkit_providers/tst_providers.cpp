@@ -241,6 +241,29 @@ const auto sumProvider = toolkit::Family<int, QSet<int>>([](Ref &, const QSet<in
     return std::accumulate(values.begin(), values.end(), 0);
 });
 
+// A small graph where one value reaches another by two roads: `chainEnd` depends on the counter
+// through `chainMiddle`, and `chainReader` watches the counter and reads `chainEnd`, as a
+// controller that restarts with the session and reads a repository built on it.
+const auto chainMiddle = toolkit::Provider<int>(
+    [](Ref &ref) { return ref.watch(counterProvider, [](int v) { return v; }) * 10; }, toolkit::KeepForRun);
+const auto chainEnd
+    = toolkit::Provider<int>([](Ref &ref) { return ref.watch(chainMiddle) + 1; }, toolkit::KeepForRun);
+bool readEndFirst = false;
+QStringList chainSeen; // "counter/end" at each build of chainReader
+const auto chainReader = toolkit::Provider<int>([](Ref &ref) {
+    int counter = 0;
+    int end = 0;
+    if (readEndFirst) {
+        end = ref.read(chainEnd);
+        counter = ref.watch(counterProvider);
+    } else {
+        counter = ref.watch(counterProvider);
+        end = ref.read(chainEnd);
+    }
+    chainSeen << QStringLiteral("%1/%2").arg(counter).arg(end);
+    return end;
+});
+
 QString describe(const AsyncValue<QString> &v)
 {
     return v.when([] { return QStringLiteral("loading"); },
@@ -590,6 +613,48 @@ private slots:
         container->notifier(counterProvider)->set(1);
         QCOMPARE(seen, QList<int>{2});
         QCOMPARE(container->read(counterProvider), 2);
+    }
+
+    // No build and no listener reads a value older than the change that started it, whatever the
+    // order in which the graph's subscriptions were made.
+    void noReadSeesAValueOlderThanTheChange_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::newRow("rebuild that watches, then reads") << "watch first";
+        QTest::newRow("rebuild that reads, then watches") << "read first";
+        QTest::newRow("listener made before the graph") << "listener";
+    }
+    void noReadSeesAValueOlderThanTheChange()
+    {
+        QFETCH(QString, reader);
+        chainSeen.clear();
+        readEndFirst = reader == "read first";
+        toolkit::Subscription subscription;
+        if (reader == "listener") {
+            subscription = container->listen(counterProvider,
+                [&](int counter) { chainSeen << QStringLiteral("%1/%2").arg(counter).arg(container->read(chainEnd)); });
+            QCOMPARE(container->read(chainEnd), 1);
+        } else {
+            subscription = container->listen(chainReader, [](int) {});
+        }
+
+        container->notifier(counterProvider)->set(2);
+        container->notifier(counterProvider)->set(3);
+
+        const QStringList expected = reader == "listener" ? QStringList{"2/21", "3/31"}
+                                                          : QStringList{"0/1", "2/21", "3/31"};
+        QCOMPARE(chainSeen, expected);
+    }
+
+    // A value found up to date stays so until something changes: reads that follow do not build.
+    void upToDateReadsBuildNothing()
+    {
+        auto sub = container->listen(greetingProvider, [](const QString &) {});
+        container->notifier(profileProvider)->rename("Bea");
+        QCOMPARE(greetingBuilds, 2);
+        for (int n = 0; n < 3; ++n)
+            QCOMPARE(container->read(greetingProvider), QString("Bonjour Bea"));
+        QCOMPARE(greetingBuilds, 2);
     }
 
     void listenerClosesSubscriptionsWhileNotified()

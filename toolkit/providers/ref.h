@@ -60,8 +60,8 @@ public:
 
 private:
     detail::BuildContext &context() const;
-    template <class S>
-    void dependOn(const std::shared_ptr<detail::EntryBase> &dependency, detail::Listener listener);
+    // `watched`: the dependency's value is part of this build's (a watch), not only heard (a listen).
+    void dependOn(const std::shared_ptr<detail::EntryBase> &dependency, detail::Listener listener, bool watched);
 
     detail::BuildContext &ctx_;
 };
@@ -79,13 +79,13 @@ inline void Ref::invalidateSelf()
         entry->invalidate(false);
 }
 
-template <class S>
-void Ref::dependOn(const std::shared_ptr<detail::EntryBase> &dependency, detail::Listener listener)
+inline void Ref::dependOn(
+    const std::shared_ptr<detail::EntryBase> &dependency, detail::Listener listener, bool watched)
 {
     auto &ctx = context();
     if (dependency.get() == ctx.entry())
         throw std::logic_error("a provider cannot depend on itself");
-    ctx.addSubscription(dependency, dependency->subscribe(std::move(listener)));
+    ctx.addSubscription(dependency, dependency->subscribe(std::move(listener), watched), watched);
 }
 
 template <Watchable W> typename W::State Ref::watch(const W &provider)
@@ -94,10 +94,13 @@ template <Watchable W> typename W::State Ref::watch(const W &provider)
     detail::ContainerCore::Batch batch(ctx.core());
     auto dependency = ctx.core().obtain(provider);
     dependency->ensureBuilt();
-    dependOn<typename W::State>(dependency, [self = ctx.entryWeak()](const void *) {
-        if (auto entry = self.lock())
-            entry->invalidate(true);
-    });
+    dependOn(
+        dependency,
+        [self = ctx.entryWeak()](const void *) {
+            if (auto entry = self.lock())
+                entry->invalidate(true);
+        },
+        true);
     return dependency->state();
 }
 
@@ -117,22 +120,28 @@ auto Ref::watch(const W &provider, Selector selector)
         current = dependency->sharedState();
     } catch (...) {
         // A failed synchronous provider: rebuild on its next state, whatever it selects.
-        dependOn<S>(dependency, [self = ctx.entryWeak()](const void *) {
-            if (auto entry = self.lock())
-                entry->invalidate(true);
-        });
+        dependOn(
+            dependency,
+            [self = ctx.entryWeak()](const void *) {
+                if (auto entry = self.lock())
+                    entry->invalidate(true);
+            },
+            true);
         throw;
     }
     R selected = selector(*current);
     auto last = std::make_shared<R>(selected);
-    dependOn<S>(dependency, [self = ctx.entryWeak(), selector, last](const void *state) mutable {
-        R next = selector(*static_cast<const S *>(state));
-        if (next == *last)
-            return;
-        *last = std::move(next);
-        if (auto entry = self.lock())
-            entry->invalidate(true);
-    });
+    dependOn(
+        dependency,
+        [self = ctx.entryWeak(), selector, last](const void *state) mutable {
+            R next = selector(*static_cast<const S *>(state));
+            if (next == *last)
+                return;
+            *last = std::move(next);
+            if (auto entry = self.lock())
+                entry->invalidate(true);
+        },
+        true);
     return selected;
 }
 
@@ -167,9 +176,12 @@ void Ref::listen(const W &provider, F onChange)
     detail::ContainerCore::Batch batch(ctx.core());
     auto entry = ctx.core().obtain(provider);
     entry->ensureBuilt();
-    dependOn<S>(entry, [onChange = std::move(onChange)](const void *state) mutable {
-        onChange(*static_cast<const S *>(state));
-    });
+    dependOn(
+        entry,
+        [onChange = std::move(onChange)](const void *state) mutable {
+            onChange(*static_cast<const S *>(state));
+        },
+        false);
 }
 
 template <Watchable W> void Ref::invalidate(const W &provider)

@@ -21,9 +21,19 @@ bool BuildContext::isCurrent() const
     return entry_ != nullptr && entry_->context() == this && entry_->generation() == generation_;
 }
 
-void BuildContext::addSubscription(const std::shared_ptr<EntryBase> &entry, quint64 id)
+void BuildContext::addSubscription(const std::shared_ptr<EntryBase> &entry, quint64 id, bool dependency)
 {
-    subscriptions_.emplace_back(entry, id);
+    subscriptions_.push_back({entry, id, dependency});
+}
+
+std::vector<std::weak_ptr<EntryBase>> BuildContext::dependencies() const
+{
+    std::vector<std::weak_ptr<EntryBase>> entries;
+    for (const auto &subscribed : subscriptions_) {
+        if (subscribed.dependency)
+            entries.push_back(subscribed.entry);
+    }
+    return entries;
 }
 
 void BuildContext::addOnDispose(std::function<void()> callback)
@@ -43,9 +53,9 @@ void BuildContext::end()
             reportUnhandled(std::current_exception());
         }
     }
-    for (auto &[weak, id] : std::exchange(subscriptions_, {})) {
-        if (auto entry = weak.lock())
-            entry->unsubscribe(id);
+    for (auto &subscribed : std::exchange(subscriptions_, {})) {
+        if (auto entry = subscribed.entry.lock())
+            entry->unsubscribe(subscribed.id);
     }
 }
 

@@ -35,7 +35,11 @@ public:
     ContainerCore &core() const { return core_; }
     Ref &ref() { return *ref_; }
 
-    void addSubscription(const std::shared_ptr<EntryBase> &entry, quint64 id);
+    // `dependency`: the build watches that entry (its value is part of this one's), rather than
+    // only listening to it.
+    void addSubscription(const std::shared_ptr<EntryBase> &entry, quint64 id, bool dependency);
+    // The entries this build watches, in the order it first watched them.
+    std::vector<std::weak_ptr<EntryBase>> dependencies() const;
     void addOnDispose(std::function<void()> callback);
     void end();
 
@@ -45,7 +49,12 @@ private:
     ContainerCore &core_;
     quint64 generation_;
     std::unique_ptr<Ref> ref_;
-    std::vector<std::pair<std::weak_ptr<EntryBase>, quint64>> subscriptions_;
+    struct Subscribed {
+        std::weak_ptr<EntryBase> entry;
+        quint64 id = 0;
+        bool dependency = false;
+    };
+    std::vector<Subscribed> subscriptions_;
     std::vector<std::function<void()>> onDispose_;
 };
 

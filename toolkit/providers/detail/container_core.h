@@ -79,6 +79,10 @@ public:
     };
 
     void enqueueRebuild(EntryBase &entry);
+    // Counts the entries marked for a rebuild: while it stays the same, an entry found up to date
+    // with its dependencies still is.
+    void countChange() { ++changes_; }
+    quint64 changeCount() const { return changes_; }
     // Disposes `entry` on the next event-loop turn if it is auto-disposing and unused by then.
     void scheduleDisposeCheck(EntryBase &entry);
 
@@ -127,6 +131,7 @@ private:
     Clock &clock_;
     RetryPolicy retry_;
     int depth_ = 0;
+    quint64 changes_ = 1;
     bool disposeScheduled_ = false;
     bool destroying_ = false;
     std::deque<std::weak_ptr<EntryBase>> pendingRebuilds_;

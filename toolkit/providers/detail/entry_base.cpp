@@ -15,10 +15,10 @@ EntryBase::EntryBase(ContainerCore &core, std::shared_ptr<const DefBase> def)
 
 EntryBase::~EntryBase() = default;
 
-quint64 EntryBase::subscribe(Listener listener)
+quint64 EntryBase::subscribe(Listener listener, bool dependent)
 {
     const quint64 id = ++nextListenerId_;
-    listeners_.emplace(id, std::make_shared<const Listener>(std::move(listener)));
+    listeners_.emplace(id, Subscriber{std::make_shared<const Listener>(std::move(listener)), dependent});
     return id;
 }
 
@@ -34,8 +34,34 @@ void EntryBase::ensureBuilt()
 {
     if (disposed_)
         throw ProviderDisposed("read of a disposed provider");
+    if (built_ && !dirty_)
+        settleDependencies();
     if (!built_ || dirty_)
         rebuild();
+}
+
+// A dependency marked for a rebuild is rebuilt now rather than in its turn: when its new value
+// differs, this entry is marked in turn (its listener on the dependency) and rebuilt by the caller.
+// Dependencies that are up to date are walked too, as a change may be pending further up.
+void EntryBase::settleDependencies()
+{
+    const quint64 changes = core_.changeCount();
+    if (settledAt_ == changes || settling_ || !ctx_)
+        return;
+    auto self = shared_from_this();
+    const std::vector<std::weak_ptr<EntryBase>> dependencies = ctx_->dependencies();
+    settling_ = true;
+    for (const auto &weak : dependencies) {
+        auto dependency = weak.lock();
+        if (!dependency || dependency->isDisposed())
+            continue;
+        dependency->ensureBuilt();
+        if (dirty_ || disposed_)
+            break;
+    }
+    settling_ = false;
+    if (core_.changeCount() == changes)
+        settledAt_ = changes;
 }
 
 void EntryBase::invalidate(bool dependencyChanged)
@@ -51,6 +77,7 @@ void EntryBase::invalidate(bool dependencyChanged)
     stopWork();
     endBuild();
     dirty_ = true;
+    core_.countChange();
     dependencyChanged_ = dependencyChanged_ || dependencyChanged;
     if (hasSubscribers())
         core_.enqueueRebuild(*this);
@@ -120,8 +147,12 @@ void EntryBase::notify(const std::shared_ptr<const void> &state)
     const quint64 seq = ++notifySeq_;
     std::vector<quint64> ids;
     ids.reserve(listeners_.size());
-    for (const auto &[id, listener] : listeners_)
-        ids.push_back(id);
+    for (const bool dependents : {true, false}) {
+        for (const auto &[id, subscriber] : listeners_) {
+            if (subscriber.dependent == dependents)
+                ids.push_back(id);
+        }
+    }
     for (quint64 id : ids) {
         // A newer state was delivered by a nested assignment: this one is stale.
         if (notifySeq_ != seq || disposed_)
@@ -129,7 +160,7 @@ void EntryBase::notify(const std::shared_ptr<const void> &state)
         auto it = listeners_.find(id);
         if (it == listeners_.end())
             continue;
-        auto listener = it->second; // the listener may unsubscribe itself
+        auto listener = it->second.listener; // the listener may unsubscribe itself
         try {
             (*listener)(state.get());
         } catch (...) {

@@ -39,12 +39,16 @@ public:
     bool isDirty() const { return dirty_; }
     bool autoDisposes() const { return def_->lifetime == Lifetime::AutoDispose; }
 
-    // Subscribers are notified in the order they subscribed. The entry lives while it has any.
-    quint64 subscribe(Listener listener);
+    // Subscribers are notified in the order they subscribed, the providers built on this one
+    // (`dependent`: they only mark themselves for a rebuild) before the others, so that whatever a
+    // listener reads already knows which values are about to change. The entry lives while it has any.
+    quint64 subscribe(Listener listener, bool dependent = false);
     void unsubscribe(quint64 id);
     bool hasSubscribers() const { return !listeners_.empty(); }
 
-    // Builds when never built or invalidated since.
+    // Builds when never built or invalidated since. When a change is pending anywhere in the
+    // container, the providers this one is built on are brought up to date first (and so this one,
+    // when they change): no read ever sees a value older than a change that was already made.
     void ensureBuilt();
     // Drops the running build and its result, then rebuilds at once when something listens
     // (at the end of the outermost container call), else on the next read. When the dropped build
@@ -78,15 +82,24 @@ protected:
 private:
     void rebuild();
     void endBuild();
+    void settleDependencies();
+
+    struct Subscriber {
+        std::shared_ptr<const Listener> listener;
+        bool dependent = false;
+    };
 
     ContainerCore &core_;
     std::shared_ptr<const DefBase> def_;
     std::function<void()> detach_;
     std::shared_ptr<BuildContext> ctx_;
-    std::map<quint64, std::shared_ptr<const Listener>> listeners_;
+    std::map<quint64, Subscriber> listeners_;
     quint64 nextListenerId_ = 0;
     quint64 generation_ = 0;
     quint64 notifySeq_ = 0;
+    // The container's change count when this entry was last found up to date with its dependencies.
+    quint64 settledAt_ = 0;
+    bool settling_ = false;
     bool built_ = false;
     bool dirty_ = false;
     bool dependencyChanged_ = false;
