@@ -7,6 +7,8 @@
 #include "support/json_test.h"
 #include "support/serveur_http_test.h"
 
+#include "toolkit/providers/provider_disposed.h"
+
 #include <QCoroTimer>
 #include <QFile>
 #include <QTcpServer>
@@ -434,6 +436,37 @@ private slots:
         QCOMPARE(api.requetes("GET", "/fichier").size(), 1);
         for (const auto &requete : ailleurs.requetes() + api.requetes("GET", "/fichier"))
             QVERIFY(!requete.aEntete("Authorization"));
+    }
+
+    // A session's client sends nothing once closed, not even a request that was waiting for its
+    // token when the session ended; the run's client and the next session's go on.
+    void aClosedSessionSendsNothing()
+    {
+        ServeurHttpTest api;
+        api.repondre("GET", "/api/v1/clients", 200, R"({"data": []})");
+        int lectures = 0;
+        const auto base = std::make_shared<ClientHttp>(api.urlApi(), [&lectures]() -> QCoro::Task<std::optional<QString>> {
+            ++lectures;
+            co_await QCoro::sleepFor(50ms); // the key store answers a little later
+            co_return QStringLiteral("secret");
+        });
+        const auto session = ClientHttp::pourSession(base);
+        QCOMPARE(session->urlBase(), base->urlBase());
+
+        auto enAttente = session->get(QStringLiteral("/clients"));
+        QCOMPARE(lectures, 1);
+        session->fermer();
+        const auto attendue = attendre(std::move(enAttente));
+        QVERIFY2(attendue.erreur<toolkit::ProviderDisposed>(), qPrintable(attendue.description()));
+        QVERIFY(attendre(session->get(QStringLiteral("/clients"))).erreur<toolkit::ProviderDisposed>());
+        QCOMPARE(lectures, 1);
+        QVERIFY(api.requetes().isEmpty());
+
+        QVERIFY(attendre(base->get(QStringLiteral("/clients"))).valeur);
+        const auto suivante = ClientHttp::pourSession(base);
+        QVERIFY(attendre(suivante->get(QStringLiteral("/clients"))).valeur);
+        QCOMPARE(api.requetes().size(), 2);
+        QCOMPARE(api.requetes().last().entete("Authorization"), QByteArray("Bearer secret"));
     }
 
     void unauthorisedEndsTheSessionOnlyForTheStoredToken_data()

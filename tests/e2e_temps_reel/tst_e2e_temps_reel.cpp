@@ -3,8 +3,9 @@
 // appointment through the REST API (this test's own HTTP calls): the open application reloads its
 // agenda data, leaves out a notification meant for admins, and shows the appointment's move through
 // the desktop's notification server, which this test serves on the session bus; a click on it
-// opens the appointment. The application tells what it does through its navigation and live-event
-// logs. Run inside scripts/private-session.sh --keyring --display.
+// opens the appointment. Then the staff take turns on the same run, signing out and in as the other
+// role: each session has the live side again, and nothing of one goes out after its sign-out. The
+// application tells what it does through its navigation and live-event logs. Run inside scripts/private-session.sh --keyring --display.
 
 #include "support/standin_test.h"
 
@@ -88,8 +89,12 @@ private slots:
     void connexionEtAbonnement();
     void rendezVousModifieRechargeLAgenda();
     void notificationJusquAuBureau();
+    void sessionsSuccessives();
 
 private:
+    void seDeconnecter(const QRect &fenetre);
+    void seConnecter(const QRect &fenetre, const QByteArray &email, const QByteArray &motDePasse);
+    Reponse publier(const QString &evenement, const QJsonObject &donnees);
     // From here on, the waits look at the application's log written after this point only.
     void marquer() { m_depuis = QString::fromUtf8(m_journalBelvane).size(); }
     // Waits for a whole line of the application's log matching `motif` (a regular expression)
@@ -333,6 +338,119 @@ void TstE2eTempsReel::notificationJusquAuBureau()
     QVERIFY(attendreJournal(QStringLiteral("belvane\\.navigation: lieu /agenda/%1").arg(id)).hasMatch());
     QTest::qWait(300);
     capturer(QStringLiteral("e2e_temps_reel_rendez_vous"));
+}
+
+Reponse TstE2eTempsReel::publier(const QString &evenement, const QJsonObject &donnees)
+{
+    return appeler("POST", QStringLiteral("/__standin/publier"),
+        {{"event", evenement}, {"institut_id", m_institut}, {"data", donnees}});
+}
+
+// The account button at the foot of the extended rail, then its last entry.
+void TstE2eTempsReel::seDeconnecter(const QRect &fenetre)
+{
+    ClavierSourisX11 entree;
+    const qsizetype avant = journalStandin().count("POST /api/v1/auth/deconnexion -> 200");
+    marquer();
+    entree.cliquer(fenetre.topLeft() + QPoint(124, fenetre.height() - 42));
+    QTest::qWait(400);
+    entree.frapper(ClavierSourisX11::haut);
+    entree.frapper(ClavierSourisX11::entree);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return journalStandin().count("POST /api/v1/auth/deconnexion -> 200") > avant; }, 30000));
+    QVERIFY(attendreJournal(QStringLiteral("belvane\\.navigation: lieu /connexion")).hasMatch());
+}
+
+void TstE2eTempsReel::seConnecter(const QRect &fenetre, const QByteArray &email, const QByteArray &motDePasse)
+{
+    ClavierSourisX11 entree;
+    const qsizetype avant = journalStandin().count("POST /api/v1/auth/connexion -> 200");
+    marquer();
+    QTest::qWait(300);
+    entree.cliquer(fenetre.topLeft() + QPoint(120, fenetre.height() / 2));
+    QTest::qWait(200);
+    entree.frapper('a', ClavierSourisX11::ctrl); // the e-mail field may keep the last one
+    entree.taper(email);
+    entree.frapper(ClavierSourisX11::tab);
+    entree.taper(motDePasse);
+    entree.frapper(ClavierSourisX11::entree);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return journalStandin().count("POST /api/v1/auth/connexion -> 200") > avant; }, 30000));
+    QVERIFY(attendreJournal(QStringLiteral("belvane\\.navigation: lieu /")).hasMatch());
+}
+
+void TstE2eTempsReel::sessionsSuccessives()
+{
+    QVERIFY(!m_rendezVous.isEmpty() && m_institut > 0);
+    ClavierSourisX11 entree;
+    const QRect fenetre = zoneFenetre(ecran());
+    const int id = m_rendezVous.value("id").toInt();
+    const QJsonObject pourLesAdmins{{"titre", "Paiement reçu"}, {"texte", "Encaissement à contrôler"},
+        {"admins_seulement", true}, {"donnees", QJsonObject{{"rendez_vous_id", id}}}};
+
+    struct Tour {
+        QByteArray email;
+        QByteArray motDePasse;
+        bool admin;
+    };
+    const Tour tours[] = {{"admin@belvane.test", "belvane-admin", true},
+        {"praticien@belvane.test", "belvane-praticien", false}, {"admin@belvane.test", "belvane-admin", true}};
+    for (const Tour &tour : tours) {
+        const QByteArray quiEst = tour.email;
+        seDeconnecter(fenetre);
+        if (QTest::currentTestFailed())
+            return;
+        // Nothing goes out after the sign-out: no read of a closing screen, no channel authorisation.
+        QTest::qWait(2500);
+        const QStringList journal = m_standin.journal();
+        const qsizetype deconnexion = journal.lastIndexOf(QStringLiteral("POST /api/v1/auth/deconnexion -> 200"));
+        QVERIFY(deconnexion >= 0);
+        const QStringList apres = journal.mid(deconnexion + 1);
+        QVERIFY2(apres.isEmpty(), qPrintable(quiEst + ": " + apres.join(QStringLiteral(", "))));
+
+        seConnecter(fenetre, tour.email, tour.motDePasse);
+        if (QTest::currentTestFailed())
+            return;
+        const qsizetype connexion = m_standin.journal().lastIndexOf(QStringLiteral("POST /api/v1/auth/connexion -> 200"));
+        // The live side starts again: the configuration, one authorisation, the subscription.
+        QVERIFY2(attendreJournal(QStringLiteral("belvane\\.temps_reel: abonnement private-institut\\.%1").arg(m_institut))
+                     .hasMatch(),
+            quiEst.constData());
+        QTest::qWait(500);
+        const QStringList session = m_standin.journal().mid(connexion + 1);
+        QVERIFY2(session.contains(QStringLiteral("GET /api/v1/notifications/configuration -> 200")), quiEst.constData());
+        QCOMPARE(session.count(QStringLiteral("POST /api/v1/broadcasting/auth -> 200")), 1);
+
+        // The open agenda follows a change made elsewhere.
+        entree.frapper('2', ClavierSourisX11::ctrl);
+        QVERIFY(attendreJournal(QStringLiteral("belvane\\.navigation: lieu /agenda")).hasMatch());
+        QTest::qWait(1000);
+        const qsizetype lectures = m_standin.journal().count(QStringLiteral("GET /api/v1/rendez-vous -> 200"));
+        marquer();
+        QCOMPARE(publier(QStringLiteral("agenda.modifie"), {{"rendez_vous_id", id}}).statut, 200);
+        QVERIFY(attendreJournal(QStringLiteral("belvane\\.temps_reel: agenda\\.modifie invalide .*")).hasMatch());
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return m_standin.journal().count(QStringLiteral("GET /api/v1/rendez-vous -> 200")) > lectures;
+                     },
+                     30000),
+            quiEst.constData());
+
+        // The admins' notification reaches the desktop for an admin only.
+        const qsizetype recues = m_serveur.recues.size();
+        marquer();
+        QCOMPARE(publier(QStringLiteral("notification"), pourLesAdmins).statut, 200);
+        if (tour.admin) {
+            QVERIFY2(QTest::qWaitFor([&] { return m_serveur.recues.size() == recues + 1; }, 30000), quiEst.constData());
+            QCOMPARE(m_serveur.recues.last().titre, QStringLiteral("Paiement reçu"));
+        } else {
+            QVERIFY(attendreJournal(
+                QStringLiteral("belvane\\.temps_reel: notification rendez-vous %1 ecartee : admins seulement").arg(id))
+                        .hasMatch());
+            QCOMPARE(m_serveur.recues.size(), recues);
+        }
+    }
+    capturer(QStringLiteral("e2e_temps_reel_sessions"));
 }
 
 int main(int argc, char **argv)

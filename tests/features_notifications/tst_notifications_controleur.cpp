@@ -636,6 +636,53 @@ private slots:
         ATTENDRE(pusher.connexionsOuvertes() == 0);
     }
 
+    // One run, several sessions: each sign-in reads the configuration and authorises the channel
+    // again, through the new session's client; nothing of a session goes out once it has ended.
+    // Either the frame stays and the run is rebuilt with the session, or the frame closes at the
+    // sign-out and a new one opens after the sign-in.
+    void sessionsSuccessives_data()
+    {
+        QTest::addColumn<bool>("cadreRouvert");
+        QTest::newRow("run rebuilt with the session") << false;
+        QTest::newRow("frame closed and opened again") << true;
+    }
+    void sessionsSuccessives()
+    {
+        QFETCH(bool, cadreRouvert);
+        RouteReelle route;
+        auto &[api, pusher, horloge, canaux, plateforme, navigations, container] = route;
+        const auto compter = [&api](const QByteArray &methode, const QString &chemin) {
+            return api.requetes(methode, chemin).size();
+        };
+        const QString configuration = QStringLiteral("/api/v1/notifications/configuration");
+        const QString autorisation = QStringLiteral("/api/v1/broadcasting/auth");
+        const auto ouvrir = [&] { return container.listen(notificationsProvider, [](const auto &) {}); };
+        toolkit::Subscription cadre = ouvrir();
+        ATTENDRE(pusher.abonnementsAcceptes() == 1);
+        auto session = std::static_pointer_cast<SessionFactice>(container.notifier(sessionProvider));
+
+        int connexion = 1;
+        for (const auto &[id, role] : {std::pair{2, Role::praticien}, std::pair{1, Role::admin}}) {
+            if (cadreRouvert)
+                cadre.close();
+            session->definir(std::nullopt);
+            ATTENDRE(pusher.connexionsOuvertes() == 0);
+            const qsizetype envoyees = api.requetes().size();
+            horloge.advance(NotificationsControleur::intervalleTentatives * 2);
+            QTest::qWait(50);
+            QCOMPARE(api.requetes().size(), envoyees);
+
+            session->definir(utilisateur(id, role));
+            if (cadreRouvert)
+                cadre = ouvrir();
+            ++connexion;
+            ATTENDRE(pusher.abonnementsAcceptes() == connexion);
+            QCOMPARE(compter("GET", configuration), connexion);
+            QCOMPARE(compter("POST", autorisation), connexion);
+            QCOMPARE(container.read(notificationsProvider)->utilisateurId(), id);
+        }
+    }
+
     // A burst of changes published while the agenda is watched: the read in flight ends, then one
     // more read of each value shows the last change; never one read per event.
     void rafaleDeChangementsDeuxLecturesAuPlus()

@@ -4,6 +4,7 @@
 #include "core/api/surveillance_delais.h"
 #include "core/configuration.h"
 #include "toolkit/json/json.h"
+#include "toolkit/providers/provider_disposed.h"
 
 #include <QCoroNetworkReply>
 #include <QLoggingCategory>
@@ -144,7 +145,27 @@ ClientHttp::ClientHttp(
     m_reseau->setAutoDeleteReplies(false);
 }
 
+ClientHttp::ClientHttp(std::shared_ptr<ClientHttp> base)
+    : m_urlBase(base->m_urlBase)
+    , m_sourceJeton(base->m_sourceJeton)
+    , m_surExpiration(base->m_surExpiration)
+    , m_delais(base->m_delais)
+    , m_reseau(base->m_reseau)
+    , m_base(std::move(base))
+{ }
+
 ClientHttp::~ClientHttp() = default;
+
+std::shared_ptr<ClientHttp> ClientHttp::pourSession(std::shared_ptr<ClientHttp> base)
+{
+    return std::shared_ptr<ClientHttp>(new ClientHttp(std::move(base)));
+}
+
+void ClientHttp::verifierOuvert() const
+{
+    if (m_ferme)
+        throw toolkit::ProviderDisposed("session ended: nothing was sent");
+}
 
 QUrl ClientHttp::adresse(const QString &chemin, const ParametresRequete &parametres) const
 {
@@ -228,13 +249,17 @@ bool ClientHttp::origineApi(const QUrl &adresse) const
 
 QCoro::Task<ReponseHttp> ClientHttp::executer(Echange echange)
 {
+    // A session's client may be let go by its repositories while a request of it is on its way.
+    const std::shared_ptr<ClientHttp> garde = weak_from_this().lock();
     const bool suivreRedirections = echange.methode == "GET";
     for (int saut = 0;; ++saut) {
+        verifierOuvert();
         std::optional<QString> jeton;
         if (m_sourceJeton && origineApi(echange.adresse)) {
             jeton = co_await m_sourceJeton();
             if (jeton && jeton->isEmpty())
                 jeton.reset();
+            verifierOuvert();
         }
 
         QNetworkRequest requete(echange.adresse);

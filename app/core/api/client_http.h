@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -30,9 +31,14 @@ class QSaveFile;
 // Qt would send it again on a fresh connection after a kept-alive one closed. A token source that
 // fails makes the request fail with its error.
 //
-// All of it runs on the thread that owns the client. The client must outlive its requests, and the
-// two hooks must stay callable for as long as the client lives.
-class ClientHttp : public QObject {
+// A signed-in session sends through a client of its own (`pourSession`): the same server, token,
+// expiry and connections, but closed when the session ends, so that nothing the session started goes
+// out after it (a request still waiting for its token fails instead).
+//
+// All of it runs on the thread that owns the client. A client owned by a shared_ptr lives until its
+// requests have ended; any other must outlive them. The two hooks must stay callable for as long as
+// the client lives.
+class ClientHttp : public QObject, public std::enable_shared_from_this<ClientHttp> {
     Q_OBJECT
 public:
     // The stored token, if any (empty counts as none).
@@ -45,6 +51,13 @@ public:
     explicit ClientHttp(QUrl urlBase, SourceJeton sourceJeton = {}, SurExpiration surExpiration = {},
         DelaisHttp delais = {}, QObject *parent = nullptr);
     ~ClientHttp() override;
+
+    // A client for one session over `base`'s connections, which it keeps alive.
+    static std::shared_ptr<ClientHttp> pourSession(std::shared_ptr<ClientHttp> base);
+    // Ends the client: from now on each of its requests that has not gone out yet, and each new one,
+    // fails with toolkit::ProviderDisposed without being sent. Answers already on their way arrive.
+    void fermer() { m_ferme = true; }
+    bool ferme() const { return m_ferme; }
 
     const QUrl &urlBase() const { return m_urlBase; }
     const DelaisHttp &delais() const { return m_delais; }
@@ -77,7 +90,10 @@ private:
         Progression progression;
     };
 
+    ClientHttp(std::shared_ptr<ClientHttp> base);
+
     QCoro::Task<ReponseHttp> executer(Echange echange);
+    void verifierOuvert() const;
     QCoro::Task<void> expirerSiJetonCourant(QString jetonEnvoye);
     bool origineApi(const QUrl &adresse) const;
 
@@ -86,4 +102,6 @@ private:
     SurExpiration m_surExpiration;
     DelaisHttp m_delais;
     QNetworkAccessManager *m_reseau;
+    std::shared_ptr<ClientHttp> m_base; // owns m_reseau for a session's client
+    bool m_ferme = false;
 };

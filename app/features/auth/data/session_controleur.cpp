@@ -1,6 +1,7 @@
 #include "features/auth/data/session_controleur.h"
 
 #include "core/api/api_exception.h"
+#include "core/api/client_http.h"
 #include "core/api/http_provider.h"
 #include "core/stockage/jeton_stockage.h"
 #include "features/auth/data/auth_repository.h"
@@ -78,6 +79,9 @@ QCoro::Task<> SessionControleur::ouvrir(ResultatConnexion resultat)
 QCoro::Task<> SessionControleur::deconnexion()
 {
     auto self = shared_from_this();
+    // Nothing of the session goes out after the sign-out, the live channel's authorisation included.
+    if (auto client = ref().read(httpSessionProvider))
+        client->fermer();
     try {
         co_await ref().read(authRepositoryProvider)->deconnexion();
     } catch (const ApiException &) {
@@ -114,6 +118,9 @@ const toolkit::Provider<std::shared_ptr<ClientHttp>> httpSessionProvider(
     [](toolkit::Ref &ref) -> std::shared_ptr<ClientHttp> {
         if (!ref.watch(utilisateurIdProvider))
             return nullptr;
-        return ref.watch(httpProvider);
+        // Closed when the user changes or signs out: what the session started never goes out after.
+        auto client = ClientHttp::pourSession(ref.watch(httpProvider));
+        ref.onDispose([client] { client->fermer(); });
+        return client;
     },
     toolkit::KeepForRun);
