@@ -10,6 +10,7 @@
 #include "support/json_test.h"
 
 #include "toolkit/channels/platform_channels.h"
+#include "toolkit/providers/provider_disposed.h"
 
 #include <QTest>
 
@@ -62,6 +63,7 @@ private slots:
     void connexionStockeLeJeton();
     void connexionRefuseeNeStockeRien();
     void deconnexionSansServeurEfface();
+    void rienDeLaSessionNePartApresLaDeconnexion();
     void sansTrousseauJetonEnMemoire();
 };
 
@@ -250,6 +252,39 @@ void TstSession::deconnexionSansServeurEfface()
     QVERIFY(!banc.plateforme.secureStore.contains(kCle));
     QVERIFY(banc.valeurSession().hasValue() && !banc.valeurSession().value());
     QCOMPARE(banc.conteneur->read(utilisateurIdProvider), std::optional<int>());
+}
+
+// What the session sends goes through a client of its own, closed as the sign-out starts: a request
+// of the session made meanwhile, or later by something that kept the session's repositories, is never
+// sent. The next session has a client of its own again.
+void TstSession::rienDeLaSessionNePartApresLaDeconnexion()
+{
+    banc::Banc banc;
+    banc.plateforme.secureStore.insert(kCle, QStringLiteral("jeton-7"));
+    banc.serveur.repondre("GET", kMoi, 200, enveloppeData(kUtilisateur));
+    banc.serveur.repondre("POST", kDeconnexion, {.statut = 204, .delai = std::chrono::milliseconds(100)});
+    banc.serveur.repondre("GET", QStringLiteral("/api/v1/clients"), 200, "{\"data\": []}");
+    QVERIFY(idConnecte(posee(banc)));
+    const std::shared_ptr<ClientHttp> client = banc.conteneur->read(httpSessionProvider);
+    QVERIFY(client);
+    QVERIFY(attendre(client->get(QStringLiteral("/clients"))).valeur);
+
+    auto session = banc.conteneur->notifier(sessionProvider);
+    auto deconnexion = session->deconnexion();
+    QVERIFY(attendre(client->get(QStringLiteral("/clients"))).erreur<toolkit::ProviderDisposed>());
+    QVERIFY(attendre(std::move(deconnexion)).valeur);
+    QVERIFY(attendre(client->get(QStringLiteral("/clients"))).erreur<toolkit::ProviderDisposed>());
+    QCOMPARE(banc.serveur.requetes("GET", QStringLiteral("/api/v1/clients")).size(), 1);
+    QCOMPARE(banc.serveur.requetes().last().chemin, kDeconnexion);
+    QVERIFY(!banc.conteneur->read(httpSessionProvider));
+
+    banc.serveur.repondre(
+        "POST", kConnexion, 200, "{\"token\": \"jeton-8\", \"utilisateur\": " + kUtilisateur + "}");
+    QVERIFY(attendre(session->connexion(QStringLiteral("admin@belvane.test"), QStringLiteral("pw"))).valeur);
+    const std::shared_ptr<ClientHttp> suivant = banc.conteneur->read(httpSessionProvider);
+    QVERIFY(suivant && suivant != client && !suivant->ferme());
+    QVERIFY(attendre(suivant->get(QStringLiteral("/clients"))).valeur);
+    QCOMPARE(banc.serveur.derniere().entete("Authorization"), QByteArray("Bearer jeton-8"));
 }
 
 void TstSession::sansTrousseauJetonEnMemoire()
