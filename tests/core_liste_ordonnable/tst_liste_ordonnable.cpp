@@ -1,10 +1,14 @@
 #include "core/widgets/liste_ordonnable.h"
 
+#include "core/widgets/barre_annonce.h"
+
 #include "toolkit/async/unhandled_error.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 
 #include <algorithm>
@@ -123,6 +127,30 @@ struct Banc {
             QTest::mouseRelease(poignee, Qt::LeftButton, {}, poignee->mapFromGlobal(global + QPoint(0, dy)));
     }
 
+    // The button of the row of `e` shown (a row just replaced waits hidden for its deletion).
+    QPushButton *bouton(const QString &e) const
+    {
+        for (QPushButton *b : liste->findChildren<QPushButton *>(QStringLiteral("bouton_") + e))
+            if (b->isVisible())
+                return b;
+        return nullptr;
+    }
+    // The announcement on screen, empty when none.
+    QString annonce() const
+    {
+        for (BarreAnnonce *b : fenetre.findChildren<BarreAnnonce *>())
+            if (!b->sortante())
+                return b->message();
+        return {};
+    }
+    // The element of the row whose control holds the focus.
+    QString focus() const
+    {
+        QWidget *w = QApplication::focusWidget();
+        return w && w->objectName().startsWith(QStringLiteral("bouton_")) ? w->objectName().mid(7)
+                                                                          : QString();
+    }
+
     // The footer sits right below the lowest row.
     bool piedApresLesRangees() const
     {
@@ -156,6 +184,10 @@ private slots:
     void appuiLongSurLaRangee();
     void glisserSurPlaceNeSauveRien();
     void exceptionCommeEchec();
+    void deplacerAuClavier_data();
+    void deplacerAuClavier();
+    void deplacementAuClavierRefuse();
+    void focusGardeQuandLesRangeesSontRefaites();
 };
 
 void TstListeOrdonnable::glisserAfficheDAbordPuisSauveUneFois()
@@ -341,6 +373,117 @@ void TstListeOrdonnable::exceptionCommeEchec()
     }
     toolkit::setUnhandledErrorHandler(precedent);
     QCOMPARE(signalees, 1);
+}
+
+void TstListeOrdonnable::deplacerAuClavier_data()
+{
+    QTest::addColumn<QString>("depuis"); // the row whose button has the focus
+    QTest::addColumn<int>("touche");
+    QTest::addColumn<int>("modificateurs");
+    QTest::addColumn<QStringList>("attendu"); // empty: nothing moves, nothing is sent
+    QTest::addColumn<QString>("annonce");
+    const int alt = Qt::AltModifier;
+    QTest::newRow("Alt+Bas sur la première")
+        << "A" << int(Qt::Key_Down) << alt << liste("BAC") << "Déplacé en position 2 sur 3.";
+    QTest::newRow("Alt+Haut sur la dernière")
+        << "C" << int(Qt::Key_Up) << alt << liste("ACB") << "Déplacé en position 2 sur 3.";
+    QTest::newRow("Alt+Haut sur celle du milieu")
+        << "B" << int(Qt::Key_Up) << alt << liste("BAC") << "Déplacé en position 1 sur 3.";
+    QTest::newRow("Alt+Haut sur la première") << "A" << int(Qt::Key_Up) << alt << QStringList() << "";
+    QTest::newRow("Alt+Bas sur la dernière") << "C" << int(Qt::Key_Down) << alt << QStringList() << "";
+    QTest::newRow("Bas sans Alt") << "A" << int(Qt::Key_Down) << 0 << QStringList() << "";
+    QTest::newRow("Ctrl+Alt+Bas") << "A" << int(Qt::Key_Down) << int(Qt::ControlModifier | Qt::AltModifier)
+                                  << QStringList() << "";
+}
+
+// Alt+Up and Alt+Down on a control of a row move the row one place, as a drop there: shown at once,
+// saved once, announced, the focus kept on it and Tab going on in the order shown. A shortcut of
+// the window on the same keys does not take them.
+void TstListeOrdonnable::deplacerAuClavier()
+{
+    QFETCH(QString, depuis);
+    QFETCH(int, touche);
+    QFETCH(int, modificateurs);
+    QFETCH(QStringList, attendu);
+    QFETCH(QString, annonce);
+    Banc banc(abc);
+    int raccourcis = 0;
+    for (const QKeySequence &sequence :
+        {QKeySequence(Qt::ALT | Qt::Key_Up), QKeySequence(Qt::ALT | Qt::Key_Down)})
+        connect(new QShortcut(sequence, &banc.fenetre), &QShortcut::activated, this,
+            [&raccourcis] { ++raccourcis; });
+    QPushButton *bouton = banc.bouton(depuis);
+    bouton->setFocus(Qt::TabFocusReason);
+    QCOMPARE(banc.focus(), depuis);
+
+    QTest::keyClick(bouton, Qt::Key(touche), Qt::KeyboardModifiers(modificateurs));
+
+    QCOMPARE(banc.ordreVisible(), attendu.isEmpty() ? abc : attendu);
+    QCOMPARE(banc.sauvegardes.size(), attendu.isEmpty() ? 0 : 1);
+    if (!attendu.isEmpty())
+        QCOMPARE(banc.sauvegardes.at(0)->ordre, attendu);
+    QCOMPARE(banc.annonce(), annonce);
+    if (modificateurs != Qt::AltModifier)
+        return;
+    QCOMPARE(raccourcis, 0);
+    QCOMPARE(banc.focus(), depuis);
+    // Tab and Shift+Tab go to the rows around it as shown.
+    const QStringList ordre = banc.ordreVisible();
+    const qsizetype rang = ordre.indexOf(depuis);
+    if (rang + 1 < ordre.size()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(banc.focus(), ordre.at(rang + 1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+    if (rang > 0) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(banc.focus(), ordre.at(rang - 1));
+    }
+}
+
+// A refused move goes back with the focus on the row, as a refused drop; the next move is sent.
+void TstListeOrdonnable::deplacementAuClavierRefuse()
+{
+    Banc banc(abc);
+    banc.bouton(QStringLiteral("B"))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(banc.bouton(QStringLiteral("B")), Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(banc.ordreVisible(), liste("ACB"));
+    // A second press while the save runs waits for it, as a second drop does.
+    QTest::keyClick(banc.bouton(QStringLiteral("B")), Qt::Key_Up, Qt::AltModifier);
+    QCOMPARE(banc.ordreVisible(), abc);
+    QCOMPARE(banc.sauvegardes.size(), 1);
+    QTest::keyClick(banc.bouton(QStringLiteral("B")), Qt::Key_Down, Qt::AltModifier);
+    banc.sauvegardes.at(0)->repondre(false);
+    QCOMPARE(banc.ordreVisible(), abc);
+    QCOMPARE(banc.sauvegardes.size(), 1);
+    QCOMPARE(banc.focus(), QStringLiteral("B"));
+
+    QTest::keyClick(banc.bouton(QStringLiteral("B")), Qt::Key_Up, Qt::AltModifier);
+    QCOMPARE(banc.sauvegardes.size(), 2);
+    QCOMPARE(banc.sauvegardes.at(1)->ordre, liste("BAC"));
+    QCOMPARE(banc.focus(), QStringLiteral("B"));
+}
+
+// The rows built anew (the saved order read again, the window resized across a layout) keep the
+// focus on the same control of the same element.
+void TstListeOrdonnable::focusGardeQuandLesRangeesSontRefaites()
+{
+    Banc banc(abc);
+    banc.bouton(QStringLiteral("A"))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(banc.bouton(QStringLiteral("A")), Qt::Key_Down, Qt::AltModifier);
+    banc.sauvegardes.at(0)->repondre(true);
+    QPointer<QPushButton> avant = banc.bouton(QStringLiteral("A"));
+    banc.liste->setElements(liste("BAC"));
+    QVERIFY(!banc.liste->ordreLocal());
+    QPushButton *apres = banc.bouton(QStringLiteral("A"));
+    QVERIFY(apres && apres != avant);
+    QVERIFY(apres->hasFocus());
+    QCOMPARE(banc.ordreVisible(), liste("BAC"));
+    // And the keys go on from there.
+    QTest::keyClick(apres, Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(banc.ordreVisible(), liste("BCA"));
+    QCOMPARE(banc.sauvegardes.size(), 2);
+    QCOMPARE(banc.focus(), QStringLiteral("A"));
 }
 
 QTEST_MAIN(TstListeOrdonnable)

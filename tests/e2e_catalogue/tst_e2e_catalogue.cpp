@@ -1,6 +1,6 @@
 // The catalogue and the staff page against the stand-in back end: reorder the services (also while
-// a save runs), create, change and delete a service, archive one in use, create and change a
-// package with the back end's refusals under their fields, and activate, promote and deactivate
+// a save runs, and from the keyboard), create, change and delete a service, archive one in use, create and
+// change a package with the back end's refusals under their fields, and activate, promote and deactivate
 // staff accounts.
 
 #include "support/attente.h"
@@ -18,6 +18,7 @@
 #include "features/personnel/data/personnel_repository.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -96,6 +97,15 @@ class TstE2eCatalogue : public QObject {
             [&] { return m_banc->trouver(QStringLiteral("catalogue_liste")) != nullptr; }, 10000));
     }
     void glisser(const QString &cle, int dy) { gestes::glisser(m_banc->trouver(cle), dy); }
+    qsizetype envoisOrdre()
+    {
+        return m_standin.journal().filter(QStringLiteral("PUT /api/v1/prestations/ordre ")).size();
+    }
+    QString focus() const
+    {
+        QWidget *w = QApplication::focusWidget();
+        return w ? w->objectName() : QString();
+    }
 
 private slots:
     void initTestCase();
@@ -111,7 +121,7 @@ private slots:
 void TstE2eCatalogue::initTestCase()
 {
     Animation::setDesactivees(true);
-    QVERIFY2(m_standin.demarrer(QStringLiteral(BELVANE_STANDIN)), qPrintable(m_standin.erreur()));
+    QVERIFY2(m_standin.demarrerAvecJournal(QStringLiteral(BELVANE_STANDIN)), qPrintable(m_standin.erreur()));
     m_banc = std::make_unique<BancAuth>(m_standin.urlApi());
     m_banc->demarrer(QStringLiteral("/connexion"), 1100);
     const auto connexion = attendre(connecter(m_banc->conteneur->notifier(sessionProvider),
@@ -154,6 +164,34 @@ void TstE2eCatalogue::reordonnerLesPrestations()
     const std::vector<Prestation> apres = lirePrestations();
     const auto premierArchive = std::find_if(apres.begin(), apres.end(), [](const Prestation &p) { return !p.isActive; });
     QVERIFY(std::all_of(premierArchive, apres.end(), [](const Prestation &p) { return !p.isActive; }));
+
+    // From the keyboard: Alt+Down on the first row, reached with Tab, stores it one place lower with
+    // one request; the page opened again shows it there.
+    QVERIFY(QTest::qWaitFor([&] { return !liste->sauvegardeEnCours() && !liste->ordreLocal(); }, 10000));
+    const QString premier = QStringLiteral("prestation_%1").arg(attendu[0]);
+    m_banc->vue->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_banc->vue.get()));
+    m_banc->trouver(QStringLiteral("catalogue_onglets"))->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20 && focus() != premier; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(focus(), premier);
+    const qsizetype envois = envoisOrdre();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    std::vector<int> descendu = attendu;
+    std::swap(descendu[0], descendu[1]);
+    QVERIFY(QTest::qWaitFor([&] { return idsActifs(lirePrestations()) == descendu; }, 10000));
+    QTest::qWait(200);
+    QCOMPARE(envoisOrdre(), envois + 1);
+    m_banc->routeur()->go(QStringLiteral("/clients"));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return m_banc->trouver(QStringLiteral("catalogue_liste")) == nullptr; }, 10000));
+    ouvrirCatalogue();
+    QVERIFY(attendreCle(premier));
+    const auto hauteur = [&](int id) {
+        return m_banc->trouver(QStringLiteral("prestation_%1").arg(id))->mapToGlobal(QPoint()).y();
+    };
+    QVERIFY(hauteur(descendu[0]) < hauteur(descendu[1]));
+    QVERIFY(hauteur(descendu[1]) < hauteur(descendu[2]));
 }
 
 void TstE2eCatalogue::creerModifierEtSupprimerUnePrestation()

@@ -4,6 +4,7 @@
 #include "core/couleurs_belvane.h"
 #include "features/campagnes/presentation/campagne_page.h"
 
+#include <QAccessible>
 #include <QPalette>
 
 using fiches::BancCampagnes;
@@ -230,6 +231,11 @@ void TstCampagnePage::suiviJusquALaFin()
     QTRY_VERIFY(banc.trouver(QStringLiteral("campagne_contenu"))
         && banc.trouver(QStringLiteral("campagne_contenu")) != avant);
     QVERIFY(banc.trouver(QStringLiteral("campagne_texte_corps")));
+    // And says so to assistive technologies.
+    const QAccessible::State entete
+        = QAccessible::queryAccessibleInterface(banc.trouver(QStringLiteral("campagne_texte_entete")))
+              ->state();
+    QVERIFY(entete.expandable && entete.expanded && !entete.collapsed);
 
     banc.toujours("GET", cheminFiche, 200, fiches::donnees(terminee().json()));
     banc.avancer(30s);

@@ -17,6 +17,10 @@
 #include "support/gestes.h"
 #include "support/json_test.h"
 
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTabBar>
 
 #include <algorithm>
@@ -120,6 +124,42 @@ struct BancCatalogue : banc::Banc {
     {
         return serveur.requetes("PUT", chemin + QStringLiteral("/ordre"));
     }
+    // The back end keeps the order it is sent: the next reads of `chemin` list `elements` in it.
+    void garderLOrdre(const QString &chemin, const QList<QByteArray> &elements)
+    {
+        auto gardes = std::make_shared<QList<QByteArray>>(elements);
+        serveur.repondreAvec("GET", chemin, [gardes](const ServeurHttpTest::Requete &) {
+            return ServeurHttpTest::Reponse{.corps = liste(*gardes)};
+        });
+        serveur.repondreAvec(
+            "PUT", chemin + QStringLiteral("/ordre"), [gardes](const ServeurHttpTest::Requete &r) {
+                QList<QByteArray> ordonnes;
+                for (const QJsonValue id :
+                    QJsonDocument::fromJson(r.corps).object().value(QStringLiteral("ids")).toArray())
+                    for (const QByteArray &e : std::as_const(*gardes))
+                        if (QJsonDocument::fromJson(e).object().value(QStringLiteral("id")).toInt()
+                            == id.toInt())
+                            ordonnes.append(e);
+                *gardes = ordonnes;
+                return ServeurHttpTest::Reponse{.statut = 204};
+            });
+    }
+    QString focus() const
+    {
+        QWidget *w = QApplication::focusWidget();
+        return w ? w->objectName() : QString();
+    }
+    // Tab from the tabs until the control of key `cle` has the focus; false when it never does.
+    bool tabulerVers(const QString &cle)
+    {
+        vue->activateWindow();
+        if (!QTest::qWaitForWindowActive(vue.get()))
+            return false;
+        trouver(QStringLiteral("catalogue_onglets"))->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 20 && focus() != cle; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return focus() == cle;
+    }
 };
 
 } // namespace
@@ -137,6 +177,9 @@ private slots:
     void reordonner_data();
     void reordonner();
     void reordonnerPendantUnEnvoi();
+    void reordonnerAuClavier_data();
+    void reordonnerAuClavier();
+    void reordonnerRefuse_data();
     void reordonnerRefuse();
     void supprimer_data();
     void supprimer();
@@ -334,15 +377,90 @@ void TstCataloguePage::reordonnerPendantUnEnvoi()
     QCOMPARE_JSON(banc.ordres(cheminPrestations).at(1).json, R"({"ids": [2, 3, 1, 8, 9]})");
 }
 
+void TstCataloguePage::reordonnerAuClavier_data()
+{
+    QTest::addColumn<int>("onglet");
+    QTest::addColumn<QString>("prefixe");
+    QTest::addColumn<QString>("chemin");
+    QTest::addColumn<QList<QByteArray>>("elements");
+    QTest::addColumn<QByteArray>("ids");
+    QTest::addColumn<QStringList>("attendu");
+    QTest::addColumn<QString>("annonce");
+    QTest::newRow("la première prestation descend d'une place")
+        << 0 << "prestation_" << cheminPrestations << prestations << QByteArray(R"({"ids": [2, 1, 3, 8, 9]})")
+        << QStringList{"2", "1", "3"} << "Déplacé en position 2 sur 3.";
+    QTest::newRow("le premier forfait descend d'une place")
+        << 1 << "formule_" << cheminFormules << formules << QByteArray(R"({"ids": [21, 20, 29]})")
+        << QStringList{"21", "20"} << "Déplacé en position 2 sur 2.";
+}
+
+// Alt+Down on the first row, reached with Tab: one request, the one a drop sends; announced; the
+// focus stays on the row once the list is read again; the page left and opened again shows it there.
+void TstCataloguePage::reordonnerAuClavier()
+{
+    QFETCH(int, onglet);
+    QFETCH(QString, prefixe);
+    QFETCH(QString, chemin);
+    QFETCH(QList<QByteArray>, elements);
+    QFETCH(QByteArray, ids);
+    QFETCH(QStringList, attendu);
+    QFETCH(QString, annonce);
+    BancCatalogue banc;
+    banc.garderLOrdre(chemin, elements);
+    banc.ouvrir();
+    banc.onglet(onglet);
+    const QString premier = prefixe + (onglet == 0 ? QStringLiteral("1") : QStringLiteral("20"));
+    QTRY_VERIFY(banc.trouver(premier));
+    QVERIFY(banc.tabulerVers(premier));
+    const QPointer<QWidget> rangee = banc.trouver(premier);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(banc.ordreVisible(prefixe), attendu);
+    QCOMPARE(banc.annonce(), annonce);
+    QTRY_COMPARE(banc.ordres(chemin).size(), 1);
+    QCOMPARE_JSON(banc.ordres(chemin).constFirst().json, ids.toStdString());
+    // Stored, the list is read again and its rows built anew: the focus goes to the new row.
+    QTRY_VERIFY(banc.trouver(premier) && banc.trouver(premier) != rangee);
+    QCOMPARE(banc.focus(), premier);
+    QCOMPARE(QApplication::focusWidget(), banc.trouver(premier));
+    QCOMPARE(banc.ordreVisible(prefixe), attendu);
+
+    banc.routeur()->go(QStringLiteral("/clients"));
+    QTRY_VERIFY(!banc.trouver(premier));
+    banc.routeur()->go(QStringLiteral("/catalogue"));
+    QTRY_VERIFY(banc.trouver(QStringLiteral("catalogue_onglets")));
+    banc.onglet(onglet);
+    QTRY_COMPARE(banc.ordreVisible(prefixe), attendu);
+    QCOMPARE(banc.ordres(chemin).size(), 1);
+}
+
+void TstCataloguePage::reordonnerRefuse_data()
+{
+    QTest::addColumn<bool>("clavier");
+    QTest::newRow("glissée") << false;
+    QTest::newRow("Alt+Haut") << true;
+}
+
+// Refused, dragged or moved by key: the message, the order received back, nothing sent again.
 void TstCataloguePage::reordonnerRefuse()
 {
+    QFETCH(bool, clavier);
     BancCatalogue banc;
     banc.serveur.repondre("PUT", cheminPrestations + QStringLiteral("/ordre"), 403,
         R"({"message": "Action réservée aux administrateurs."})");
     banc.ouvrir();
-    banc.glisser(QStringLiteral("prestation_3"), -2 * banc.hauteur(QStringLiteral("prestation_3")) - 10);
+    if (clavier) {
+        QVERIFY(banc.tabulerVers(QStringLiteral("prestation_3")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::AltModifier);
+        QCOMPARE(banc.ordreVisible(QStringLiteral("prestation_")), (QStringList{"1", "3", "2"}));
+    } else {
+        banc.glisser(QStringLiteral("prestation_3"), -2 * banc.hauteur(QStringLiteral("prestation_3")) - 10);
+    }
     QTRY_COMPARE(banc.annonce(), QStringLiteral("Action réservée aux administrateurs."));
     QTRY_COMPARE(banc.ordreVisible(QStringLiteral("prestation_")), (QStringList{"1", "2", "3"}));
+    QCOMPARE(banc.ordres(cheminPrestations).size(), 1);
+    if (clavier)
+        QCOMPARE(banc.focus(), QStringLiteral("prestation_3"));
 }
 
 void TstCataloguePage::supprimer_data()

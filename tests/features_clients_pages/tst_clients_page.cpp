@@ -5,6 +5,8 @@
 #include "features/clients/data/liste_clients_controleur.h"
 #include "features/clients/presentation/widgets/liste_clients.h"
 
+#include "support/arbre_accessible.h"
+
 #include <QAccessible>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -39,6 +41,7 @@ private slots:
     void pageSuivanteEnEchec();
     void ouvrir_data();
     void ouvrir();
+    void clientMontreEstLaLigneSelectionnee();
 };
 
 void TstClientsPage::volets_data()
@@ -249,6 +252,34 @@ void TstClientsPage::ouvrir()
     QVERIFY(banc.trouver<LigneClient>(QStringLiteral("client_7"))->selectionnee());
     QVERIFY(!banc.trouver<LigneClient>(QStringLiteral("client_4"))->selectionnee());
     QCOMPARE(banc.listes().size(), 2);
+}
+
+// Beside the list, the row of the client shown is the selected one, and only it; another opened
+// from the keyboard takes the selection.
+void TstClientsPage::clientMontreEstLaLigneSelectionnee()
+{
+    BancClients banc;
+    banc.serveur.repondre("GET", cheminClients, 200, reponseListe(trois));
+    banc.serveur.repondre("GET", cheminClient(4), 200, "{\"data\": " + trois.at(0) + "}");
+    banc.serveur.repondre("GET", cheminClient(7), 200, "{\"data\": " + trois.at(1) + "}");
+    banc.demarrer(QStringLiteral("/clients/4"), 1280);
+    QTRY_VERIFY(banc.trouver(QStringLiteral("client_9")));
+    const auto selectionnees = [&banc] {
+        QStringList noms;
+        for (QAccessibleInterface *i : arbre::montres(arbre::interfaceDe(liste(banc))))
+            if (i->state().selected)
+                noms << i->text(QAccessible::Name);
+        return noms;
+    };
+    QCOMPARE(selectionnees(), QStringList{QStringLiteral("Camille Morel")});
+    for (const char *cle : {"client_4", "client_7", "client_9"})
+        QVERIFY(arbre::interfaceDe(banc.trouver(QLatin1String(cle)))->state().selectable);
+
+    auto *lea = banc.trouver<QAbstractButton>(QStringLiteral("client_7"));
+    lea->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(lea, Qt::Key_Space);
+    QTRY_COMPARE(banc.location(), QStringLiteral("/clients/7"));
+    QCOMPARE(selectionnees(), QStringList{QStringLiteral("Léa Girard")});
 }
 
 QTEST_MAIN(TstClientsPage)

@@ -12,8 +12,10 @@
 #include "features/messages/presentation/widgets/journal_messages.h"
 
 #include "reponses_messages.h"
+#include "support/arbre_accessible.h"
 #include "support/json_test.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include <boost/json.hpp>
@@ -67,6 +69,7 @@ class TstMessagesPage : public QObject {
 private slots:
     void initTestCase() { Animation::setDesactivees(true); }
     void affichage();
+    void carteDitSiElleEstOuverte();
     void interrupteurChangeLeSousTitreSansEnregistrer();
     void avertissementsDeConfiguration();
     void enregistrerEnvoieLesTextesTelsQueSaisis();
@@ -112,6 +115,30 @@ void TstMessagesPage::affichage()
         QStringLiteral("Bonjour {prenom}, jour{prenom}"));
     QCOMPARE(banc.texte(QStringLiteral("messages_rappel_jour_apercu")), QStringLiteral("SMS jour"));
     QCOMPARE(banc.texte(QStringLiteral("messages_rappel_jour_cout")), QStringLiteral("1 SMS · 8 caractères"));
+}
+
+// The header of a folding card is announced expandable, open or folded, and flips with a key;
+// open, its fields are in the tree.
+void TstMessagesPage::carteDitSiElleEstOuverte()
+{
+    BancMessages banc;
+    auto *entete = banc.trouver<QAbstractButton>(QStringLiteral("messages_confirmation_entete"));
+    QAccessibleInterface *i = arbre::controle(banc.vue.get(), QStringLiteral("Confirmation"));
+    QVERIFY(i && i->object() == entete);
+    QVERIFY(i->state().expandable && i->state().collapsed && !i->state().expanded);
+    auto *sujet = banc.vue->findChild<QLineEdit *>(QStringLiteral("messages_confirmation_sujet"));
+    QVERIFY(sujet && !arbre::dansLArbre(banc.vue.get(), sujet));
+
+    entete->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(entete, Qt::Key_Space);
+    QVERIFY(banc.carte("confirmation")->deplie());
+    QVERIFY(i->state().expandable && i->state().expanded && !i->state().collapsed);
+    QVERIFY(arbre::dansLArbre(banc.vue.get(), sujet));
+
+    QTest::keyClick(entete, Qt::Key_Space);
+    QVERIFY(!banc.carte("confirmation")->deplie());
+    QVERIFY(i->state().collapsed && !i->state().expanded);
+    QVERIFY(!arbre::dansLArbre(banc.vue.get(), sujet));
 }
 
 void TstMessagesPage::interrupteurChangeLeSousTitreSansEnregistrer()
@@ -231,6 +258,8 @@ void TstMessagesPage::refus422PuisEnregistrementPropre()
     QCOMPARE(
         banc.texte(QStringLiteral("messages_heures_erreur")), QStringLiteral("La fin doit suivre le début."));
     QVERIFY(banc.carte("rappel_veille")->deplie());
+    QVERIFY(
+        arbre::interfaceDe(banc.trouver(QStringLiteral("messages_rappel_veille_entete")))->state().expanded);
     QVERIFY(!banc.carte("confirmation")->deplie());
     QCOMPARE(banc.erreurSous(QStringLiteral("messages_rappel_veille_sms_texte")),
         QStringLiteral("Ce texte est obligatoire pour ce canal."));

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr char kForme[] = "belvane_accessibilite";
+constexpr char kDeplie[] = "belvane_accessibilite_deplie";
+constexpr char kSelectionne[] = "belvane_accessibilite_selectionne";
 
 // The text as shown: "&&" is an ampersand, a lone "&" marks a mnemonic.
 QString sansMnemonique(const QString &texte)
@@ -82,6 +84,15 @@ public:
         etat.checked = b->isChecked();
         etat.pressed = b->isDown();
         etat.hasPopup = menu();
+        if (const QVariant deplie = b->property(kDeplie); deplie.isValid()) {
+            etat.expandable = true;
+            etat.expanded = deplie.toBool();
+            etat.collapsed = !etat.expanded;
+        }
+        if (const QVariant selectionne = b->property(kSelectionne); selectionne.isValid()) {
+            etat.selectable = true;
+            etat.selected = selectionne.toBool();
+        }
         if (SurcoucheModale::horsDePortee(b))
             etat.disabled = true;
         return etat;
@@ -209,6 +220,17 @@ QList<QAccessible::InterfaceFactory> &fabriques()
 
 bool g_installees = false;
 
+// Sets a state held in the property `nom`; a change of a state already set is told.
+void changerEtat(QWidget *w, const char *nom, bool valeur, QAccessible::State change)
+{
+    const QVariant avant = w->property(nom);
+    w->setProperty(nom, valeur);
+    if (!avant.isValid() || avant.toBool() == valeur)
+        return;
+    QAccessibleStateChangeEvent evenement(w, change);
+    QAccessible::updateAccessibility(&evenement);
+}
+
 // QApplication installs the factory of Qt's own widgets as it starts, and the last installed is
 // asked first: the application's go in at the first turn of the event loop, unless a widget that
 // needs them is built before.
@@ -259,6 +281,21 @@ void installerFabriques()
     QAccessible::installFactory(fabriqueBoutons);
     for (QAccessible::InterfaceFactory fabrique : std::as_const(fabriques()))
         QAccessible::installFactory(fabrique);
+}
+
+void setDeplie(QAbstractButton *bouton, bool deplie)
+{
+    QAccessible::State change;
+    change.expanded = true;
+    change.collapsed = true;
+    changerEtat(bouton, kDeplie, deplie, change);
+}
+
+void setSelectionne(QAbstractButton *bouton, bool selectionne)
+{
+    QAccessible::State change;
+    change.selected = true;
+    changerEtat(bouton, kSelectionne, selectionne, change);
 }
 
 bool cliquerParEntree(QAbstractButton *bouton, QKeyEvent *event)

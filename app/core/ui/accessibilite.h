@@ -22,6 +22,15 @@ enum class Forme {
 // Says how the button is announced; to call first in its constructor, before anything announces it.
 void activerParClic(QAbstractButton *bouton, Forme forme = Forme::bouton);
 
+// Announces the button as the control that folds and unfolds what shows below it (a card's
+// header): expandable, expanded while `deplie`. A change is told to assistive technologies.
+void setDeplie(QAbstractButton *bouton, bool deplie);
+
+// Announces the button as an item of a list whose chosen item shows elsewhere (the client shown
+// beside the list): selectable, selected while `selectionne`. A change is told to assistive
+// technologies.
+void setSelectionne(QAbstractButton *bouton, bool selectionne);
+
 // Return and Enter click the button as Space does, for a button that opens what it shows (an
 // appointment's block or card); answers whether the key was taken. Called from its keyPressEvent.
 bool cliquerParEntree(QAbstractButton *bouton, QKeyEvent *event);

@@ -67,10 +67,16 @@ void dessinerCarte(QPainter &p, const QAbstractButton *bouton, const QRectF &zon
     p.setPen(QPen(k.bordure, 1));
     p.setBrush(k.surface);
     p.drawRoundedRect(zone, kRayon, kRayon);
-    const QColor voile = voileEtat(k.textePrincipal, bouton->isDown(), bouton->underMouse(), focusClavierVisible(bouton));
+    const QColor voile = voileEtat(k.textePrincipal, bouton->isDown(), bouton->underMouse(), false);
     if (voile.alpha() > 0) {
         p.setPen(Qt::NoPen);
         p.setBrush(voile);
         p.drawRoundedRect(zone, kRayon, kRayon);
+    }
+    // The keyboard's focus as the other rows show it: the veil alone reads as a hover.
+    if (focusClavierVisible(bouton)) {
+        p.setPen(QPen(k.accent, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(zone.adjusted(1, 1, -1, -1), kRayon - 1, kRayon - 1);
     }
 }

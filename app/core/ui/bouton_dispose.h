@@ -18,7 +18,8 @@ public:
 };
 
 // A BoutonDispose drawn as a card inset by 16 px at the sides and 4 above and below, so that cards
-// stacked in a list stand apart: rounded corners, border and surface, the state veil over them.
+// stacked in a list stand apart: rounded corners, border and surface, the state veil and the focus
+// ring over them.
 // Only the card's surface answers the mouse.
 class BoutonCarte : public BoutonDispose {
     Q_OBJECT
@@ -37,5 +38,5 @@ private:
 };
 
 // Paints the card of `bouton` on `zone`: rounded corners, border and surface, the veil of its state
-// (pressed, hovered, keyboard focus) over them.
+// (pressed, hovered) over them, and a ring in the accent colour while it has the keyboard's focus.
 void dessinerCarte(QPainter &p, const QAbstractButton *bouton, const QRectF &zone);

@@ -307,8 +307,20 @@ void CarteEtape::actualiser(bool anime)
     m_libelleResume->setVisible(pliee && m_resume.has_value());
 
     m_entete->setObjectName(depliable ? QStringLiteral("etape_%1_entete").arg(m_numero) : QString());
+    // A fold that changes once the card is built is told to assistive technologies.
+    const bool change = m_entete->property("depliable").isValid()
+        && (m_entete->property("depliable").toBool() != depliable
+            || m_entete->property("repliee").toBool() != pliee);
     m_entete->setProperty("depliable", depliable);
     m_entete->setProperty("repliee", pliee);
+    if (change) {
+        QAccessible::State etats;
+        etats.expandable = true;
+        etats.expanded = true;
+        etats.collapsed = true;
+        QAccessibleStateChangeEvent evenement(m_entete, etats);
+        QAccessible::updateAccessibility(&evenement);
+    }
     m_entete->setFocusPolicy(depliable ? Qt::StrongFocus : Qt::NoFocus);
     m_entete->setCursor(depliable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     m_entete->setAccessibleName(m_titre->text());

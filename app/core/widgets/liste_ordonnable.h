@@ -11,7 +11,8 @@
 #include <functional>
 #include <optional>
 
-// A vertical list whose rows the user reorders by dragging, the new order saved through a callback.
+// A vertical list whose rows the user reorders by dragging (or with Alt+Up and Alt+Down on a row),
+// the new order saved through a callback.
 //
 // The new order shows at once and stays while the save runs and until the elements given catch up;
 // a failed save puts the order of the elements back. One save runs at a time: a reorder made while
@@ -131,6 +132,10 @@ private:
     // Every row built anew from the elements shown.
     void reconstruire()
     {
+        const int focus = rangeeAvecFocus();
+        const std::optional<K> cleFocus = focus >= 0 && focus < m_clesRangees.size()
+            ? std::optional<K>(m_clesRangees.at(focus))
+            : std::nullopt;
         QList<QWidget *> rangees;
         m_clesRangees.clear();
         for (const T &e : affiches()) {
@@ -143,7 +148,7 @@ private:
             rangees.append(r);
             m_clesRangees.append(m_cle(e));
         }
-        montrerRangees(rangees);
+        montrerRangees(rangees, cleFocus ? int(indexDe(m_clesRangees, *cleFocus)) : -1);
     }
 
     // The same rows, put in the order shown.

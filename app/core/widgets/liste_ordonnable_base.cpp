@@ -1,11 +1,15 @@
 #include "core/widgets/liste_ordonnable_base.h"
 
+#include "core/raccourcis/modificateurs.h"
 #include "core/theme.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/ombre.h"
+#include "core/widgets/annoncer.h"
 #include "core/widgets/poignee_ordonnable.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -19,6 +23,14 @@ constexpr int kBas = 88;
 constexpr double kElevationGlisse = 4;
 constexpr double kRayonGlisse = 16;
 constexpr int kBordDefilement = 32;
+
+// -1 for Alt+Up, 1 for Alt+Down, else 0.
+int sensDeplacement(const QKeyEvent &touche)
+{
+    if (modificateurs::de(touche) != modificateurs::alt)
+        return 0;
+    return touche.key() == Qt::Key_Up ? -1 : touche.key() == Qt::Key_Down ? 1 : 0;
+}
 } // namespace
 
 // The scrolled surface: lays the rows out itself (no layout, so that a dragged row can float) and
@@ -102,14 +114,12 @@ PoigneeOrdonnable *ListeOrdonnableBase::nouvellePoignee()
     return new PoigneeOrdonnable(this, m_contenu);
 }
 
-void ListeOrdonnableBase::montrerRangees(const QList<QWidget *> &rangees)
+void ListeOrdonnableBase::montrerRangees(const QList<QWidget *> &rangees, int heritiere)
 {
-    // Later: one of them may hold the mouse grab of the event being handled.
-    for (QWidget *ancienne : std::as_const(m_rangees))
-        if (!rangees.contains(ancienne)) {
-            ancienne->hide();
-            ancienne->deleteLater();
-        }
+    QWidget *focus = QApplication::focusWidget();
+    const int avecFocus = indexDe(focus);
+    QWidget *quittee
+        = avecFocus >= 0 && !rangees.contains(m_rangees.at(avecFocus)) ? m_rangees.at(avecFocus) : nullptr;
     const QList<QWidget *> avant = m_rangees;
     m_rangees = rangees;
     for (int i = 0; i < m_rangees.size(); ++i) {
@@ -123,6 +133,38 @@ void ListeOrdonnableBase::montrerRangees(const QList<QWidget *> &rangees)
         r->show();
     }
     disposer();
+    empiler();
+    // Before the old row hides: hidden, it would hand the focus to whatever follows it.
+    if (quittee && heritiere >= 0 && heritiere < m_rangees.size()) {
+        QWidget *nouvelle = m_rangees.at(heritiere);
+        QWidget *cible = nouvelle;
+        if (focus != quittee && !focus->objectName().isEmpty())
+            if (auto *pareil = nouvelle->findChild<QWidget *>(focus->objectName());
+                pareil && pareil->focusPolicy() != Qt::NoFocus)
+                cible = pareil;
+        if (cible->focusPolicy() != Qt::NoFocus)
+            cible->setFocus(Qt::OtherFocusReason);
+    }
+    // Later: one of them may hold the mouse grab of the event being handled.
+    for (QWidget *ancienne : avant)
+        if (!rangees.contains(ancienne)) {
+            ancienne->hide();
+            ancienne->deleteLater();
+        }
+}
+
+int ListeOrdonnableBase::rangeeAvecFocus() const
+{
+    return indexDe(QApplication::focusWidget());
+}
+
+void ListeOrdonnableBase::empiler()
+{
+    for (QWidget *r : std::as_const(m_rangees))
+        r->raise();
+    if (m_pied)
+        m_pied->raise();
+    accessibilite::ordonnerTabulation(m_contenu);
 }
 
 void ListeOrdonnableBase::surveiller(QWidget *rangee)
@@ -242,10 +284,25 @@ void ListeOrdonnableBase::terminerGlisser()
     m_glisse = -1;
     m_cible = -1;
     m_parAppuiLong = false;
-    if (ancien != final)
+    if (ancien != final) {
         deposer(ancien, final);
-    else
+    } else {
         disposer();
+        empiler();
+    }
+}
+
+void ListeOrdonnableBase::deplacerAuClavier(int index, int sens)
+{
+    const int final = index + sens;
+    if (m_glisse >= 0 || final < 0 || final >= m_rangees.size())
+        return;
+    annulerAppui();
+    // Told first: a save that answers at once (a refusal, rows built anew) comes after it.
+    annoncer(this, QStringLiteral("Déplacé en position %1 sur %2.").arg(final + 1).arg(m_rangees.size()));
+    deposer(index, final);
+    if (const int avecFocus = rangeeAvecFocus(); avecFocus >= 0)
+        ensureWidgetVisible(m_rangees.at(avecFocus));
 }
 
 void ListeOrdonnableBase::abandonnerGlisser()
@@ -312,6 +369,17 @@ bool ListeOrdonnableBase::eventFilter(QObject *objet, QEvent *event)
                 annulerAppui();
         }
         break;
+    }
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+        // Taken before any shortcut of the window that would claim the same keys.
+        const int sens = sensDeplacement(*static_cast<QKeyEvent *>(event));
+        if (sens == 0 || indexDe(objet) < 0)
+            break;
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            deplacerAuClavier(indexDe(objet), sens);
+        return true;
     }
     case QEvent::MouseButtonRelease:
         if (m_parAppuiLong && m_glisse >= 0) {

@@ -14,6 +14,10 @@ class QTimer;
 // press anywhere on the row. 8 px above the first row; the footer right after the last row, then
 // 88 px. While a row is dragged it follows the pointer and the other rows make room where it would
 // land; the drop is handed to deposer().
+//
+// From the keyboard, Alt+Up and Alt+Down on a row (or on a control inside it) move it one place, as
+// a drop there would: the move is announced and the focus stays on it. Tab and assistive
+// technologies meet the rows in the order shown.
 class ListeOrdonnableBase : public QScrollArea {
     Q_OBJECT
 public:
@@ -40,7 +44,11 @@ protected:
     // A new handle for a row about to be built; the row's builder places it.
     PoigneeOrdonnable *nouvellePoignee();
     // Shows these rows, in this order, and deletes the rows shown before that are not among them.
-    void montrerRangees(const QList<QWidget *> &rangees);
+    // When one of those held the focus, it passes to its counterpart in the row at `heritiere` (the
+    // control of the same key, else the row).
+    void montrerRangees(const QList<QWidget *> &rangees, int heritiere = -1);
+    // The row that holds the focus, or -1.
+    int rangeeAvecFocus() const;
     // The row shown at `ancien` was dropped so that it ends at `final` in the new order.
     virtual void deposer(int ancien, int final) = 0;
     // Stops a drag without dropping (the rows are about to change under it).
@@ -58,6 +66,9 @@ private:
     void peindreOmbre(QPainter &p) const;
     void defilerSiBord(QPointF global);
     void annulerAppui();
+    void deplacerAuClavier(int index, int sens);
+    // Stacks the rows and the footer in the order shown, for Tab and for assistive technologies.
+    void empiler();
 
     QWidget *m_contenu;
     QList<QWidget *> m_rangees;

@@ -8,7 +8,8 @@
 class ListeOrdonnableBase;
 
 // The drag handle of one row of a ListeOrdonnable: pressing and dragging it moves its row at once
-// (no long press needed). The row's builder decides where to place it.
+// (no long press needed). The row's builder decides where to place it. It takes no focus: the
+// keyboard moves the row from the row itself, as its description tells.
 class PoigneeOrdonnable : public QWidget {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 // The catalogue's and the staff's sheets: both tabs of the catalogue at a wide and a narrow width,
-// the forms of a service and of a package, and the staff page, over containers that answer from
-// memory.
+// a service moved from the keyboard, the forms of a service and of a package, and the staff page,
+// over containers that answer from memory.
 
 #include "planches.h"
 #include "planches_porteur.h"
@@ -15,6 +15,8 @@
 #include "features/personnel/presentation/personnel_page.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabBar>
 
@@ -86,6 +88,41 @@ QWidget *catalogue(int largeur, int onglet)
     return porteur;
 }
 
+// Stores whatever it is given at once.
+class PrestationsEnMemoire : public PrestationsRepository {
+public:
+    QCoro::Task<std::vector<Prestation>> lister() override { co_return prestations(); }
+    QCoro::Task<Prestation> creer(DonneesPrestation) override { co_return Prestation{}; }
+    QCoro::Task<Prestation> modifier(int, DonneesPrestation) override { co_return Prestation{}; }
+    QCoro::Task<> supprimer(int) override { co_return; }
+    QCoro::Task<> ordonner(std::vector<int>) override { co_return; }
+    QCoro::Task<Prestation> choisirCouleur(int, std::optional<CouleurAgenda>) override
+    {
+        co_return Prestation{};
+    }
+};
+
+// The second service moved one place down with Alt+Down: the focus stays on it, and the move is
+// announced.
+QWidget *deplaceAuClavier(int largeur)
+{
+    auto *porteur = porteurCatalogue(largeur, largeur < 720 ? 1100 : 760);
+    porteur->conteneur->overrideWithValue(prestationsRepositoryProvider,
+        std::shared_ptr<PrestationsRepository>(std::make_shared<PrestationsEnMemoire>()));
+    auto *page = new CataloguePage(*porteur->conteneur, porteur);
+    porteur->layout()->addWidget(page);
+    porteur->show();
+    QCoreApplication::processEvents();
+    if (auto *rangee = page->findChild<QWidget *>(QStringLiteral("prestation_2"))) {
+        porteur->activateWindow();
+        rangee->setFocus(Qt::TabFocusReason);
+        porteur->setAttribute(Qt::WA_KeyboardFocusChange);
+        QKeyEvent touche(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+        QCoreApplication::sendEvent(rangee, &touche);
+    }
+    return porteur;
+}
+
 QWidget *formulairePrestation(int largeur)
 {
     auto *porteur = porteurCatalogue(largeur, 760);
@@ -145,6 +182,9 @@ static std::vector<Planche> planchesCatalogue()
         {QStringLiteral("41-catalogue-prestations-etroit"), [](Theme &) { return catalogue(600, 0); }},
         {QStringLiteral("42-catalogue-forfaits"), [](Theme &) { return catalogue(1280, 1); }},
         {QStringLiteral("43-catalogue-forfaits-etroit"), [](Theme &) { return catalogue(600, 1); }},
+        {QStringLiteral("43-catalogue-deplace-au-clavier"), [](Theme &) { return deplaceAuClavier(1280); }},
+        {QStringLiteral("43-catalogue-deplace-au-clavier-etroit"),
+            [](Theme &) { return deplaceAuClavier(600); }},
         {QStringLiteral("44-prestation-erreurs"), [](Theme &) { return formulairePrestation(1280); }},
         {QStringLiteral("45-prestation-modification-etroit"), [](Theme &) { return modificationPrestation(600); }},
         {QStringLiteral("46-forfait-nouveau"), [](Theme &) { return formulaireFormule(1280, std::nullopt); }},

@@ -86,6 +86,7 @@ private:
     {
         m_corps->setVisible(ouvert);
         m_chevron->setCode(ouvert ? glyphes::chevronHaut : glyphes::chevronBas);
+        accessibilite::setDeplie(this, ouvert);
         setToolTip(ouvert ? QStringLiteral("Replier") : QStringLiteral("Afficher le texte"));
     }
 

@@ -41,6 +41,7 @@ LigneClient::LigneClient(const Client &client, QWidget *parent)
     , m_id(client.id)
 {
     accessibilite::activerParClic(this);
+    accessibilite::setSelectionne(this, false);
     setObjectName(QStringLiteral("client_%1").arg(client.id));
     setAccessibleName(client.nomComplet());
     setFocusPolicy(Qt::StrongFocus);
@@ -86,6 +87,7 @@ void LigneClient::setSelectionnee(bool selectionnee)
     if (selectionnee == m_selectionnee)
         return;
     m_selectionnee = selectionnee;
+    accessibilite::setSelectionne(this, selectionnee);
     const RoleCouleur texte = selectionnee ? &CouleursBelvane::accentTexte : nullptr;
     m_titre->setCouleur(texte);
     if (m_sousTitre)

@@ -19,8 +19,8 @@ namespace toolkit {
 class ProviderContainer;
 }
 
-// One client of the list: avatar, name, phone and e-mail, chevron. Highlighted when it is the
-// client shown beside the list.
+// One client of the list: avatar, name, phone and e-mail, chevron. Highlighted, and announced
+// selected, when it is the client shown beside the list.
 class LigneClient : public QAbstractButton {
     Q_OBJECT
 public:

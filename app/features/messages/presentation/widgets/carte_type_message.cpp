@@ -224,6 +224,7 @@ void CarteTypeMessage::setDeplie(bool deplie)
     m_deplie = deplie;
     m_corps->setVisible(deplie);
     m_chevron->setCode(deplie ? glyphes::chevronHaut : glyphes::chevronBas);
+    accessibilite::setDeplie(m_entete, deplie);
     texte_brut::setInfobulle(
         m_entete, deplie ? QStringLiteral("Replier") : QStringLiteral("Afficher le détail"));
 }
