@@ -1,15 +1,17 @@
 // The agenda against the stand-in back end: one view reached by two roads with the animations on
 // (the same picture, the same accessibility tree, nothing of the view left behind); a block of the
-// week found in the accessibility tree and opened from the keyboard; a week forward and back, a
-// practitioner's filter, the month, an appointment opened and the same period found again; the
-// unavailability panel listing the appointments a new closing falls on, retrying a partial Cal.com
-// mirroring, and refusing a range of hours that ends before it starts.
+// week, and this week's partly mirrored unavailability, found in the accessibility tree and opened
+// from the keyboard; a week forward and back, a practitioner's filter, the month, an appointment
+// opened and the same period found again; the unavailability panel listing the appointments a new
+// closing falls on, retrying a partial Cal.com mirroring, and refusing a range of hours that ends
+// before it starts.
 
 #include "support/arbre_accessible.h"
 #include "support/banc_application.h"
 #include "support/scenario_standin.h"
 
 #include "core/animation.h"
+#include "core/locale_francaise.h"
 #include "core/widgets/bandeau_message.h"
 #include "core/widgets/transition_periode.h"
 #include "features/rendez_vous/data/indisponibilites_repository.h"
@@ -135,6 +137,7 @@ private slots:
     void memeVueParDeuxChemins_data();
     void memeVueParDeuxChemins();
     void blocDeLaSemaineAuClavier();
+    void indisponibiliteDeLaSemaineAuClavier();
     void parcours();
     void fermetureSurDesRendezVous();
     void miroirPartielReessaye();
@@ -237,6 +240,58 @@ void TstE2eAgenda::blocDeLaSemaineAuClavier()
         [&] { return m_banc->location() == QStringLiteral("/agenda/%1").arg(cherche->id); }, 10000));
     m_banc->routeur()->pop();
     QVERIFY(QTest::qWaitFor([&] { return m_banc->location() == QStringLiteral("/agenda"); }, 10000));
+}
+
+// This week's partly mirrored unavailability is in the week grid's accessibility tree with its
+// text; Tab reaches it from its day's header, Enter opens it (a strip opens the first of its day's
+// absences) in the unavailability panel, and the keyboard is back on it once the panel is cancelled.
+void TstE2eAgenda::indisponibiliteDeLaSemaineAuClavier()
+{
+    m_banc->routeur()->go(QStringLiteral("/agenda"));
+    QVERIFY(QTest::qWaitFor([&] { return charge(); }, 10000));
+    touche(Qt::Key_S, QStringLiteral("s"));
+    QVERIFY(
+        QTest::qWaitFor([&] { return pose() && qobject_cast<GrilleHoraire *>(agenda()->contenu()); }, 10000));
+    const Periode semaine = agenda()->periode();
+    const std::vector<Indisponibilite> liste = attendreValeur(indisponibilites(
+        m_banc->conteneur->read(indisponibilitesRepositoryProvider), semaine.du, semaine.au));
+    const auto partielle = std::find_if(liste.begin(), liste.end(),
+        [](const Indisponibilite &i) { return i.etatCalcom == EtatCalcomIndisponibilite::partielle; });
+    QVERIFY(partielle != liste.end());
+    const QDate jour = std::max(semaine.du, partielle->debut.toLocalTime().date());
+    const bool absence = partielle->type == TypeIndisponibilite::absence;
+    const QString cle = absence ? QStringLiteral("grille_absences_") + jour.toString(Qt::ISODate)
+                                : QStringLiteral("grille_indisponibilite_%1").arg(partielle->id);
+    // What opens: the first of the day's absences for a strip (no practitioner is filtered).
+    const auto premiere = std::find_if(liste.begin(), liste.end(), [&](const Indisponibilite &i) {
+        return absence ? i.type == TypeIndisponibilite::absence && i.touche(jour) : i.id == partielle->id;
+    });
+    // A band shows on each day it covers, under the same key: that day's says so.
+    QWidget *element = nullptr;
+    for (QWidget *w : agenda()->contenu()->findChildren<QWidget *>(cle))
+        if (w->accessibleName().contains(localeFrancaise().toString(jour, QStringLiteral("dddd d MMMM"))))
+            element = w;
+    QVERIFY(element);
+    QVERIFY(arbre::dansLArbre(m_banc->vue.get(), element));
+    QVERIFY2(arbre::interfaceDe(element)
+                 ->text(QAccessible::Name)
+                 .contains(partielle->titre() + QStringLiteral(" · ")
+                     + motif_indisponibilite::libelle(partielle->motif)),
+        qPrintable(element->accessibleName()));
+
+    m_banc->trouver(QStringLiteral("grille_jour_") + jour.toString(Qt::ISODate))
+        ->setFocus(Qt::TabFocusReason);
+    for (int n = 0; n < 20 && QApplication::focusWidget() != element; ++n)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), element);
+    QTest::keyClick(element, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return m_banc->trouver(QStringLiteral("panneau_indisponibilite")) != nullptr; }, 10000));
+    QCOMPARE(m_banc->texte(QStringLiteral("panneau_titre")), premiere->titre());
+    QVERIFY(presser(QStringLiteral("indispo_annuler")));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return m_banc->trouver(QStringLiteral("panneau_indisponibilite")) == nullptr; }, 10000));
+    QCOMPARE(QApplication::focusWidget(), element);
 }
 
 void TstE2eAgenda::parcours()

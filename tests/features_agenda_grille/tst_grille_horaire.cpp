@@ -1,8 +1,10 @@
 // The time grid driven with the pointer: taps, hover, the now line, the block's menu, and the drag
 // that moves a booked appointment through the appointment actions (confirmation, request, refusal);
-// its blocks reached by the keyboard and by assistive technologies; the text of short bands.
+// its blocks, closings and absences reached by the keyboard and by assistive technologies, and the
+// keyboard kept in the grid when what had it goes; the text of short bands.
 
 #include "features_rendez_vous_presentation/banc_actions.h"
+#include "support/arbre_accessible.h"
 
 #include "core/animation.h"
 #include "core/plateforme/canaux_provider.h"
@@ -94,6 +96,55 @@ Indisponibilite fermeture(const QDate &jour, int minutes, MotifIndisponibilite m
     i.fin = i.debut.addSecs(minutes * 60);
     i.dateDebut = i.dateFin = jour;
     return i;
+}
+
+// An unavailability of `jour` from `debut` to `fin` (the next midnight by default), absent names
+// making it an absence.
+Indisponibilite indisponibilite(int id, MotifIndisponibilite motif, const QDate &jour,
+    QTime debut = QTime(0, 0), std::optional<QDateTime> fin = std::nullopt, const QStringList &absents = {})
+{
+    Indisponibilite i;
+    i.id = id;
+    i.type = absents.isEmpty() ? TypeIndisponibilite::fermeture : TypeIndisponibilite::absence;
+    i.motif = motif;
+    i.debut = QDateTime(jour, debut);
+    i.fin = fin.value_or(QDateTime(jour.addDays(1), QTime(0, 0)));
+    i.journeeEntiere = i.debut.time() == QTime(0, 0) && i.fin.time() == QTime(0, 0);
+    i.dateDebut = jour;
+    i.dateFin = i.fin.addSecs(-1).date();
+    for (const QString &prenom : absents)
+        i.praticiens.push_back({std::nullopt, int(i.praticiens.size()) + 1, QStringLiteral("Nom"), prenom});
+    return i;
+}
+
+// A week whose Monday holds a strip of two absences (Claire all day, Inès and Léa in the
+// afternoon), a closing at noon between two appointments, and whose Wednesday and Thursday morning
+// are closed, an appointment on the Thursday afternoon.
+GrilleHoraire::Entrees semaineFermee()
+{
+    const QDate jeudi = kLundi.addDays(3);
+    return {.jours = semaine(),
+        .rendezVous = {rdv(1, kLundi, QTime(14, 0), 60),
+            rdv(2, kLundi, QTime(10, 0), 30, StatutRendezVous::effectue), rdv(3, jeudi, QTime(15, 0), 60)},
+        .indisponibilites = {indisponibilite(8, MotifIndisponibilite::conges, kLundi, QTime(0, 0),
+                                 std::nullopt, {QStringLiteral("Claire")}),
+            indisponibilite(9, MotifIndisponibilite::formation, kLundi, QTime(14, 0),
+                QDateTime(kLundi, QTime(16, 0)), {QStringLiteral("Inès"), QStringLiteral("Léa")}),
+            indisponibilite(
+                5, MotifIndisponibilite::autre, kLundi, QTime(12, 0), QDateTime(kLundi, QTime(13, 30))),
+            indisponibilite(7, MotifIndisponibilite::fermetureExceptionnelle, kLundi.addDays(2), QTime(0, 0),
+                QDateTime(jeudi, QTime(14, 0)))},
+        .enteteJour = [](const QDate &) {}};
+}
+
+// The key of the widget that has the keyboard and the name assistive technologies give it.
+QString focusEtNom()
+{
+    QWidget *w = QApplication::focusWidget();
+    if (!w)
+        return {};
+    return w->objectName() + QStringLiteral(" | ")
+        + QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
 }
 
 QPointF hautDe(const GrilleHoraire *g, const QString &cle, double dy = 10)
@@ -335,6 +386,134 @@ private slots:
         i->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         Banc::attendreTour();
         QCOMPARE(b.routeur->location(), QStringLiteral("/agenda/3"));
+    }
+
+    // The closings and absences are objects of their own too (what they are and when; Press opens
+    // them), with their day for the keyboard and for assistive technologies: Tab goes from a day's
+    // header to its strip of absences, then to its bands and blocks from the top down, then to the
+    // next day; a band over two days is on each. Enter, the Press action and the mouse open what
+    // the mouse opens: the band's unavailability, the first of the strip's; the mouse leaves the
+    // keyboard on what it opened, for when that closes.
+    void indisponibilitesAuClavier()
+    {
+        Banc b(1100, 800);
+        b.fenetre->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(b.fenetre.get()));
+        QList<int> ouvertes;
+        GrilleHoraire::Entrees entrees = semaineFermee();
+        entrees.ouvrirIndisponibilite = [&ouvertes](const Indisponibilite &i) { ouvertes << i.id; };
+        GrilleHoraire *g = montrer(b, entrees);
+
+        const QStringList elements{
+            QStringLiteral("grille_absences_2025-03-10 | Claire absent(e) · Congés, lundi 10 mars, toute la "
+                           "journée ; Absents : Inès, Léa · Formation, de 14:00 à 16:00"),
+            QStringLiteral("bloc_rendez_vous_2 | 10:00, Camille Morel, Massage relaxant, Effectué"),
+            QStringLiteral(
+                "grille_indisponibilite_5 | Institut fermé · Autre, lundi 10 mars, de 12:00 à 13:30"),
+            QStringLiteral("bloc_rendez_vous_1 | 14:00, Camille Morel, Massage relaxant, Réservé"),
+            QStringLiteral(
+                "grille_indisponibilite_7 | Institut fermé · Fermeture exceptionnelle, mercredi 12 mars, "
+                "toute la journée"),
+            QStringLiteral(
+                "grille_indisponibilite_7 | Institut fermé · Fermeture exceptionnelle, jeudi 13 mars, "
+                "jusqu’à 14:00"),
+            QStringLiteral("bloc_rendez_vous_3 | 15:00, Camille Morel, Massage relaxant, Réservé")};
+        const auto entete = [](int jour, const char *nom) {
+            return QStringLiteral("grille_jour_%1 | %2")
+                .arg(kLundi.addDays(jour).toString(Qt::ISODate), QString::fromUtf8(nom));
+        };
+        const QStringList attendus{entete(0, "lundi 10 mars"), elements[0], elements[1], elements[2],
+            elements[3], entete(1, "mardi 11 mars"), entete(2, "mercredi 12 mars"), elements[4],
+            entete(3, "jeudi 13 mars"), elements[5], elements[6], entete(4, "vendredi 14 mars"),
+            entete(5, "samedi 15 mars"), entete(6, "dimanche 16 mars")};
+
+        // Read in that order, each with the actions of a button.
+        QStringList lus;
+        for (QAccessibleInterface *i : arbre::montres(arbre::interfaceDe(g->corps())))
+            if (i->object() != g->corps()) {
+                QVERIFY(arbre::agit(i));
+                lus << i->object()->objectName() + QStringLiteral(" | ") + i->text(QAccessible::Name);
+            }
+        QCOMPARE(lus, elements);
+
+        // Tab from the grid's scroll area, where a click leaves the keys; Enter on each closing.
+        g->defilement()->setFocus(Qt::MouseFocusReason);
+        QStringList arrets;
+        for (qsizetype n = 0; n < attendus.size(); ++n) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            arrets << focusEtNom();
+            const QString cle = QApplication::focusWidget()->objectName();
+            if (cle.startsWith(QStringLiteral("grille_indisponibilite_"))
+                || cle.startsWith(QStringLiteral("grille_absences_")))
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QCOMPARE(arrets, attendus);
+        QCOMPARE(ouvertes, (QList<int>{8, 5, 7, 7}));
+
+        ouvertes.clear();
+        arbre::presser(
+            arbre::interfaceDe(g->corps()->findChild<QWidget *>(QStringLiteral("grille_indisponibilite_5"))));
+        QCOMPARE(ouvertes, QList<int>{5});
+        ouvertes.clear();
+        QTest::mouseClick(g->corps(), Qt::LeftButton, {},
+            hautDe(g, QStringLiteral("grille_absences_2025-03-10"), 5).toPoint());
+        QCOMPARE(ouvertes, QList<int>{8});
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("grille_absences_2025-03-10"));
+    }
+
+    // When what has the keyboard leaves the grid (an unavailability deleted, an appointment moved
+    // away), the keyboard goes to the day's next element, else to the day's header, else (the day
+    // view has none) to the day's element before; never to the grid's scroll area.
+    void focusApresDisparition_data()
+    {
+        QTest::addColumn<bool>("semaine");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("bande, l'élément suivant du jour") << true << "grille_indisponibilite_5"
+                                                          << "bloc_rendez_vous_1";
+        QTest::newRow("bandeau, l'élément suivant du jour") << true << "grille_absences_2025-03-10"
+                                                            << "bloc_rendez_vous_2";
+        QTest::newRow("dernier du jour, son entête") << true << "bloc_rendez_vous_1"
+                                                     << "grille_jour_2025-03-10";
+        QTest::newRow("dernier du jour sans entête, l'élément d'avant") << false << "bloc_rendez_vous_1"
+                                                                        << "grille_indisponibilite_5";
+    }
+    void focusApresDisparition()
+    {
+        QFETCH(bool, semaine);
+        QFETCH(QString, focus);
+        QFETCH(QString, attendu);
+        Banc b(1100, 800);
+        b.fenetre->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(b.fenetre.get()));
+        GrilleHoraire::Entrees entrees = semaineFermee();
+        if (!semaine) {
+            entrees.jours = {kLundi};
+            entrees.enteteJour = nullptr;
+        }
+        GrilleHoraire *g = montrer(b, entrees);
+        QWidget *element = g->corps()->findChild<QWidget *>(focus);
+        QVERIFY(element);
+        element->setFocus(Qt::TabFocusReason);
+
+        const auto sans = [&](auto &liste, auto &&garde) {
+            liste.erase(std::remove_if(liste.begin(), liste.end(), [&](const auto &x) { return !garde(x); }),
+                liste.end());
+        };
+        sans(entrees.rendezVous,
+            [&](const RendezVous &r) { return focus != QStringLiteral("bloc_rendez_vous_%1").arg(r.id); });
+        sans(entrees.indisponibilites, [&](const Indisponibilite &i) {
+            return focus != QStringLiteral("grille_indisponibilite_%1").arg(i.id)
+                && (focus != QStringLiteral("grille_absences_2025-03-10") || !i.touche(kLundi)
+                    || i.type != TypeIndisponibilite::absence);
+        });
+        g->setEntrees(entrees);
+        Banc::attendreTour();
+        for (QWidget *w : g->corps()->findChildren<QWidget *>(focus))
+            QVERIFY(!w->isVisible());
+        QCOMPARE(
+            QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), attendu);
+        QVERIFY(QApplication::focusWidget()->isVisible());
     }
 
     // A band writes its text only in the lines it holds: a quarter-hour band shows its hatching

@@ -88,6 +88,7 @@ struct BancAgenda : Banc {
     std::exception_ptr erreurAgenda;
     std::chrono::milliseconds delai{0};
     std::chrono::milliseconds delaiEquipe{0};
+    std::chrono::milliseconds delaiIndisponibilites{0};
     // "du au" of every read of the appointments.
     QStringList lectures;
 
@@ -105,7 +106,7 @@ struct BancAgenda : Banc {
             return rendezVousDe(rendezVous, erreurAgenda, delai);
         });
         conteneur->overrideWith(indisponibilitesProvider,
-            [this](toolkit::Ref &, Periode) { return donnee(indisponibilites); });
+            [this](toolkit::Ref &, Periode) { return donnee(indisponibilites, delaiIndisponibilites); });
         conteneur->overrideWith(
             equipeProvider, [this](toolkit::Ref &) { return donnee(equipe, delaiEquipe); });
     }

@@ -2,7 +2,8 @@
 // page), the practitioner filter and its fallback, the content kept while a period or the staff
 // reloads, its error state, the month cells and the new-appointment locations; and the switch from
 // one view to another by its roads: answers before, during and after the animation, an error in
-// their place, a second switch during the first, one view reached from two others.
+// their place, a second switch during the first, one view reached from two others; the Tab key's
+// stops in the day and week views, and their closings and absences opened from the keyboard.
 
 #include "banc_agenda.h"
 #include "support/arbre_accessible.h"
@@ -14,6 +15,7 @@
 #include "core/widgets/message_erreur.h"
 #include "core/widgets/transition_periode.h"
 #include "features/rendez_vous/data/filtre_praticien_agenda.h"
+#include "features/rendez_vous/data/indisponibilites_repository.h"
 #include "features/rendez_vous/presentation/carte_indisponibilite.h"
 #include "features/rendez_vous/presentation/widgets/carte_rendez_vous.h"
 #include "features/rendez_vous/presentation/widgets/vue_mois.h"
@@ -60,6 +62,39 @@ QList<int> indisponibilitesAffichees(const BancAgenda &b)
             ids << c->indisponibilite().id;
     std::sort(ids.begin(), ids.end());
     return ids;
+}
+
+// Deletes from the bench's list, as the back end would; nothing else is asked of it here.
+struct DepotIndisponibilites : IndisponibilitesRepository {
+    explicit DepotIndisponibilites(std::vector<Indisponibilite> &liste)
+        : liste(liste)
+    { }
+    std::vector<Indisponibilite> &liste;
+
+    QCoro::Task<std::vector<Indisponibilite>> lister(QDate, QDate) override { co_return liste; }
+    QCoro::Task<IndisponibiliteEnregistree> creer(DonneesIndisponibilite) override
+    {
+        throw std::logic_error("creer");
+    }
+    QCoro::Task<IndisponibiliteEnregistree> modifier(int, DonneesIndisponibilite) override
+    {
+        throw std::logic_error("modifier");
+    }
+    QCoro::Task<> supprimer(int id) override
+    {
+        std::erase_if(liste, [id](const Indisponibilite &i) { return i.id == id; });
+        co_return;
+    }
+    QCoro::Task<Indisponibilite> synchroniser(int) override { throw std::logic_error("synchroniser"); }
+};
+
+// The week of the bench's Friday: an appointment and the absence of P2 on the Friday, the
+// institute closed on the Saturday.
+void semaineFermee(BancAgenda &b)
+{
+    b.rendezVous = {rdv(1, a(kAujourdhui, 11))};
+    b.indisponibilites = {indispo(11, TypeIndisponibilite::absence, kAujourdhui, kAujourdhui, {2}),
+        indispo(10, TypeIndisponibilite::fermeture, kAujourdhui.addDays(1), kAujourdhui.addDays(1))};
 }
 
 // Animations on while it lives (after the bench, which turns them off), off again after.
@@ -682,6 +717,109 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return b.location() == QStringLiteral("/agenda"); }, 2000));
         focus = QApplication::focusWidget();
         QVERIFY(focus && (focus == page || page->isAncestorOf(focus)));
+    }
+
+    // In the day and week views every stop of the Tab key, in the whole window, says what it is, and
+    // each one in the grid acts: no container of the grid stops it.
+    void arretsNommes_data()
+    {
+        QTest::addColumn<QString>("vue");
+        QTest::newRow("jour") << "j";
+        QTest::newRow("semaine") << "s";
+    }
+    void arretsNommes()
+    {
+        QFETCH(QString, vue);
+        BancAgenda b;
+        semaineFermee(b);
+        AgendaPage *page = b.ouvrir(1280);
+        b.taper(vue);
+        GrilleHoraire *grille = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                grille = qobject_cast<GrilleHoraire *>(page->contenu());
+                return grille
+                    && grille->corps()->findChild<QWidget *>(QStringLiteral("grille_absences_2024-05-03"));
+            },
+            2000));
+        QWidget *depart = grille->corps()->findChild<QWidget *>(QStringLiteral("grille_absences_2024-05-03"));
+        depart->setFocus(Qt::TabFocusReason);
+        QStringList dansLaGrille;
+        QWidget *w = depart;
+        for (int n = 0; n < 300; ++n) {
+            QAccessibleInterface *i = arbre::interfaceDe(w);
+            QVERIFY2(!i->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(w->objectName()));
+            if (grille->isAncestorOf(w)) {
+                QVERIFY2(arbre::agit(i), qPrintable(w->objectName()));
+                dansLaGrille << w->objectName();
+            }
+            QTest::keyClick(w, Qt::Key_Tab);
+            w = QApplication::focusWidget();
+            QVERIFY(w);
+            if (w == depart)
+                break;
+        }
+        QCOMPARE(w, depart);
+        QVERIFY(dansLaGrille.contains(QStringLiteral("bloc_rendez_vous_1")));
+        QCOMPARE(
+            dansLaGrille.contains(QStringLiteral("grille_indisponibilite_10")), vue == QStringLiteral("s"));
+    }
+
+    // On the week, Enter on the strip of absences and on the band of the closing opens each in the
+    // unavailability panel; the keyboard comes back to the strip when the panel is cancelled and,
+    // once the closing is deleted, goes to its day's header rather than to the grid.
+    void indisponibilitesAuClavier()
+    {
+        BancAgenda b;
+        semaineFermee(b);
+        b.conteneur->overrideWithValue(indisponibilitesRepositoryProvider,
+            std::shared_ptr<IndisponibilitesRepository>(
+                std::make_shared<DepotIndisponibilites>(b.indisponibilites)));
+        // Read again after a deletion, the period comes on a later turn, as it does over the network.
+        b.delai = b.delaiIndisponibilites = std::chrono::milliseconds(5);
+        AgendaPage *page = b.ouvrir(1280);
+        b.taper(QStringLiteral("s"));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return b.trouver(QStringLiteral("grille_indisponibilite_10")) != nullptr; }, 2000));
+        const auto focus = [] {
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        };
+        const auto suivant = [&] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            return focus();
+        };
+        const auto ouvrir = [&](const QString &titre) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(QTest::qWaitFor(
+                [&] { return b.trouver(QStringLiteral("panneau_indisponibilite")) != nullptr; }, 2000));
+            QCOMPARE(b.texte(QStringLiteral("panneau_titre")), titre);
+        };
+
+        b.trouver(QStringLiteral("grille_jour_2024-05-03"))->setFocus(Qt::TabFocusReason);
+        QCOMPARE(suivant(), QStringLiteral("grille_absences_2024-05-03"));
+        ouvrir(QStringLiteral("P2 absent(e)"));
+        QTest::mouseClick(b.trouver<QAbstractButton>(QStringLiteral("indispo_annuler")), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !b.trouver(QStringLiteral("panneau_indisponibilite")); }, 2000));
+        QCOMPARE(focus(), QStringLiteral("grille_absences_2024-05-03"));
+
+        QCOMPARE(suivant(), QStringLiteral("bloc_rendez_vous_1"));
+        QCOMPARE(suivant(), QStringLiteral("grille_jour_2024-05-04"));
+        QCOMPARE(suivant(), QStringLiteral("grille_indisponibilite_10"));
+        ouvrir(QStringLiteral("Institut fermé"));
+        QTest::mouseClick(b.trouver<QAbstractButton>(QStringLiteral("indispo_supprimer")), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return b.trouver(QStringLiteral("indispo_confirmer_suppression")) != nullptr; }, 2000));
+        QTest::mouseClick(
+            b.trouver<QAbstractButton>(QStringLiteral("indispo_confirmer_suppression")), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return !b.trouver(QStringLiteral("panneau_indisponibilite"))
+                    && !b.trouver(QStringLiteral("grille_indisponibilite_10"));
+            },
+            2000));
+        BancAgenda::attendreTour();
+        QCOMPARE(focus(), QStringLiteral("grille_jour_2024-05-04"));
+        QVERIFY(page->isAncestorOf(QApplication::focusWidget()));
     }
 
     void menuDesCouleurs_data()

@@ -1,6 +1,6 @@
 // The time grid's sheets: a day and a week with overlapping appointments of every status, a
 // closing band, an absence strip, the current time and a drag under way, at a narrow and a wide
-// width.
+// width; the keyboard on a block, a band and a strip.
 
 #include "planches.h"
 
@@ -126,8 +126,9 @@ Indisponibilite absence(int id, const QDate &jour)
 }
 
 // The grid shown, then a booked appointment dragged one column right (in the week) and 1 h 30
-// down; or, `auClavier`, that block reached with the keyboard.
-QWidget *vueGrille(int largeur, bool semaine, bool auClavier = false)
+// down; or, `auClavier`, that block reached with the keyboard, or the element of key `cle` (a
+// closing's band, a day's strip of absences).
+QWidget *vueGrille(int largeur, bool semaine, bool auClavier = false, const QString &cle = {})
 {
     auto *porteur = new PorteurGrille(largeur, 900);
     const QDate aujourdhui = QDate::currentDate();
@@ -156,13 +157,17 @@ QWidget *vueGrille(int largeur, bool semaine, bool auClavier = false)
     const RendezVous deplace = e.rendezVous.at(semaine ? 3 : 4);
     auto *g = new GrilleHoraire(*porteur->conteneur, std::move(e), porteur);
     porteur->layout()->addWidget(g);
+    // The keyboard is in the grid only where a sheet puts it: alone in its window, the grid would
+    // otherwise get it on its first control.
+    porteur->setFocus(Qt::OtherFocusReason);
     porteur->show();
     QCoreApplication::sendPostedEvents();
     auto *corps = static_cast<CorpsGrille *>(g->corps());
     if (auClavier) {
         porteur->activateWindow();
         QCoreApplication::processEvents();
-        corps->blocAccessible(deplace.id)->setFocus(Qt::TabFocusReason);
+        QWidget *cible = cle.isEmpty() ? corps->blocAccessible(deplace.id) : corps->findChild<QWidget *>(cle);
+        cible->setFocus(Qt::TabFocusReason);
         return porteur;
     }
     corps->commencerGlissement(deplace, 10);
@@ -184,6 +189,15 @@ static std::vector<Planche> planchesGrille()
         {QStringLiteral("34-grille-semaine-clavier"), [](Theme &) { return vueGrille(1280, true, true); }},
         {QStringLiteral("35-grille-semaine-clavier-etroit"),
             [](Theme &) { return vueGrille(600, true, true); }},
+        {QStringLiteral("36-grille-semaine-clavier-bande"),
+            [](Theme &) { return vueGrille(1280, true, true, QStringLiteral("grille_indisponibilite_2")); }},
+        {QStringLiteral("37-grille-semaine-clavier-fermeture-etroit"),
+            [](Theme &) { return vueGrille(600, true, true, QStringLiteral("grille_indisponibilite_1")); }},
+        {QStringLiteral("38-grille-jour-clavier-absences-etroit"),
+            [](Theme &) {
+                return vueGrille(600, false, true,
+                    QStringLiteral("grille_absences_") + QDate::currentDate().toString(Qt::ISODate));
+            }},
     };
 }
 

@@ -3,7 +3,6 @@
 #include "core/routeur.h"
 #include "core/theme.h"
 #include "core/typographie.h"
-#include "core/ui/accessibilite.h"
 #include "core/ui/formulaire.h"
 #include "core/ui/ombre.h"
 #include "core/ui/pointeur.h"
@@ -11,6 +10,7 @@
 #include "core/widgets/annoncer.h"
 #include "features/rendez_vous/presentation/actions_rendez_vous.h"
 #include "features/rendez_vous/presentation/widgets/bloc_rendez_vous.h"
+#include "features/rendez_vous/presentation/widgets/element_grille_accessible.h"
 
 #include "toolkit/async/launch.h"
 #include "toolkit/clock/clock.h"
@@ -24,7 +24,6 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSet>
 #include <QTextLayout>
 #include <QToolTip>
 
@@ -64,62 +63,6 @@ QStringList deuxLignes(const QString &texte, const QFont &police, double largeur
 }
 
 } // namespace
-
-// One painted block for the keyboard and assistive technologies: it takes the focus (Tab, Up and
-// Down, day after day and by start), rings its block, and opens the appointment on Enter, Space or
-// the Press action. The pointer goes through it to the body, which handles every gesture.
-class BlocAccessible : public QAbstractButton {
-public:
-    explicit BlocAccessible(QWidget *parent)
-        : QAbstractButton(parent)
-    {
-        accessibilite::activerParClic(this);
-        setFocusPolicy(Qt::TabFocus);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-    explicit BlocAccessible(int id, QWidget *parent)
-        : BlocAccessible(parent)
-    {
-        setObjectName(QStringLiteral("bloc_rendez_vous_%1").arg(id));
-    }
-
-    void setRendezVous(const RendezVous &r, const QRectF &zone)
-    {
-        const QString nom = QStringList{hhmm(toolkit::localTime(r.debut)), r.clientNomComplet(),
-            r.prestationNom, r.statutLibelle}
-                                .join(QStringLiteral(", "));
-        const QString description = r.praticien ? QStringLiteral("avec ") + r.praticien->prenom : QString();
-        // Told to assistive technologies only when it changes.
-        if (nom != accessibleName())
-            setAccessibleName(nom);
-        if (description != accessibleDescription())
-            setAccessibleDescription(description);
-        // Its ring goes around the block, in the accent whatever the block's colours.
-        setGeometry(zone.toAlignedRect().adjusted(-kAnneau, -kAnneau, kAnneau, kAnneau));
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (!accessibilite::cliquerParEntree(this, event))
-            QAbstractButton::keyPressEvent(event);
-    }
-
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!hasFocus())
-            return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(couleurs(this).accent, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6 + kAnneau - 1, 6 + kAnneau - 1);
-    }
-
-private:
-    static constexpr int kAnneau = 3;
-};
 
 CorpsGrille::CorpsGrille(toolkit::ProviderContainer &conteneur, GrilleHoraire *grille)
     : QWidget(nullptr)
@@ -189,58 +132,9 @@ void CorpsGrille::actualiser()
     const GrilleHoraire::Entrees &e = m_grille->entrees();
     m_disposition = grille::disposerGrille(e.jours, e.rendezVous, e.indisponibilites, e.filtre, width());
     setMinimumHeight(int(std::ceil(m_disposition.plage.hauteur() + grille::espaceBas)));
-    placerBlocsAccessibles();
+    placerElementsAccessibles();
     updateGeometry();
     update();
-}
-
-void CorpsGrille::placerBlocsAccessibles()
-{
-    QList<BlocAccessible *> ordre;
-    QList<int> ids;
-    QSet<int> places;
-    for (const grille::ColonnePlacee &c : m_disposition.colonnes)
-        for (const grille::BlocPlace &b : c.blocs) {
-            const int id = b.rendezVous->id;
-            QPointer<BlocAccessible> &bloc = m_blocsAccessibles[id];
-            if (!bloc) {
-                bloc = new BlocAccessible(id, this);
-                connect(bloc, &QAbstractButton::clicked, this, [this, id] {
-                    m_conteneur.read(routerProvider)->push(QStringLiteral("/agenda/%1").arg(id));
-                });
-                bloc->show();
-            }
-            bloc->setRendezVous(*b.rendezVous, b.zone);
-            ordre.append(bloc);
-            ids.append(id);
-            places.insert(id);
-        }
-    for (auto it = m_blocsAccessibles.begin(); it != m_blocsAccessibles.end();) {
-        if (places.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        if (*it) {
-            (*it)->hide();
-            (*it)->deleteLater();
-        }
-        it = m_blocsAccessibles.erase(it);
-    }
-    // Blocks that came or moved with a reload take their place in the Tab order (a new one would
-    // otherwise come after the page).
-    if (ids == m_ordreBlocs)
-        return;
-    m_ordreBlocs = ids;
-    QWidget *avant = m_grille->defilement();
-    for (BlocAccessible *bloc : std::as_const(ordre)) {
-        QWidget::setTabOrder(avant, bloc);
-        avant = bloc;
-    }
-}
-
-QWidget *CorpsGrille::blocAccessible(int rendezVousId) const
-{
-    return m_blocsAccessibles.value(rendezVousId);
 }
 
 QSize CorpsGrille::sizeHint() const
@@ -292,14 +186,12 @@ void CorpsGrille::taper(QPointF position)
         return;
     const GrilleHoraire::Entrees &e = m_grille->entrees();
     if (colonne->absences && colonne->absences->zone.contains(position)) {
-        if (e.ouvrirIndisponibilite)
-            e.ouvrirIndisponibilite(*colonne->absences->indisponibilites.front());
+        ouvrirIndisponibilite(colonne->jour, std::nullopt);
         return;
     }
     for (auto b = colonne->bandes.rbegin(); b != colonne->bandes.rend(); ++b)
         if (b->zone.contains(position)) {
-            if (e.ouvrirIndisponibilite)
-                e.ouvrirIndisponibilite(*b->indisponibilite);
+            ouvrirIndisponibilite(colonne->jour, b->indisponibilite->id);
             return;
         }
     const QDateTime debut = grille::debutDuQuart(

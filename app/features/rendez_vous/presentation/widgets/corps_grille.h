@@ -7,12 +7,13 @@
 #include <QBrush>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
-class BlocAccessible;
+class ElementGrilleAccessible;
 class Pointeur;
 
 namespace toolkit {
@@ -20,9 +21,9 @@ class Timer;
 }
 
 // The body of the time grid: the rail and the day columns, painted in one pass, and every pointer
-// gesture on them (hover, taps, menus, drag to move). Each appointment also has a small widget of
-// its own that paints nothing but its focus: the keyboard and assistive technologies reach the
-// painted blocks through it.
+// gesture on them (hover, taps, menus, drag to move). Each appointment, closing band and strip of
+// absences also has a small widget of its own that paints nothing but its focus: the keyboard and
+// assistive technologies reach what is painted through it, day after day.
 class CorpsGrille : public QWidget {
     Q_OBJECT
 signals:
@@ -86,7 +87,15 @@ private:
     std::optional<QRectF> zoneMaintenant() const;
     QString texteBande(const Indisponibilite &indisponibilite) const;
     void peindreHachures(QPainter &p, const QRectF &zone);
-    void placerBlocsAccessibles();
+    void placerElementsAccessibles();
+    void ordonnerElements(const QList<ElementGrilleAccessible *> &elements);
+    // Gives the focus of an element that goes away to its nearest neighbour in its day.
+    void deplacerFocus(const QString &identite, const QSet<QString> &restants);
+    const grille::ColonnePlacee *colonneDu(const QDate &jour) const;
+    // Opens the unavailability of a day's band (`bande`: its id) or the first of its strip's; the
+    // element that stands for it takes the focus first, so that it has it again when what opened
+    // closes.
+    void ouvrirIndisponibilite(const QDate &jour, std::optional<int> bande);
 
     toolkit::ProviderContainer &m_conteneur;
     GrilleHoraire *m_grille;
@@ -104,7 +113,14 @@ private:
     QBrush m_hachures;
     QColor m_hachuresFond;
     QColor m_hachuresTrait;
-    // By appointment id; the ids in the order the Tab key takes them.
-    QHash<int, QPointer<BlocAccessible>> m_blocsAccessibles;
-    QList<int> m_ordreBlocs;
+    // What stands for each painted element, by identity (its key, and its day for a band, which
+    // shows on every day it covers); and the identities with their day in the order the Tab key
+    // takes them.
+    struct Place {
+        QString identite;
+        QDate jour;
+        friend bool operator==(const Place &, const Place &) = default;
+    };
+    QHash<QString, QPointer<ElementGrilleAccessible>> m_elements;
+    QList<Place> m_ordre;
 };

@@ -110,6 +110,9 @@ GrilleHoraire::GrilleHoraire(toolkit::ProviderContainer &conteneur, Entrees entr
     m_defilement->setWidgetResizable(true);
     m_defilement->setWidget(m_corps);
     m_defilement->viewport()->setAutoFillBackground(false);
+    // Tab passes over it, from the days' headers to what the days hold; a click still gives it the
+    // keys that scroll it.
+    m_defilement->setFocusPolicy(Qt::ClickFocus);
     colonne->addWidget(m_defilement, 1);
 
     // The grid opens one hour above the earliest appointment (or the current hour), once the
@@ -126,6 +129,8 @@ GrilleHoraire::GrilleHoraire(toolkit::ProviderContainer &conteneur, Entrees entr
               disconnect(*connexion);
           });
     connect(m_corps, &CorpsGrille::colonnesPlacees, this, [this] { construireEntete(); });
+    // The headers and the scroll area stand: the body's elements take their place among them.
+    m_corps->actualiser();
 }
 
 GrilleHoraire::~GrilleHoraire() = default;
@@ -155,6 +160,15 @@ void GrilleHoraire::construireEntete()
         }
         cellule->show();
     }
+}
+
+QWidget *GrilleHoraire::entete(const QDate &jour) const
+{
+    if (!m_entete)
+        return nullptr;
+    return m_entete->findChild<EnteteJour *>(
+        QStringLiteral("grille_jour_") + jour.toString(QStringLiteral("yyyy-MM-dd")),
+        Qt::FindDirectChildrenOnly);
 }
 
 void GrilleHoraire::setEntrees(Entrees entrees)

@@ -25,9 +25,10 @@ class ProviderContainer;
 // hours and one column per day, the appointments side by side where they overlap, closings and
 // absences, the current time, a tap on a free quarter to book it, and a booked appointment
 // dragged to another quarter or day. The body paints every appointment itself in one pass;
-// element() finds what it painted by key. Each appointment also has a widget that paints only its
-// focus ring (key "bloc_rendez_vous_<id>"): the keyboard and assistive technologies reach the
-// blocks through it.
+// element() finds what it painted by key. Each appointment, closing band and strip of absences also
+// has a widget that paints only its focus ring, under the same key ("bloc_rendez_vous_<id>",
+// "grille_indisponibilite_<id>" on each day the band covers, "grille_absences_<day>"): the keyboard
+// and assistive technologies reach them through it, each day's after its header.
 class GrilleHoraire : public QWidget {
     Q_OBJECT
 public:
@@ -73,6 +74,8 @@ public:
 private:
     friend class CorpsGrille;
     void construireEntete();
+    // The header of that day in the week view; none in the day view.
+    QWidget *entete(const QDate &jour) const;
 
     toolkit::ProviderContainer &m_conteneur;
     Entrees m_entrees;
