@@ -22,6 +22,11 @@ enum class Forme {
 // Says how the button is announced; to call first in its constructor, before anything announces it.
 void activerParClic(QAbstractButton *bouton, Forme forme = Forme::bouton);
 
+// Says that the widget shows a text and does nothing (a pill, key caps): it is announced as a
+// static text, by its accessible name. To call first in its constructor, before anything
+// announces it.
+void annoncerCommeTexte(QWidget *widget);
+
 // Return and Enter click the button as Space does, for a button that opens what it shows (an
 // appointment's block or card); answers whether the key was taken. Called from its keyPressEvent.
 bool cliquerParEntree(QAbstractButton *bouton, QKeyEvent *event);
