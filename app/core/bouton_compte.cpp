@@ -113,7 +113,12 @@ BoutonCompte::BoutonCompte(toolkit::ProviderContainer &conteneur, bool etendu, Q
             if (!partie.isEmpty())
                 nom.append(partie);
         setAccessibleName(nom.join(QStringLiteral(", ")));
-        setVisible(utilisateur && *utilisateur);
+        // Built before it is placed, it would show as a window of its own for a moment (and take
+        // the keyboard from the application's): placed, it shows with its parent.
+        if (!utilisateur || !*utilisateur)
+            hide();
+        else if (parentWidget())
+            show();
         updateGeometry();
         update();
     });

@@ -27,6 +27,8 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kAccueil = QStringLiteral("/");
@@ -336,6 +338,8 @@ void CadreNavigation::ouvrirPalette()
 
 void CadreNavigation::setChild(QWidget *child)
 {
+    if (m_routeur.expired())
+        m_routeur = m_conteneur.read(routerProvider);
     m_dispositionPage->addWidget(child);
     child->show();
     if (!m_focusPris || !isVisible())
@@ -357,6 +361,35 @@ bool CadreNavigation::focusNextPrevChild(bool next)
         return true;
     }
     return FrameWidget::focusNextPrevChild(next);
+}
+
+void CadreNavigation::retenirFocusPage(QWidget *page)
+{
+    // A page covered by a pushed one is set aside hidden, and stays in the stack; one that leaves
+    // the stack is deleted.
+    const std::shared_ptr<toolkit::router::Router> routeur = m_routeur.lock();
+    if (!routeur || !routeur->pages().contains(page))
+        return;
+    QWidget *ouvreur = RetourFocus::ouvreur(window());
+    if (!ouvreur || !page->isAncestorOf(ouvreur))
+        return;
+    std::erase_if(m_focusPages, [page](const auto &p) { return !p.first || p.first == page; });
+    m_focusPages.emplace_back(page, RetourFocus(ouvreur));
+}
+
+void CadreNavigation::rendreFocusPage(QObject *page)
+{
+    const auto trouvee = std::find_if(
+        m_focusPages.begin(), m_focusPages.end(), [page](const auto &p) { return p.first == page; });
+    if (trouvee == m_focusPages.end())
+        return;
+    RetourFocus retour = std::move(trouvee->second);
+    m_focusPages.erase(trouvee);
+    // Unless the user took the keyboard elsewhere meanwhile (the rail): it is still with the frame,
+    // or with the page that went.
+    const QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus == this || !focus->isVisible())
+        retour.rendre(Qt::OtherFocusReason);
 }
 
 void CadreNavigation::setRouteState(const toolkit::router::RouteState &state)
@@ -426,6 +459,14 @@ void CadreNavigation::keyPressEvent(QKeyEvent *event)
 
 bool CadreNavigation::eventFilter(QObject *objet, QEvent *event)
 {
+    if (event->type() == QEvent::Hide && objet->isWidgetType() && m_zonePage) {
+        // Told before the keyboard leaves it: a page hides itself (its children only follow).
+        auto *w = static_cast<QWidget *>(objet);
+        if (w->isHidden() && m_zonePage->isAncestorOf(w))
+            retenirFocusPage(w);
+    } else if (event->type() == QEvent::Show && !m_focusPages.empty()) {
+        rendreFocusPage(objet);
+    }
     if (event->type() != QEvent::KeyPress || !objet->isWidgetType() || !isVisible())
         return false;
     auto *cible = static_cast<QWidget *>(objet);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/raccourcis/carte_raccourcis.h"
+#include "core/ui/retour_focus.h"
 
 #include "toolkit/providers/subscription.h"
 #include "toolkit/router/frame_widget.h"
@@ -8,7 +9,9 @@
 #include <QList>
 #include <QPointer>
 
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class BoutonDestination;
@@ -20,7 +23,10 @@ class QVBoxLayout;
 
 namespace toolkit {
 class ProviderContainer;
+namespace router {
+class Router;
 }
+} // namespace toolkit
 
 // A section of the application as the frame offers it.
 struct DestinationNavigation {
@@ -36,7 +42,8 @@ struct DestinationNavigation {
 // the page over a bottom bar. It catches the keyboard shortcuts: its global map (palette, new
 // appointment, new client, sections by Cmd+digit, help, back) first, then the active page scope
 // of its registry. Shortcuts that need Ctrl, Alt or Cmd act even from a text field; plain keys
-// reach the frame only when the focused control leaves them.
+// reach the frame only when the focused control leaves them. A page covered by a pushed page gives
+// the keyboard back to the control of it that opened the pushed one, when it shows again.
 class CadreNavigation : public toolkit::router::FrameWidget {
     Q_OBJECT
 public:
@@ -82,6 +89,10 @@ private:
     void ouvrir(const QString &chemin);
     void ouvrirPalette();
     void prendreFocus();
+    // A page of the router's stack covered by a pushed one notes the control that opened it, and
+    // gives it the keyboard back when it shows again.
+    void retenirFocusPage(QWidget *page);
+    void rendreFocusPage(QObject *page);
 
     toolkit::ProviderContainer &m_conteneur;
     QString m_chemin;
@@ -98,6 +109,9 @@ private:
     CarteRaccourcis m_globaux;
     toolkit::Subscription m_session;
     std::vector<toolkit::Subscription> m_pendantCadre;
+    // Read at the first page given, once the router stands; never read while it goes away.
+    std::weak_ptr<toolkit::router::Router> m_routeur;
+    std::vector<std::pair<QPointer<QWidget>, RetourFocus>> m_focusPages;
     bool m_admin = false;
     bool m_large = false;
     bool m_etendu = false;

@@ -1,8 +1,8 @@
 // What assistive technologies are told and can do, through Qt's accessibility interfaces in
 // process: the actions Press and Toggle of the kit's and the frame's controls give what a click
 // gives, the current destination cannot be unchecked, painted texts are names, a modal surface is
-// all they reach while it is open, and every control of the review sheet that takes the keyboard
-// has a name.
+// all they reach while it is open, the keyboard comes back to what opened a surface once it closes,
+// and every control of the review sheet that takes the keyboard has a name.
 
 #include "core_ui/review_sheet/planches.h"
 #include "support/arbre_accessible.h"
@@ -16,6 +16,7 @@
 #include "core/ui/bouton_flottant.h"
 #include "core/ui/boutons.h"
 #include "core/ui/boutons_segmentes.h"
+#include "core/ui/entree_menu.h"
 #include "core/ui/groupe_puces.h"
 #include "core/ui/interrupteur.h"
 #include "core/ui/libelle.h"
@@ -25,10 +26,13 @@
 #include "core/ui/texte_brut.h"
 #include "core/widgets/afficher_panneau.h"
 #include "core/widgets/confirmer.h"
+#include "core/widgets/panneau_choix.h"
 #include "core/widgets/pastille.h"
+#include "core/widgets/tendance.h"
 #include "core/widgets/touche.h"
 
 #include "toolkit/async/launch.h"
+#include "toolkit/router/route.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -130,6 +134,87 @@ QStringList nomsAPortee(QWidget *fenetre)
     return noms;
 }
 
+QCoro::Task<> panneauDetail(QPointer<QWidget> contexte)
+{
+    co_await afficherPanneauValeur(contexte, [](QWidget *surface) -> QWidget * {
+        auto *champ = new QLineEdit;
+        champ->setAccessibleName(QStringLiteral("Remarque"));
+        return new PanneauChoix(QStringLiteral("Détail"), champ, {}, surface);
+    });
+}
+
+// A page whose buttons "essai_<surface>" open each kind of surface, between other buttons: a
+// page pushed over it, a panel, a confirmation, and a menu whose entry opens a panel (as the
+// agenda's colour menu does).
+QWidget *pageDesSurfaces(toolkit::ProviderContainer *conteneur)
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("essai"));
+    auto *colonne = new QVBoxLayout(page);
+    const auto bouton = [page, colonne](const char *cle) {
+        QPushButton *b = boutons::contour(QString::fromLatin1(cle), page);
+        b->setObjectName(QString::fromLatin1(cle));
+        colonne->addWidget(b);
+        return b;
+    };
+    const QPointer<QWidget> garde(page);
+    bouton("essai_avant");
+    QObject::connect(bouton("essai_page"), &QPushButton::clicked, page,
+        [conteneur] { conteneur->read(routerProvider)->push(QStringLiteral("/essai/detail")); });
+    QObject::connect(bouton("essai_panneau"), &QPushButton::clicked, page,
+        [garde] { toolkit::launch([garde] { return panneauDetail(garde); }); });
+    QObject::connect(bouton("essai_dialogue"), &QPushButton::clicked, page,
+        [garde] { toolkit::launch([garde] { return demander(garde, QStringLiteral("Supprimer ?")); }); });
+    QPushButton *menu = bouton("essai_menu");
+    QObject::connect(menu, &QPushButton::clicked, page, [garde, menu] {
+        auto *m = new QMenu(menu);
+        m->setAttribute(Qt::WA_DeleteOnClose);
+        EntreeMenu::ajouter(m, QStringLiteral("essai_menu_panneau"), 0, QStringLiteral("Détail…"));
+        QObject::connect(m, &QMenu::triggered, garde,
+            [garde] { toolkit::launch([garde] { return panneauDetail(garde); }); });
+        m->popup(menu->mapToGlobal(QPoint(0, menu->height())));
+    });
+    bouton("essai_apres");
+    colonne->addStretch(1);
+    return page;
+}
+
+// The bench's application with the page of surfaces at "/essai" and a page to push over it.
+std::vector<toolkit::router::RouteModule> routesDesSurfaces(toolkit::ProviderContainer **conteneur)
+{
+    return {[conteneur](toolkit::router::RouteTable &table) {
+        table.addTo(routes::cadreNavigation,
+            toolkit::router::Route::page(QStringLiteral("/essai"),
+                [conteneur](const toolkit::router::RouteState &) { return pageDesSurfaces(*conteneur); }));
+        table.addTo(routes::cadreNavigation,
+            toolkit::router::Route::page(
+                QStringLiteral("/essai/detail"), [](const toolkit::router::RouteState &) {
+                    auto *page = new QWidget;
+                    page->setObjectName(QStringLiteral("essai_detail"));
+                    auto *champ = new QLineEdit(page);
+                    champ->setAccessibleName(QStringLiteral("Remarque"));
+                    return page;
+                }));
+    }};
+}
+
+// The button of that key in the page: removed, and built again in its place when `reconstruire`,
+// as a list read again builds its rows.
+void remplacer(QWidget *page, const QString &cle, bool reconstruire)
+{
+    auto *ancien = page->findChild<QPushButton *>(cle);
+    QVERIFY(ancien);
+    auto *colonne = static_cast<QVBoxLayout *>(page->layout());
+    const int place = colonne->indexOf(ancien);
+    delete ancien;
+    if (reconstruire) {
+        QPushButton *nouveau = boutons::contour(cle, page);
+        nouveau->setObjectName(cle);
+        colonne->insertWidget(place, nouveau);
+        nouveau->show();
+    }
+}
+
 std::unique_ptr<QWidget> fenetre()
 {
     static Theme theme(Luminosite::claire);
@@ -158,6 +243,9 @@ private slots:
     void surfaceSeuleAPortee_data();
     void surfaceSeuleAPortee();
     void surfacesEmpilees();
+    void focusRenduALOuvreur_data();
+    void focusRenduALOuvreur();
+    void textesPeintsLusTot();
     void feuilleDeRevueNommee();
 };
 
@@ -432,6 +520,128 @@ void TstAccessibilite::surfacesEmpilees()
     QVERIFY(!interfaceDe(bouton)->state().disabled);
     QVERIFY(SurcoucheModale::de(qobject_cast<QWidget *>(bouton))->isAncestorOf(QApplication::focusWidget())
         || QApplication::focusWidget() == bouton);
+}
+
+void TstAccessibilite::focusRenduALOuvreur_data()
+{
+    QTest::addColumn<QString>("surface");
+    // What becomes of the opener: "" stays, "reconstruit" is built again (same key) while the
+    // surface is open, "supprime" goes while it is open, "apres" is built again just after the
+    // keyboard came back to it.
+    QTest::addColumn<QString>("ouvreur");
+    // "clavier": the opener has the keyboard and Space presses it; "lecteur": a screen reader's
+    // action presses it while the keyboard stays on the control before it.
+    QTest::addColumn<QString>("voie");
+    for (const char *surface : {"page", "panneau", "dialogue", "menu"})
+        for (const char *ouvreur : {"", "reconstruit"})
+            QTest::addRow("%s%s%s", surface, *ouvreur ? ", " : "", ouvreur)
+                << QString::fromLatin1(surface) << QString::fromLatin1(ouvreur) << "clavier";
+    for (const char *surface : {"page", "panneau"})
+        for (const char *ouvreur : {"supprime", "apres"})
+            QTest::addRow("%s, %s", surface, ouvreur)
+                << QString::fromLatin1(surface) << QString::fromLatin1(ouvreur) << "clavier";
+    for (const char *surface : {"page", "panneau", "dialogue"})
+        QTest::addRow("%s, lecteur d'écran", surface)
+            << QString::fromLatin1(surface) << QString() << "lecteur";
+}
+
+// Opened from a control (from the keyboard, or by a screen reader's action that leaves the keyboard
+// where it was) and closed with Escape, each surface gives the keyboard back to that control, else
+// to a neighbour that takes the keyboard, never to a container; and only once: the user's next move
+// is left alone.
+void TstAccessibilite::focusRenduALOuvreur()
+{
+    QFETCH(QString, surface);
+    QFETCH(QString, ouvreur);
+    QFETCH(QString, voie);
+    toolkit::ProviderContainer *conteneur = nullptr;
+    banc::Banc banc(banc::connecte(Role::admin), routesDesSurfaces(&conteneur));
+    conteneur = banc.conteneur.get();
+    auto f = banc.fenetre(1280);
+    QTRY_COMPARE(banc.routeur()->location(), QStringLiteral("/"));
+    banc.routeur()->go(QStringLiteral("/essai"));
+    QTRY_VERIFY(f->findChild<QWidget *>(QStringLiteral("essai")));
+    QWidget *page = f->findChild<QWidget *>(QStringLiteral("essai"));
+    const QString cle = QStringLiteral("essai_") + surface;
+    const auto courant = [page, &cle] { return page->findChild<QWidget *>(cle); };
+
+    if (voie == QLatin1String("lecteur")) {
+        page->findChild<QWidget *>(QStringLiteral("essai_avant"))->setFocus(Qt::TabFocusReason);
+        arbre::presser(interfaceDe(courant()));
+    } else {
+        courant()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(courant(), Qt::Key_Space);
+    }
+    if (surface == QLatin1String("menu")) {
+        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    }
+    if (surface == QLatin1String("page"))
+        QTRY_COMPARE(banc.routeur()->location(), QStringLiteral("/essai/detail"));
+    else
+        QTRY_VERIFY(SurcoucheModale::auDessus(f.get()));
+    QTRY_VERIFY(QApplication::focusWidget() && !page->isAncestorOf(QApplication::focusWidget()));
+
+    if (ouvreur == QLatin1String("reconstruit") || ouvreur == QLatin1String("supprime"))
+        remplacer(page, cle, ouvreur == QLatin1String("reconstruit"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    if (surface == QLatin1String("page"))
+        QTRY_COMPARE(banc.routeur()->location(), QStringLiteral("/essai"));
+    else
+        QTRY_VERIFY(!SurcoucheModale::auDessus(f.get()));
+    if (ouvreur == QLatin1String("apres"))
+        remplacer(page, cle, true);
+
+    if (ouvreur == QLatin1String("supprime")) {
+        QTRY_VERIFY(qobject_cast<QPushButton *>(QApplication::focusWidget()));
+        QVERIFY(page->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(QApplication::focusWidget()->objectName().startsWith(QLatin1String("essai_")));
+    } else {
+        QTRY_COMPARE(QApplication::focusWidget(), courant());
+    }
+    // Once: built again after the user moved on, the opener does not take the keyboard back. (The
+    // offscreen platform leaves no window active once a menu's window closed.)
+    QTest::qWait(20);
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    QWidget *suivant = page->findChild<QWidget *>(QStringLiteral("essai_apres"));
+    suivant->setFocus(Qt::TabFocusReason);
+    if (courant())
+        remplacer(page, cle, true);
+    QTest::qWait(50);
+    QCOMPARE(QApplication::focusWidget(), suivant);
+}
+
+// Pills and key caps name themselves as they are built, before they are placed: a screen reader
+// listening then reads them at once, and the interface it is given is kept. Placed, they are
+// static texts that say what they show, not windows.
+void TstAccessibilite::textesPeintsLusTot()
+{
+    auto page = fenetre();
+    auto *colonne = new QVBoxLayout(page.get());
+    const QList<std::pair<QWidget *, QString>> textes = {
+        {new Pastille(QStringLiteral("À encaisser 38,00 €"), TonPastille::attention), "À encaisser 38,00 €"},
+        {new Tendance(QStringLiteral("\u221247 %"), false), "\u221247 %"},
+        {new Touche({QStringLiteral("Ctrl"), QStringLiteral("N")}), "Ctrl+N"},
+    };
+    for (const auto &[w, nom] : textes) {
+        QVERIFY(interfaceDe(w));
+        colonne->addWidget(w);
+    }
+    // A plain container named before it is placed is no window either.
+    auto *bloc = new QWidget;
+    bloc->setAccessibleName(QStringLiteral("Indicateurs"));
+    QVERIFY(interfaceDe(bloc));
+    colonne->addWidget(bloc);
+    for (const auto &[w, nom] : textes) {
+        QTRY_VERIFY(arbre::dansLArbre(page.get(), w));
+        QAccessibleInterface *i = interfaceDe(w);
+        QCOMPARE(i->role(), QAccessible::StaticText);
+        QCOMPARE(i->text(QAccessible::Name), nom);
+    }
+    QCOMPARE(interfaceDe(bloc)->role(), QAccessible::Client);
 }
 
 void TstAccessibilite::feuilleDeRevueNommee()

@@ -13,6 +13,7 @@
 #include "features/institut/data/institut_repository.h"
 #include "features/messages/data/messages_repository.h"
 #include "features/sms/data/sms_repository.h"
+#include "support/arbre_accessible.h"
 #include "support/banc_application.h"
 
 #include <QKeyEvent>
@@ -449,6 +450,42 @@ private slots:
         QVERIFY(libellePied);
         auto *l = qobject_cast<QLabel *>(libellePied);
         QCOMPARE(l ? l->text() : qobject_cast<LibelleElide *>(libellePied)->texte(), pied);
+    }
+
+    // A screen reader that listens while the home page is built meets its pills, its trend and its
+    // key caps as texts that say what they show, and nothing inside the page that it would announce
+    // as a window.
+    void textesSansFenetre()
+    {
+        arbre::LecteurDesLaConstruction lecteur;
+        Accueil a(Role::admin);
+        a.banc.serveur.repondre(
+            "GET", "/api/v1/rendez-vous", 200, liste({rdv(1, QTime(9, 0), QTime(10, 0), "effectue", 3800)}));
+        a.banc.conteneur->overrideWith(bilanChiffreAffairesProvider,
+            [](toolkit::Ref &, const Periode &) -> QCoro::Task<BilanChiffreAffaires> {
+                BilanChiffreAffaires b;
+                b.total = 53000;
+                b.totalPrecedent = 100000;
+                co_return b;
+            });
+        a.application(1300);
+        QVERIFY(a.attendre(QStringLiteral("accueil_rdv_1")));
+        QVERIFY(a.attendre(QStringLiteral("accueil_tendance")));
+        QWidget *zone = a.trouver(QStringLiteral("cadre_navigation_page"));
+        QVERIFY(zone);
+        QStringList fenetres;
+        QStringList textes;
+        for (QAccessibleInterface *i : arbre::montres(arbre::interfaceDe(zone))) {
+            if (i->role() == QAccessible::Window || i->role() == QAccessible::Border)
+                fenetres << QString::fromLatin1(i->object()->metaObject()->className()) + QLatin1Char(' ')
+                        + i->object()->objectName();
+            if (i->role() == QAccessible::StaticText)
+                textes << i->text(QAccessible::Name);
+        }
+        QVERIFY2(fenetres.isEmpty(), qPrintable(fenetres.join(QStringLiteral(", "))));
+        for (const QString &texte : {QStringLiteral("À encaisser ") + formaterPrix(3800),
+                 QStringLiteral("\u221247 %"), QStringLiteral("Ctrl+N")})
+            QVERIFY2(textes.contains(texte), qPrintable(texte));
     }
 
     // Five appointments to cash: "5 soins", three lines shown.

@@ -1,9 +1,10 @@
 // The agenda page: periods and views from its bar and keys (whatever has the keyboard in the
 // page), the practitioner filter and its fallback, the content kept while a period or the staff
-// reloads, its error state, the month cells and the new-appointment locations; and the switch from
+// reloads, its error state, the month cells and the new-appointment locations; the switch from
 // one view to another by its roads: answers before, during and after the animation, an error in
 // their place, a second switch during the first, one view reached from two others; the Tab key's
-// stops in the day and week views, and their closings and absences opened from the keyboard.
+// stops in the day and week views, and their closings and absences opened from the keyboard; and
+// what its menus and the surfaces it opens tell assistive technologies and give back to the keyboard.
 
 #include "banc_agenda.h"
 #include "support/arbre_accessible.h"
@@ -820,6 +821,156 @@ private slots:
         BancAgenda::attendreTour();
         QCOMPARE(focus(), QStringLiteral("grille_jour_2024-05-04"));
         QVERIFY(page->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // Opened from a control (with the keyboard, the pointer or a screen reader's action, which
+    // leave the keyboard in different places) and closed with Escape, the appointment's page and
+    // the colour panel give the keyboard back to that control, not to the page's container nor to
+    // the window.
+    void focusRenduApresFermeture_data()
+    {
+        QTest::addColumn<QString>("ouverture");
+        QTest::addColumn<QString>("cle");
+        QTest::addColumn<QString>("voie");
+        QTest::newRow("bloc, clavier") << "rendez-vous"
+                                       << "bloc_rendez_vous_1"
+                                       << "clavier";
+        QTest::newRow("bloc, lecteur d'écran") << "rendez-vous"
+                                               << "bloc_rendez_vous_1"
+                                               << "lecteur";
+        QTest::newRow("carte, clavier") << "rendez-vous"
+                                        << "rendez_vous_1"
+                                        << "clavier";
+        QTest::newRow("couleurs, clavier") << "couleurs"
+                                           << "agenda_couleurs"
+                                           << "clavier";
+        QTest::newRow("couleurs, souris") << "couleurs"
+                                          << "agenda_couleurs"
+                                          << "souris";
+    }
+    void focusRenduApresFermeture()
+    {
+        QFETCH(QString, ouverture);
+        QFETCH(QString, cle);
+        QFETCH(QString, voie);
+        BancAgenda b;
+        b.rendezVous = {rdv(1, a(kAujourdhui, 11))};
+        AgendaPage *page = b.ouvrir(1280);
+        if (cle.startsWith(QLatin1String("bloc_"))) {
+            page->afficher(VueAgenda::semaine, kAujourdhui);
+            QVERIFY(QTest::qWaitFor([&] { return b.trouver(cle) != nullptr; }, 2000));
+        }
+        QWidget *ouvreur = b.trouver(cle);
+        QVERIFY(ouvreur);
+        if (voie == QLatin1String("clavier"))
+            ouvreur->setFocus(Qt::TabFocusReason);
+        if (ouverture == QLatin1String("rendez-vous")) {
+            if (voie == QLatin1String("lecteur"))
+                arbre::presser(QAccessible::queryAccessibleInterface(ouvreur));
+            else
+                QTest::keyClick(ouvreur, Qt::Key_Return);
+            QVERIFY(QTest::qWaitFor([&] { return b.location() == QStringLiteral("/agenda/1"); }, 2000));
+        } else {
+            if (voie == QLatin1String("souris"))
+                QTest::mouseClick(ouvreur, Qt::LeftButton);
+            else
+                QTest::keyClick(ouvreur, Qt::Key_Space);
+            QMenu *menu = nullptr;
+            QVERIFY(QTest::qWaitFor(
+                [&] { return (menu = b.menu(QStringLiteral("agenda_couleurs_menu"))); }, 2000));
+            QAction *choisir = BancAgenda::action(menu, QStringLiteral("agenda_couleurs_choisir"));
+            if (voie == QLatin1String("souris")) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(choisir).center());
+            } else {
+                for (int i = 0; i < 10 && menu->activeAction() != choisir; ++i)
+                    QTest::keyClick(menu, Qt::Key_Down);
+                QTest::keyClick(menu, Qt::Key_Return);
+            }
+            QVERIFY(QTest::qWaitFor(
+                [&] { return b.trouver(QStringLiteral("panneau_couleurs")) != nullptr; }, 2000));
+            // The offscreen platform leaves no window active once the menu's has closed; a window
+            // manager gives the activation back.
+            QTest::qWait(20);
+            b.vue->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(b.vue.get()));
+        }
+        QVERIFY(QApplication::focusWidget() != ouvreur);
+
+        QTest::keyClick(
+            QApplication::focusWidget() ? QApplication::focusWidget() : b.vue.get(), Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return b.location() == QStringLiteral("/agenda")
+                    && !b.trouver(QStringLiteral("panneau_couleurs"));
+            },
+            2000));
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == ouvreur; }, 2000));
+        QVERIFY(ouvreur->isVisible());
+    }
+
+    // Every entry of the appointment's menu, the practitioner filter and the colour menu says
+    // what it does; their dividers are separators, not entries without a name.
+    void menusSansEntreeMuette_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("rendez-vous") << "menu_rendez_vous";
+        QTest::newRow("praticien") << "agenda_filtre_praticien";
+        QTest::newRow("couleurs") << "agenda_couleurs_menu";
+    }
+    void menusSansEntreeMuette()
+    {
+        QFETCH(QString, menu);
+        BancAgenda b;
+        b.rendezVous = {rdv(1, a(kAujourdhui, 11))};
+        AgendaPage *page = b.ouvrir(1280);
+        if (menu == QLatin1String("menu_rendez_vous")) {
+            page->afficher(VueAgenda::semaine, kAujourdhui);
+            QVERIFY(QTest::qWaitFor([&] { return qobject_cast<GrilleHoraire *>(page->contenu()); }, 2000));
+            auto *grille = qobject_cast<GrilleHoraire *>(page->contenu());
+            QVERIFY(QTest::qWaitFor(
+                [&] { return grille->element(QStringLiteral("bloc_rendez_vous_1")).has_value(); }, 2000));
+            const QRectF zone = grille->element(QStringLiteral("bloc_rendez_vous_1"))->zone;
+            QTest::mouseClick(grille->corps(), Qt::RightButton, {}, zone.center().toPoint());
+        } else {
+            const QString bouton = menu == QLatin1String("agenda_filtre_praticien")
+                ? QStringLiteral("agenda_filtre_praticien_bouton")
+                : QStringLiteral("agenda_couleurs");
+            QVERIFY(QTest::qWaitFor([&] { return b.trouver(bouton) != nullptr; }, 2000));
+            QTest::mouseClick(b.trouver<QAbstractButton>(bouton), Qt::LeftButton);
+        }
+        QMenu *ouvert = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (ouvert = b.menu(menu)); }, 2000));
+        QAccessibleInterface *arbre = QAccessible::queryAccessibleInterface(ouvert);
+        int separateurs = 0;
+        QStringList entrees;
+        for (int i = 0; i < arbre->childCount(); ++i) {
+            QAccessibleInterface *enfant = arbre->child(i);
+            QVERIFY(enfant);
+            if (enfant->state().invisible)
+                continue;
+            if (enfant->role() == QAccessible::Separator) {
+                ++separateurs;
+                continue;
+            }
+            QCOMPARE(enfant->role(), QAccessible::MenuItem);
+            QVERIFY2(!enfant->text(QAccessible::Name).isEmpty(), qPrintable(entrees.join(QLatin1Char('|'))));
+            entrees << enfant->text(QAccessible::Name);
+        }
+        QCOMPARE(separateurs, 1);
+        QVERIFY(entrees.size() >= 2);
+        // The keys step over the divider: from the last entry up, the one before it.
+        const QList<QAction *> actions = ouvert->actions();
+        const auto trait
+            = std::find_if(actions.begin(), actions.end(), [](QAction *x) { return x->isSeparator(); });
+        QVERIFY(trait != actions.begin() && trait + 1 != actions.end());
+        // It still shows as the 16 px hairline between the entries.
+        QCOMPARE(ouvert->actionGeometry(*trait).height(), 16);
+        auto *ligne = ouvert->findChild<QWidget *>(QStringLiteral("menu_separateur"));
+        QVERIFY(ligne && ligne->isVisible() && ligne->geometry() == ouvert->actionGeometry(*trait));
+        ouvert->setActiveAction(*(trait + 1));
+        QTest::keyClick(ouvert, Qt::Key_Up);
+        QCOMPARE(ouvert->activeAction(), *(trait - 1));
+        ouvert->close();
     }
 
     void menuDesCouleurs_data()

@@ -10,6 +10,7 @@
 #include "features/recherche/presentation/liste_palette.h"
 #include "features/recherche/presentation/palette_commandes.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -354,6 +355,40 @@ private slots:
         QVERIFY(!tapee.isNull());
         QCOMPARE(ecarts(tapee, repeinte), QString());
         QCOMPARE(ecarts(tapee, ouverte), QString());
+    }
+
+    // Assistive technologies read the list in the order it shows, each group's header just above
+    // its first entry, whatever rows and headers the earlier typing took from their pools.
+    void ordreDeLecture()
+    {
+        BancPalette banc;
+        banc.demarrer(QStringLiteral("/"), 1280);
+        banc.ouvrir();
+        QTRY_COMPARE_WITH_TIMEOUT(banc.libelles().size(), qsizetype(5 + 13 + 3), 3000);
+        QWidget *contenu = banc.liste()->findChild<QWidget *>(QStringLiteral("palette_liste_contenu"));
+        QVERIFY(contenu);
+        for (const QString &texte : {QString(), QStringLiteral("e"), QStringLiteral("ma"), QString(),
+                 QStringLiteral("ro"), QStringLiteral("a")}) {
+            banc.champ()->clear();
+            banc.taper(texte);
+            QTest::qWait(20);
+            QAccessibleInterface *liste = QAccessible::queryAccessibleInterface(contenu);
+            QList<QWidget *> lus;
+            for (int i = 0; i < liste->childCount(); ++i)
+                if (auto *w = qobject_cast<QWidget *>(liste->child(i)->object()); w && w->isVisible())
+                    lus << w;
+            QList<QWidget *> montres = lus;
+            std::stable_sort(
+                montres.begin(), montres.end(), [](QWidget *x, QWidget *y) { return x->y() < y->y(); });
+            const auto noms = [](const QList<QWidget *> &widgets) {
+                QStringList n;
+                for (QWidget *w : widgets)
+                    n << QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+                return n;
+            };
+            QVERIFY2(lus.size() > 1, qPrintable(texte));
+            QCOMPARE(noms(lus), noms(montres));
+        }
     }
 
     // The unavailability panel opens over the opener once the palette has closed.

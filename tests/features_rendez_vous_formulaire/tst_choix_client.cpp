@@ -1,9 +1,12 @@
 #include "banc_formulaire.h"
 
 #include "core/ui/interrupteur.h"
+#include "core/ui/surcouche_modale.h"
 
 #include "support/json_test.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
 
 using formulaire::Banc;
@@ -75,6 +78,29 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return b.trouver(QStringLiteral("choix_client_4")) != nullptr; }, 3000));
         QVERIFY(b.cliquer(QStringLiteral("choix_client_4")));
         QVERIFY(QTest::qWaitFor([&] { return b.libelle(QStringLiteral("rdv_form_client_nom")) == QStringLiteral("Camille Morel"); }));
+    }
+
+    // The chooser's window is announced by the title it shows: the list's, then the creation's
+    // form, then the list's again; and closed, it gives the keyboard back to "Choisir le client".
+    void nommeParSonTitre()
+    {
+        Banc b;
+        b.serveur.repondre("GET", clients, 200, page(bj::array{formulaire::client(4, "Camille", "Morel")}));
+        QVERIFY(ouvrirChoix(b));
+        QWidget *tuile = b.trouver(QStringLiteral("rdv_form_client"));
+        SurcoucheModale *surface = SurcoucheModale::de(b.trouver(QStringLiteral("choix_client")));
+        QVERIFY(surface);
+        const auto nom = [surface] {
+            return QAccessible::queryAccessibleInterface(surface->carte())->text(QAccessible::Name);
+        };
+        QCOMPARE(nom(), QStringLiteral("Choisir le client"));
+        QVERIFY(b.cliquer(QStringLiteral("choix_client_nouveau")));
+        QCOMPARE(nom(), QStringLiteral("Nouveau client"));
+        QVERIFY(b.cliquer(QStringLiteral("choix_client_retour")));
+        QCOMPARE(nom(), QStringLiteral("Choisir le client"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return !b.trouver(QStringLiteral("choix_client")); }));
+        QCOMPARE(QApplication::focusWidget(), tuile);
     }
 
     // "+" reaches the back end as typed.

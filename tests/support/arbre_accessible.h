@@ -6,6 +6,7 @@
 // compare one view reached by two roads.
 
 #include <QAccessible>
+#include <QApplication>
 #include <QImage>
 #include <QStringList>
 #include <QTest>
@@ -47,6 +48,25 @@ inline QImage imageStable(QWidget *widget, int intervalle = 250, int delaiMax = 
 }
 
 namespace arbre {
+
+// While it lives, reads the interface of every widget about to be given its first parent, while it
+// has none: a screen reader that listens does so when a constructor names the widget it builds
+// (and Qt keeps the interface it chose then). Qt tells nothing in process while no assistive
+// technology is connected, so without it a test never sees what such a reader is given.
+class LecteurDesLaConstruction : public QObject {
+public:
+    LecteurDesLaConstruction() { qApp->installEventFilter(this); }
+    ~LecteurDesLaConstruction() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *event) override
+    {
+        if (event->type() == QEvent::ParentAboutToChange && objet->isWidgetType()
+            && !static_cast<QWidget *>(objet)->parentWidget())
+            QAccessible::queryAccessibleInterface(objet);
+        return false;
+    }
+};
 
 inline QAccessibleInterface *interfaceDe(QObject *objet)
 {

@@ -1,5 +1,6 @@
 #include "core/ui/accessibilite.h"
 
+#include "core/ui/retour_focus.h"
 #include "core/ui/surcouche_modale.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,7 @@ namespace {
 constexpr char kForme[] = "belvane_accessibilite";
 constexpr char kDeplie[] = "belvane_accessibilite_deplie";
 constexpr char kSelectionne[] = "belvane_accessibilite_selectionne";
+constexpr char kTexte[] = "belvane_texte";
 
 // The text as shown: "&&" is an ampersand, a lone "&" marks a mnemonic.
 QString sansMnemonique(const QString &texte)
@@ -134,6 +136,7 @@ public:
             return;
         if (action == pressAction() || action == toggleAction() || action == showMenuAction()) {
             // The owner decides what the state becomes, as for a click; a disabled button ignores it.
+            RetourFocus::noterAction(bouton());
             bouton()->click();
             return;
         }
@@ -162,6 +165,28 @@ private:
     }
     bool menu() const { return widget()->property(kForme).toInt() == int(accessibilite::Forme::menu); }
 };
+
+// A widget that paints a text: read as that text, never as a window, even when it was first read
+// before it was placed in one.
+class TexteAccessible : public QAccessibleWidget {
+public:
+    explicit TexteAccessible(QWidget *w)
+        : QAccessibleWidget(w, QAccessible::StaticText)
+    { }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return widget()->accessibleName();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *fabriqueTextes(const QString &, QObject *objet)
+{
+    if (!objet || !objet->isWidgetType() || !objet->property(kTexte).toBool())
+        return nullptr;
+    return new TexteAccessible(static_cast<QWidget *>(objet));
+}
 
 bool prendTabulation(const QWidget *w)
 {
@@ -252,6 +277,12 @@ void activerParClic(QAbstractButton *bouton, Forme forme)
     bouton->setProperty(kForme, int(forme));
 }
 
+void annoncerCommeTexte(QWidget *widget)
+{
+    installerFabriques();
+    widget->setProperty(kTexte, true);
+}
+
 void ordonnerTabulation(QWidget *racine)
 {
     QList<QWidget *> ordre;
@@ -277,10 +308,12 @@ void installerFabriques()
     if (g_installees || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
     g_installees = true;
-    // Every button by default; the controls with an interface of their own are asked before.
+    // Every button by default; the controls with an interface of their own are asked before, and
+    // the painted texts first of all, whatever else their class is taken for.
     QAccessible::installFactory(fabriqueBoutons);
     for (QAccessible::InterfaceFactory fabrique : std::as_const(fabriques()))
         QAccessible::installFactory(fabrique);
+    QAccessible::installFactory(fabriqueTextes);
 }
 
 void setDeplie(QAbstractButton *bouton, bool deplie)

@@ -31,6 +31,11 @@ void setDeplie(QAbstractButton *bouton, bool deplie);
 // technologies.
 void setSelectionne(QAbstractButton *bouton, bool selectionne);
 
+// Says that the widget shows a text and does nothing (a pill, key caps): it is announced as a
+// static text, by its accessible name. To call first in its constructor, before anything
+// announces it.
+void annoncerCommeTexte(QWidget *widget);
+
 // Return and Enter click the button as Space does, for a button that opens what it shows (an
 // appointment's block or card); answers whether the key was taken. Called from its keyPressEvent.
 bool cliquerParEntree(QAbstractButton *bouton, QKeyEvent *event);

@@ -13,7 +13,8 @@
 
 namespace {
 
-// A hairline across the middle of 16 px.
+// A hairline across the middle of 16 px, 8 px in from the sides as the style draws a menu's
+// separator.
 class TraitMenu : public QWidget {
 public:
     explicit TraitMenu(QWidget *parent)
@@ -22,12 +23,14 @@ public:
         setFixedHeight(16);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    // A menu leaves out a row whose size is empty: it spans whatever width the menu has.
+    QSize sizeHint() const override { return {1, 16}; }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(QRect(0, height() / 2, width(), 1), couleurs(this).bordure);
+        p.fillRect(QRect(8, height() / 2, width() - 16, 1), couleurs(this).bordure);
     }
 };
 
@@ -85,7 +88,8 @@ void EntreeMenu::ajouterSeparateur(QMenu *menu)
     auto *trait = new TraitMenu(menu);
     trait->setObjectName(QStringLiteral("menu_separateur"));
     action->setDefaultWidget(trait);
-    action->setEnabled(false);
+    // Skipped by the keys and announced as a separator, not as an entry without a name.
+    action->setSeparator(true);
     menu->addAction(action);
 }
 

@@ -26,6 +26,7 @@ namespace {
 constexpr int kRayon = 28;
 constexpr int kPoignee = 40; // height of the sheet's drag-handle strip
 constexpr double kElevation = 6; // the dialog's shadow
+constexpr char kTitre[] = "belvane_titre_surface";
 
 bool contenuDans(const QWidget *conteneur, const QObject *objet)
 {
@@ -213,14 +214,15 @@ bool SurcoucheModale::horsDePortee(const QWidget *widget)
     return enfants.indexOf(enfant) < enfants.indexOf(dessus);
 }
 
+void SurcoucheModale::marquerTitre(QWidget *titre)
+{
+    titre->setProperty(kTitre, true);
+}
+
 void SurcoucheModale::ouvrir()
 {
-    // Announced by its heading, the first text it shows, unless the caller named it.
-    if (m_carte->accessibleName().isEmpty())
-        if (const auto *titre = m_carte->findChild<QLabel *>())
-            m_carte->setAccessibleName(titre->text());
     QWidget *fenetre = parentWidget();
-    m_focusAvant = QApplication::focusWidget();
+    m_retour = RetourFocus(RetourFocus::ouvreur(fenetre));
     m_ouverte = true;
     setGeometry(fenetre->rect());
     fenetre->installEventFilter(this);
@@ -306,9 +308,8 @@ void SurcoucheModale::terminer(std::optional<std::any> valeur)
     }
     // The window is usable again at once, while the surface fades out.
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (m_focusAvant && m_focusAvant->isVisible())
-        m_focusAvant->setFocus(Qt::PopupFocusReason);
-    else if (m_carte->hasFocus() || m_carte->isAncestorOf(QApplication::focusWidget()))
+    if (!m_retour.rendre(Qt::PopupFocusReason)
+        && (m_carte->hasFocus() || m_carte->isAncestorOf(QApplication::focusWidget())))
         m_carte->clearFocus();
     emit fermee();
     if (!isVisible() || m_forme == Forme::fenetre) {
@@ -522,13 +523,19 @@ bool SurcoucheModale::eventFilter(QObject *objet, QEvent *event)
 namespace {
 
 // A window as assistive technologies see it: while a surface is open over it, its children under
-// the surface (the page, surfaces opened before) are left out.
+// the surface (the page, surfaces opened before) are left out. A widget is first read while it has
+// no parent yet when it announces a name from its constructor, and its interface is kept: once
+// placed in a window it is a plain widget again, not a window.
 class FenetreAccessible : public QAccessibleWidget {
 public:
     explicit FenetreAccessible(QWidget *fenetre)
         : QAccessibleWidget(fenetre, QAccessible::Window)
     { }
 
+    QAccessible::Role role() const override
+    {
+        return widget()->isWindow() ? QAccessible::Window : QAccessible::Client;
+    }
     int childCount() const override { return int(aPortee().size()); }
     QAccessibleInterface *child(int index) const override { return aPortee().value(index); }
     int indexOfChild(const QAccessibleInterface *enfant) const override
@@ -540,6 +547,11 @@ private:
     QList<QAccessibleInterface *> aPortee() const
     {
         QList<QAccessibleInterface *> enfants;
+        if (!widget()->isWindow()) {
+            for (int i = 0, n = QAccessibleWidget::childCount(); i < n; ++i)
+                enfants.append(QAccessibleWidget::child(i));
+            return enfants;
+        }
         for (int i = 0, n = QAccessibleWidget::childCount(); i < n; ++i) {
             QAccessibleInterface *enfant = QAccessibleWidget::child(i);
             if (enfant && !SurcoucheModale::horsDePortee(qobject_cast<QWidget *>(enfant->object())))
@@ -549,12 +561,45 @@ private:
     }
 };
 
-// The surface is announced as a modal dialog, by its name.
+// The first text under `parent` that shows in `carte` (marked as a heading when `marque`): the
+// children first, then their own texts, one child after the other.
+const QLabel *premierTexte(const QWidget *parent, const QWidget *carte, bool marque)
+{
+    const QObjectList &enfants = parent->children();
+    for (const QObject *o : enfants)
+        if (const auto *texte = qobject_cast<const QLabel *>(o); texte && !texte->text().isEmpty()
+            && texte->isVisibleTo(carte) && (!marque || texte->property(kTitre).toBool()))
+            return texte;
+    for (const QObject *o : enfants)
+        if (const auto *w = qobject_cast<const QWidget *>(o); w && !w->isHidden())
+            if (const QLabel *texte = premierTexte(w, carte, marque))
+                return texte;
+    return nullptr;
+}
+
+// The heading the surface shows now: the text marked as its heading that shows, else the first
+// text that shows.
+QString titreAffiche(const QWidget *carte)
+{
+    const QLabel *titre = premierTexte(carte, carte, true);
+    if (!titre)
+        titre = premierTexte(carte, carte, false);
+    return titre ? titre->text() : QString();
+}
+
+// The surface is announced as a modal dialog, by the name its caller gave it, else by the heading
+// it shows.
 class CarteAccessible : public QAccessibleWidget {
 public:
     explicit CarteAccessible(QWidget *carte)
         : QAccessibleWidget(carte, QAccessible::Dialog)
     { }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return titreAffiche(widget());
+        return QAccessibleWidget::text(t);
+    }
     QAccessible::State state() const override
     {
         QAccessible::State etat = QAccessibleWidget::state();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/ombre.h"
+#include "core/ui/retour_focus.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -20,7 +21,8 @@ class QVBoxLayout;
 // dragging the sheet down) or destroyed with its window. While it is open, what lies under it (the
 // page, a surface opened before it) is out of reach: assistive technologies see the surface alone
 // in the window and their actions on a control under it do nothing, and the keyboard's focus
-// stays in it.
+// stays in it. Closed, it gives the keyboard back to the control that had it when it opened, or
+// to that control's nearest neighbour when it is gone (RetourFocus).
 class SurcoucheModale : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +46,8 @@ public:
     // Whether the user may dismiss it (false while a write runs).
     void setFermable(bool fermable) { m_fermable = fermable; }
     bool fermable() const { return m_fermable; }
+    // Opened and not closed yet (a closing surface fades out for a moment).
+    bool ouverte() const { return m_ouverte; }
 
     void ouvrir();
     void fermer(std::any valeur);
@@ -56,6 +60,10 @@ public:
     static SurcoucheModale *auDessus(const QWidget *fenetre);
     // Whether `widget` lies under the surface open over its window.
     static bool horsDePortee(const QWidget *widget);
+    // Makes `titre` the surface's heading: assistive technologies announce the surface by the
+    // heading it shows (a content may hold several, one shown at a time), unless the caller gave
+    // the surface a name. Without one, the first text shown is its heading.
+    static void marquerTitre(QWidget *titre);
 
     struct Etat {
         bool termine = false;
@@ -98,7 +106,7 @@ private:
 
     Forme m_forme;
     QWidget *m_carte;
-    QPointer<QWidget> m_focusAvant;
+    RetourFocus m_retour;
     std::shared_ptr<Etat> m_etat = std::make_shared<Etat>();
     int m_largeur = 480;
     int m_hauteurMax = QWIDGETSIZE_MAX;

@@ -2,8 +2,10 @@
 
 #include "core/ui/disposition_flux.h"
 #include "core/ui/libelle.h"
+#include "core/ui/surcouche_modale.h"
 #include "core/ui/zone_defilement.h"
 
+#include <QAccessible>
 #include <QVBoxLayout>
 
 PanneauChoix::PanneauChoix(
@@ -18,6 +20,7 @@ PanneauChoix::PanneauChoix(
     auto *entete = new Libelle(titre, StyleTexte::headlineSmall, nullptr, this);
     entete->setObjectName(QStringLiteral("panneau_titre"));
     entete->setWordWrap(true);
+    SurcoucheModale::marquerTitre(entete);
     colonne->addWidget(entete);
     colonne->addSpacing(16);
 
@@ -35,5 +38,16 @@ PanneauChoix::PanneauChoix(
         for (QWidget *action : actions)
             flux->addWidget(action);
         colonne->addWidget(rangees);
+    }
+}
+
+void PanneauChoix::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // One content may hold several panels, shown one at a time (a list, then a form): the surface
+    // now goes by this one's title.
+    if (SurcoucheModale *surface = SurcoucheModale::de(this)) {
+        QAccessibleEvent nom(surface->carte(), QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&nom);
     }
 }

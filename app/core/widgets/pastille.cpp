@@ -3,6 +3,7 @@
 #include "core/icones.h"
 #include "core/theme.h"
 #include "core/typographie.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/texte_brut.h"
 
 #include <QPainter>
@@ -49,6 +50,7 @@ Pastille::Pastille(const QString &libelle, TonPastille ton, char32_t icone, bool
     , m_icone(icone)
     , m_barre(barre)
 {
+    accessibilite::annoncerCommeTexte(this);
     // Struck through at paint time only: a painter resolves every font it is given against the
     // widget's, so a struck widget font would strike the glyph too.
     setFont(typographie::police(StyleTexte::labelMedium));

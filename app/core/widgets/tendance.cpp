@@ -2,6 +2,7 @@
 
 #include "core/theme.h"
 #include "core/typographie.h"
+#include "core/ui/accessibilite.h"
 
 #include <QPainter>
 
@@ -10,6 +11,7 @@ Tendance::Tendance(const QString &texte, bool positive, QWidget *parent)
     , m_texte(texte)
     , m_positive(positive)
 {
+    accessibilite::annoncerCommeTexte(this);
     setObjectName(QStringLiteral("tendance"));
     setFont(typographie::police(StyleTexte::labelMedium, 12, 700));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -2,6 +2,7 @@
 
 #include "core/theme.h"
 #include "core/typographie.h"
+#include "core/ui/accessibilite.h"
 
 #include <QPainter>
 
@@ -15,6 +16,7 @@ Touche::Touche(const QStringList &touches, bool inversee, QWidget *parent)
     , m_touches(touches)
     , m_inversee(inversee)
 {
+    accessibilite::annoncerCommeTexte(this);
     setFont(typographie::police(FamillePolice::inter, 11, 600));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents);

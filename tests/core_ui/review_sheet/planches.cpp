@@ -1,6 +1,7 @@
 #include "planches.h"
 
 #include "core/glyphes.h"
+#include "core/glyphes_agenda.h"
 #include "core/icones.h"
 #include "core/theme.h"
 #include "core/typographie.h"
@@ -8,6 +9,7 @@
 #include "core/ui/boutons.h"
 #include "core/ui/boutons_segmentes.h"
 #include "core/ui/carte.h"
+#include "core/ui/entree_menu.h"
 #include "core/ui/groupe_puces.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/interrupteur.h"
@@ -669,6 +671,20 @@ QWidget *menus(Theme &theme)
     imageMenu->setPixmap(menu.grab());
     menu.hide();
 
+    // The application's own rows, a divider between two groups of them.
+    QMenu entrees;
+    theme.installer(&entrees);
+    EntreeMenu::ajouter(&entrees, QStringLiteral("statut"), 0, QStringLiteral("Par statut"))->setCoche(true);
+    EntreeMenu::ajouter(&entrees, QStringLiteral("praticien"), 0, QStringLiteral("Par praticien"));
+    EntreeMenu::ajouterSeparateur(&entrees);
+    EntreeMenu::ajouter(&entrees, QStringLiteral("choisir"), glyphes::palette,
+        QStringLiteral("Choisir les couleurs…"), &CouleursBelvane::textePrincipal,
+        &CouleursBelvane::texteDoux);
+    entrees.popup(QPoint(0, 0));
+    auto *imageEntrees = new QLabel;
+    imageEntrees->setPixmap(entrees.grab());
+    entrees.hide();
+
     auto *ancre = new QWidget(page);
     ancre->resize(10, 10);
     // Tooltips take the application's tooltip palette; the sheet borrows it for this theme.
@@ -682,6 +698,8 @@ QWidget *menus(Theme &theme)
     QToolTip::hideText();
     QToolTip::setPalette(avant);
     page->colonne()->addLayout(rangee({imageMenu, imageBulle}, 48));
+    page->colonne()->addSpacing(24);
+    page->colonne()->addLayout(rangee({imageEntrees}, 48));
     return page;
 }
 

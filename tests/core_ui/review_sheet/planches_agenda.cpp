@@ -1,7 +1,8 @@
 // The agenda's sheets: the page in its list and month views, the month reached from the week (the
 // switch over), the unavailability panel (a new one, and an existing one partly mirrored into
-// Cal.com) and the colour panel, each wide and narrow, over a provider container that answers
-// from memory.
+// Cal.com), the colour panel, and the page once that panel, opened from the keyboard, was closed
+// with Escape (the keyboard back on its button), each wide and narrow, over a provider container
+// that answers from memory.
 
 #include "planches.h"
 
@@ -22,6 +23,8 @@
 #include "toolkit/router/route_table.h"
 #include "toolkit/router/router.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -222,6 +225,35 @@ QWidget *panneauCouleurs(Theme &theme, int largeur)
     return porteur;
 }
 
+// The colour panel opened from its button with the keyboard, as the colour menu's entry opens it,
+// then closed with Escape.
+QWidget *couleursRefermees(Theme &theme, int largeur)
+{
+    QWidget *porteur = page(VueAgenda::liste, largeur);
+    theme.installer(porteur);
+    porteur->show();
+    porteur->activateWindow();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    auto *bouton = porteur->findChild<QWidget *>(QStringLiteral("agenda_couleurs"));
+    if (!bouton)
+        return porteur;
+    // Reached with Tab, as the keyboard's user does.
+    porteur->setAttribute(Qt::WA_KeyboardFocusChange);
+    bouton->setFocus(Qt::TabFocusReason);
+    auto *c = static_cast<Porteur *>(porteur)->conteneur.get();
+    toolkit::launch([b = QPointer<QWidget>(bouton), c] { return ouvrirCouleursAgenda(b, *c); });
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    if (QWidget *focus = QApplication::focusWidget()) {
+        QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(focus, &echap);
+    }
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    return porteur;
+}
+
 } // namespace
 
 static std::vector<Planche> planchesAgenda()
@@ -241,6 +273,9 @@ static std::vector<Planche> planchesAgenda()
             [](Theme &t) { return panneauIndisponibilite(t, 600, true); }},
         {QStringLiteral("46-couleurs-agenda"), [](Theme &t) { return panneauCouleurs(t, 1280); }},
         {QStringLiteral("47-couleurs-agenda-etroit"), [](Theme &t) { return panneauCouleurs(t, 600); }},
+        {QStringLiteral("4A-couleurs-agenda-refermees"), [](Theme &t) { return couleursRefermees(t, 1280); }},
+        {QStringLiteral("4B-couleurs-agenda-refermees-etroit"),
+            [](Theme &t) { return couleursRefermees(t, 600); }},
     };
 }
 

@@ -1,14 +1,17 @@
 #include "features/recherche/presentation/liste_palette.h"
 
 #include "core/animation.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/libelle.h"
 #include "features/recherche/presentation/ligne_palette.h"
 
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QScrollBar>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,11 +22,59 @@ constexpr int kMargeListe = 8; // around the rows, inside the list
 // The content's height asks for the whole list; the rows are placed by the list itself.
 class ContenuListe : public QWidget {
 public:
-    using QWidget::QWidget;
+    ContenuListe()
+    {
+        // Its interface (below) orders what it reads.
+        accessibilite::installerFabriques();
+    }
     int hauteur = 0;
     QSize sizeHint() const override { return {320, hauteur}; }
     QSize minimumSizeHint() const override { return {0, hauteur}; }
 };
+
+// The rows and the group headers are taken from their pools as the list scrolls and filters, in
+// no order of their own: assistive technologies read them as they stand, from the top, and the
+// rows set aside last.
+class ContenuListeAccessible : public QAccessibleWidget {
+public:
+    explicit ContenuListeAccessible(QWidget *contenu)
+        : QAccessibleWidget(contenu)
+    { }
+
+    int childCount() const override { return int(enOrdre().size()); }
+    QAccessibleInterface *child(int index) const override { return enOrdre().value(index); }
+    int indexOfChild(const QAccessibleInterface *enfant) const override
+    {
+        return int(enOrdre().indexOf(const_cast<QAccessibleInterface *>(enfant)));
+    }
+
+private:
+    QList<QAccessibleInterface *> enOrdre() const
+    {
+        QList<QAccessibleInterface *> enfants;
+        for (int i = 0, n = QAccessibleWidget::childCount(); i < n; ++i)
+            if (QAccessibleInterface *enfant = QAccessibleWidget::child(i))
+                enfants.append(enfant);
+        const auto place = [](const QAccessibleInterface *i) {
+            const auto *w = qobject_cast<const QWidget *>(i->object());
+            return std::pair(!w || w->isHidden(), w ? w->y() : 0);
+        };
+        std::stable_sort(enfants.begin(), enfants.end(),
+            [&place](const QAccessibleInterface *a, const QAccessibleInterface *b) {
+                return place(a) < place(b);
+            });
+        return enfants;
+    }
+};
+
+QAccessibleInterface *fabriqueContenuListe(const QString &, QObject *objet)
+{
+    auto *w = qobject_cast<QWidget *>(objet);
+    return w && dynamic_cast<ContenuListe *>(w) ? new ContenuListeAccessible(w) : nullptr;
+}
+
+[[maybe_unused]] const bool kFabriqueContenuListeEnregistree
+    = accessibilite::enregistrerFabrique(fabriqueContenuListe);
 
 } // namespace
 

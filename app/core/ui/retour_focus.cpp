@@ -1,0 +1,194 @@
+#include "core/ui/retour_focus.h"
+
+#include "core/ui/surcouche_modale.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
+
+#include <limits>
+
+namespace {
+
+// A stop of Tab that can take the keyboard now.
+bool arretDeTabulation(const QWidget *w)
+{
+    return RetourFocus::aPortee(w) && !w->isWindow() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
+
+qint64 ecartCarre(const QRect &a, const QRect &b)
+{
+    const QPoint d = a.center() - b.center();
+    return qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
+}
+
+// Follows a control given the keyboard back until the user moves the keyboard to another stop:
+// gone before that (its list read again), its neighbour takes the keyboard, once the list stands
+// again.
+class GardeRetour : public QObject {
+public:
+    explicit GardeRetour(QWidget *rendu)
+        : QObject(rendu->window())
+        , m_voisinage(rendu)
+    {
+        connect(qApp, &QApplication::focusChanged, this, [this, rendu](QWidget *, QWidget *nouveau) {
+            // The keyboard that leaves it because it goes away lands on no stop.
+            if (nouveau && nouveau != rendu && arretDeTabulation(nouveau))
+                deleteLater();
+        });
+        connect(rendu, &QObject::destroyed, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                const QWidget *focus = QApplication::focusWidget();
+                if (!focus || !arretDeTabulation(focus))
+                    if (QWidget *voisin = m_voisinage.cible())
+                        voisin->setFocus(Qt::OtherFocusReason);
+                deleteLater();
+            });
+        });
+    }
+
+private:
+    RetourFocus m_voisinage;
+};
+
+// The control the user acted on last, whatever the window; a menu's window (a popup) is left out.
+class SuiviActions : public QObject {
+public:
+    static SuiviActions &instance()
+    {
+        static SuiviActions *suivi = [] {
+            auto *s = new SuiviActions(qApp);
+            qApp->installEventFilter(s);
+            return s;
+        }();
+        return *suivi;
+    }
+
+    void noter(QWidget *controle)
+    {
+        if (!controle || controle->window()->windowType() == Qt::Popup)
+            return;
+        m_dernier = controle;
+    }
+    QWidget *dernier() const { return m_dernier; }
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *event) override
+    {
+        const bool appui = event->type() == QEvent::MouseButtonPress;
+        if ((!appui && event->type() != QEvent::KeyPress) || !objet->isWidgetType() || event == m_evenement)
+            return false;
+        // An event refused by its receiver goes on to the parents: its first receiver is the one.
+        m_evenement = event;
+        auto *w = static_cast<QWidget *>(objet);
+        if (w->window()->windowType() == Qt::Popup)
+            return false;
+        if (!appui) {
+            m_dernier = w;
+            return false;
+        }
+        // Pressed with the pointer: the button under it, else what takes the keyboard on a click.
+        QWidget *controle = nullptr;
+        for (QWidget *c = w; c && !controle && !c->isWindow(); c = c->parentWidget())
+            if (qobject_cast<QAbstractButton *>(c) || (c->focusPolicy() & Qt::ClickFocus))
+                controle = c;
+        m_dernier = controle;
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    QPointer<QWidget> m_dernier;
+    const QEvent *m_evenement = nullptr;
+};
+
+// From the start, so that the first surface opened knows its opener.
+void installerSuiviActions()
+{
+    SuiviActions::instance();
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installerSuiviActions)
+
+QWidget *RetourFocus::ouvreur(QWidget *fenetre)
+{
+    if (!fenetre)
+        return nullptr;
+    if (QWidget *dernier = SuiviActions::instance().dernier(); dernier && dernier->window() == fenetre)
+        return dernier;
+    if (QWidget *focus = QApplication::focusWidget(); focus && focus->window() == fenetre)
+        return focus;
+    return fenetre->focusWidget();
+}
+
+void RetourFocus::noterAction(QWidget *controle)
+{
+    SuiviActions::instance().noter(controle);
+}
+
+RetourFocus::RetourFocus(QWidget *controle)
+    : m_controle(controle)
+{
+    if (!controle)
+        return;
+    m_cle = controle->objectName();
+    for (QWidget *c = controle->parentWidget(); c; c = c->parentWidget()) {
+        m_places.append({c, QRect(controle->mapTo(c, QPoint(0, 0)), controle->size())});
+        if (c->isWindow())
+            break;
+    }
+    if (m_places.isEmpty())
+        m_places.append({controle, controle->rect()});
+}
+
+bool RetourFocus::aPortee(const QWidget *w)
+{
+    if (!w || !w->isVisible() || !w->isEnabled() || SurcoucheModale::horsDePortee(w))
+        return false;
+    const SurcoucheModale *surface = SurcoucheModale::de(w);
+    return !surface || surface->ouverte();
+}
+
+QWidget *RetourFocus::cible() const
+{
+    if (m_controle && aPortee(m_controle))
+        return m_controle;
+    for (const Place &place : m_places) {
+        QWidget *conteneur = place.conteneur;
+        if (!conteneur || !conteneur->isVisible())
+            continue;
+        QWidget *proche = nullptr;
+        qint64 ecart = std::numeric_limits<qint64>::max();
+        for (QWidget *w : conteneur->findChildren<QWidget *>()) {
+            if (w == m_controle || !arretDeTabulation(w))
+                continue;
+            if (!m_cle.isEmpty() && w->objectName() == m_cle)
+                return w;
+            const qint64 e = ecartCarre(QRect(w->mapTo(conteneur, QPoint(0, 0)), w->size()), place.rect);
+            if (e < ecart) {
+                ecart = e;
+                proche = w;
+            }
+        }
+        if (proche)
+            return proche;
+        if (arretDeTabulation(conteneur))
+            return conteneur;
+    }
+    return nullptr;
+}
+
+QWidget *RetourFocus::rendre(Qt::FocusReason raison)
+{
+    if (m_rendu)
+        return nullptr;
+    m_rendu = true;
+    QWidget *c = cible();
+    if (!c)
+        return nullptr;
+    c->setFocus(raison);
+    new GardeRetour(c);
+    return c;
+}
