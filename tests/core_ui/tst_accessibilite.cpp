@@ -543,6 +543,11 @@ void TstAccessibilite::focusRenduALOuvreur_data()
     for (const char *surface : {"page", "panneau", "dialogue"})
         QTest::addRow("%s, lecteur d'écran", surface)
             << QString::fromLatin1(surface) << QString() << "lecteur";
+    // "meme adresse": a key typed at the control before, then Space at the opener, both events made
+    // at one address as the platform makes them: the second is an act of its own.
+    for (const char *surface : {"page", "panneau"})
+        QTest::addRow("%s, touches d'une adresse", surface)
+            << QString::fromLatin1(surface) << QString() << "meme adresse";
 }
 
 // Opened from a control (from the keyboard, or by a screen reader's action that leaves the keyboard
@@ -568,6 +573,19 @@ void TstAccessibilite::focusRenduALOuvreur()
     if (voie == QLatin1String("lecteur")) {
         page->findChild<QWidget *>(QStringLiteral("essai_avant"))->setFocus(Qt::TabFocusReason);
         arbre::presser(interfaceDe(courant()));
+    } else if (voie == QLatin1String("meme adresse")) {
+        alignas(QKeyEvent) unsigned char place[sizeof(QKeyEvent)];
+        const auto envoyer = [&place](QWidget *cible, QEvent::Type type, Qt::Key touche, const QString &texte) {
+            auto *evenement = new (place) QKeyEvent(type, touche, Qt::NoModifier, texte);
+            QApplication::sendEvent(cible, evenement);
+            evenement->~QKeyEvent();
+        };
+        QWidget *avant = page->findChild<QWidget *>(QStringLiteral("essai_avant"));
+        avant->setFocus(Qt::TabFocusReason);
+        envoyer(avant, QEvent::KeyPress, Qt::Key_Shift, QString());
+        courant()->setFocus(Qt::TabFocusReason);
+        envoyer(courant(), QEvent::KeyPress, Qt::Key_Space, QStringLiteral(" "));
+        envoyer(courant(), QEvent::KeyRelease, Qt::Key_Space, QStringLiteral(" "));
     } else {
         courant()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(courant(), Qt::Key_Space);

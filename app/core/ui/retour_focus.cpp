@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <limits>
@@ -76,11 +77,21 @@ protected:
     bool eventFilter(QObject *objet, QEvent *event) override
     {
         const bool appui = event->type() == QEvent::MouseButtonPress;
-        if ((!appui && event->type() != QEvent::KeyPress) || !objet->isWidgetType() || event == m_evenement)
+        if ((!appui && event->type() != QEvent::KeyPress) || !objet->isWidgetType())
             return false;
-        // An event refused by its receiver goes on to the parents: its first receiver is the one.
-        m_evenement = event;
         auto *w = static_cast<QWidget *>(objet);
+        // An event refused by its receiver goes on to the parents: its first receiver is the one.
+        // Events are often made in the same place one after the other (on the stack of the one
+        // function that delivers them): the same address is a new event unless it goes up from the
+        // last receiver, at the same time.
+        const auto horodatage = static_cast<const QInputEvent *>(event)->timestamp();
+        if (event == m_evenement && event->type() == m_type && horodatage == m_horodatage && m_receveur
+            && w->isAncestorOf(m_receveur))
+            return false;
+        m_evenement = event;
+        m_type = event->type();
+        m_horodatage = horodatage;
+        m_receveur = w;
         if (w->window()->windowType() == Qt::Popup)
             return false;
         if (!appui) {
@@ -100,6 +111,9 @@ private:
     using QObject::QObject;
     QPointer<QWidget> m_dernier;
     const QEvent *m_evenement = nullptr;
+    QEvent::Type m_type = QEvent::None;
+    quint64 m_horodatage = 0;
+    QPointer<QWidget> m_receveur;
 };
 
 // From the start, so that the first surface opened knows its opener.
