@@ -119,6 +119,19 @@ struct BancAgenda : Banc {
         static_cast<void>(QTest::qWaitFor([this] { return agenda() && agenda()->contenu(); }, 2000));
         return agenda();
     }
+    // The window is the active one again, for the keyboard: an activation still queued for a
+    // window gone since leaves none active when it comes.
+    bool activer()
+    {
+        return QTest::qWaitFor(
+            [this] {
+                if (QApplication::activeWindow() == vue.get())
+                    return true;
+                vue->activateWindow();
+                return false;
+            },
+            5000);
+    }
     AgendaPage *agenda() { return trouver<AgendaPage>(QStringLiteral("agenda_page")); }
 
     // Keys typed at the page, as the frame's shortcut registry receives them.

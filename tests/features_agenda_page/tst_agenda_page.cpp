@@ -744,6 +744,7 @@ private slots:
             },
             2000));
         QWidget *depart = grille->corps()->findChild<QWidget *>(QStringLiteral("grille_absences_2024-05-03"));
+        QVERIFY(b.activer());
         depart->setFocus(Qt::TabFocusReason);
         QStringList dansLaGrille;
         QWidget *w = depart;
@@ -796,6 +797,7 @@ private slots:
             QCOMPARE(b.texte(QStringLiteral("panneau_titre")), titre);
         };
 
+        QVERIFY(b.activer());
         b.trouver(QStringLiteral("grille_jour_2024-05-03"))->setFocus(Qt::TabFocusReason);
         QCOMPARE(suivant(), QStringLiteral("grille_absences_2024-05-03"));
         ouvrir(QStringLiteral("P2 absent(e)"));
