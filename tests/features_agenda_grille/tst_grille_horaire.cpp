@@ -496,13 +496,14 @@ private slots:
         QVERIFY(element);
         element->setFocus(Qt::TabFocusReason);
 
-        const auto sans = [&](auto &liste, auto &&garde) {
+        // Without what had the keyboard.
+        const auto garder = [&](auto &liste, auto &&garde) {
             liste.erase(std::remove_if(liste.begin(), liste.end(), [&](const auto &x) { return !garde(x); }),
                 liste.end());
         };
-        sans(entrees.rendezVous,
+        garder(entrees.rendezVous,
             [&](const RendezVous &r) { return focus != QStringLiteral("bloc_rendez_vous_%1").arg(r.id); });
-        sans(entrees.indisponibilites, [&](const Indisponibilite &i) {
+        garder(entrees.indisponibilites, [&](const Indisponibilite &i) {
             return focus != QStringLiteral("grille_indisponibilite_%1").arg(i.id)
                 && (focus != QStringLiteral("grille_absences_2025-03-10") || !i.touche(kLundi)
                     || i.type != TypeIndisponibilite::absence);
