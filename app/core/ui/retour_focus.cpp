@@ -32,7 +32,7 @@ public:
         : QObject(rendu->window())
         , m_voisinage(rendu)
     {
-        connect(qApp, &QApplication::focusChanged, this, [this, rendu](QWidget *, QWidget *nouveau) {
+        connect(qobject_cast<QApplication *>(QCoreApplication::instance()), &QApplication::focusChanged, this, [this, rendu](QWidget *, QWidget *nouveau) {
             // The keyboard that leaves it because it goes away lands on no stop.
             if (nouveau && nouveau != rendu && arretDeTabulation(nouveau))
                 deleteLater();
@@ -55,13 +55,15 @@ private:
 // The control the user acted on last, whatever the window; a menu's window (a popup) is left out.
 class SuiviActions : public QObject {
 public:
+    // Lives with the application it watches: a later application gets one of its own.
     static SuiviActions &instance()
     {
-        static SuiviActions *suivi = [] {
-            auto *s = new SuiviActions(qApp);
-            qApp->installEventFilter(s);
-            return s;
-        }();
+        static QPointer<SuiviActions> suivi;
+        if (!suivi) {
+            QCoreApplication *application = QCoreApplication::instance();
+            suivi = new SuiviActions(application);
+            application->installEventFilter(suivi);
+        }
         return *suivi;
     }
 
@@ -117,9 +119,12 @@ private:
 };
 
 // From the start, so that the first surface opened knows its opener.
+// Only a widget application has controls to follow: the data code's processes and tools run a
+// plain core application.
 void installerSuiviActions()
 {
-    SuiviActions::instance();
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        SuiviActions::instance();
 }
 
 } // namespace
