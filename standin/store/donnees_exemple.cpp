@@ -367,8 +367,11 @@ private:
             QStringLiteral("Inventaire et présentation des nouveaux produits."));
         indisponibilite(QStringLiteral("absence"), QStringLiteral("conges"), lundi.addDays(14),
             lundi.addDays(16), {m_ines});
-        indisponibilite(QStringLiteral("absence"), QStringLiteral("formation"), lundi.addDays(3),
-            lundi.addDays(3), {m_ines, m_lea}, QStringLiteral("Formation aux soins à la vitamine C."));
+        // The training (its mirroring partial: Léa has no Cal.com calendar) is always at least a day
+        // ahead: this week's Thursday, or next week's from this one on.
+        const QDate jeudi = lundi.addDays(m_aujourdhui.dayOfWeek() < 4 ? 3 : 10);
+        indisponibilite(QStringLiteral("absence"), QStringLiteral("formation"), jeudi, jeudi, {m_ines, m_lea},
+            QStringLiteral("Formation aux soins à la vitamine C."));
         indisponibilite(QStringLiteral("fermeture"), QStringLiteral("jour_ferie"), lundi.addDays(-21),
             lundi.addDays(-21), {});
 

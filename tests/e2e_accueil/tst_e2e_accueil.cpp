@@ -4,6 +4,7 @@
 
 #include "support/attente.h"
 #include "support/banc_application.h"
+#include "support/etape.h"
 #include "support/standin_test.h"
 
 #include "core/animation.h"
@@ -155,9 +156,9 @@ void TstE2eAccueil::cleanupTestCase()
 
 void TstE2eAccueil::admin()
 {
-    seConnecter("admin@belvane.test", "belvane-admin");
+    ETAPE(seConnecter("admin@belvane.test", "belvane-admin"));
     QCOMPARE(m_banc->texte(QStringLiteral("accueil_bonjour")), QStringLiteral("Bonjour Claire"));
-    journeeCommeLeDos();
+    ETAPE(journeeCommeLeDos());
     // The revenue arrives; the failed messages of the week are announced when there are some.
     QVERIFY(QTest::qWaitFor(
         [&] {
@@ -191,9 +192,9 @@ void TstE2eAccueil::admin()
 
 void TstE2eAccueil::praticien()
 {
-    seConnecter("praticien@belvane.test", "belvane-praticien");
+    ETAPE(seConnecter("praticien@belvane.test", "belvane-praticien"));
     QCOMPARE(m_banc->texte(QStringLiteral("accueil_bonjour")), QStringLiteral("Bonjour Inès"));
-    journeeCommeLeDos();
+    ETAPE(journeeCommeLeDos());
     // Neither alerts, nor revenue, nor campaigns.
     QTest::qWait(200);
     for (const char *cle : {"accueil_alertes", "accueil_chiffre_affaires", "accueil_campagnes"})

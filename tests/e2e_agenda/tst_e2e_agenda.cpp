@@ -101,34 +101,57 @@ class TstE2eAgenda : public QObject {
     }
 
     // A fresh agenda (the list of today), then these keys one after the other, each switch awaited;
-    // what the window then shows and what assistive technologies read of it.
-    void parLesTouches(const QString &touches, QImage &image, QStringList &lu)
+    // what the window then shows and what assistive technologies read of it. False, with the
+    // reason, at the first step that does not hold.
+    bool parLesTouches(const QString &touches, QImage &image, QStringList &lu)
     {
+        const auto echec = [](const char *etape) {
+            qWarning("%s", etape);
+            return false;
+        };
         m_banc->routeur()->go(QStringLiteral("/"));
         m_banc->routeur()->go(QStringLiteral("/agenda"));
-        QVERIFY(QTest::qWaitFor([&] { return pose(); }, 10000));
+        if (!QTest::qWaitFor([&] { return pose(); }, 10000))
+            return echec("agenda not loaded");
         for (QChar t : touches) {
             const bool depuisLaGrille = qobject_cast<GrilleHoraire *>(agenda()->contenu());
             touche(Qt::Key(t.toUpper().unicode()), QString(t));
             // The view left goes at once, for the eye and for assistive technologies.
-            if (depuisLaGrille)
-                QVERIFY(!arbreAccessible(m_banc->vue.get())
-                             .join(u'\n')
-                             .contains(QStringLiteral("Grille horaire")));
-            QVERIFY(QTest::qWaitFor([&] { return pose(); }, 10000));
+            if (depuisLaGrille
+                && arbreAccessible(m_banc->vue.get()).join(u'\n').contains(QStringLiteral("Grille horaire")))
+                return echec("the time grid left behind is still read");
+            if (!QTest::qWaitFor([&] { return pose(); }, 10000))
+                return echec("view not loaded after a key");
         }
         image = imageStable(m_banc->vue.get());
-        QVERIFY(!image.isNull());
+        if (image.isNull())
+            return echec("no stable picture");
         lu = arbreAccessible(m_banc->vue.get());
+        return true;
     }
 
-    void ouvrirPanneau(std::optional<Indisponibilite> existante, std::optional<QDate> jour)
+    bool ouvrirPanneau(std::optional<Indisponibilite> existante, std::optional<QDate> jour)
     {
         toolkit::launch([p = QPointer<QWidget>(agenda()), c = m_banc->conteneur.get(), existante, jour] {
             return ouvrirIndisponibilite(p, *c, existante, jour);
         });
-        QVERIFY(QTest::qWaitFor(
-            [&] { return m_banc->trouver(QStringLiteral("panneau_indisponibilite")) != nullptr; }, 10000));
+        return QTest::qWaitFor(
+            [&] { return m_banc->trouver(QStringLiteral("panneau_indisponibilite")) != nullptr; }, 10000);
+    }
+
+    // The partly mirrored unavailability still to come (the sample data always has one within two
+    // weeks), with the unavailabilities around it.
+    std::optional<Indisponibilite> partielleAVenir(std::vector<Indisponibilite> *autour = nullptr)
+    {
+        const QDate aujourdhui = QDate::currentDate();
+        const std::vector<Indisponibilite> liste = attendreValeur(indisponibilites(
+            m_banc->conteneur->read(indisponibilitesRepositoryProvider), aujourdhui, aujourdhui.addDays(13)));
+        if (autour)
+            *autour = liste;
+        for (const Indisponibilite &i : liste)
+            if (i.etatCalcom == EtatCalcomIndisponibilite::partielle)
+                return i;
+        return std::nullopt;
     }
 
 private slots:
@@ -183,8 +206,8 @@ void TstE2eAgenda::memeVueParDeuxChemins()
     QStringList luA, luB;
     for (int essai = 0; essai < 2; ++essai) {
         const QTime debut = QTime::currentTime();
-        parLesTouches(premier, imageA, luA);
-        parLesTouches(second, imageB, luB);
+        QVERIFY(parLesTouches(premier, imageA, luA));
+        QVERIFY(parLesTouches(second, imageB, luB));
         // The grid's line of the current time moves every minute: both roads within one minute.
         if (QTime::currentTime().minute() == debut.minute())
             break;
@@ -242,23 +265,30 @@ void TstE2eAgenda::blocDeLaSemaineAuClavier()
     QVERIFY(QTest::qWaitFor([&] { return m_banc->location() == QStringLiteral("/agenda"); }, 10000));
 }
 
-// This week's partly mirrored unavailability is in the week grid's accessibility tree with its
-// text; Tab reaches it from its day's header, Enter opens it (a strip opens the first of its day's
-// absences) in the unavailability panel, and the keyboard is back on it once the panel is cancelled.
+// The partly mirrored unavailability still to come is in its week grid's accessibility tree with
+// its text; Tab reaches it from its day's header, Enter opens it (a strip opens the first of its
+// day's absences) in the unavailability panel, and the keyboard is back on it once the panel is
+// cancelled.
 void TstE2eAgenda::indisponibiliteDeLaSemaineAuClavier()
 {
+    std::vector<Indisponibilite> liste;
+    const std::optional<Indisponibilite> partielle = partielleAVenir(&liste);
+    QVERIFY(partielle);
     m_banc->routeur()->go(QStringLiteral("/agenda"));
     QVERIFY(QTest::qWaitFor([&] { return charge(); }, 10000));
     touche(Qt::Key_S, QStringLiteral("s"));
     QVERIFY(
         QTest::qWaitFor([&] { return pose() && qobject_cast<GrilleHoraire *>(agenda()->contenu()); }, 10000));
+    // Its week: this one or one of the next two.
+    const QDate debutPartielle = partielle->debut.toLocalTime().date();
+    for (int n = 0; n < 2 && agenda()->periode().au < debutPartielle; ++n) {
+        const QDate avant = agenda()->periode().du;
+        QVERIFY(presser(QStringLiteral("periode_suivante")));
+        QVERIFY(QTest::qWaitFor([&] { return pose() && agenda()->periode().du > avant; }, 10000));
+    }
     const Periode semaine = agenda()->periode();
-    const std::vector<Indisponibilite> liste = attendreValeur(indisponibilites(
-        m_banc->conteneur->read(indisponibilitesRepositoryProvider), semaine.du, semaine.au));
-    const auto partielle = std::find_if(liste.begin(), liste.end(),
-        [](const Indisponibilite &i) { return i.etatCalcom == EtatCalcomIndisponibilite::partielle; });
-    QVERIFY(partielle != liste.end());
-    const QDate jour = std::max(semaine.du, partielle->debut.toLocalTime().date());
+    QVERIFY(semaine.du <= debutPartielle && debutPartielle <= semaine.au);
+    const QDate jour = std::max(semaine.du, debutPartielle);
     const bool absence = partielle->type == TypeIndisponibilite::absence;
     const QString cle = absence ? QStringLiteral("grille_absences_") + jour.toString(Qt::ISODate)
                                 : QStringLiteral("grille_indisponibilite_%1").arg(partielle->id);
@@ -266,6 +296,7 @@ void TstE2eAgenda::indisponibiliteDeLaSemaineAuClavier()
     const auto premiere = std::find_if(liste.begin(), liste.end(), [&](const Indisponibilite &i) {
         return absence ? i.type == TypeIndisponibilite::absence && i.touche(jour) : i.id == partielle->id;
     });
+    QVERIFY(premiere != liste.end());
     // A band shows on each day it covers, under the same key: that day's says so.
     QWidget *element = nullptr;
     for (QWidget *w : agenda()->contenu()->findChildren<QWidget *>(cle))
@@ -390,7 +421,7 @@ void TstE2eAgenda::fermetureSurDesRendezVous()
         }
     }
     QVERIFY(jour.isValid());
-    ouvrirPanneau(std::nullopt, jour);
+    QVERIFY(ouvrirPanneau(std::nullopt, jour));
     QVERIFY(presser(QStringLiteral("indispo_enregistrer")));
     QVERIFY(QTest::qWaitFor([&] { return m_banc->trouver(QStringLiteral("indispo_rdv_concernes")) != nullptr; }, 10000));
     int lignes = 0;
@@ -401,19 +432,15 @@ void TstE2eAgenda::fermetureSurDesRendezVous()
     QVERIFY(QTest::qWaitFor([&] { return m_banc->trouver(QStringLiteral("indispo_rdv_concernes")) == nullptr; }, 5000));
 }
 
-// The training of this week is only partly mirrored into Cal.com: the panel says who failed,
-// and its retry asks the back end again.
+// The coming training is only partly mirrored into Cal.com: the panel says who failed, and its
+// retry asks the back end again.
 void TstE2eAgenda::miroirPartielReessaye()
 {
     m_banc->routeur()->go(QStringLiteral("/agenda"));
     QVERIFY(QTest::qWaitFor([&] { return charge(); }, 10000));
-    const QDate lundi = lundiDeLaSemaine(QDate::currentDate());
-    const std::vector<Indisponibilite> liste = attendreValeur(indisponibilites(
-        m_banc->conteneur->read(indisponibilitesRepositoryProvider), lundi, lundi.addDays(6)));
-    const auto partielle = std::find_if(liste.begin(), liste.end(),
-        [](const Indisponibilite &i) { return i.etatCalcom == EtatCalcomIndisponibilite::partielle; });
-    QVERIFY(partielle != liste.end());
-    ouvrirPanneau(*partielle, std::nullopt);
+    const std::optional<Indisponibilite> partielle = partielleAVenir();
+    QVERIFY(partielle);
+    QVERIFY(ouvrirPanneau(*partielle, std::nullopt));
     auto *bandeau = m_banc->trouver<BandeauMessage>(QStringLiteral("indispo_etat_calcom"));
     QVERIFY(bandeau);
     QVERIFY(bandeau->message().startsWith(QStringLiteral("Pas entièrement bloqué sur Cal.com :\n")));
@@ -439,7 +466,7 @@ void TstE2eAgenda::finAvantDebut()
             .size();
     };
     const size_t avant = compter();
-    ouvrirPanneau(std::nullopt, jour);
+    QVERIFY(ouvrirPanneau(std::nullopt, jour));
     QVERIFY(presser(QStringLiteral("indispo_journee_entiere")));
     QVERIFY(presser(QStringLiteral("indispo_heure_fin")));
     QVERIFY(QTest::qWaitFor([&] { return m_banc->champ(QStringLiteral("heure_heures")) != nullptr; }, 5000));

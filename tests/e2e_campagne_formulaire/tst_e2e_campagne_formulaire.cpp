@@ -86,25 +86,30 @@ class TstE2eCampagneFormulaire : public QObject {
             qWarning() << "not opened:" << m_banc->location();
             return 0;
         }
+        auto *texteEmail = m_banc->trouver<QPlainTextEdit>(QStringLiteral("campagne_email_texte"));
+        if (!texteEmail || !m_banc->champ(QStringLiteral("campagne_nom"))) {
+            qWarning() << "no content step at" << m_banc->location();
+            return 0;
+        }
         m_banc->saisir(QStringLiteral("campagne_nom"), nom);
         m_banc->saisir(QStringLiteral("campagne_sujet"), QStringLiteral("Une offre pour {prenom}"));
-        m_banc->trouver<QPlainTextEdit>(QStringLiteral("campagne_email_texte"))
-            ->setPlainText(QStringLiteral("Bonjour {prenom}, -15 % ce mois-ci chez {institut}."));
+        texteEmail->setPlainText(QStringLiteral("Bonjour {prenom}, -15 % ce mois-ci chez {institut}."));
         // The SMS channel is chosen when the institute's gateway is set up.
         if (auto *sms = m_banc->trouver<QPlainTextEdit>(QStringLiteral("campagne_sms_texte")))
             sms->setPlainText(QStringLiteral("{institut} : -15 % ce mois-ci."));
-        if (!presser(QStringLiteral("campagne_suivant")) || assistant()->etape() != 1) {
-            qWarning() << "step" << (assistant() ? assistant()->etape() : -1);
+        const auto etape = [&] { return assistant() ? assistant()->etape() : -1; };
+        if (!presser(QStringLiteral("campagne_suivant")) || etape() != 1) {
+            qWarning() << "step" << etape();
             return 0;
         }
-        if (!presser(QStringLiteral("campagne_suivant")) || assistant()->etape() != 2)
+        if (!presser(QStringLiteral("campagne_suivant")) || etape() != 2)
             return 0;
         if (!presser(QStringLiteral("campagne_enregistrer")) || !annonceVaut(QStringLiteral("Brouillon enregistré."))) {
             auto *bandeau = m_banc->trouver<BandeauMessage>(QStringLiteral("campagne_erreur"));
             qWarning() << "not saved:" << annonce() << (bandeau ? bandeau->message() : QString());
             return 0;
         }
-        return assistant()->campagne() ? assistant()->campagne()->id : 0;
+        return assistant() && assistant()->campagne() ? assistant()->campagne()->id : 0;
     }
 
 private slots:
@@ -150,8 +155,8 @@ void TstE2eCampagneFormulaire::creerEtModifier()
     QVERIFY(presser(QStringLiteral("campagne_suivant")));
     QVERIFY(presser(QStringLiteral("campagne_forfait_actif")));
     QVERIFY(presser(QStringLiteral("campagne_enregistrer")));
-    QVERIFY(assistant()->occupe());
-    QVERIFY(QTest::qWaitFor([&] { return !assistant()->occupe(); }, 10000));
+    QVERIFY(assistant() && assistant()->occupe());
+    QVERIFY(QTest::qWaitFor([&] { return assistant() && !assistant()->occupe(); }, 10000));
     lue = attendreValeur(obtenir(depot(), m_id));
     QCOMPARE(lue.nom, QStringLiteral("Offre d'hiver 2"));
     QCOMPARE(lue.ciblage.forfait(), std::optional(CritereForfait::actif));
@@ -185,7 +190,12 @@ void TstE2eCampagneFormulaire::programmerDansLePassePuisDemain()
     QVERIFY(presser(QStringLiteral("campagne_envoyer")));
     QVERIFY(presser(QStringLiteral("campagne_envoi_programme")));
     QVERIFY(presser(QStringLiteral("campagne_envoi_choisir_date")));
-    QVERIFY(presser(QStringLiteral("date_jour_") + QDate::currentDate().toString(Qt::ISODate)));
+    // The picker opens on the proposed day (tomorrow): on a month's last day, today is a month back.
+    const QString aujourdhui = QStringLiteral("date_jour_") + QDate::currentDate().toString(Qt::ISODate);
+    QVERIFY(QTest::qWaitFor([&] { return m_banc->trouver(QStringLiteral("date_dialogue")) != nullptr; }, 5000));
+    if (!m_banc->trouver(aujourdhui))
+        QVERIFY(presser(QStringLiteral("date_mois_precedent")));
+    QVERIFY(presser(aujourdhui));
     QVERIFY(presser(QStringLiteral("date_valider")));
     QVERIFY(QTest::qWaitFor([&] { return m_banc->champ(QStringLiteral("heure_heures")) != nullptr; }, 5000));
     m_banc->saisir(QStringLiteral("heure_heures"), QStringLiteral("00"));
@@ -201,6 +211,7 @@ void TstE2eCampagneFormulaire::programmerDansLePassePuisDemain()
             return b && b->message() == QStringLiteral("La date d'envoi doit être dans le futur.");
         },
         10000));
+    QVERIFY(assistant());
     QCOMPARE(assistant()->etape(), 2);
     QCOMPARE(attendreValeur(obtenir(depot(), m_id)).statut, StatutCampagne::brouillon);
 

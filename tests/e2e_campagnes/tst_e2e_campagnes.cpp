@@ -4,6 +4,7 @@
 
 #include "support/attente.h"
 #include "support/banc_application.h"
+#include "support/etape.h"
 #include "support/gestes.h"
 #include "support/standin_test.h"
 
@@ -114,7 +115,7 @@ void TstE2eCampagnes::suivreUnEnvoiJusquAuBout()
 {
     const std::optional<Campagne> c = premiere(StatutCampagne::enCours);
     QVERIFY(c);
-    ouvrir(c->id);
+    ETAPE(ouvrir(c->id));
     auto *page = m_banc->vue->findChild<CampagnePage *>();
     QVERIFY(page->suiviActif());
     QVERIFY(QTest::qWaitFor([&] { return tuile(QStringLiteral("envoyes")) > c->bilan.envoyes; }, 15000));
@@ -163,7 +164,7 @@ void TstE2eCampagnes::echecsDUneCampagneTerminee()
     const std::vector<MessageCampagne> attendus
         = attendre(echecs(depot(), c->id)).valeur.value_or(std::vector<MessageCampagne>());
     QVERIFY(!attendus.empty());
-    ouvrir(c->id);
+    ETAPE(ouvrir(c->id));
     QVERIFY(gestes::presser(*m_banc, QStringLiteral("campagne_messages_echecs")));
     QVERIFY(gestes::attendre(*m_banc, QStringLiteral("campagne_message_%1").arg(attendus.back().id)));
     QWidget *liste = m_banc->trouver(QStringLiteral("campagne_messages_liste"));
@@ -190,7 +191,7 @@ void TstE2eCampagnes::annulerUneCampagneProgrammee()
 {
     const std::optional<Campagne> c = premiere(StatutCampagne::planifiee);
     QVERIFY(c);
-    ouvrir(c->id);
+    ETAPE(ouvrir(c->id));
     QVERIFY(gestes::presser(*m_banc, QStringLiteral("campagne_annuler")));
     QVERIFY(gestes::presser(*m_banc, QStringLiteral("campagne_confirmer_annulation")));
     QVERIFY(QTest::qWaitFor(

@@ -5,6 +5,7 @@
 
 #include "support/attente.h"
 #include "support/banc_application.h"
+#include "support/etape.h"
 #include "support/gestes.h"
 #include "support/standin_test.h"
 
@@ -140,7 +141,7 @@ void TstE2eCatalogue::cleanupTestCase()
 // drag made while that save runs is sent once it has answered, and its order is the one stored.
 void TstE2eCatalogue::reordonnerLesPrestations()
 {
-    ouvrirCatalogue();
+    ETAPE(ouvrirCatalogue());
     const std::vector<int> avant = idsActifs(lirePrestations());
     QVERIFY(avant.size() >= 3);
     const QString troisieme = QStringLiteral("prestation_%1").arg(avant[2]);
@@ -185,7 +186,7 @@ void TstE2eCatalogue::reordonnerLesPrestations()
     m_banc->routeur()->go(QStringLiteral("/clients"));
     QVERIFY(QTest::qWaitFor(
         [&] { return m_banc->trouver(QStringLiteral("catalogue_liste")) == nullptr; }, 10000));
-    ouvrirCatalogue();
+    ETAPE(ouvrirCatalogue());
     QVERIFY(attendreCle(premier));
     const auto hauteur = [&](int id) {
         return m_banc->trouver(QStringLiteral("prestation_%1").arg(id))->mapToGlobal(QPoint()).y();
@@ -196,7 +197,7 @@ void TstE2eCatalogue::reordonnerLesPrestations()
 
 void TstE2eCatalogue::creerModifierEtSupprimerUnePrestation()
 {
-    ouvrirCatalogue();
+    ETAPE(ouvrirCatalogue());
     QVERIFY(presser(QStringLiteral("catalogue_ajouter")));
     QVERIFY(attendreCle(QStringLiteral("prestation_nom")));
     // Refused by the back end: the message under its field.
@@ -248,7 +249,7 @@ void TstE2eCatalogue::creerModifierEtSupprimerUnePrestation()
 
 void TstE2eCatalogue::archiverUnePrestationUtilisee()
 {
-    ouvrirCatalogue();
+    ETAPE(ouvrirCatalogue());
     std::optional<Prestation> utilisee;
     for (const Prestation &p : lirePrestations())
         if (p.isActive && p.nom == QStringLiteral("Massage relaxant"))
@@ -292,7 +293,7 @@ void TstE2eCatalogue::creerEtModifierUnForfait()
     QVERIFY2(creation.valeur, qPrintable(creation.description()));
     const int ephemere = creation.valeur->id;
     m_banc->conteneur->invalidate(prestationsProvider);
-    ouvrirCatalogue();
+    ETAPE(ouvrirCatalogue());
     m_banc->trouver<QTabBar>(QStringLiteral("catalogue_onglets"))->setCurrentIndex(1);
     QVERIFY(presser(QStringLiteral("catalogue_ajouter")));
     QVERIFY(attendreCle(QStringLiteral("formule_prestation_%1").arg(ephemere)));

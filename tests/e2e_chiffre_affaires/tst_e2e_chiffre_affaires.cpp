@@ -4,6 +4,7 @@
 
 #include "support/arbre_accessible.h"
 #include "support/banc_application.h"
+#include "support/etape.h"
 #include "support/scenario_standin.h"
 
 #include "core/animation.h"
@@ -90,6 +91,24 @@ class TstE2eChiffreAffaires : public QObject {
         }
     }
 
+    // The year view on the year with the more payments, this one or the last: in its first days
+    // this year has few or none, in its last ones the sample data barely reaches into the last.
+    bool anneeRemplie()
+    {
+        touche(Qt::Key_T, QStringLiteral("t"));
+        touche(Qt::Key_A, QStringLiteral("a"));
+        if (!QTest::qWaitFor([&] { return charge() && page()->periode().du.month() == 1; }, 10000))
+            return false;
+        const Periode annee = page()->periode();
+        const Periode precedente{annee.du.addYears(-1), annee.au.addYears(-1)};
+        if (attendreValeur(lireBilan(depot(), precedente)).nombrePaiements
+            > attendreValeur(lireBilan(depot(), annee)).nombrePaiements) {
+            touche(Qt::Key_Left);
+            return QTest::qWaitFor([&] { return charge() && page()->periode() == precedente; }, 10000);
+        }
+        return true;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -117,9 +136,9 @@ private slots:
         const auto par = [&](char depart, QImage &image, QStringList &lu) {
             touche(Qt::Key_T, QStringLiteral("t"));
             touche(Qt::Key(QChar(depart).toUpper().unicode()), QString(QChar(depart)));
-            verifierPeriode(QString(QChar(depart)));
+            ETAPE(verifierPeriode(QString(QChar(depart))));
             touche(Qt::Key_M, QStringLiteral("m"));
-            verifierPeriode(QStringLiteral("%1 puis mois").arg(depart));
+            ETAPE(verifierPeriode(QStringLiteral("%1 puis mois").arg(depart)));
             auto *transition = m_banc->vue->findChild<TransitionPeriode *>();
             QVERIFY(QTest::qWaitFor([&] { return !transition->enTransition(); }, 5000));
             image = imageStable(m_banc->vue.get());
@@ -128,8 +147,8 @@ private slots:
         };
         QImage depuisJour, depuisAnnee;
         QStringList luJour, luAnnee;
-        par('j', depuisJour, luJour);
-        par('a', depuisAnnee, luAnnee);
+        ETAPE(par('j', depuisJour, luJour));
+        ETAPE(par('a', depuisAnnee, luAnnee));
         Animation::setDesactivees(true);
         QCOMPARE(luJour, luAnnee);
         QVERIFY(depuisJour == depuisAnnee);
@@ -141,12 +160,12 @@ private slots:
         for (const char unite : {'j', 's', 'm', 'a'}) {
             touche(Qt::Key_T, QStringLiteral("t"));
             touche(Qt::Key(QChar(unite).toUpper().unicode()), QString(QChar(unite)));
-            verifierPeriode(QStringLiteral("%1").arg(unite));
+            ETAPE(verifierPeriode(QStringLiteral("%1").arg(unite)));
             touche(Qt::Key_Left);
-            verifierPeriode(QStringLiteral("%1 -1").arg(unite));
+            ETAPE(verifierPeriode(QStringLiteral("%1 -1").arg(unite)));
             touche(Qt::Key_Right);
             touche(Qt::Key_Right);
-            verifierPeriode(QStringLiteral("%1 +1").arg(unite));
+            ETAPE(verifierPeriode(QStringLiteral("%1 +1").arg(unite)));
         }
         touche(Qt::Key_T, QStringLiteral("t"));
         touche(Qt::Key_M, QStringLiteral("m"));
@@ -155,8 +174,8 @@ private slots:
     // The payments of the year, page by page to their end.
     void encaissementsJusquAuBout()
     {
-        touche(Qt::Key_A, QStringLiteral("a"));
-        verifierPeriode(QStringLiteral("année"));
+        QVERIFY(anneeRemplie());
+        ETAPE(verifierPeriode(QStringLiteral("année")));
         const int total = attendreValeur(lirePage(depot(), page()->periode())).total;
         QVERIFY(total > 40);
         for (int n = 0; n < 200 && m_banc->bouton(QStringLiteral("ca_encaissements_suite")); ++n) {
@@ -172,9 +191,10 @@ private slots:
     void retourSurLaPremierePage()
     {
         touche(Qt::Key_M, QStringLiteral("m"));
-        verifierPeriode(QStringLiteral("mois"));
-        touche(Qt::Key_A, QStringLiteral("a"));
-        verifierPeriode(QStringLiteral("année"));
+        ETAPE(verifierPeriode(QStringLiteral("mois")));
+        QVERIFY(anneeRemplie());
+        ETAPE(verifierPeriode(QStringLiteral("année")));
+        const Periode annee = page()->periode();
         const PageEncaissements premiere = attendreValeur(lirePage(depot(), page()->periode()));
         QVERIFY(premiere.lastPage > 1);
         const int parPage = int(premiere.items.size());
@@ -189,8 +209,9 @@ private slots:
         QCoreApplication::processEvents();
         m_banc->routeur()->go(QStringLiteral("/chiffre-affaires"));
         QVERIFY(QTest::qWaitFor([&] { return page() != nullptr; }, 10000));
-        touche(Qt::Key_A, QStringLiteral("a"));
-        verifierPeriode(QStringLiteral("année, de retour"));
+        QVERIFY(anneeRemplie());
+        ETAPE(verifierPeriode(QStringLiteral("année, de retour")));
+        QCOMPARE(page()->periode(), annee);
         QCOMPARE(lignes(), parPage);
         QVERIFY(m_banc->bouton(QStringLiteral("ca_encaissements_suite")));
     }

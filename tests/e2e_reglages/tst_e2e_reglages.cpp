@@ -6,6 +6,7 @@
 
 #include "support/attente.h"
 #include "support/banc_application.h"
+#include "support/etape.h"
 #include "support/gestes.h"
 #include "support/standin_test.h"
 
@@ -141,7 +142,7 @@ void TstE2eReglages::cleanupTestCase()
 
 void TstE2eReglages::informationsDeLInstitut()
 {
-    ouvrirDepuisLeHub(QStringLiteral("reglages_entreprise"), QStringLiteral("institut_nom"));
+    ETAPE(ouvrirDepuisLeHub(QStringLiteral("reglages_entreprise"), QStringLiteral("institut_nom")));
     // Four digits: refused under the field, and the page stays.
     m_banc->saisir(QStringLiteral("institut_code_postal"), QStringLiteral("3500"));
     QVERIFY(presser(QStringLiteral("institut_enregistrer")));
@@ -171,7 +172,7 @@ void TstE2eReglages::informationsDeLInstitut()
 
 void TstE2eReglages::cleRefuseePuisEnregistree()
 {
-    ouvrirDepuisLeHub(QStringLiteral("reglages_calcom"), QStringLiteral("etape_1"));
+    ETAPE(ouvrirDepuisLeHub(QStringLiteral("reglages_calcom"), QStringLiteral("etape_1")));
     // The sample institute has a key: its step shows folded.
     deplier(1);
     QVERIFY(attendreCle(QStringLiteral("calcom_cle_api")));
@@ -199,7 +200,7 @@ void TstE2eReglages::cleRefuseePuisEnregistree()
 
 void TstE2eReglages::associerUnType()
 {
-    ouvrirDepuisLeHub(QStringLiteral("reglages_calcom"), QStringLiteral("etape_1"));
+    ETAPE(ouvrirDepuisLeHub(QStringLiteral("reglages_calcom"), QStringLiteral("etape_1")));
     const auto avant = attendre(types(depot()));
     QVERIFY(avant.valeur && !avant.valeur->empty());
     const TypeEvenementCalcom type = avant.valeur->front();
@@ -228,7 +229,7 @@ void TstE2eReglages::associerUnType()
 
 void TstE2eReglages::synchroniser()
 {
-    ouvrirDepuisLeHub(QStringLiteral("reglages_calcom"), QStringLiteral("calcom_synchroniser"));
+    ETAPE(ouvrirDepuisLeHub(QStringLiteral("reglages_calcom"), QStringLiteral("calcom_synchroniser")));
     QVERIFY(presser(QStringLiteral("calcom_synchroniser")));
     QVERIFY(attendreAnnonce(QStringLiteral("L'agenda est déjà à jour.")));
     QVERIFY(QTest::qWaitFor(
@@ -250,7 +251,7 @@ void TstE2eReglages::calcomInjoignable()
     QCOMPARE(reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     reponse->deleteLater();
 
-    ouvrirDepuisLeHub(QStringLiteral("reglages_calcom"), QStringLiteral("calcom_synchroniser"));
+    ETAPE(ouvrirDepuisLeHub(QStringLiteral("reglages_calcom"), QStringLiteral("calcom_synchroniser")));
     QVERIFY(presser(QStringLiteral("calcom_synchroniser")));
     QVERIFY(QTest::qWaitFor(
         [&] {
@@ -272,7 +273,7 @@ void TstE2eReglages::calcomInjoignable()
 
 void TstE2eReglages::secretGenereDeuxFois()
 {
-    ouvrirDepuisLeHub(QStringLiteral("reglages_calcom"), QStringLiteral("etape_4"));
+    ETAPE(ouvrirDepuisLeHub(QStringLiteral("reglages_calcom"), QStringLiteral("etape_4")));
     deplier(4);
     // The sample institute already has one: every generation asks first.
     QCOMPARE(m_banc->bouton(QStringLiteral("calcom_generer_secret"))->text(),

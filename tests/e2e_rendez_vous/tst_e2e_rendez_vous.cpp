@@ -3,6 +3,7 @@
 // sent about one, and move one into a closing with the override of the refusal.
 
 #include "support/banc_application.h"
+#include "support/etape.h"
 #include "support/scenario_standin.h"
 
 #include "core/animation.h"
@@ -49,7 +50,6 @@ class TstE2eRendezVous : public QObject {
     StandInTest m_standin;
     QUrl m_urlApi;
     std::unique_ptr<BancAuth> m_banc;
-    std::vector<RendezVous> m_agenda;
 
     std::shared_ptr<RendezVousRepository> depot()
     {
@@ -58,10 +58,12 @@ class TstE2eRendezVous : public QObject {
     RendezVous relire(int id) { return attendreValeur(obtenir(depot(), id)); }
 
     // A booked appointment of the coming weeks that `garder` accepts, away from the service whose
-    // Cal.com calendar never answers.
+    // Cal.com calendar never answers; as the back end has it now, after what the cases before
+    // changed.
     std::optional<RendezVous> choisir(const std::function<bool(const RendezVous &)> &garder)
     {
-        for (const RendezVous &r : m_agenda)
+        const QDate aujourdhui = QDate::currentDate();
+        for (const RendezVous &r : attendreValeur(lister(depot(), aujourdhui, aujourdhui.addDays(20))))
             if (r.statut == StatutRendezVous::reserve && r.debut > QDateTime::currentDateTimeUtc()
                 && r.prestationNom != QStringLiteral("Rituel visage éclat") && garder(r))
                 return r;
@@ -112,9 +114,6 @@ void TstE2eRendezVous::initTestCase()
     m_banc->demarrer(QStringLiteral("/connexion"));
     QVERIFY(attendreValeur(connecterAdmin(m_banc->conteneur->notifier(sessionProvider))));
     QVERIFY(QTest::qWaitFor([&] { return m_banc->utilisateur().has_value(); }, 10000));
-    const QDate aujourdhui = QDate::currentDate();
-    m_agenda = attendreValeur(lister(depot(), aujourdhui, aujourdhui.addDays(20)));
-    QVERIFY(!m_agenda.empty());
 }
 
 void TstE2eRendezVous::cleanupTestCase()
@@ -129,7 +128,7 @@ void TstE2eRendezVous::effectuePuisAnnule()
 {
     const std::optional<RendezVous> r = choisir([](const RendezVous &) { return true; });
     QVERIFY(r);
-    ouvrir(r->id);
+    ETAPE(ouvrir(r->id));
     QWidget *page = m_banc->trouver(QStringLiteral("rendez_vous_page"));
     QMenu *menu = ouvrirMenuRendezVous(page, *m_banc->conteneur, *r, page->mapToGlobal(QPoint(100, 100)));
     menu->findChild<QAction *>(QStringLiteral("menu_rdv_effectue"))->trigger();
@@ -159,7 +158,7 @@ void TstE2eRendezVous::encaisser()
     const std::optional<RendezVous> r = choisir(
         [](const RendezVous &x) { return !x.forfait && x.resteAPayer > 0 && x.montantEncaisse == 0; });
     QVERIFY(r);
-    ouvrir(r->id);
+    ETAPE(ouvrir(r->id));
     // "e" where the keyboard is, as a user types it.
     QWidget *cible = QApplication::focusWidget() ? QApplication::focusWidget() : m_banc->vue.get();
     QKeyEvent appui(QEvent::KeyPress, Qt::Key_E, {}, QStringLiteral("e"));
@@ -181,7 +180,7 @@ void TstE2eRendezVous::annulerSurForfait()
 {
     const std::optional<RendezVous> r = choisir([](const RendezVous &x) { return x.forfait.has_value(); });
     QVERIFY(r);
-    ouvrir(r->id);
+    ETAPE(ouvrir(r->id));
     QVERIFY(presser(QStringLiteral("rdv_annuler")));
     QVERIFY(QTest::qWaitFor(
         [&] { return !m_banc->texte(QStringLiteral("confirmer_message")).isEmpty(); }, 10000));
@@ -202,7 +201,7 @@ void TstE2eRendezVous::copierLeNumero()
     const std::optional<RendezVous> r
         = choisir([](const RendezVous &x) { return x.clientTelephone.has_value(); });
     QVERIFY(r);
-    ouvrir(r->id);
+    ETAPE(ouvrir(r->id));
     QVERIFY(presser(QStringLiteral("rdv_appeler")));
     const QString numero = formaterTelephone(*r->clientTelephone);
     QCOMPARE(QGuiApplication::clipboard()->text(), numero);
@@ -215,7 +214,7 @@ void TstE2eRendezVous::messagesDuRendezVous()
         = attendreValeur(journal(m_banc->conteneur->read(messagesRepositoryProvider)));
     QVERIFY(!messages.empty());
     const MessageClient &m = messages.front();
-    ouvrir(m.rendezVousId);
+    ETAPE(ouvrir(m.rendezVousId));
     QVERIFY(QTest::qWaitFor(
         [&] { return m_banc->trouver<LigneMessage>(QStringLiteral("message_%1").arg(m.id)) != nullptr; },
         10000));
@@ -231,7 +230,7 @@ void TstE2eRendezVous::deplacerDansUneFermeture()
             && x.debut > bientot;
     });
     QVERIFY(r);
-    ouvrir(r->id);
+    ETAPE(ouvrir(r->id));
     const QDate lundi = QDate::currentDate().addDays(1 - QDate::currentDate().dayOfWeek());
     const QDateTime debut(lundi.addDays(9), QTime(10, 0));
     QWidget *page = m_banc->trouver(QStringLiteral("rendez_vous_page"));

@@ -248,7 +248,7 @@ private slots:
         QVERIFY(m_banc->location().startsWith(QStringLiteral("/agenda/nouveau")));
     }
 
-    // The free slots of a Sunday: none; of a weekday: chips that set the time.
+    // The free slots of a Sunday: none; of a weekday with some: chips that set the time.
     void creneauxLibres()
     {
         QVERIFY(ouvrir(QStringLiteral("/agenda/nouveau?jour=%1").arg(prochain(7).toString(Qt::ISODate))));
@@ -260,12 +260,29 @@ private slots:
                                       "heure à réserver quand même.");
             },
             10000));
-        QVERIFY(presser(QStringLiteral("rdv_jour_") + QDate::currentDate().addDays(13).toString(Qt::ISODate)));
-        if (QDate::currentDate().addDays(13).dayOfWeek() == 7)
-            return;
-        QVERIFY(QTest::qWaitFor([&] { return m_banc->trouver(QStringLiteral("rdv_creneaux_titre")) != nullptr; }, 10000));
-        QVERIFY(presser(QStringLiteral("rdv_creneau_1400")));
-        QCOMPARE(m_banc->trouver<QAbstractButton>(QStringLiteral("rdv_form_heure"))->text(), QStringLiteral("14:00"));
+        // A weekday of the strip with free slots, from its far end (nearer days may be full).
+        QAbstractButton *puce = nullptr;
+        for (int n = 13; n > 0 && !puce; --n) {
+            const QDate jour = QDate::currentDate().addDays(n);
+            if (jour.dayOfWeek() == 7)
+                continue;
+            QVERIFY(presser(QStringLiteral("rdv_jour_") + jour.toString(Qt::ISODate)));
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return m_banc->trouver(QStringLiteral("rdv_creneaux_titre"))
+                        || m_banc->texte(QStringLiteral("rdv_creneaux_etat")).startsWith(QStringLiteral("Aucun"));
+                },
+                10000));
+            for (auto *b : m_banc->vue->findChildren<QAbstractButton *>(
+                     QRegularExpression(QStringLiteral("^rdv_creneau_\\d{4}$"))))
+                if (b->isVisible() && !puce)
+                    puce = b;
+        }
+        QVERIFY(puce);
+        const QString heure = puce->objectName().right(4).insert(2, u':');
+        QCOMPARE(puce->text(), heure);
+        QTest::mouseClick(puce, Qt::LeftButton);
+        QCOMPARE(m_banc->trouver<QAbstractButton>(QStringLiteral("rdv_form_heure"))->text(), heure);
     }
 
     // "+33 6…" reaches the search as typed; "Camille Test" is created from the search and chosen.
