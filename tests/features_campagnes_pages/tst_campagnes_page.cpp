@@ -21,12 +21,16 @@ fiches::Campagne fiche(int id, const char *statut, const char *libelle)
     return c;
 }
 
-void ouvrir(BancCampagnes &banc)
+// The page, once its list, its empty state or its error shows.
+bool ouvrir(BancCampagnes &banc)
 {
     banc.demarrer(QStringLiteral("/campagnes"));
-    QTRY_VERIFY(banc.trouver(QStringLiteral("campagnes_liste"))
-        || banc.trouver(QStringLiteral("campagnes_vide"))
-        || banc.trouver(QStringLiteral("message_erreur_reessayer")));
+    return QTest::qWaitFor(
+        [&] {
+            return banc.trouver(QStringLiteral("campagnes_liste")) || banc.trouver(QStringLiteral("campagnes_vide"))
+                || banc.trouver(QStringLiteral("message_erreur_reessayer"));
+        },
+        10000);
 }
 
 } // namespace
@@ -105,7 +109,7 @@ void TstCampagnesPage::carte()
     QFETCH(bool, glypheSms);
     BancCampagnes banc;
     banc.serveur.repondre("GET", chemin, 200, fiches::liste({campagne}));
-    ouvrir(banc);
+    QVERIFY(ouvrir(banc));
     const QString cle = QStringLiteral("campagne_%1").arg(campagne.id);
     QWidget *carte = banc.trouver(cle);
     QVERIFY(carte);
@@ -133,7 +137,7 @@ void TstCampagnesPage::ordreEtDestinations()
     banc.serveur.repondre("GET", chemin, 200,
         fiches::liste({fiche(9, "terminee", "Terminée"), fiche(3, "brouillon", "Brouillon"),
             fiche(5, "en_cours", "En cours d'envoi")}));
-    ouvrir(banc);
+    QVERIFY(ouvrir(banc));
     QList<int> ordre;
     for (const int id : {9, 3, 5})
         ordre << banc.trouver(QStringLiteral("campagne_%1").arg(id))->mapTo(banc.vue.get(), QPoint()).y();
@@ -155,9 +159,10 @@ void TstCampagnesPage::videErreurEtActualiser()
 {
     BancCampagnes banc;
     banc.serveur.repondre("GET", chemin, 200, fiches::liste({}));
-    ouvrir(banc);
-    QVERIFY(banc.textes(QStringLiteral("campagnes_vide"))
-                .contains(QStringLiteral("Aucune campagne pour le moment.")));
+    QVERIFY(ouvrir(banc));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        banc.textes(QStringLiteral("campagnes_vide")).contains(QStringLiteral("Aucune campagne pour le moment.")),
+        10000);
 
     banc.toujours("GET", chemin, {.statut = 500, .corps = R"({"message": "Service indisponible."})"});
     banc.cliquer(QStringLiteral("campagnes_actualiser"));

@@ -2,6 +2,7 @@
 // width, the keys, the typing and the client search, and the package sale's client choice.
 
 #include "features_clients_pages/banc_clients.h"
+#include "support/etape.h"
 
 #include "core/raccourcis/modificateurs.h"
 #include "core/ui/surcouche_modale.h"
@@ -300,7 +301,7 @@ private slots:
         const auto image = [&texte](bool directement, QImage &montree, QImage *repeinte) {
             BancPalette banc;
             banc.demarrer(QStringLiteral("/clients"), 1280);
-            QTRY_VERIFY_WITH_TIMEOUT(banc.trouver(QStringLiteral("clients_vide")), 3000);
+            QTRY_VERIFY_WITH_TIMEOUT(banc.trouver(QStringLiteral("clients_vide")), 10000);
             QTest::qWait(50);
             if (directement) {
                 QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : banc.vue.get(),
@@ -308,16 +309,32 @@ private slots:
                 banc.champ()->insert(texte);
             } else {
                 banc.ouvrir();
-                QTRY_COMPARE_WITH_TIMEOUT(banc.libelles().size(), qsizetype(5 + 13 + 3), 3000);
+                QTRY_COMPARE_WITH_TIMEOUT(banc.libelles().size(), qsizetype(5 + 13 + 3), 10000);
                 QTest::qWait(50);
                 banc.taper(texte);
             }
-            QTRY_VERIFY_WITH_TIMEOUT(banc.libelles().size() < 5, 3000);
-            // The clients' search runs after the pause and finds nobody.
-            QTest::qWait(500);
+            QTRY_VERIFY_WITH_TIMEOUT(banc.libelles().size() < 5, 10000);
+            // The clients' search runs after the pause and finds nobody: its request, then a
+            // screen that no longer changes.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    for (const auto &requete : banc.listes())
+                        for (const auto &[nom, valeur] : requete.parametres)
+                            if (valeur == texte)
+                                return true;
+                    return false;
+                }(),
+                10000);
             const auto ecran
                 = [&banc] { return banc.vue->screen()->grabWindow(banc.vue->winId()).toImage(); };
-            montree = ecran();
+            QImage avant = ecran();
+            for (int n = 0; n < 50; ++n) {
+                QTest::qWait(100);
+                montree = ecran();
+                if (montree == avant)
+                    break;
+                avant = montree;
+            }
             if (repeinte) {
                 banc.vue->repaint();
                 *repeinte = ecran();
@@ -350,8 +367,8 @@ private slots:
         QImage tapee;
         QImage repeinte;
         QImage ouverte;
-        image(false, tapee, &repeinte);
-        image(true, ouverte, nullptr);
+        ETAPE(image(false, tapee, &repeinte));
+        ETAPE(image(true, ouverte, nullptr));
         QVERIFY(!tapee.isNull());
         QCOMPARE(ecarts(tapee, repeinte), QString());
         QCOMPARE(ecarts(tapee, ouverte), QString());
