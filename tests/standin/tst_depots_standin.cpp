@@ -185,8 +185,8 @@ private slots:
         valeurDe(attendre(depot(institutRepositoryProvider)->calcom()));
         QVERIFY(!valeurDe(attendre(depot(institutRepositoryProvider)->typesEvenements())).empty());
         QVERIFY(!valeurDe(attendre(depot(institutRepositoryProvider)->evenementsCalcom())).empty());
-        const Periode mois{QDate::currentDate().addDays(1 - QDate::currentDate().day()),
-            QDate::currentDate().addDays(QDate::currentDate().daysInMonth() - QDate::currentDate().day())};
+        // The last thirty days: the month under way has no payment yet on its first morning.
+        const Periode mois{du, QDate::currentDate()};
         valeurDe(attendre(depot(chiffreAffairesRepositoryProvider)->bilan(mois)));
         QVERIFY(!valeurDe(attendre(depot(chiffreAffairesRepositoryProvider)->encaissements(mois)))
                      .items.empty());
