@@ -270,8 +270,7 @@ void TstE2eTrajets::clientTrouveParLaPaletteEtForfaitVendu()
     m_b->banc->routeur()->go(QStringLiteral("/"));
     QVERIFY(m_b->attendreLieu(QStringLiteral("/")));
     QVERIFY(QTest::qWaitFor([&] { return m_b->charge(); }, 10000));
-    if (!ouvrirPalette())
-        QSKIP("this build has no command palette yet");
+    QVERIFY2(ouvrirPalette(), "the command palette did not open");
     const size_t avant = attendreValeur(fiche(clients(), m_camille)).forfaits.size();
 
     // "Vendre un forfait…", then the client by name.
@@ -313,8 +312,7 @@ void TstE2eTrajets::clientTrouveParLaPaletteEtForfaitVendu()
 void TstE2eTrajets::campagneCreeeTesteeProgrammee()
 {
     m_b->banc->routeur()->go(QStringLiteral("/campagnes/nouvelle"));
-    if (!m_b->attendrePresent(QStringLiteral("campagne_nom"), 5000))
-        QSKIP("this build has no campaign wizard yet");
+    QVERIFY2(m_b->attendrePresent(QStringLiteral("campagne_nom"), 10000), "the campaign wizard did not open");
     QVERIFY(QTest::qWaitFor([&] { return m_b->charge(); }, 10000));
     QVERIFY(ecrire(m_b->trouver(QStringLiteral("campagne_nom")), QStringLiteral("Soins d'hiver")));
     auto *email = m_b->trouver<QAbstractButton>(QStringLiteral("campagne_canal_email"));
