@@ -95,8 +95,10 @@ private:
     void choisirDate();
     void choisirHeure();
     const Prestation *prestation() const;
-    QDateTime debut() const;
-    QDateTime fin() const;
+    // The instant of the day and time chosen: none for a time the clocks skip that day.
+    std::optional<QDateTime> debut() const;
+    std::optional<QDateTime> fin() const;
+    bool validerHeure();
     std::optional<int> praticienParDefaut() const;
 
     toolkit::ProviderContainer &m_conteneur;
@@ -134,6 +136,7 @@ private:
     BandeJours *m_bande = nullptr;
     QPushButton *m_boutonHeure = nullptr;
     Libelle *m_texteDate = nullptr;
+    Libelle *m_erreurHeure = nullptr;
     CreneauxLibres *m_creneaux = nullptr;
     QComboBox *m_praticiens = nullptr;
     Libelle *m_erreurPraticien = nullptr;

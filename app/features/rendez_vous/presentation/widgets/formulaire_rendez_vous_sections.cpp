@@ -179,6 +179,9 @@ void FormulaireRendezVous::construireDateEtHeure(QVBoxLayout *colonne)
     m_texteDate->setWordWrap(true);
     ligneHeure->addWidget(m_texteDate, 1);
     colonne->addLayout(ligneHeure);
+    m_erreurHeure = sections_rdv::ligneErreur();
+    m_erreurHeure->setObjectName(QStringLiteral("rdv_form_heure_erreur"));
+    colonne->addWidget(m_erreurHeure);
     colonne->addSpacing(-8);
 
     m_creneaux = new CreneauxLibres(m_conteneur);
