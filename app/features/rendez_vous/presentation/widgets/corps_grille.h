@@ -65,9 +65,16 @@ protected:
 
 private:
     struct Glissement {
-        QDateTime candidat; // local
+        // Where the pointer is: a day and the wall-clock time of its quarter, as the grid shows it.
+        QDate jour;
+        QTime heure;
+        // The instant that reads so, by the one rule of local times; none for a time the clocks
+        // skip that day.
+        std::optional<QDateTime> candidat;
         RendezVous rendezVous;
         double decalage = 0;
+
+        bool deplace() const { return candidat != rendezVous.debut; }
     };
     struct Survol {
         int colonne = -1;

@@ -12,14 +12,10 @@
 
 namespace grille {
 
-namespace {
-
-double pixels(const QTime &t, const Plage &plage)
+double positionHeure(const QTime &heure, const Plage &plage)
 {
-    return ((t.hour() - plage.premiere) * 60 + t.minute()) / 60.0 * hauteurHeure;
+    return ((heure.hour() - plage.premiere) * 60 + heure.minute()) / 60.0 * hauteurHeure;
 }
-
-} // namespace
 
 Plage plage(const std::vector<RendezVous> &rendezVous)
 {
@@ -38,7 +34,7 @@ double position(const QDateTime &heureLocale, const QDate &jour, const Plage &pl
 {
     if (heureLocale.date() != jour)
         return plage.hauteur();
-    return pixels(heureLocale.time(), plage);
+    return positionHeure(heureLocale.time(), plage);
 }
 
 double positionBande(const QDateTime &heureLocale, const QDate &jour, const Plage &plage)
@@ -47,7 +43,7 @@ double positionBande(const QDateTime &heureLocale, const QDate &jour, const Plag
         return 0;
     if (heureLocale.date() > jour)
         return plage.hauteur();
-    return std::clamp(pixels(heureLocale.time(), plage), 0.0, plage.hauteur());
+    return std::clamp(positionHeure(heureLocale.time(), plage), 0.0, plage.hauteur());
 }
 
 int quartA(double y, const Plage &plage)

@@ -43,13 +43,16 @@ struct Plage {
 // appointment that ends on a later day than it starts).
 Plage plage(const std::vector<RendezVous> &rendezVous);
 
+// Pixels from the top of a column down to a wall-clock time of its day.
+double positionHeure(const QTime &heure, const Plage &plage);
 // Pixels from the top of `jour`'s column; a time of another day falls at the bottom.
 double position(const QDateTime &heureLocale, const QDate &jour, const Plage &plage);
 // For unavailabilities: 0 before the day, the bottom after it, kept within the column otherwise.
 double positionBande(const QDateTime &heureLocale, const QDate &jour, const Plage &plage);
 
 int quartA(double y, const Plage &plage);
-// Local date-time of the quarter's start in `jour`.
+// Local date-time of the quarter's start in `jour`: the wall reading, read by its date() and time()
+// (on the day the clocks skip an hour, its quarters are no instant).
 QDateTime debutDuQuart(const QDate &jour, int quart, const Plage &plage);
 
 // The scroll offset a new grid opens at: one hour above the earliest start among the appointments
