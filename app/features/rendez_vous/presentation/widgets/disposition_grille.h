@@ -67,10 +67,24 @@ struct Placement {
     const RendezVous *rendezVous = nullptr;
 };
 
-// The appointments of one day side by side where they overlap: sorted by start (for equal starts
-// the longer first), grouped while they overlap, each in the first sub-column free at its start.
-// One sort and one walk; the input is left as it is.
-std::vector<Placement> placerRendezVous(std::vector<const RendezVous *> rendezVous);
+// Where one appointment's block is drawn in its column, from top to bottom in pixels.
+struct Etendue {
+    double haut = 0;
+    double bas = 0;
+    const RendezVous *rendezVous = nullptr;
+};
+
+// The block of an appointment in `jour`'s column: from its local start to its local end, at least
+// hauteurMinimale high. When the clocks go back, the end can read earlier than the start (02:30
+// summer time to 02:15 winter time): the block then takes its length from the duration.
+Etendue etendue(const RendezVous &rendezVous, const QDate &jour, const Plage &plage);
+
+// The blocks of one day side by side where they share pixels, whether or not their instants
+// overlap (in the hour repeated in autumn two appointments an hour apart are drawn at the same
+// place): sorted by top (for equal tops the taller first, then the earlier instant), grouped while
+// they overlap, each in the first sub-column free at its top. One sort and one walk; the input is
+// left as it is.
+std::vector<Placement> placerRendezVous(std::vector<Etendue> blocs);
 
 struct BlocPlace {
     const RendezVous *rendezVous = nullptr;
