@@ -466,6 +466,24 @@ private slots:
         QCOMPARE(b.resume(), QStringLiteral("mar. 28 mai · 10:00"));
     }
 
+    // A form left open over midnight: the strip starts from the new day; the day chosen stays.
+    void bandeJoursApresMinuit()
+    {
+        Banc b;
+        b.horloge.setNow(QDateTime(QDate(2024, 5, 31), QTime(23, 59)));
+        QVERIFY(b.ouvrir(QStringLiteral("/agenda/nouveau")));
+        QVERIFY(b.trouver<TuileJour>(QStringLiteral("rdv_jour_2024-05-31"))->selectionnee());
+        b.horloge.advance(std::chrono::minutes(2));
+        QVERIFY(!b.trouver(QStringLiteral("rdv_jour_2024-05-31")));
+        TuileJour *aujourdhui = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            return (aujourdhui = b.trouver<TuileJour>(QStringLiteral("rdv_jour_2024-06-01"))) != nullptr;
+        }));
+        QCOMPARE(aujourdhui->lignes(), (QStringList{"auj.", "1", "juin"}));
+        QVERIFY(!aujourdhui->selectionnee());
+        QCOMPARE(b.resume(), QStringLiteral("ven. 31 mai · 10:00"));
+    }
+
     void chargementImpossible_data()
     {
         QTest::addColumn<QByteArray>("corps");

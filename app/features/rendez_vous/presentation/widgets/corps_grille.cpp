@@ -75,7 +75,7 @@ CorpsGrille::CorpsGrille(toolkit::ProviderContainer &conteneur, GrilleHoraire *g
     setObjectName(QStringLiteral("grille_corps"));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    m_minuterie = conteneur.clock().createTimer([this] { tic(); });
+    m_minuterie = conteneur.clock().createTimer([this] { relireHeure(); });
     m_minuterie->start(kRafraichissement);
 
     connect(m_pointeur, &Pointeur::tape, this, &CorpsGrille::taper);
@@ -147,7 +147,7 @@ QSize CorpsGrille::minimumSizeHint() const
     return {int(grille::largeurRail) + 60, int(std::ceil(m_disposition.plage.hauteur() + grille::espaceBas))};
 }
 
-void CorpsGrille::tic()
+void CorpsGrille::relireHeure()
 {
     m_maintenant = m_conteneur.clock().now();
     m_minuterie->start(kRafraichissement);

@@ -39,6 +39,8 @@ public:
     const grille::DispositionGrille &disposition() const { return m_disposition; }
     bool compact() const;
     QDateTime maintenant() const { return m_maintenant; }
+    // Reads the current time now (as every minute), for the current-time line.
+    void relireHeure();
 
     std::optional<GrilleHoraire::Element> element(const QString &cle) const;
     // The block that stands for the appointment with the keyboard and assistive technologies.
@@ -86,7 +88,6 @@ private:
     void taper(QPointF position);
     void ouvrirMenu(const RendezVous &rendezVous, QPointF position);
     void demarrerGlisse(QPointF position);
-    void tic();
     QString texteSurvol() const;
     std::optional<QRectF> zoneSurvol() const;
     QString texteApercu() const;

@@ -3,6 +3,7 @@
 #include "core/api/api_exception.h"
 #include "core/construire_theme.h"
 #include "core/glyphes.h"
+#include "core/jour_courant.h"
 #include "core/locale_francaise.h"
 #include "core/routeur.h"
 #include "core/theme.h"
@@ -31,7 +32,6 @@
 #include "features/rendez_vous/presentation/widgets/creneaux_libres.h"
 
 #include "toolkit/async/launch.h"
-#include "toolkit/clock/clock.h"
 #include "toolkit/clock/local_time.h"
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/router.h"
@@ -94,8 +94,8 @@ FormulaireRendezVous::FormulaireRendezVous(
             m_client = std::pair(m_donnees.client->id, m_donnees.client->nomComplet());
         m_praticienId = praticienParDefaut();
     }
-    const QDateTime maintenant = m_conteneur.clock().now();
-    m_date = r ? toolkit::localDay(r->debut) : m_donnees.jour.value_or(toolkit::localDay(maintenant));
+    m_aujourdhui = m_conteneur.read(aujourdhuiProvider);
+    m_date = r ? toolkit::localDay(r->debut) : m_donnees.jour.value_or(m_aujourdhui);
     m_heure = r ? toolkit::localTime(r->debut).time() : m_donnees.heure.value_or(QTime(10, 0));
     m_heure = QTime(m_heure.hour(), m_heure.minute());
     construire();
@@ -484,9 +484,8 @@ void FormulaireRendezVous::choisirPrestation()
 
 void FormulaireRendezVous::choisirDate()
 {
-    const QDate aujourdhui = toolkit::localDay(m_conteneur.clock().now());
     const QDate premiere(2020, 1, 1);
-    const QDate derniere(aujourdhui.year() + 3, 1, 1);
+    const QDate derniere(m_aujourdhui.year() + 3, 1, 1);
     const QDate initiale = m_date;
     toolkit::launch(
         this, [initiale, premiere, derniere](QPointer<FormulaireRendezVous> moi) -> QCoro::Task<> {

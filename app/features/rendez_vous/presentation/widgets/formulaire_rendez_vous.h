@@ -109,6 +109,7 @@ private:
     std::optional<int> m_praticienId;
     QDate m_date;
     QTime m_heure;
+    QDate m_aujourdhui;
     bool m_utiliserForfait = true;
     bool m_forfaitPropose = false;
     // The server's messages of the last refusal, by field; the checks show them under their fields.
@@ -123,6 +124,7 @@ private:
     QDate m_jourSuivi;
     toolkit::Subscription m_fiche;
     toolkit::Subscription m_indispos;
+    toolkit::Subscription m_suiviJour;
 
     BandeauMessage *m_bandeau = nullptr;
     QAbstractButton *m_tuileClient = nullptr;
