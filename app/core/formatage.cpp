@@ -83,6 +83,18 @@ QString formaterDateHeure(const QDateTime &instant)
         + u':' + deuxChiffres(quint64(heure.minute()));
 }
 
+std::optional<QString> saisonHeureRepetee(const QDateTime &instant)
+{
+    switch (toolkit::localOccurrence(instant)) {
+    case 1:
+        return QStringLiteral("été");
+    case 2:
+        return QStringLiteral("hiver");
+    default:
+        return std::nullopt;
+    }
+}
+
 QString formaterDuree(int minutes)
 {
     if (minutes < 60)

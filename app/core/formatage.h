@@ -21,6 +21,10 @@ QString formaterDate(const QDateTime &instant);
 // The local date and time of the instant: "mer. 5 mars 2025 à 14:05". Invalid: an empty text.
 QString formaterDateHeure(const QDateTime &instant);
 
+// For an instant whose local time the clocks show twice that day (the hour repeated when they go
+// back): "été" for the first showing, "hiver" for the second; none on any other.
+std::optional<QString> saisonHeureRepetee(const QDateTime &instant);
+
 // "45 min" below one hour (negative values included), "1 h", "2 h 05".
 QString formaterDuree(int minutes);
 

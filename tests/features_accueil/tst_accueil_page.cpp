@@ -16,6 +16,8 @@
 #include "support/arbre_accessible.h"
 #include "support/banc_application.h"
 
+#include "toolkit/clock/day_watch.h"
+
 #include <QKeyEvent>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -655,23 +657,43 @@ private slots:
         QVERIFY(appels.front().first && appels.front().first->window() == a.fenetre.get());
     }
 
-    // Built again after midnight, the page reads the new day.
+    // A page left open moves to the new day on its own: at midnight, and after the machine wakes
+    // (the clock jumps while the timers stood still), within a check.
+    void apresMinuit_data()
+    {
+        QTest::addColumn<bool>("reveil");
+        QTest::newRow("minuit") << false;
+        QTest::newRow("réveil le lendemain") << true;
+    }
     void apresMinuit()
     {
+        QFETCH(bool, reveil);
         Accueil a(Role::praticien);
         a.banc.horloge.setNow(QDateTime(kJour, QTime(23, 59)));
-        a.banc.serveur.repondre(
-            "GET", "/api/v1/rendez-vous", 200, liste({rdv(7, QTime(22, 0), QTime(23, 0), "effectue", 0)}));
+        // The evening's appointment on its day, none the next.
+        a.banc.serveur.repondreAvec("GET", "/api/v1/rendez-vous", [](const ServeurHttpTest::Requete &r) {
+            const bool veille = r.parametre(QStringLiteral("du")) == QStringLiteral("2024-05-03");
+            return ServeurHttpTest::Reponse{.statut = 200,
+                .corps = liste(
+                    veille ? QList{rdv(7, QTime(22, 0), QTime(23, 0), "effectue", 0)} : QList<QByteArray>{})};
+        });
         a.ouvrir();
         QVERIFY(a.attendre(QStringLiteral("accueil_rdv_7")));
-        a.banc.horloge.setNow(QDateTime(kJour.addDays(1), QTime(0, 1)));
-        a.banc.serveur.repondre("GET", "/api/v1/rendez-vous", 200, liste({}));
-        a.page->rafraichir();
+        QCOMPARE(a.texte(QStringLiteral("accueil_date")), QStringLiteral("VENDREDI 3 MAI"));
+        if (reveil) {
+            a.banc.horloge.jump(QDateTime(kJour.addDays(1), QTime(7, 45)));
+            a.banc.horloge.advance(toolkit::DayWatch::checkPeriod);
+        } else {
+            a.banc.horloge.advance(std::chrono::seconds(59));
+            QCOMPARE(a.texte(QStringLiteral("accueil_date")), QStringLiteral("VENDREDI 3 MAI"));
+            a.banc.horloge.advance(std::chrono::seconds(1));
+        }
+        QCOMPARE(a.texte(QStringLiteral("accueil_date")), QStringLiteral("SAMEDI 4 MAI"));
         QVERIFY(QTest::qWaitFor([&] {
             return a.texte(QStringLiteral("accueil_journee_message"))
                 == QStringLiteral("Aucun rendez-vous aujourd'hui.");
         }));
-        QCOMPARE(a.texte(QStringLiteral("accueil_date")), QStringLiteral("SAMEDI 4 MAI"));
+        QCOMPARE(a.texte(QStringLiteral("accueil_resume")), QStringLiteral("Aucun rendez-vous aujourd'hui"));
         const auto derniere = a.banc.serveur.requetes("GET", "/api/v1/rendez-vous").constLast();
         QCOMPARE(derniere.parametres,
             (QList<std::pair<QString, QString>>{{"du", "2024-05-04"}, {"au", "2024-05-04"}}));

@@ -118,6 +118,34 @@ private slots:
 
     // Dragged less than 0.35 of its width it springs back and sends nothing; past it, it marks the
     // appointment done and still slides back.
+    // In the hour the clocks repeat, two cards that read 02:30 say which is which (under their times,
+    // and to assistive technologies); any other time says nothing more.
+    void heureRepetee_data()
+    {
+        QTest::addColumn<QDateTime>("debut");
+        QTest::addColumn<QString>("horaire");
+        QTest::newRow("jour ordinaire")
+            << QDateTime(QDate(2027, 10, 30), QTime(8, 0), Qt::UTC) << "10:00 à 10:45";
+        QTest::newRow("02:30, la première")
+            << QDateTime(QDate(2027, 10, 31), QTime(0, 30), Qt::UTC) << "02:30 (heure d'été) à 02:15";
+        QTest::newRow("02:30, la seconde")
+            << QDateTime(QDate(2027, 10, 31), QTime(1, 30), Qt::UTC) << "02:30 (heure d'hiver) à 03:15";
+    }
+    void heureRepetee()
+    {
+        QFETCH(QDateTime, debut);
+        QFETCH(QString, horaire);
+        qputenv("TZ", "Europe/Paris");
+        BancCarte c;
+        RendezVous r = banc::rendezVous(7);
+        r.debut = debut;
+        r.fin = debut.addSecs(45 * 60);
+        poser(c.b, r);
+        QWidget *surface = c.b.trouver(QStringLiteral("rendez_vous_7"));
+        QVERIFY(surface);
+        QCOMPARE(surface->accessibleName(), r.clientNomComplet() + QStringLiteral(", ") + horaire);
+    }
+
     void glisser_data()
     {
         QTest::addColumn<double>("part");

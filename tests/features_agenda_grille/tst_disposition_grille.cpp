@@ -116,6 +116,10 @@ private slots:
             << "1 09:00 10:00; 2 09:00 10:00; 3 09:30 11:00"
             << QStringList{"1 49,64,131.3,63", "2 182.3,64,131.3,63", "3 315.7,96,131.3,95"};
         QTest::newRow("5 minutes : hauteur minimale") << "1 10:00 10:05" << QStringList{"1 49,128,398,18"};
+        // The short block reaches below the next one's top: side by side though the instants do
+        // not overlap.
+        QTest::newRow("5 minutes puis la suite")
+            << "1 10:00 10:05; 2 10:05 10:30" << QStringList{"1 49,128,198,18", "2 249,133.3,198,25.7"};
         // The range then ends at 24; the block runs to the bottom and is not on the next day.
         QTest::newRow("après minuit") << "1 23:00 +01:00" << QStringList{"1 49,960,398,63"};
     }
@@ -131,6 +135,30 @@ private slots:
             obtenus << QString::number(b.rendezVous->id) + QLatin1Char(' ') + rectangle(b.zone);
         QCOMPARE(obtenus, attendus);
         QVERIFY(d.colonnes.at(1).blocs.empty());
+    }
+
+    // The night the clocks go back: 02:30 summer time (Claire), 02:45 summer time (Léa) and 02:30
+    // winter time (Inès) are drawn at the same place although an hour apart: three side by side.
+    // A block whose end reads earlier than its start takes its length from its duration.
+    void heureRepetee()
+    {
+        const QDate automne(2027, 10, 31);
+        // 45 minutes from an instant of that night, in UTC.
+        const auto rdvUtc = [&](int id, int h, int m) {
+            RendezVous r;
+            r.id = id;
+            r.debut = QDateTime(automne, QTime(h, m), Qt::UTC);
+            r.fin = r.debut.addSecs(45 * 60);
+            return r;
+        };
+        const std::vector<RendezVous> liste{rdvUtc(1, 0, 30), rdvUtc(2, 0, 45), rdvUtc(3, 1, 30)};
+        const grille::DispositionGrille d
+            = grille::disposerGrille({automne}, liste, {}, FiltrePraticien::tous(), 448);
+        QCOMPARE(d.plage, (grille::Plage{2, 20}));
+        QStringList obtenus;
+        for (const grille::BlocPlace &b : d.colonnes.at(0).blocs)
+            obtenus << QString::number(b.rendezVous->id) + QLatin1Char(' ') + rectangle(b.zone);
+        QCOMPARE(obtenus, (QStringList{"1 49,32,131.3,47", "3 182.3,32,131.3,47", "2 315.7,48,131.3,47"}));
     }
 
     void indisponibilites_data()

@@ -15,6 +15,7 @@
 
 #include "toolkit/channels/channel_registry.h"
 #include "toolkit/clock/fake_clock.h"
+#include "toolkit/clock/local_time.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -205,6 +206,78 @@ private slots:
             QStringLiteral("Camille Morel · Massage relaxant\nDu lun. 10 mars 2025 à 10:00\nau lun. 10 mars 2025 à ")
                 + heure);
         QVERIFY(b.depot->ecritures.isEmpty());
+        QVERIFY(b.presser(QStringLiteral("rdv_confirmer_deplacement")));
+        QVERIFY(QTest::qWaitFor([&] { return !b.depot->ecritures.isEmpty(); }, 2000));
+        QCOMPARE(b.depot->ecritures, QStringList{QStringLiteral("PATCH 12 {\"debut\":\"%1\"}").arg(envoye)});
+    }
+
+    // On the days the clocks change, the drop reads the time under the pointer as every block is
+    // placed (a grid from 01:00): what the preview shows is what is sent; a time the clocks skip is
+    // refused and sends nothing; a block of the repeated hour dropped where it was stays as it is.
+    void deplacerLesJoursDeChangement_data()
+    {
+        QTest::addColumn<QDateTime>("debut"); // of the dragged hour-long block
+        QTest::addColumn<double>("dy");
+        QTest::addColumn<QString>("apercu");
+        QTest::addColumn<QString>("envoye");
+        const QDate printemps(2027, 3, 28), automne(2027, 10, 31);
+        const auto utc
+            = [](const QDate &jour, int h, int m) { return QDateTime(jour, QTime(h, m), Qt::UTC); };
+        QTest::newRow("printemps, 10:00 une ligne plus bas")
+            << utc(printemps, 8, 0) << 64.0 << "11:00 – 12:00 · Camille Morel"
+            << "2027-03-28T09:00:00.000Z";
+        QTest::newRow("printemps, 01:30 sur la ligne de 03:30")
+            << utc(printemps, 0, 30) << 128.0 << "03:30 – 04:30 · Camille Morel"
+            << "2027-03-28T01:30:00.000Z";
+        QTest::newRow("printemps, 01:30 sur 02:30, qui n'existe pas")
+            << utc(printemps, 0, 30) << 64.0
+            << "02:30 · Cette heure n'existe pas ce jour-là (changement d'heure)."
+            << "";
+        QTest::newRow("automne, 10:00 une ligne plus haut")
+            << utc(automne, 9, 0) << -64.0 << "09:00 – 10:00 · Camille Morel"
+            << "2027-10-31T08:00:00.000Z";
+        QTest::newRow("automne, 10:00 une ligne plus bas")
+            << utc(automne, 9, 0) << 64.0 << "11:00 – 12:00 · Camille Morel"
+            << "2027-10-31T10:00:00.000Z";
+        QTest::newRow("automne, 01:30 sur 02:30, la première")
+            << utc(automne.addDays(-1), 23, 30) << 64.0 << "02:30 – 02:30 · Camille Morel"
+            << "2027-10-31T00:30:00.000Z";
+        QTest::newRow("automne, 02:30 d'hiver lâché où il était") << utc(automne, 1, 30) << 4.0 << ""
+                                                                  << "";
+    }
+    void deplacerLesJoursDeChangement()
+    {
+        QFETCH(QDateTime, debut);
+        QFETCH(double, dy);
+        QFETCH(QString, apercu);
+        QFETCH(QString, envoye);
+        const QDate jour = toolkit::localDay(debut);
+        RendezVous r = banc::rendezVous(12, StatutRendezVous::reserve);
+        r.debut = debut;
+        r.fin = debut.addSecs(3600);
+        // The grid starts at 01:00.
+        RendezVous tot = rdv(13, jour, QTime(1, 0), 15, StatutRendezVous::effectue);
+        Banc b;
+        GrilleHoraire *g = montrer(b, {.jours = {jour}, .rendezVous = {tot, r}});
+        const QPointF depart = hautDe(g, QStringLiteral("bloc_rendez_vous_12"));
+        glisser(g, depart, depart + QPointF(0, dy), false);
+        const auto element = g->element(QStringLiteral("grille_apercu_deplacement"));
+        QCOMPARE(element ? element->texte : QString(), apercu);
+        souris(g->corps(), QEvent::MouseButtonRelease, depart + QPointF(0, dy), Qt::LeftButton, Qt::NoButton);
+        Banc::attendreTour();
+        if (envoye.isEmpty()) {
+            QCOMPARE(b.messageDialogue(), QString());
+            QVERIFY(b.depot->ecritures.isEmpty());
+            if (!apercu.isEmpty())
+                QVERIFY(QTest::qWaitFor(
+                    [&] {
+                        return b.texteAnnonce()
+                            == QStringLiteral("Cette heure n'existe pas ce jour-là (changement d'heure).");
+                    },
+                    2000));
+            return;
+        }
+        QVERIFY(b.messageDialogue().endsWith(QStringLiteral(" à ") + apercu.left(5)));
         QVERIFY(b.presser(QStringLiteral("rdv_confirmer_deplacement")));
         QVERIFY(QTest::qWaitFor([&] { return !b.depot->ecritures.isEmpty(); }, 2000));
         QCOMPARE(b.depot->ecritures, QStringList{QStringLiteral("PATCH 12 {\"debut\":\"%1\"}").arg(envoye)});

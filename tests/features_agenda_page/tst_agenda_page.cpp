@@ -207,6 +207,67 @@ private slots:
         QCOMPARE(b.bouton(QStringLiteral("agenda_aujourdhui")) != nullptr, aujourdhui);
     }
 
+    // A week left open over midnight: on its day the page goes on to the new day, the mark of
+    // today with it (to the next week after a Sunday, read then); a week the user chose stays,
+    // and "Aujourd'hui" shows. The list's heading of today moves too.
+    void minuit_data()
+    {
+        QTest::addColumn<int>("vue");
+        QTest::addColumn<QDate>("veille");
+        QTest::addColumn<int>("ecart"); // days from the eve to the date shown
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("periode");
+        QTest::addColumn<bool>("aujourdhui");
+        const int semaine = int(VueAgenda::semaine), liste = int(VueAgenda::liste);
+        QTest::newRow("semaine, mardi soir")
+            << semaine << QDate(2024, 4, 30) << 0 << QDate(2024, 5, 1) << "2024-04-29 2024-05-05" << false;
+        QTest::newRow("semaine, dimanche soir")
+            << semaine << QDate(2024, 5, 5) << 0 << QDate(2024, 5, 6) << "2024-05-06 2024-05-12" << false;
+        QTest::newRow("semaine choisie")
+            << semaine << QDate(2024, 4, 30) << -7 << QDate(2024, 4, 23) << "2024-04-22 2024-04-28" << true;
+        QTest::newRow("liste du jour")
+            << liste << QDate(2024, 4, 30) << 0 << QDate(2024, 5, 1) << "2024-05-01 2024-05-14" << false;
+    }
+    void minuit()
+    {
+        QFETCH(int, vue);
+        QFETCH(QDate, veille);
+        QFETCH(int, ecart);
+        QFETCH(QDate, date);
+        QFETCH(QString, periode);
+        QFETCH(bool, aujourdhui);
+        BancAgenda b;
+        b.horloge.setNow(QDateTime(veille, QTime(23, 59)));
+        b.rendezVous = {rdv(1, QDateTime(veille.addDays(1), QTime(9, 0)))};
+        AgendaPage *page = b.ouvrir();
+        QVERIFY(page);
+        page->afficher(VueAgenda(vue), veille.addDays(ecart));
+        const auto marque = [&](const QDate &jour) {
+            auto *entete = b.trouver(QStringLiteral("grille_jour_") + jour.toString(Qt::ISODate));
+            return entete && entete->property("aujourdhui").toBool();
+        };
+        if (vue == int(VueAgenda::semaine) && ecart == 0)
+            QVERIFY(QTest::qWaitFor([&] { return marque(veille); }, 2000));
+
+        b.horloge.advance(std::chrono::minutes(3));
+        BancAgenda::attendreTour();
+        QCOMPARE(page->date(), date);
+        QCOMPARE(int(page->vue()), vue);
+        QCOMPARE(page->periode().du.toString(Qt::ISODate) + QLatin1Char(' ')
+                + page->periode().au.toString(Qt::ISODate),
+            periode);
+        QVERIFY(QTest::qWaitFor([&] { return b.lectures.contains(periode); }, 2000));
+        QCOMPARE(b.bouton(QStringLiteral("agenda_aujourdhui")) != nullptr, aujourdhui);
+        if (vue == int(VueAgenda::semaine)) {
+            QVERIFY(!marque(veille));
+            QVERIFY(QTest::qWaitFor([&] { return marque(veille.addDays(1)) != aujourdhui; }, 2000));
+        } else {
+            const QString titre = QStringLiteral("rdv_jour_") + veille.addDays(1).toString(Qt::ISODate);
+            QVERIFY(QTest::qWaitFor(
+                [&] { return b.texte(titre).startsWith(QStringLiteral("Aujourd'hui · ")); }, 2000));
+        }
+    }
+
     // The filter names a practitioner who left the staff: the page shows everyone, marks nothing,
     // while the provider keeps the choice; the other filters narrow appointments and absences.
     void filtre_data()

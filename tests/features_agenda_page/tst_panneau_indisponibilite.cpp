@@ -1,6 +1,7 @@
 // The unavailability panel over the agenda: its practitioner chips, come with the staff list after
 // it opened, stand in their place for the Tab key and for assistive technologies; a save refused
-// before sending shows one fault at a time, the first of the panel first.
+// before sending shows one fault at a time, the first of the panel first; hours on the nights the
+// clocks change.
 
 #include "banc_agenda.h"
 #include "support/arbre_accessible.h"
@@ -17,10 +18,10 @@ using banc::BancAgenda;
 
 namespace {
 
-void ouvrir(BancAgenda &b, std::optional<Indisponibilite> existante)
+void ouvrir(BancAgenda &b, std::optional<Indisponibilite> existante, QDate jour = QDate(2024, 5, 3))
 {
-    toolkit::launch([p = QPointer<QWidget>(b.agenda()), c = b.conteneur.get(), existante] {
-        return ouvrirIndisponibilite(p, *c, existante, QDate(2024, 5, 3));
+    toolkit::launch([p = QPointer<QWidget>(b.agenda()), c = b.conteneur.get(), existante, jour] {
+        return ouvrirIndisponibilite(p, *c, existante, jour);
     });
     QVERIFY(QTest::qWaitFor(
         [&] { return b.trouver(QStringLiteral("panneau_indisponibilite")) != nullptr; }, 2000));
@@ -102,6 +103,71 @@ private slots:
         enregistrer();
         QCOMPARE(fautes(), QStringList{QStringLiteral("indispo_erreur")});
         QVERIFY(b.trouver(QStringLiteral("panneau_indisponibilite")));
+    }
+
+    // Hours of the nights the clocks change: a time they skip is refused under the hours, naming
+    // which, and nothing is sent; a time they show twice is the first of the two.
+    void heuresDuChangement_data()
+    {
+        QTest::addColumn<QDate>("jour");
+        QTest::addColumn<QString>("de");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("erreur");
+        QTest::addColumn<QString>("envoye"); // "debut fin", none when refused
+        const QDate printemps(2027, 3, 28), automne(2027, 10, 31);
+        QTest::newRow("début sauté") << printemps << "02:30"
+                                     << "04:00"
+                                     << "L'heure de début n'existe pas ce jour-là (changement d'heure)."
+                                     << "";
+        QTest::newRow("fin sautée") << printemps << "01:00"
+                                    << "02:30"
+                                    << "L'heure de fin n'existe pas ce jour-là (changement d'heure)."
+                                    << "";
+        QTest::newRow("début répété") << automne << "02:30"
+                                      << "03:00"
+                                      << ""
+                                      << "2027-10-31T00:30:00.000Z 2027-10-31T02:00:00.000Z";
+    }
+    void heuresDuChangement()
+    {
+        QFETCH(QDate, jour);
+        QFETCH(QString, de);
+        QFETCH(QString, a);
+        QFETCH(QString, erreur);
+        QFETCH(QString, envoye);
+        BancAgenda b;
+        b.serveur.repondre("POST", "/api/v1/indisponibilites", 422, R"({"message": "Refusé."})");
+        QVERIFY(b.ouvrir());
+        ouvrir(b, std::nullopt, jour);
+        QTest::mouseClick(
+            b.trouver<QAbstractButton>(QStringLiteral("indispo_journee_entiere")), Qt::LeftButton);
+        const auto choisirHeure = [&](const QString &bouton, const QString &heure) {
+            QTest::mouseClick(b.trouver<QAbstractButton>(bouton), Qt::LeftButton);
+            if (!QTest::qWaitFor([&] { return b.champ(QStringLiteral("heure_heures")) != nullptr; }, 2000))
+                return false;
+            b.saisir(QStringLiteral("heure_heures"), heure.left(2));
+            b.saisir(QStringLiteral("heure_minutes"), heure.right(2));
+            QTest::mouseClick(b.trouver<QAbstractButton>(QStringLiteral("heure_valider")), Qt::LeftButton);
+            return QTest::qWaitFor([&] { return b.texteBouton(bouton).endsWith(heure); }, 2000);
+        };
+        QVERIFY(choisirHeure(QStringLiteral("indispo_heure_debut"), de));
+        QVERIFY(choisirHeure(QStringLiteral("indispo_heure_fin"), a));
+        QTest::mouseClick(b.trouver<QAbstractButton>(QStringLiteral("indispo_enregistrer")), Qt::LeftButton);
+        BancAgenda::attendreTour();
+        const QString sous = b.texte(QStringLiteral("indispo_heure_fin_erreur"));
+        QCOMPARE(sous, erreur);
+        if (envoye.isEmpty()) {
+            QTest::qWait(50);
+            QVERIFY(b.serveur.requetes("POST", "/api/v1/indisponibilites").isEmpty());
+            return;
+        }
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !b.serveur.requetes("POST", "/api/v1/indisponibilites").isEmpty(); }, 2000));
+        const boost::json::object corps
+            = b.serveur.requetes("POST", "/api/v1/indisponibilites").constLast().json->as_object();
+        QCOMPARE(QString::fromStdString(std::string(corps.at("debut").as_string())) + QLatin1Char(' ')
+                + QString::fromStdString(std::string(corps.at("fin").as_string())),
+            envoye);
     }
 };
 

@@ -42,6 +42,7 @@ private slots:
     void dialogueEnvoi_data();
     void dialogueEnvoi();
     void programmation();
+    void programmationAuxChangementsDHeure();
     void envoiImmediatRefuse();
     void test();
 };
@@ -262,6 +263,63 @@ void TstCampagneEnvoi::programmation()
     QCOMPARE(banc.nombre("POST", chemin), 1);
     const boost::json::object corps = banc.dernierCorps("POST", chemin + QStringLiteral("/42/envoyer"));
     QCOMPARE(corps.at("envoyer_le").as_string(), "2024-12-18T09:00:00.000Z");
+}
+
+// Scheduled on the nights the clocks change: 02:30 on 30 March 2025 does not exist, the dialog says
+// so under the date and stays, nothing is saved or sent; 02:30 on 26 October 2025 is the first of
+// the two, summer time.
+void TstCampagneEnvoi::programmationAuxChangementsDHeure()
+{
+    assistant::Banc banc;
+    banc.horloge.setNow(QDateTime(QDate(2024, 12, 17), QTime(15, 0)));
+    banc.serveur.repondre(
+        "POST", api + chemin, 201, assistant::donnees(assistant::campagne(42, QStringLiteral("Noël"))));
+    banc.serveur.repondre("POST", api + chemin + QStringLiteral("/42/envoyer"), 200,
+        assistant::donnees(assistant::campagne(42, QStringLiteral("Noël"))));
+    banc.serveur.repondre("GET", api + chemin + QStringLiteral("/42"), 200,
+        assistant::donnees(assistant::campagne(42, QStringLiteral("Noël"))));
+    jusquALaVerification(banc);
+    banc.cliquer(QStringLiteral("campagne_envoyer"));
+    QTRY_VERIFY(banc.trouver(QStringLiteral("campagne_envoi_date")));
+    banc.cliquer(QStringLiteral("campagne_envoi_programme"));
+    // At 02:30 on that day; true once the dialog reads `attendu`.
+    const auto programmer = [&](const QDate &jour, const QString &attendu) {
+        banc.cliquer(QStringLiteral("campagne_envoi_choisir_date"));
+        const QString cle = QStringLiteral("date_jour_") + jour.toString(Qt::ISODate);
+        if (!QTest::qWaitFor(
+                [&] { return banc.trouver(QStringLiteral("date_mois_suivant")) != nullptr; }, 2000))
+            return false;
+        // The month's days show once laid out.
+        const auto jourAffiche
+            = [&] { return QTest::qWaitFor([&] { return banc.trouver(cle) != nullptr; }, 200); };
+        for (int i = 0; i < 13 && !jourAffiche(); ++i)
+            banc.cliquer(QStringLiteral("date_mois_suivant"));
+        if (!banc.trouver(cle))
+            return false;
+        banc.cliquer(cle);
+        banc.cliquer(QStringLiteral("date_valider"));
+        if (!QTest::qWaitFor([&] { return banc.champ(QStringLiteral("heure_heures")) != nullptr; }, 2000))
+            return false;
+        banc.saisir(QStringLiteral("heure_heures"), QStringLiteral("02"));
+        banc.saisir(QStringLiteral("heure_minutes"), QStringLiteral("30"));
+        banc.cliquer(QStringLiteral("heure_valider"));
+        return QTest::qWaitFor(
+            [&] { return banc.texte(QStringLiteral("campagne_envoi_date")) == attendu; }, 2000);
+    };
+    QVERIFY(programmer(QDate(2025, 3, 30), QStringLiteral("dimanche 30 mars à 02:30")));
+    QCOMPARE(banc.texte(QStringLiteral("campagne_envoi_date_erreur")),
+        QStringLiteral("Cette heure n'existe pas ce jour-là (changement d'heure)."));
+    banc.cliquer(QStringLiteral("campagne_confirmer_envoi"));
+    QTest::qWait(50);
+    QVERIFY(banc.trouver(QStringLiteral("campagne_envoi_date")));
+    QCOMPARE(banc.nombre("POST", chemin), 0);
+
+    QVERIFY(programmer(QDate(2025, 10, 26), QStringLiteral("dimanche 26 octobre à 02:30")));
+    QVERIFY(!banc.trouver(QStringLiteral("campagne_envoi_date_erreur")));
+    banc.cliquer(QStringLiteral("campagne_confirmer_envoi"));
+    QTRY_COMPARE(banc.location(), QStringLiteral("/campagnes/42"));
+    const boost::json::object corps = banc.dernierCorps("POST", chemin + QStringLiteral("/42/envoyer"));
+    QCOMPARE(corps.at("envoyer_le").as_string(), "2025-10-26T00:30:00.000Z");
 }
 
 // Sent now: an empty body. Refused: the message in the banner, on the same step, the campaign saved.

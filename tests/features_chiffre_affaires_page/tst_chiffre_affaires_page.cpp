@@ -175,6 +175,29 @@ private slots:
         QTRY_VERIFY(b.demandes().contains(QStringLiteral("2023-01-01 2023-01-31")));
     }
 
+    // Left open on the current month, the page goes on to the next one at midnight; a period the
+    // user chose stays, and "Aujourd'hui" shows.
+    void minuit_data()
+    {
+        QTest::addColumn<bool>("choisie");
+        QTest::newRow("mois en cours") << false;
+        QTest::newRow("mois choisi") << true;
+    }
+    void minuit()
+    {
+        QFETCH(bool, choisie);
+        BancCA b;
+        QVERIFY(b.pret());
+        if (choisie)
+            b.cliquer(QStringLiteral("periode_precedente"));
+        b.horloge.jump(QDateTime(QDate(2024, 5, 31), QTime(23, 59)));
+        b.horloge.advance(std::chrono::minutes(2));
+        QCOMPARE(b.titre(), choisie ? QStringLiteral("Avril 2024") : QStringLiteral("Juin 2024"));
+        QTRY_COMPARE(b.derniereDemande(),
+            choisie ? QStringLiteral("2024-04-01 2024-04-30") : QStringLiteral("2024-06-01 2024-06-30"));
+        QCOMPARE(b.bouton(QStringLiteral("ca_aujourdhui")) != nullptr, choisie);
+    }
+
     // The total, the count and the comparison line of the loaded period; with nothing cashed
     // before, the previous period by name, capitalised, and no badge.
     void carteTotal_data()

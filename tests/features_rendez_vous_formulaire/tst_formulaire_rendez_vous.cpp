@@ -188,6 +188,77 @@ private slots:
         QCOMPARE(b.location(), QStringLiteral("/agenda/nouveau?client=4"));
     }
 
+    // The day and time become an instant by the one rule: a time the clocks skip is refused under
+    // the time, with no end shown and nothing sent; a time they show twice is the first of the two.
+    void heuresDuChangement_data()
+    {
+        QTest::addColumn<QString>("jour");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("resume");
+        QTest::addColumn<QString>("erreur");
+        QTest::addColumn<QString>("debut"); // sent; none when refused
+        QTest::newRow("heure sautée") << "2027-03-28"
+                                      << "dimanche 28 mars 2027"
+                                      << "dim. 28 mars · 02:30 · Massage relaxant · 45,00\u00a0€"
+                                      << "Cette heure n'existe pas ce jour-là (changement d'heure)."
+                                      << "";
+        QTest::newRow("heure répétée") << "2027-10-31"
+                                       << "dimanche 31 octobre 2027 · fin prévue à 02:15"
+                                       << "dim. 31 oct. · 02:30–02:15 · Massage relaxant · 45,00\u00a0€"
+                                       << ""
+                                       << "2027-10-31T00:30:00.000Z";
+    }
+    void heuresDuChangement()
+    {
+        QFETCH(QString, jour);
+        QFETCH(QString, date);
+        QFETCH(QString, resume);
+        QFETCH(QString, erreur);
+        QFETCH(QString, debut);
+        Banc b;
+        b.serveur.repondre("POST", formulaire::api + QStringLiteral("/rendez-vous"), 201,
+            formulaire::donnees(formulaire::rendezVous(77)));
+        QVERIFY(b.ouvrir(QStringLiteral("/agenda/nouveau?client=4&jour=%1&heure=02:30").arg(jour)));
+        QVERIFY(b.choisirPrestation(2));
+        QCOMPARE(b.libelle(QStringLiteral("rdv_form_date_texte")), date);
+        QCOMPARE(b.resume(), resume);
+        QCOMPARE(b.libelle(QStringLiteral("rdv_form_heure_erreur")), erreur);
+        QVERIFY(b.cliquer(QStringLiteral("rdv_form_enregistrer")));
+        if (debut.isEmpty()) {
+            QCOMPARE(b.libelle(QStringLiteral("rdv_form_heure_erreur")), erreur);
+            QTest::qWait(50);
+            QCOMPARE(b.envois("POST", QStringLiteral("/rendez-vous")), qsizetype(0));
+            QCOMPARE(b.location(), QStringLiteral("/agenda/nouveau?client=4&jour=%1&heure=02:30").arg(jour));
+            return;
+        }
+        QVERIFY(QTest::qWaitFor([&] { return b.location() == QStringLiteral("/agenda/77"); }, 5000));
+        const std::optional<bj::value> corps = b.dernierCorps("POST", QStringLiteral("/rendez-vous"));
+        QVERIFY(corps);
+        QCOMPARE(QString::fromStdString(std::string(corps->at("debut").as_string())), debut);
+    }
+
+    // An appointment of the second 02:30 (winter time) edited without touching its time keeps its
+    // instant: no start is sent.
+    void modificationDansLHeureRepetee()
+    {
+        Banc b({QStringLiteral("rdv12")});
+        bj::object r = formulaire::rendezVous(12);
+        r["debut"] = "2027-10-31T01:30:00.000Z";
+        r["fin"] = "2027-10-31T02:30:00.000Z";
+        b.serveur.repondre(
+            "GET", formulaire::api + QStringLiteral("/rendez-vous/12"), 200, formulaire::donnees(r));
+        b.demarrer(QStringLiteral("/agenda/12"));
+        b.routeur()->push(QStringLiteral("/agenda/12/modifier"));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return b.trouver(QStringLiteral("rdv_form_enregistrer")) != nullptr; }, 5000));
+        QCOMPARE(b.resume(), QStringLiteral("dim. 31 oct. · 02:30–03:30 · Soin visage éclat · 55,00\u00a0€"));
+        b.saisir(QStringLiteral("rdv_form_remise"), QStringLiteral("10"));
+        QVERIFY(b.cliquer(QStringLiteral("rdv_form_enregistrer")));
+        QVERIFY(QTest::qWaitFor([&] { return b.location() == QStringLiteral("/agenda/12"); }, 5000));
+        QCOMPARE_JSON(
+            b.dernierCorps("PATCH", QStringLiteral("/rendez-vous/12")), R"({"remise_pourcentage": 10})");
+    }
+
     // An edit sends what changed only, and goes back to the appointment.
     void modification()
     {
@@ -393,6 +464,24 @@ private slots:
         QVERIFY(b.cliquer(QStringLiteral("rdv_jour_2024-05-28")));
         QVERIFY(b.trouver<TuileJour>(QStringLiteral("rdv_jour_2024-05-28"))->selectionnee());
         QCOMPARE(b.resume(), QStringLiteral("mar. 28 mai · 10:00"));
+    }
+
+    // A form left open over midnight: the strip starts from the new day; the day chosen stays.
+    void bandeJoursApresMinuit()
+    {
+        Banc b;
+        b.horloge.setNow(QDateTime(QDate(2024, 5, 31), QTime(23, 59)));
+        QVERIFY(b.ouvrir(QStringLiteral("/agenda/nouveau")));
+        QVERIFY(b.trouver<TuileJour>(QStringLiteral("rdv_jour_2024-05-31"))->selectionnee());
+        b.horloge.advance(std::chrono::minutes(2));
+        QVERIFY(!b.trouver(QStringLiteral("rdv_jour_2024-05-31")));
+        TuileJour *aujourdhui = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            return (aujourdhui = b.trouver<TuileJour>(QStringLiteral("rdv_jour_2024-06-01"))) != nullptr;
+        }));
+        QCOMPARE(aujourdhui->lignes(), (QStringList{"auj.", "1", "juin"}));
+        QVERIFY(!aujourdhui->selectionnee());
+        QCOMPARE(b.resume(), QStringLiteral("ven. 31 mai · 10:00"));
     }
 
     void chargementImpossible_data()

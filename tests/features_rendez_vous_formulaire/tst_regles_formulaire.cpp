@@ -1,5 +1,7 @@
 #include "features/rendez_vous/domain/regles_formulaire.h"
 
+#include "toolkit/clock/local_time.h"
+
 #include <QTest>
 
 namespace rf = regles_formulaire;
@@ -169,22 +171,39 @@ private slots:
         QCOMPARE(ids, (QList<int>{1, 3}));
     }
 
+    // The end is the start's instant plus the duration, read on the clock: on the nights the clocks
+    // change it is not the start's time plus the duration; a start the clocks skip has no end.
     void resume_data()
     {
+        QTest::addColumn<QDate>("jour");
+        QTest::addColumn<QTime>("heure");
         QTest::addColumn<bool>("prestation");
         QTest::addColumn<bool>("surForfait");
         QTest::addColumn<QString>("attendu");
-        QTest::newRow("sans prestation") << false << false << "mar. 14 mai · 09:05";
-        QTest::newRow("payant") << true << false << "mar. 14 mai · 09:05–10:20 · Soin éclat · 55,00\u00a0€";
-        QTest::newRow("sur forfait") << true << true << "mar. 14 mai · 09:05–10:20 · Soin éclat · sur forfait";
+        const QDate mai(2024, 5, 14);
+        QTest::newRow("sans prestation") << mai << QTime(9, 5) << false << false << "mar. 14 mai · 09:05";
+        QTest::newRow("payant") << mai << QTime(9, 5) << true << false
+                                << "mar. 14 mai · 09:05–10:20 · Soin éclat · 55,00\u00a0€";
+        QTest::newRow("sur forfait") << mai << QTime(9, 5) << true << true
+                                     << "mar. 14 mai · 09:05–10:20 · Soin éclat · sur forfait";
+        QTest::newRow("à cheval sur l'heure sautée") << QDate(2027, 3,
+            28) << QTime(1, 30) << true << false << "dim. 28 mars · 01:30–03:45 · Soin éclat · 55,00\u00a0€";
+        QTest::newRow("heure sautée") << QDate(2027, 3, 28) << QTime(2, 30) << true << false
+                                      << "dim. 28 mars · 02:30 · Soin éclat · 55,00\u00a0€";
+        QTest::newRow("heure répétée, la première") << QDate(2027, 10,
+            31) << QTime(2, 30) << true << false << "dim. 31 oct. · 02:30–02:45 · Soin éclat · 55,00\u00a0€";
     }
     void resume()
     {
+        QFETCH(QDate, jour);
+        QFETCH(QTime, heure);
         QFETCH(bool, prestation);
         QFETCH(bool, surForfait);
         QFETCH(QString, attendu);
         const Prestation p{.id = 1, .nom = QStringLiteral("Soin éclat"), .dureeMinutes = 75, .prix = 5500};
-        QCOMPARE(rf::resume(QDate(2024, 5, 14), QTime(9, 5), prestation ? &p : nullptr, surForfait), attendu);
+        QCOMPARE(rf::resume(
+                     jour, heure, toolkit::localInstant(jour, heure), prestation ? &p : nullptr, surForfait),
+            attendu);
     }
 
     void sousTitreForfait()

@@ -73,6 +73,70 @@ private slots:
         QCOMPARE(toolkit::localTime(locale).time(), locale.time());
         QVERIFY(!toolkit::localTime(QDateTime()).isValid());
     }
+
+    // From a day and a time back to instants: none in the hour the clocks skip, both showings of
+    // the hour they repeat (the one rule takes the first), one on any other day.
+    void instantsOfAWallTime_data()
+    {
+        QTest::addColumn<QByteArray>("tz");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QList<QDateTime>>("instants");
+        const QDate spring(2027, 3, 28), autumn(2027, 10, 31);
+        QTest::newRow("ordinary") << QByteArray("Europe/Paris") << QDate(2027, 2, 3) << QTime(10, 0)
+                                  << QList<QDateTime>{utc(2027, 2, 3, 9, 0)};
+        QTest::newRow("before the skipped hour") << QByteArray("Europe/Paris") << spring << QTime(1, 59)
+                                                 << QList<QDateTime>{utc(2027, 3, 28, 0, 59)};
+        QTest::newRow("skipped, its start")
+            << QByteArray("Europe/Paris") << spring << QTime(2, 0) << QList<QDateTime>{};
+        QTest::newRow("skipped, 02:30")
+            << QByteArray("Europe/Paris") << spring << QTime(2, 30) << QList<QDateTime>{};
+        QTest::newRow("after the skipped hour") << QByteArray("Europe/Paris") << spring << QTime(3, 0)
+                                                << QList<QDateTime>{utc(2027, 3, 28, 1, 0)};
+        QTest::newRow("repeated, 02:00")
+            << QByteArray("Europe/Paris") << autumn << QTime(2, 0)
+            << QList<QDateTime>{utc(2027, 10, 31, 0, 0), utc(2027, 10, 31, 1, 0)};
+        QTest::newRow("repeated, 02:30")
+            << QByteArray("Europe/Paris") << autumn << QTime(2, 30)
+            << QList<QDateTime>{utc(2027, 10, 31, 0, 30), utc(2027, 10, 31, 1, 30)};
+        QTest::newRow("after the repeated hour") << QByteArray("Europe/Paris") << autumn << QTime(3, 0)
+                                                 << QList<QDateTime>{utc(2027, 10, 31, 2, 0)};
+        // A zone whose clocks skip midnight itself.
+        QTest::newRow("skipped midnight")
+            << QByteArray("America/Santiago") << QDate(2024, 9, 8) << QTime(0, 0) << QList<QDateTime>{};
+        QTest::newRow("southern autumn")
+            << QByteArray("America/Santiago") << QDate(2024, 4, 6) << QTime(23, 30)
+            << QList<QDateTime>{utc(2024, 4, 7, 2, 30), utc(2024, 4, 7, 3, 30)};
+    }
+    void instantsOfAWallTime()
+    {
+        QFETCH(QByteArray, tz);
+        QFETCH(QDate, day);
+        QFETCH(QTime, time);
+        QFETCH(QList<QDateTime>, instants);
+        fuseau(tz.constData());
+        const std::vector<QDateTime> found = toolkit::localInstants(day, time);
+        QCOMPARE(QList<QDateTime>(found.begin(), found.end()), instants);
+        for (const QDateTime &instant : found) {
+            QCOMPARE(instant.date(), day);
+            QCOMPARE(instant.time(), time);
+        }
+        const std::optional<QDateTime> one = toolkit::localInstant(day, time);
+        QCOMPARE(one.has_value(), !instants.isEmpty());
+        if (one)
+            QCOMPARE(*one, instants.front());
+        for (qsizetype i = 0; i < instants.size(); ++i)
+            QCOMPARE(
+                toolkit::localOccurrence(instants[i].addSecs(59)), instants.size() == 2 ? int(i) + 1 : 0);
+    }
+
+    void startOfLocalDay()
+    {
+        QCOMPARE(toolkit::startOfLocalDay(QDate(2027, 3, 28)), utc(2027, 3, 27, 23, 0));
+        QCOMPARE(toolkit::startOfLocalDay(QDate(2027, 3, 29)), utc(2027, 3, 28, 22, 0));
+        fuseau("America/Santiago");
+        QCOMPARE(toolkit::startOfLocalDay(QDate(2024, 9, 8)), utc(2024, 9, 8, 4, 0));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLocalTime)

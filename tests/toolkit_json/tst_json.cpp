@@ -1,6 +1,7 @@
 #include "toolkit/json/json.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 using namespace toolkit::json;
 
@@ -47,6 +48,10 @@ private slots:
         QCOMPARE(t.timeSpec(), Qt::UTC);
         QCOMPARE(isoUtc(t), QStringLiteral("2026-03-29T01:30:00.000Z"));
         QCOMPARE(isoUtc(t.toLocalTime()), QStringLiteral("2026-03-29T01:30:00.000Z"));
+        // 02:30 does not exist in Paris that night: nothing goes out rather than 02:30 "UTC".
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+            isoUtc(QDateTime(QDate(2026, 3, 29), QTime(2, 30), QTimeZone("Europe/Paris"))));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, isoUtc(QDateTime()));
         QCOMPARE(required<QDate>(object, "d"), QDate(2026, 3, 29));
         QVERIFY_THROWS_EXCEPTION(MalformedAnswer, required<QDateTime>(object, "bad"));
         QVERIFY_THROWS_EXCEPTION(MalformedAnswer, parse(QByteArray("<html>")));

@@ -65,6 +65,19 @@ void FakeClock::advance(std::chrono::milliseconds delta)
     now_ = target;
 }
 
+void FakeClock::jump(const QDateTime &now)
+{
+    const qint64 delta = now_.msecsTo(now);
+    std::map<Due, FakeTimer *> moved;
+    for (auto &[due, timer] : pending_) {
+        const Due shifted{due.at.addMSecs(delta), due.order};
+        timer->due_ = shifted;
+        moved.emplace(shifted, timer);
+    }
+    pending_ = std::move(moved);
+    now_ = now;
+}
+
 std::optional<std::chrono::milliseconds> FakeClock::nextTimeout() const
 {
     if (pending_.empty())

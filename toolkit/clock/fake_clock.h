@@ -21,6 +21,9 @@ public:
     void advance(std::chrono::milliseconds delta);
     // Sets the time without firing anything (a jump of the wall clock).
     void setNow(const QDateTime &now) { now_ = now; }
+    // Moves the wall clock alone, as setting it by hand or waking a machine does: the timers keep
+    // the time they had left, as timers on a monotonic clock do, and none fires.
+    void jump(const QDateTime &now);
 
     int activeTimerCount() const { return int(pending_.size()); }
     // Time until the next timer falls due, if any is active.

@@ -7,6 +7,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace toolkit::json {
 
@@ -343,6 +344,10 @@ bj::value textOrNull(const std::optional<QString> &value)
 
 QString isoUtc(const QDateTime &instant)
 {
+    // An invalid local date-time (a time the clocks skip) would go out as its local fields marked
+    // UTC: an hour or two away from anything the user chose.
+    if (!instant.isValid())
+        throw std::invalid_argument("not an instant");
     return instant.toUTC().toString(Qt::ISODateWithMs);
 }
 

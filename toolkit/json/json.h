@@ -133,6 +133,7 @@ bj::value text(const QString &value);
 bj::value textOrNull(const std::optional<QString> &value);
 
 // Instants go out in UTC with milliseconds ("2026-03-29T08:30:00.000Z"); days from local fields.
+// Throws std::invalid_argument for an invalid date-time, which is no instant.
 QString isoUtc(const QDateTime &instant);
 QString isoDay(const QDate &day);
 

@@ -57,6 +57,8 @@ public:
     void invalidateSelf();
     // Whether this build is still the provider's current one.
     bool isCurrent() const { return ctx_.isCurrent(); }
+    // The container's clock (a FakeClock in tests).
+    Clock &clock() const { return ctx_.core().clock(); }
 
 private:
     detail::BuildContext &context() const;

@@ -42,6 +42,12 @@ public:
 
     static inline const QString messageCorrection = QStringLiteral("Certains champs sont à corriger.");
     static inline const QString messageGenerique = QStringLiteral("Une erreur est survenue.");
+    // Under a day and time that the clocks skip (toolkit::localInstant finds no instant): every
+    // form that makes an instant refuses it so.
+    static QString heureInexistante(const QString &sujet = QStringLiteral("Cette heure"))
+    {
+        return sujet + QStringLiteral(" n'existe pas ce jour-là (changement d'heure).");
+    }
 
     struct Options {
         Refus422 refus422 = Refus422::bandeauEtChamps;

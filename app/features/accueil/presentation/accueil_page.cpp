@@ -1,6 +1,7 @@
 #include "features/accueil/presentation/accueil_page.h"
 
 #include "core/bouton_compte.h"
+#include "core/jour_courant.h"
 #include "core/locale_francaise.h"
 #include "core/navigation/bouton_recherche.h"
 #include "core/raccourcis/outils_cadre.h"
@@ -32,7 +33,6 @@
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -118,7 +118,13 @@ void AccueilPage::suivre()
         }
         construire();
     }));
-    suivreJour(m_conteneur.clock().now().toLocalTime().date());
+    // The day's providers follow today: at midnight the page shows the new day on its own.
+    m_suivis.push_back(m_conteneur.watch(aujourdhuiProvider, this, [this](const QDate &jour) {
+        if (jour == m_jour)
+            return;
+        suivreJour(jour);
+        construire();
+    }));
     m_construction = false;
     construire();
 }
@@ -196,16 +202,7 @@ void AccueilPage::construire()
     m_largeurFenetre = LargeurFenetre::de(this);
     const bool etroit = m_largeurFenetre > 0 && m_largeurFenetre < points_rupture::large;
     const QDateTime maintenant = m_conteneur.clock().now().toLocalTime();
-    const QDate aujourdhui = maintenant.date();
-    // Built again after midnight: the day's providers follow the new date, once the notification
-    // or the invalidation that led here is over.
-    if (aujourdhui != m_jour)
-        QTimer::singleShot(0, this, [this, aujourdhui] {
-            if (aujourdhui == m_jour)
-                return;
-            suivreJour(aujourdhui);
-            construire();
-        });
+    const QDate aujourdhui = m_jour;
 
     if (etroit)
         placerBarre(*u);
@@ -378,10 +375,8 @@ QWidget *AccueilPage::entete(const Utilisateur &u, const std::vector<RendezVous>
     auto *colonne = new QVBoxLayout(bloc);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(4);
-    const QDateTime maintenant = m_conteneur.clock().now().toLocalTime();
-    auto *date
-        = new Libelle(localeFrancaise().toString(maintenant.date(), QStringLiteral("dddd d MMMM")).toUpper(),
-            StyleTexte::labelMedium, &CouleursBelvane::texteDoux);
+    auto *date = new Libelle(localeFrancaise().toString(m_jour, QStringLiteral("dddd d MMMM")).toUpper(),
+        StyleTexte::labelMedium, &CouleursBelvane::texteDoux);
     date->setObjectName(QStringLiteral("accueil_date"));
     QFont police = date->font();
     police.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);

@@ -27,8 +27,9 @@ class ProviderContainer;
 
 // The home page ("/"): the day at a glance (greeting, unavailabilities, next appointment, the
 // day's timeline), and beside it the alerts and revenue for admins and the quick actions. It
-// only reads; it is built again whenever what it watches changes, the window resizes or the
-// page is refreshed, reading the clock once per build.
+// only reads; it is built again whenever what it watches changes (today among them, so a page left
+// open moves to the new day at midnight), the window resizes or the page is refreshed, reading the
+// clock once per build.
 class AccueilPage : public QWidget {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "features/chiffre_affaires/presentation/chiffre_affaires_page.h"
 
+#include "core/jour_courant.h"
 #include "core/navigation/barre_page.h"
 #include "core/raccourcis/raccourcis_page.h"
 #include "core/ui/boutons.h"
@@ -17,8 +18,6 @@
 #include "features/chiffre_affaires/presentation/widgets/contenu_chiffre_affaires.h"
 
 #include "toolkit/async/launch.h"
-#include "toolkit/clock/clock.h"
-#include "toolkit/clock/local_time.h"
 #include "toolkit/providers/provider_container.h"
 
 #include <QAbstractButton>
@@ -43,7 +42,8 @@ QWidget *attente()
 ChiffreAffairesPage::ChiffreAffairesPage(toolkit::ProviderContainer &conteneur, QWidget *parent)
     : QWidget(parent)
     , m_conteneur(conteneur)
-    , m_date(aujourdhui())
+    , m_aujourdhuiCourant(conteneur.read(aujourdhuiProvider))
+    , m_date(m_aujourdhuiCourant)
 {
     setObjectName(QStringLiteral("chiffre_affaires_page"));
     auto *contenu = new QWidget;
@@ -98,6 +98,20 @@ ChiffreAffairesPage::ChiffreAffairesPage(toolkit::ProviderContainer &conteneur, 
     qApp->installEventFilter(this);
 
     afficher(m_vue, m_date);
+    m_suiviJour
+        = conteneur.watch(aujourdhuiProvider, this, [this](const QDate &jour) { changerDeJour(jour); });
+}
+
+// The current period follows the day while the page shows today's; a period the user chose stays.
+// The chart's mark of the current day or month moves either way.
+void ChiffreAffairesPage::changerDeJour(const QDate &jour)
+{
+    if (jour == m_aujourdhuiCourant)
+        return;
+    const QDate avant = std::exchange(m_aujourdhuiCourant, jour);
+    const Periode p = periode();
+    m_contenuPerime = (avant >= p.du && avant <= p.au) || (jour >= p.du && jour <= p.au);
+    afficher(std::nullopt, m_date == avant ? jour : m_date);
 }
 
 bool ChiffreAffairesPage::eventFilter(QObject *objet, QEvent *event)
@@ -118,7 +132,7 @@ bool ChiffreAffairesPage::eventFilter(QObject *objet, QEvent *event)
 
 QDate ChiffreAffairesPage::aujourdhui() const
 {
-    return toolkit::localDay(m_conteneur.clock().now());
+    return m_aujourdhuiCourant;
 }
 
 Periode ChiffreAffairesPage::periode() const
@@ -169,7 +183,8 @@ void ChiffreAffairesPage::construireContenu()
     const Periode p = periode();
     // The content comes in anew whenever the unit or the start of the period changes.
     const QString cle = vue_chiffre_affaires::nom(m_vue) + u' ' + p.du.toString(Qt::ISODate);
-    if (cle == m_transition->cle() && m_transition->enfant())
+    const bool perime = std::exchange(m_contenuPerime, false);
+    if (cle == m_transition->cle() && m_transition->enfant() && !perime)
         return;
 
     toolkit::WeakContainer c(m_conteneur);

@@ -2,6 +2,8 @@
 
 #include "features/chiffre_affaires/domain/vue_chiffre_affaires.h"
 
+#include "toolkit/providers/subscription.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -39,9 +41,11 @@ protected:
 
 private:
     QDate aujourdhui() const;
+    void changerDeJour(const QDate &jour);
     void construireContenu();
 
     toolkit::ProviderContainer &m_conteneur;
+    QDate m_aujourdhuiCourant;
     VueChiffreAffaires m_vue = VueChiffreAffaires::mois;
     QDate m_date;
     QPushButton *m_aujourdhui;
@@ -49,4 +53,7 @@ private:
     TransitionPeriode *m_transition;
     RaccourcisPage *m_raccourcis;
     bool m_choixEnCours = false;
+    // Today moved within the period shown: the content is made again for the chart's mark.
+    bool m_contenuPerime = false;
+    toolkit::Subscription m_suiviJour;
 };

@@ -52,17 +52,21 @@ std::optional<int> lireRemise(const QString &texte)
     return valeur;
 }
 
-QString resume(const QDate &jour, const QTime &heure, const Prestation *prestation, bool surForfait)
+QString resume(const QDate &jour, const QTime &heure, const std::optional<QDateTime> &debut,
+    const Prestation *prestation, bool surForfait)
 {
     const QLocale &francais = localeFrancaise();
     QStringList morceaux{francais.toString(jour, QStringLiteral("ddd d MMM"))};
-    const QString debut = heure.toString(QStringLiteral("HH:mm"));
+    QString heures = heure.toString(QStringLiteral("HH:mm"));
     if (!prestation) {
-        morceaux << debut;
+        morceaux << heures;
         return morceaux.join(QStringLiteral(" · "));
     }
-    const QTime fin = heure.addSecs(qint64(prestation->dureeMinutes) * 60);
-    morceaux << debut + QStringLiteral("–") + fin.toString(QStringLiteral("HH:mm")) << prestation->nom
+    if (debut) {
+        const QDateTime fin = toolkit::localTime(debut->addSecs(qint64(prestation->dureeMinutes) * 60));
+        heures += QStringLiteral("–") + fin.toString(QStringLiteral("HH:mm"));
+    }
+    morceaux << heures << prestation->nom
              << (surForfait ? QStringLiteral("sur forfait") : formaterPrix(prestation->prix));
     return morceaux.join(QStringLiteral(" · "));
 }

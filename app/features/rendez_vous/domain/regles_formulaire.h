@@ -36,8 +36,11 @@ const Indisponibilite *indisponibiliteApplicable(const std::vector<Indisponibili
 std::optional<int> lireRemise(const QString &texte);
 
 // "mar. 14 mai · 09:05–10:05 · Soin visage · sur forfait": the day, the times, the service and how
-// it is paid (the catalogue price: the discount is not applied here).
-QString resume(const QDate &jour, const QTime &heure, const Prestation *prestation, bool surForfait);
+// it is paid (the catalogue price: the discount is not applied here). `debut` is the instant of the
+// day and time chosen: the end is that instant plus the service's duration, in local time; without
+// one (a time the clocks skip) no end is shown.
+QString resume(const QDate &jour, const QTime &heure, const std::optional<QDateTime> &debut,
+    const Prestation *prestation, bool surForfait);
 
 // The subtitle of the package switch.
 QString sousTitreForfait(const ForfaitPropose &forfait, bool utilise, const Prestation *prestation);

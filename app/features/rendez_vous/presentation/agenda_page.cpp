@@ -2,6 +2,7 @@
 
 #include "core/glyphes.h"
 #include "core/glyphes_agenda.h"
+#include "core/jour_courant.h"
 #include "core/navigation/barre_page.h"
 #include "core/raccourcis/raccourcis_page.h"
 #include "core/routeur.h"
@@ -25,7 +26,6 @@
 #include "features/rendez_vous/presentation/widgets/vue_mois.h"
 
 #include "toolkit/async/launch.h"
-#include "toolkit/clock/clock.h"
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/router.h"
 
@@ -66,6 +66,7 @@ AgendaPage::AgendaPage(toolkit::ProviderContainer &conteneur, QWidget *parent)
     , m_conteneur(conteneur)
 {
     setObjectName(QStringLiteral("agenda_page"));
+    m_aujourdhuiCourant = conteneur.read(aujourdhuiProvider);
     m_date = aujourdhui();
     m_periode = periodeAgenda(m_vue, m_date);
 
@@ -173,11 +174,30 @@ AgendaPage::AgendaPage(toolkit::ProviderContainer &conteneur, QWidget *parent)
         });
     suivrePeriode();
     actualiserEntete();
+    m_suiviJour
+        = conteneur.watch(aujourdhuiProvider, this, [this](const QDate &jour) { changerDeJour(jour); });
 }
 
 QDate AgendaPage::aujourdhui() const
 {
-    return m_conteneur.clock().now().toLocalTime().date();
+    return m_aujourdhuiCourant;
+}
+
+// A page left open on today goes on to the new day; another day, chosen by the user, stays. Today's
+// marks (the "Aujourd'hui" button, the list's headings, the month's cell) follow either way; the
+// grid marks its own.
+void AgendaPage::changerDeJour(const QDate &jour)
+{
+    if (jour == m_aujourdhuiCourant)
+        return;
+    const QDate avant = std::exchange(m_aujourdhuiCourant, jour);
+    if (m_date == avant) {
+        afficher(std::nullopt, jour);
+        return;
+    }
+    actualiserEntete();
+    if (m_vue == VueAgenda::liste || m_vue == VueAgenda::mois)
+        construireContenu();
 }
 
 FiltrePraticien AgendaPage::filtreEffectif() const

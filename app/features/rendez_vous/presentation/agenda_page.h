@@ -54,6 +54,7 @@ public:
 
 private:
     QDate aujourdhui() const;
+    void changerDeJour(const QDate &jour);
     void suivrePeriode();
     void recevoirAgenda(const toolkit::AsyncValue<std::vector<RendezVous>> &etat);
     void construireContenu();
@@ -71,6 +72,7 @@ private:
     VueAgenda m_vue = VueAgenda::liste;
     QDate m_date;
     Periode m_periode;
+    QDate m_aujourdhuiCourant;
 
     std::optional<std::vector<RendezVous>> m_rendezVous;
     std::vector<Indisponibilite> m_indisponibilites;
@@ -90,4 +92,5 @@ private:
     toolkit::Subscription m_suiviIndisponibilites;
     toolkit::Subscription m_suiviEquipe;
     toolkit::Subscription m_suiviFiltre;
+    toolkit::Subscription m_suiviJour;
 };

@@ -26,6 +26,7 @@
 
 #include "toolkit/async/launch.h"
 #include "toolkit/clock/clock.h"
+#include "toolkit/clock/local_time.h"
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/router.h"
 
@@ -453,11 +454,20 @@ DonneesIndisponibilite PanneauIndisponibilite::donnees() const
     d.motif = m_motif;
     d.journeeEntiere = m_journeeEntiere;
     if (m_journeeEntiere) {
-        d.debut = QDateTime(m_premierJour, QTime(0, 0));
-        d.fin = QDateTime(m_dernierJour, QTime(0, 0));
+        d.debut = toolkit::startOfLocalDay(m_premierJour);
+        d.fin = toolkit::startOfLocalDay(m_dernierJour);
     } else {
-        d.debut = QDateTime(m_premierJour, m_heureDebut);
-        d.fin = QDateTime(m_premierJour, m_heureFin);
+        // A time left as the existing one reads keeps its instant (the second showing of a repeated
+        // hour included); enregistrer() sends nothing when either time does not exist that day.
+        const auto instant = [this](const QTime &heure, const QDateTime &actuel) {
+            const QDateTime local = toolkit::localTime(actuel);
+            if (m_existante && !m_existante->journeeEntiere && local.date() == m_premierJour
+                && QTime(local.time().hour(), local.time().minute()) == heure)
+                return actuel;
+            return toolkit::localInstant(m_premierJour, heure).value_or(QDateTime());
+        };
+        d.debut = instant(m_heureDebut, m_existante ? m_existante->debut : QDateTime());
+        d.fin = instant(m_heureFin, m_existante ? m_existante->fin : QDateTime());
     }
     d.userIds = m_praticiens;
     d.note = m_note->texte();
@@ -476,13 +486,23 @@ void PanneauIndisponibilite::enregistrer()
         return;
     }
     m_formulaire->setErreur(std::nullopt);
-    // Refused before sending: a range of hours must end after it starts.
-    if (!m_journeeEntiere && m_heureFin <= m_heureDebut) {
-        m_erreurFin->setText(QStringLiteral("La fin doit être après le début."));
-        m_erreurFin->show();
-        return;
-    }
     const DonneesIndisponibilite corps = donnees();
+    // Refused before sending: times the clocks skip that day, and a range of hours that does not end
+    // after it starts (instants: on the night the clocks go back, 02:45 to 02:15 is no range).
+    if (!m_journeeEntiere) {
+        std::optional<QString> message;
+        if (!corps.debut.isValid())
+            message = Formulaire::heureInexistante(QStringLiteral("L'heure de début"));
+        else if (!corps.fin.isValid())
+            message = Formulaire::heureInexistante(QStringLiteral("L'heure de fin"));
+        else if (corps.fin <= corps.debut)
+            message = QStringLiteral("La fin doit être après le début.");
+        if (message) {
+            m_erreurFin->setText(*message);
+            m_erreurFin->show();
+            return;
+        }
+    }
     const std::optional<int> id = m_existante ? std::optional<int>(m_existante->id) : std::nullopt;
     toolkit::WeakContainer c(m_conteneur);
     m_formulaire->soumettre([c, corps, id, moi = QPointer(this)]() -> QCoro::Task<> {

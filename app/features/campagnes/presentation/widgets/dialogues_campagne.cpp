@@ -1,9 +1,11 @@
 #include "features/campagnes/presentation/widgets/dialogues_campagne.h"
 
 #include "core/glyphes.h"
+#include "core/locale_francaise.h"
 #include "core/theme.h"
 #include "core/ui/boutons.h"
 #include "core/ui/champ_formulaire.h"
+#include "core/ui/formulaire.h"
 #include "core/ui/libelle.h"
 #include "core/ui/selecteur_date.h"
 #include "core/ui/selecteur_heure.h"
@@ -11,6 +13,7 @@
 #include "features/campagnes/domain/textes_assistant_campagne.h"
 
 #include "toolkit/async/launch.h"
+#include "toolkit/clock/local_time.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -36,30 +39,49 @@ std::optional<QString> texteOuRien(const QString &texte)
     return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
 }
 
-// The scheduling part of the send dialog: the instant, and the button that changes it.
+// The scheduling part of the send dialog: the day and time chosen, the instant they make (none for
+// a time the clocks skip that day), and what shows them.
 struct Programmation {
-    QDateTime le;
+    QDate jour;
+    QTime heure;
+    std::optional<QDateTime> le;
     QPointer<Libelle> libelle;
+    QPointer<Libelle> erreur;
     QPointer<QWidget> dialogue;
+
+    void choisir(const QDate &j, const QTime &h)
+    {
+        jour = j;
+        heure = QTime(h.hour(), h.minute());
+        le = toolkit::localInstant(jour, heure);
+        // A time that makes no instant still shows as chosen, its message under it.
+        const QString texte = le ? textes_assistant::dateEnvoi(*le)
+                                 : localeFrancaise().toString(jour, QStringLiteral("dddd d MMMM 'à' "))
+                + heure.toString(QStringLiteral("HH:mm"));
+        if (libelle)
+            libelle->setText(texte);
+        if (erreur) {
+            erreur->setText(le ? QString() : Formulaire::heureInexistante());
+            erreur->setVisible(!le);
+        }
+    }
 };
 
 QCoro::Task<> choisirLe(std::shared_ptr<Programmation> programmation, QDateTime maintenant)
 {
-    const QDate premiere = maintenant.toLocalTime().date();
+    const QDate premiere = toolkit::localDay(maintenant);
     const QDate derniere = premiere.addDays(365);
-    const QDate initiale = programmation->le.date();
+    const QDate initiale = programmation->jour;
     QWidget *dialogue = programmation->dialogue;
     const std::optional<QDate> jour = co_await choisirDate(dialogue, initiale, premiere, derniere);
     if (!jour || !programmation->dialogue)
         co_return;
-    const QTime heureInitiale = programmation->le.time();
+    const QTime heureInitiale = programmation->heure;
     dialogue = programmation->dialogue;
     const std::optional<QTime> heure = co_await choisirHeure(dialogue, heureInitiale);
     if (!heure || !programmation->dialogue)
         co_return;
-    programmation->le = QDateTime(*jour, QTime(heure->hour(), heure->minute()));
-    if (programmation->libelle)
-        programmation->libelle->setText(textes_assistant::dateEnvoi(programmation->le));
+    programmation->choisir(*jour, *heure);
 }
 
 } // namespace
@@ -142,7 +164,6 @@ QCoro::Task<std::optional<ChoixEnvoiCampagne>> demanderEnvoiCampagne(
     colonne->addSpacing(12);
 
     auto programmation = std::make_shared<Programmation>();
-    programmation->le = textes_assistant::envoiPropose(maintenant);
     programmation->dialogue = carte;
     auto *groupe = new QButtonGroup(carte);
     auto *maintenantBouton = new QRadioButton(QStringLiteral("Maintenant"), carte);
@@ -157,8 +178,7 @@ QCoro::Task<std::optional<ChoixEnvoiCampagne>> demanderEnvoiCampagne(
     auto *rangeeDate = new QHBoxLayout;
     rangeeDate->setContentsMargins(32, 0, 0, 0);
     rangeeDate->setSpacing(8);
-    auto *date = new Libelle(
-        textes_assistant::dateEnvoi(programmation->le), StyleTexte::bodyMedium, &CouleursBelvane::texteDoux, carte);
+    auto *date = new Libelle({}, StyleTexte::bodyMedium, &CouleursBelvane::texteDoux, carte);
     date->setObjectName(QStringLiteral("campagne_envoi_date"));
     programmation->libelle = date;
     rangeeDate->addWidget(date, 1);
@@ -167,6 +187,14 @@ QCoro::Task<std::optional<ChoixEnvoiCampagne>> demanderEnvoiCampagne(
     choisir->setEnabled(false);
     rangeeDate->addWidget(choisir);
     colonne->addLayout(rangeeDate);
+    auto *erreur = new Libelle({}, StyleTexte::bodySmall, &CouleursBelvane::erreur, carte);
+    erreur->setObjectName(QStringLiteral("campagne_envoi_date_erreur"));
+    erreur->setWordWrap(true);
+    erreur->setContentsMargins(32, 0, 0, 0);
+    programmation->erreur = erreur;
+    colonne->addWidget(erreur);
+    const QDateTime propose = toolkit::localTime(textes_assistant::envoiPropose(maintenant));
+    programmation->choisir(propose.date(), propose.time());
     colonne->addSpacing(24);
 
     auto *rangee = new QHBoxLayout;
@@ -191,10 +219,14 @@ QCoro::Task<std::optional<ChoixEnvoiCampagne>> demanderEnvoiCampagne(
             toolkit::launch([programmation, maintenant] { return choisirLe(programmation, maintenant); });
         });
     QObject::connect(retour, &QPushButton::clicked, surcouche, [surcouche] { surcouche->rejeter(); });
-    QObject::connect(confirmer, &QPushButton::clicked, surcouche, [surcouche, programmeBouton, programmation] {
-        surcouche->fermer(ChoixEnvoiCampagne{
-            programmeBouton->isChecked() ? std::optional<QDateTime>(programmation->le) : std::nullopt});
-    });
+    QObject::connect(
+        confirmer, &QPushButton::clicked, surcouche, [surcouche, programmeBouton, programmation] {
+            // A time that does not exist that day is refused: its message stays under it.
+            if (programmeBouton->isChecked() && !programmation->le)
+                return;
+            surcouche->fermer(
+                ChoixEnvoiCampagne{programmeBouton->isChecked() ? programmation->le : std::nullopt});
+        });
     surcouche->ouvrir();
 
     const std::optional<std::any> reponse = co_await surcouche->resultat();

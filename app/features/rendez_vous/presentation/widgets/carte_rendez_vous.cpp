@@ -43,6 +43,7 @@ public:
         : QWidget(parent)
         , m_debut(toolkit::localTime(r.debut).toString(QStringLiteral("HH:mm")))
         , m_fin(toolkit::localTime(r.fin).toString(QStringLiteral("HH:mm")))
+        , m_saison(saisonHeureRepetee(r.debut).value_or(QString()))
         , m_annule(r.statut == StatutRendezVous::annule)
         , m_bordure(bordure && !m_annule)
         , m_couleurs(std::move(couleurs))
@@ -68,17 +69,25 @@ protected:
         const QFont bas = typographie::police(StyleTexte::bodySmall);
         const int hHaut = QFontMetrics(haut).height();
         const int hBas = QFontMetrics(bas).height();
-        const int y = (height() - hHaut - hBas) / 2;
+        // In the hour the clocks repeat, which of the two the start is, under the times.
+        const QFont saison = typographie::police(StyleTexte::labelSmall);
+        const int hSaison = m_saison.isEmpty() ? 0 : QFontMetrics(saison).height();
+        const int y = (height() - hHaut - hBas - hSaison) / 2;
         p.setPen(t.texte);
         p.setFont(haut);
         p.drawText(QRect(0, y, width(), hHaut), Qt::AlignCenter, m_debut);
         p.setFont(bas);
         p.drawText(QRect(0, y + hHaut, width(), hBas), Qt::AlignCenter, m_fin);
+        if (hSaison > 0) {
+            p.setFont(saison);
+            p.drawText(QRect(0, y + hHaut + hBas, width(), hSaison), Qt::AlignCenter, m_saison);
+        }
     }
 
 private:
     QString m_debut;
     QString m_fin;
+    QString m_saison;
     bool m_annule;
     bool m_bordure;
     std::function<TripleCouleurs()> m_couleurs;
@@ -189,10 +198,12 @@ void CarteRendezVous::construire()
     if (r.praticien)
         ligneService += QStringLiteral(" · avec ") + r.praticien->prenom;
     m_surface->setText(r.clientNomComplet());
-    m_surface->setAccessibleName(QStringLiteral("%1, %2 à %3")
-                                     .arg(r.clientNomComplet(),
-                                         toolkit::localTime(r.debut).toString(QStringLiteral("HH:mm")),
-                                         toolkit::localTime(r.fin).toString(QStringLiteral("HH:mm"))));
+    QString debut = toolkit::localTime(r.debut).toString(QStringLiteral("HH:mm"));
+    if (const std::optional<QString> saison = saisonHeureRepetee(r.debut))
+        debut += QStringLiteral(" (heure d'") + *saison + QLatin1Char(')');
+    m_surface->setAccessibleName(
+        QStringLiteral("%1, %2 à %3")
+            .arg(r.clientNomComplet(), debut, toolkit::localTime(r.fin).toString(QStringLiteral("HH:mm"))));
     m_surface->setAccessibleDescription(ligneService + QStringLiteral(" · ") + r.statutLibelle);
 
     auto *rangee = new QHBoxLayout(m_surface);

@@ -75,7 +75,7 @@ CorpsGrille::CorpsGrille(toolkit::ProviderContainer &conteneur, GrilleHoraire *g
     setObjectName(QStringLiteral("grille_corps"));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    m_minuterie = conteneur.clock().createTimer([this] { tic(); });
+    m_minuterie = conteneur.clock().createTimer([this] { relireHeure(); });
     m_minuterie->start(kRafraichissement);
 
     connect(m_pointeur, &Pointeur::tape, this, &CorpsGrille::taper);
@@ -147,7 +147,7 @@ QSize CorpsGrille::minimumSizeHint() const
     return {int(grille::largeurRail) + 60, int(std::ceil(m_disposition.plage.hauteur() + grille::espaceBas))};
 }
 
-void CorpsGrille::tic()
+void CorpsGrille::relireHeure()
 {
     m_maintenant = m_conteneur.clock().now();
     m_minuterie->start(kRafraichissement);
@@ -202,7 +202,8 @@ void CorpsGrille::taper(QPointF position)
     }
     m_conteneur.read(routerProvider)
         ->push(QStringLiteral("/agenda/nouveau?jour=%1&heure=%2")
-                   .arg(debut.date().toString(QStringLiteral("yyyy-MM-dd")), hhmm(debut)));
+                   .arg(debut.date().toString(QStringLiteral("yyyy-MM-dd")),
+                       debut.time().toString(QStringLiteral("HH:mm"))));
 }
 
 void CorpsGrille::ouvrirMenu(const RendezVous &rendezVous, QPointF position)
@@ -223,7 +224,9 @@ void CorpsGrille::commencerGlissement(const RendezVous &rendezVous, double decal
 {
     if (rendezVous.statut != StatutRendezVous::reserve)
         return;
-    m_glissement = Glissement{toolkit::localTime(rendezVous.debut), rendezVous, decalage};
+    const QDateTime debut = toolkit::localTime(rendezVous.debut);
+    m_glissement = Glissement{debut.date(), QTime(debut.time().hour(), debut.time().minute()),
+        rendezVous.debut, rendezVous, decalage};
     // Escape abandons the drag wherever the focus is.
     grabKeyboard();
     setCursor(Qt::ClosedHandCursor);
@@ -255,12 +258,26 @@ void CorpsGrille::suivreGlissement(QPoint positionGlobale)
     const RendezVous &r = m_glissement->rendezVous;
     const long quarts = std::lround((p.y() - m_glissement->decalage) / grille::hauteurHeure * 4);
     const qint64 duree = r.debut.secsTo(r.fin) / 60;
-    const qint64 minutes
-        = std::clamp<qint64>(quarts * grille::minutesQuart, 0, std::max<qint64>(0, (plage.derniere - plage.premiere) * 60 - duree));
-    const QDateTime candidat = QDateTime(colonne.jour, QTime(plage.premiere, 0)).addSecs(minutes * 60);
-    if (candidat == m_glissement->candidat)
+    // The last quarter of the grid at the latest: its range ends at 24 at most.
+    const qint64 plafond = std::max<qint64>(0,
+        std::min<qint64>((plage.derniere - plage.premiere) * 60 - duree,
+            (plage.nombreDeQuarts() - 1) * grille::minutesQuart));
+    const qint64 minutes = std::clamp<qint64>(quarts * grille::minutesQuart, 0, plafond);
+    // The time the line under the pointer reads, as every block is placed: on a day the clocks
+    // change, minutes counted from the first hour as a duration would land an hour off.
+    const qint64 murale = plage.premiere * 60 + minutes;
+    const QTime heure(int(murale / 60), int(murale % 60));
+    if (colonne.jour == m_glissement->jour && heure == m_glissement->heure)
         return;
-    m_glissement->candidat = candidat;
+    m_glissement->jour = colonne.jour;
+    m_glissement->heure = heure;
+    // Back at its own time, the appointment keeps its instant (the second showing of a repeated
+    // hour included); elsewhere the one rule gives the instant.
+    const QDateTime propre = toolkit::localTime(r.debut);
+    m_glissement->candidat
+        = colonne.jour == propre.date() && heure == QTime(propre.time().hour(), propre.time().minute())
+        ? std::optional<QDateTime>(r.debut)
+        : toolkit::localInstant(colonne.jour, heure);
     update();
 }
 
@@ -273,15 +290,19 @@ bool CorpsGrille::terminerGlissement(bool abandon)
     releaseKeyboard();
     unsetCursor();
     update();
-    if (abandon || g.candidat == g.rendezVous.debut)
+    if (abandon || !g.deplace())
         return false;
+    if (!g.candidat) {
+        annoncer(this, Formulaire::heureInexistante(), {.ton = TonAnnonce::erreur});
+        return false;
+    }
     const GrilleHoraire::Entrees &e = m_grille->entrees();
     const QPointer<CorpsGrille> garde(this);
     std::function<QCoro::Task<>()> deplacer;
     if (e.deplacer)
-        deplacer = [f = e.deplacer, r = g.rendezVous, d = g.candidat] { return f(r, d); };
+        deplacer = [f = e.deplacer, r = g.rendezVous, d = *g.candidat] { return f(r, d); };
     else
-        deplacer = [c = m_conteneur.weak(), garde, r = g.rendezVous, d = g.candidat] {
+        deplacer = [c = m_conteneur.weak(), garde, r = g.rendezVous, d = *g.candidat] {
             return ActionsRendezVous(*c).deplacer(garde, r, d);
         };
     toolkit::launch(std::move(deplacer), [garde](std::exception_ptr erreur) {
@@ -366,7 +387,8 @@ QString CorpsGrille::texteSurvol() const
 {
     const QDateTime debut = grille::debutDuQuart(
         m_disposition.colonnes[size_t(m_survol.colonne)].jour, m_survol.quart, m_disposition.plage);
-    return compact() ? hhmm(debut) : QStringLiteral("+ ") + hhmm(debut) + QStringLiteral("  Nouveau rendez-vous");
+    const QString heure = debut.time().toString(QStringLiteral("HH:mm"));
+    return compact() ? heure : QStringLiteral("+ ") + heure + QStringLiteral("  Nouveau rendez-vous");
 }
 
 std::optional<QRectF> CorpsGrille::zoneSurvol() const
@@ -380,14 +402,14 @@ std::optional<QRectF> CorpsGrille::zoneSurvol() const
 
 std::optional<QRectF> CorpsGrille::zoneApercu() const
 {
-    if (!m_glissement || m_glissement->candidat == m_glissement->rendezVous.debut)
+    if (!m_glissement || !m_glissement->deplace())
         return std::nullopt;
-    const QDate jour = m_glissement->candidat.date();
+    const QDate jour = m_glissement->jour;
     for (const grille::ColonnePlacee &c : m_disposition.colonnes)
         if (c.jour == jour) {
             const RendezVous &r = m_glissement->rendezVous;
             const double duree = double(r.debut.secsTo(r.fin) / 60);
-            const double haut = grille::position(m_glissement->candidat, jour, m_disposition.plage);
+            const double haut = grille::positionHeure(m_glissement->heure, m_disposition.plage);
             return QRectF(c.zone.left() + 1, haut, c.zone.width() - 2,
                 std::max(grille::hauteurMinimale, duree / 60 * grille::hauteurHeure - 1));
         }
@@ -398,12 +420,18 @@ QString CorpsGrille::texteApercu() const
 {
     if (!m_glissement)
         return {};
-    const QDateTime &debut = m_glissement->candidat;
+    const QString heure = m_glissement->heure.toString(QStringLiteral("HH:mm"));
+    if (!m_glissement->candidat)
+        return heure
+            + (compact() ? QStringLiteral(" inexistante")
+                         : QStringLiteral(" · ") + Formulaire::heureInexistante());
+    const QDateTime &debut = *m_glissement->candidat;
     if (compact())
-        return hhmm(debut);
+        return heure;
     const RendezVous &r = m_glissement->rendezVous;
     const QDateTime fin = debut.addSecs(r.debut.secsTo(r.fin) / 60 * 60);
-    return hhmm(debut) + QStringLiteral(" – ") + hhmm(fin) + QStringLiteral(" · ") + r.clientNomComplet();
+    return heure + QStringLiteral(" – ") + hhmm(toolkit::localTime(fin)) + QStringLiteral(" · ")
+        + r.clientNomComplet();
 }
 
 std::optional<QRectF> CorpsGrille::zoneMaintenant() const
@@ -567,8 +595,8 @@ void CorpsGrille::paintEvent(QPaintEvent *event)
         for (const grille::BlocPlace &b : c.blocs) {
             if (b.zone.bottom() < visible.top() || b.zone.top() > visible.bottom())
                 continue;
-            const bool deplace = m_glissement && m_glissement->rendezVous.id == b.rendezVous->id
-                && m_glissement->candidat != b.rendezVous->debut;
+            const bool deplace
+                = m_glissement && m_glissement->rendezVous.id == b.rendezVous->id && m_glissement->deplace();
             if (deplace)
                 p.setOpacity(0.35);
             peintre.peindre(p, b.zone, *b.rendezVous, m_couleurs.couleurs(this, *b.rendezVous), k.surface, k.ambre,

@@ -39,6 +39,8 @@ public:
     const grille::DispositionGrille &disposition() const { return m_disposition; }
     bool compact() const;
     QDateTime maintenant() const { return m_maintenant; }
+    // Reads the current time now (as every minute), for the current-time line.
+    void relireHeure();
 
     std::optional<GrilleHoraire::Element> element(const QString &cle) const;
     // The block that stands for the appointment with the keyboard and assistive technologies.
@@ -65,9 +67,16 @@ protected:
 
 private:
     struct Glissement {
-        QDateTime candidat; // local
+        // Where the pointer is: a day and the wall-clock time of its quarter, as the grid shows it.
+        QDate jour;
+        QTime heure;
+        // The instant that reads so, by the one rule of local times; none for a time the clocks
+        // skip that day.
+        std::optional<QDateTime> candidat;
         RendezVous rendezVous;
         double decalage = 0;
+
+        bool deplace() const { return candidat != rendezVous.debut; }
     };
     struct Survol {
         int colonne = -1;
@@ -79,7 +88,6 @@ private:
     void taper(QPointF position);
     void ouvrirMenu(const RendezVous &rendezVous, QPointF position);
     void demarrerGlisse(QPointF position);
-    void tic();
     QString texteSurvol() const;
     std::optional<QRectF> zoneSurvol() const;
     QString texteApercu() const;

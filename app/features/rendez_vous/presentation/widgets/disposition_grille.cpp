@@ -12,14 +12,10 @@
 
 namespace grille {
 
-namespace {
-
-double pixels(const QTime &t, const Plage &plage)
+double positionHeure(const QTime &heure, const Plage &plage)
 {
-    return ((t.hour() - plage.premiere) * 60 + t.minute()) / 60.0 * hauteurHeure;
+    return ((heure.hour() - plage.premiere) * 60 + heure.minute()) / 60.0 * hauteurHeure;
 }
-
-} // namespace
 
 Plage plage(const std::vector<RendezVous> &rendezVous)
 {
@@ -38,7 +34,7 @@ double position(const QDateTime &heureLocale, const QDate &jour, const Plage &pl
 {
     if (heureLocale.date() != jour)
         return plage.hauteur();
-    return pixels(heureLocale.time(), plage);
+    return positionHeure(heureLocale.time(), plage);
 }
 
 double positionBande(const QDateTime &heureLocale, const QDate &jour, const Plage &plage)
@@ -47,7 +43,7 @@ double positionBande(const QDateTime &heureLocale, const QDate &jour, const Plag
         return 0;
     if (heureLocale.date() > jour)
         return plage.hauteur();
-    return std::clamp(pixels(heureLocale.time(), plage), 0.0, plage.hauteur());
+    return std::clamp(positionHeure(heureLocale.time(), plage), 0.0, plage.hauteur());
 }
 
 int quartA(double y, const Plage &plage)
@@ -79,49 +75,55 @@ double positionInitiale(const std::vector<RendezVous> &rendezVous, const std::ve
     return std::max(0.0, (*plusTot - plage.premiere - 1) * hauteurHeure);
 }
 
-std::vector<Placement> placerRendezVous(std::vector<const RendezVous *> rendezVous)
+Etendue etendue(const RendezVous &rendezVous, const QDate &jour, const Plage &plage)
 {
-    struct Entree {
-        qint64 debut;
-        qint64 fin;
-        const RendezVous *rendezVous;
-    };
-    std::vector<Entree> tries;
-    tries.reserve(rendezVous.size());
-    for (const RendezVous *r : rendezVous)
-        tries.push_back({r->debut.toMSecsSinceEpoch(), r->fin.toMSecsSinceEpoch(), r});
-    std::stable_sort(tries.begin(), tries.end(), [](const Entree &a, const Entree &b) {
-        return a.debut != b.debut ? a.debut < b.debut : a.fin > b.fin;
+    const QDateTime debut = toolkit::localTime(rendezVous.debut);
+    const QDateTime fin = toolkit::localTime(rendezVous.fin);
+    const double haut = position(debut, jour, plage);
+    double bas = position(fin, jour, plage);
+    if (bas <= haut && fin > debut)
+        bas = std::min(plage.hauteur(), haut + debut.secsTo(fin) / 60 / 60.0 * hauteurHeure);
+    return {haut, haut + std::max(hauteurMinimale, bas - haut - 1), &rendezVous};
+}
+
+std::vector<Placement> placerRendezVous(std::vector<Etendue> blocs)
+{
+    std::stable_sort(blocs.begin(), blocs.end(), [](const Etendue &a, const Etendue &b) {
+        if (a.haut != b.haut)
+            return a.haut < b.haut;
+        if (a.bas != b.bas)
+            return a.bas > b.bas;
+        return a.rendezVous->debut < b.rendezVous->debut;
     });
 
     std::vector<Placement> resultat;
-    resultat.reserve(tries.size());
-    std::vector<qint64> finsColonnes;
+    resultat.reserve(blocs.size());
+    std::vector<double> basColonnes;
     size_t debutGroupe = 0;
-    qint64 finGroupe = 0;
+    double basGroupe = 0;
     const auto fermer = [&] {
-        const int colonnes = int(finsColonnes.size());
+        const int colonnes = int(basColonnes.size());
         for (size_t i = debutGroupe; i < resultat.size(); ++i)
             resultat[i].colonnes = colonnes;
         debutGroupe = resultat.size();
-        finsColonnes.clear();
+        basColonnes.clear();
     };
-    for (const Entree &e : tries) {
-        if (resultat.size() > debutGroupe && e.debut >= finGroupe)
+    for (const Etendue &e : blocs) {
+        if (resultat.size() > debutGroupe && e.haut >= basGroupe)
             fermer();
         int colonne = -1;
-        for (size_t c = 0; c < finsColonnes.size(); ++c)
-            if (finsColonnes[c] <= e.debut) {
+        for (size_t c = 0; c < basColonnes.size(); ++c)
+            if (basColonnes[c] <= e.haut) {
                 colonne = int(c);
                 break;
             }
         if (colonne < 0) {
-            colonne = int(finsColonnes.size());
-            finsColonnes.push_back(e.fin);
+            colonne = int(basColonnes.size());
+            basColonnes.push_back(e.bas);
         } else {
-            finsColonnes[size_t(colonne)] = e.fin;
+            basColonnes[size_t(colonne)] = e.bas;
         }
-        finGroupe = resultat.size() > debutGroupe ? std::max(finGroupe, e.fin) : e.fin;
+        basGroupe = resultat.size() > debutGroupe ? std::max(basGroupe, e.bas) : e.bas;
         resultat.push_back({colonne, 1, e.rendezVous});
     }
     fermer();
@@ -158,34 +160,27 @@ DispositionGrille disposerGrille(const std::vector<QDate> &jours, const std::vec
         indexJour.insert(c.jour, i);
     }
 
-    // Local times are read once per appointment.
-    struct Local {
-        QDateTime debut;
-        QDateTime fin;
-    };
-    std::vector<std::vector<const RendezVous *>> parJour(static_cast<size_t>(n));
-    QHash<const RendezVous *, Local> locaux;
-    locaux.reserve(qsizetype(rendezVous.size()));
+    std::vector<std::vector<Etendue>> parJour(static_cast<size_t>(n));
     for (const RendezVous &r : rendezVous) {
-        const QDateTime debut = toolkit::localTime(r.debut);
-        const auto i = indexJour.constFind(debut.date());
+        const auto i = indexJour.constFind(toolkit::localDay(r.debut));
         if (i == indexJour.constEnd())
             continue;
-        parJour[size_t(*i)].push_back(&r);
-        locaux.insert(&r, {debut, toolkit::localTime(r.fin)});
+        parJour[size_t(*i)].push_back(etendue(r, d.colonnes[size_t(*i)].jour, p));
     }
 
     for (int i = 0; i < n; ++i) {
         ColonnePlacee &c = d.colonnes[size_t(i)];
         const double w = c.zone.width();
-        for (const Placement &pl : placerRendezVous(parJour[size_t(i)])) {
-            const Local &l = locaux[pl.rendezVous];
-            const double haut = position(l.debut, c.jour, p);
-            const double bas = position(l.fin, c.jour, p);
+        std::vector<Etendue> &etendues = parJour[size_t(i)];
+        QHash<const RendezVous *, const Etendue *> parRendezVous;
+        for (const Etendue &e : etendues)
+            parRendezVous.insert(e.rendezVous, &e);
+        for (const Placement &pl : placerRendezVous(etendues)) {
+            const Etendue &e = *parRendezVous.value(pl.rendezVous);
             const double largeurSous = w / pl.colonnes;
             c.blocs.push_back({pl.rendezVous,
-                QRectF(c.zone.left() + largeurSous * pl.colonne + 1, haut, largeurSous - 2,
-                    std::max(hauteurMinimale, bas - haut - 1))});
+                QRectF(
+                    c.zone.left() + largeurSous * pl.colonne + 1, e.haut, largeurSous - 2, e.bas - e.haut)});
         }
         for (const Indisponibilite &indispo : indisponibilites) {
             if (!indispo.touche(c.jour))

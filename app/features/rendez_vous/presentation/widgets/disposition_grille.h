@@ -43,13 +43,16 @@ struct Plage {
 // appointment that ends on a later day than it starts).
 Plage plage(const std::vector<RendezVous> &rendezVous);
 
+// Pixels from the top of a column down to a wall-clock time of its day.
+double positionHeure(const QTime &heure, const Plage &plage);
 // Pixels from the top of `jour`'s column; a time of another day falls at the bottom.
 double position(const QDateTime &heureLocale, const QDate &jour, const Plage &plage);
 // For unavailabilities: 0 before the day, the bottom after it, kept within the column otherwise.
 double positionBande(const QDateTime &heureLocale, const QDate &jour, const Plage &plage);
 
 int quartA(double y, const Plage &plage);
-// Local date-time of the quarter's start in `jour`.
+// Local date-time of the quarter's start in `jour`: the wall reading, read by its date() and time()
+// (on the day the clocks skip an hour, its quarters are no instant).
 QDateTime debutDuQuart(const QDate &jour, int quart, const Plage &plage);
 
 // The scroll offset a new grid opens at: one hour above the earliest start among the appointments
@@ -64,10 +67,24 @@ struct Placement {
     const RendezVous *rendezVous = nullptr;
 };
 
-// The appointments of one day side by side where they overlap: sorted by start (for equal starts
-// the longer first), grouped while they overlap, each in the first sub-column free at its start.
-// One sort and one walk; the input is left as it is.
-std::vector<Placement> placerRendezVous(std::vector<const RendezVous *> rendezVous);
+// Where one appointment's block is drawn in its column, from top to bottom in pixels.
+struct Etendue {
+    double haut = 0;
+    double bas = 0;
+    const RendezVous *rendezVous = nullptr;
+};
+
+// The block of an appointment in `jour`'s column: from its local start to its local end, at least
+// hauteurMinimale high. When the clocks go back, the end can read earlier than the start (02:30
+// summer time to 02:15 winter time): the block then takes its length from the duration.
+Etendue etendue(const RendezVous &rendezVous, const QDate &jour, const Plage &plage);
+
+// The blocks of one day side by side where they share pixels, whether or not their instants
+// overlap (in the hour repeated in autumn two appointments an hour apart are drawn at the same
+// place): sorted by top (for equal tops the taller first, then the earlier instant), grouped while
+// they overlap, each in the first sub-column free at its top. One sort and one walk; the input is
+// left as it is.
+std::vector<Placement> placerRendezVous(std::vector<Etendue> blocs);
 
 struct BlocPlace {
     const RendezVous *rendezVous = nullptr;

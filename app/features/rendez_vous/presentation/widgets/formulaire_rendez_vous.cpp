@@ -3,6 +3,7 @@
 #include "core/api/api_exception.h"
 #include "core/construire_theme.h"
 #include "core/glyphes.h"
+#include "core/jour_courant.h"
 #include "core/locale_francaise.h"
 #include "core/routeur.h"
 #include "core/theme.h"
@@ -31,7 +32,6 @@
 #include "features/rendez_vous/presentation/widgets/creneaux_libres.h"
 
 #include "toolkit/async/launch.h"
-#include "toolkit/clock/clock.h"
 #include "toolkit/clock/local_time.h"
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/router.h"
@@ -94,8 +94,8 @@ FormulaireRendezVous::FormulaireRendezVous(
             m_client = std::pair(m_donnees.client->id, m_donnees.client->nomComplet());
         m_praticienId = praticienParDefaut();
     }
-    const QDateTime maintenant = m_conteneur.clock().now();
-    m_date = r ? toolkit::localDay(r->debut) : m_donnees.jour.value_or(toolkit::localDay(maintenant));
+    m_aujourdhui = m_conteneur.read(aujourdhuiProvider);
+    m_date = r ? toolkit::localDay(r->debut) : m_donnees.jour.value_or(m_aujourdhui);
     m_heure = r ? toolkit::localTime(r->debut).time() : m_donnees.heure.value_or(QTime(10, 0));
     m_heure = QTime(m_heure.hour(), m_heure.minute());
     construire();
@@ -148,15 +148,33 @@ const Prestation *FormulaireRendezVous::prestation() const
     return nullptr;
 }
 
-QDateTime FormulaireRendezVous::debut() const
+std::optional<QDateTime> FormulaireRendezVous::debut() const
 {
-    return QDateTime(m_date, m_heure);
+    // An appointment left at its day and time keeps its instant, the second showing of a repeated
+    // hour included; any other choice goes by the one rule of local times.
+    if (const std::optional<RendezVous> &r = m_donnees.rendezVous) {
+        const QDateTime local = toolkit::localTime(r->debut);
+        if (local.date() == m_date && QTime(local.time().hour(), local.time().minute()) == m_heure)
+            return r->debut;
+    }
+    return toolkit::localInstant(m_date, m_heure);
 }
 
-QDateTime FormulaireRendezVous::fin() const
+std::optional<QDateTime> FormulaireRendezVous::fin() const
 {
     const Prestation *p = prestation();
-    return debut().addSecs(qint64(p ? p->dureeMinutes : 15) * 60);
+    const std::optional<QDateTime> d = debut();
+    if (!d)
+        return std::nullopt;
+    return d->addSecs(qint64(p ? p->dureeMinutes : 15) * 60);
+}
+
+bool FormulaireRendezVous::validerHeure()
+{
+    const std::optional<QString> message
+        = debut() ? std::nullopt : std::optional<QString>(Formulaire::heureInexistante());
+    montrerErreurSous(m_erreurHeure, m_boutonHeure, message);
+    return !message;
 }
 
 void FormulaireRendezVous::suivreFiche()
@@ -222,22 +240,28 @@ void FormulaireRendezVous::actualiser()
 
     m_bande->setDate(m_date);
     m_boutonHeure->setText(m_heure.toString(QStringLiteral("HH:mm")));
+    const std::optional<QDateTime> debut = this->debut();
+    const std::optional<QDateTime> fin = this->fin();
     QString date = localeFrancaise().toString(m_date, QStringLiteral("dddd d MMMM yyyy"));
-    if (p)
-        date += QStringLiteral(" · fin prévue à ") + fin().time().toString(QStringLiteral("HH:mm"));
+    if (p && fin)
+        date += QStringLiteral(" · fin prévue à ")
+            + toolkit::localTime(*fin).toString(QStringLiteral("HH:mm"));
     m_texteDate->setText(date);
+    // A time that does not exist that day is said at once: nothing else here can be worked out.
+    validerHeure();
 
     if (p) {
         const std::optional<RendezVous> &r = m_donnees.rendezVous;
         const std::optional<int> rdv
             = r && r->prestationId == p->id ? std::optional<int>(r->id) : std::nullopt;
-        m_creneaux->afficher(CleCreneaux{m_date, p->id, rdv}, debut());
+        m_creneaux->afficher(CleCreneaux{m_date, p->id, rdv}, debut.value_or(QDateTime()));
     } else {
         m_creneaux->hide();
     }
 
-    const Indisponibilite *indispo
-        = regles_formulaire::indisponibiliteApplicable(m_indisponibilites, debut(), fin(), m_praticienId);
+    const Indisponibilite *indispo = debut && fin
+        ? regles_formulaire::indisponibiliteApplicable(m_indisponibilites, *debut, *fin, m_praticienId)
+        : nullptr;
     const QString titre = indispo
         ? indispo->titre() + QStringLiteral(" · ") + motif_indisponibilite::libelle(indispo->motif)
         : QString();
@@ -262,7 +286,8 @@ void FormulaireRendezVous::actualiser()
     }
     m_zoneIndisponible->setVisible(indispo != nullptr);
 
-    m_resume->setText(regles_formulaire::resume(m_date, m_heure, p, m_forfaitPropose && m_utiliserForfait));
+    m_resume->setText(
+        regles_formulaire::resume(m_date, m_heure, debut, p, m_forfaitPropose && m_utiliserForfait));
 }
 
 bool FormulaireRendezVous::validerPrestation()
@@ -279,6 +304,7 @@ bool FormulaireRendezVous::validerPrestation()
 bool FormulaireRendezVous::validerTout()
 {
     bool valide = validerPrestation();
+    valide = validerHeure() && valide;
     const auto serveur = [this](const QString &cle) {
         return m_erreursChamps.contains(cle) ? std::optional(m_erreursChamps.value(cle)) : std::nullopt;
     };
@@ -325,7 +351,7 @@ void FormulaireRendezVous::enregistrer(OptionsForcage options)
     if (!valide)
         return;
 
-    const QDateTime start = debut();
+    const QDateTime start = *debut();
     const int remise = regles_formulaire::lireRemise(m_remise->texte()).value_or(0);
     const QString texteRemarque = m_remarque->texte().trimmed();
     const std::optional<QString> remarque
@@ -458,9 +484,8 @@ void FormulaireRendezVous::choisirPrestation()
 
 void FormulaireRendezVous::choisirDate()
 {
-    const QDate aujourdhui = toolkit::localDay(m_conteneur.clock().now());
     const QDate premiere(2020, 1, 1);
-    const QDate derniere(aujourdhui.year() + 3, 1, 1);
+    const QDate derniere(m_aujourdhui.year() + 3, 1, 1);
     const QDate initiale = m_date;
     toolkit::launch(
         this, [initiale, premiere, derniere](QPointer<FormulaireRendezVous> moi) -> QCoro::Task<> {

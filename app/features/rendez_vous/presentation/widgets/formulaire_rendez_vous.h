@@ -95,8 +95,10 @@ private:
     void choisirDate();
     void choisirHeure();
     const Prestation *prestation() const;
-    QDateTime debut() const;
-    QDateTime fin() const;
+    // The instant of the day and time chosen: none for a time the clocks skip that day.
+    std::optional<QDateTime> debut() const;
+    std::optional<QDateTime> fin() const;
+    bool validerHeure();
     std::optional<int> praticienParDefaut() const;
 
     toolkit::ProviderContainer &m_conteneur;
@@ -107,6 +109,7 @@ private:
     std::optional<int> m_praticienId;
     QDate m_date;
     QTime m_heure;
+    QDate m_aujourdhui;
     bool m_utiliserForfait = true;
     bool m_forfaitPropose = false;
     // The server's messages of the last refusal, by field; the checks show them under their fields.
@@ -121,6 +124,7 @@ private:
     QDate m_jourSuivi;
     toolkit::Subscription m_fiche;
     toolkit::Subscription m_indispos;
+    toolkit::Subscription m_suiviJour;
 
     BandeauMessage *m_bandeau = nullptr;
     QAbstractButton *m_tuileClient = nullptr;
@@ -134,6 +138,7 @@ private:
     BandeJours *m_bande = nullptr;
     QPushButton *m_boutonHeure = nullptr;
     Libelle *m_texteDate = nullptr;
+    Libelle *m_erreurHeure = nullptr;
     CreneauxLibres *m_creneaux = nullptr;
     QComboBox *m_praticiens = nullptr;
     Libelle *m_erreurPraticien = nullptr;

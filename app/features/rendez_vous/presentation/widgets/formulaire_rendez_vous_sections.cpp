@@ -2,6 +2,7 @@
 
 #include "core/construire_theme.h"
 #include "core/glyphes.h"
+#include "core/jour_courant.h"
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/boutons.h"
@@ -21,7 +22,6 @@
 #include "features/rendez_vous/domain/regles_formulaire.h"
 #include "features/rendez_vous/presentation/widgets/tuile_client.h"
 
-#include "toolkit/clock/clock.h"
 #include "toolkit/clock/local_time.h"
 #include "toolkit/providers/provider_container.h"
 
@@ -160,8 +160,12 @@ void FormulaireRendezVous::construireDateEtHeure(QVBoxLayout *colonne)
     QToolButton *autreDate = boutons::icone(glyphes::calendrier, QStringLiteral("Autre date"), nullptr, true);
     autreDate->setObjectName(QStringLiteral("rdv_form_date"));
     connect(autreDate, &QToolButton::clicked, this, &FormulaireRendezVous::choisirDate);
-    toolkit::WeakContainer c(m_conteneur);
-    m_bande = new BandeJours([c] { return toolkit::localDay(c->clock().now()); }, m_date, autreDate);
+    // The strip starts today and moves on at midnight; the chosen day stays.
+    m_bande = new BandeJours([this] { return m_aujourdhui; }, m_date, autreDate);
+    m_suiviJour = m_conteneur.watch(aujourdhuiProvider, this, [this](const QDate &jour) {
+        m_aujourdhui = jour;
+        m_bande->setDate(m_date);
+    });
     connect(m_bande, &BandeJours::choisi, this, [this](QDate jour) {
         m_date = jour;
         actualiser();
@@ -179,6 +183,9 @@ void FormulaireRendezVous::construireDateEtHeure(QVBoxLayout *colonne)
     m_texteDate->setWordWrap(true);
     ligneHeure->addWidget(m_texteDate, 1);
     colonne->addLayout(ligneHeure);
+    m_erreurHeure = sections_rdv::ligneErreur();
+    m_erreurHeure->setObjectName(QStringLiteral("rdv_form_heure_erreur"));
+    colonne->addWidget(m_erreurHeure);
     colonne->addSpacing(-8);
 
     m_creneaux = new CreneauxLibres(m_conteneur);

@@ -1,5 +1,6 @@
 #include "features/rendez_vous/presentation/widgets/grille_horaire.h"
 
+#include "core/jour_courant.h"
 #include "core/locale_francaise.h"
 #include "core/theme.h"
 #include "core/typographie.h"
@@ -38,6 +39,7 @@ public:
     }
     void setAujourdhui(bool aujourdhui)
     {
+        setProperty("aujourdhui", aujourdhui);
         if (aujourdhui != m_aujourdhui) {
             m_aujourdhui = aujourdhui;
             update();
@@ -129,6 +131,14 @@ GrilleHoraire::GrilleHoraire(toolkit::ProviderContainer &conteneur, Entrees entr
               disconnect(*connexion);
           });
     connect(m_corps, &CorpsGrille::colonnesPlacees, this, [this] { construireEntete(); });
+    // At midnight the header's mark and the current-time line go to the new day.
+    m_suiviJour = conteneur.watch(aujourdhuiProvider, this, [this](const QDate &jour) {
+        if (jour == m_aujourdhui)
+            return;
+        m_aujourdhui = jour;
+        m_corps->relireHeure();
+        construireEntete();
+    });
     // The headers and the scroll area stand: the body's elements take their place among them.
     m_corps->actualiser();
 }
@@ -139,7 +149,6 @@ void GrilleHoraire::construireEntete()
 {
     if (!m_entete)
         return;
-    const QDate aujourdhui = toolkit::localDay(m_corps->maintenant());
     const grille::DispositionGrille &d = m_corps->disposition();
     for (size_t i = 0; i < m_entrees.jours.size(); ++i) {
         const QDate &jour = m_entrees.jours[i];
@@ -152,7 +161,7 @@ void GrilleHoraire::construireEntete()
                     m_entrees.enteteJour(jour);
             });
         }
-        cellule->setAujourdhui(jour == aujourdhui);
+        cellule->setAujourdhui(jour == m_aujourdhui);
         if (i < d.colonnes.size()) {
             // The columns' place in the body, the scroll bar's width left aside.
             const QRectF z = d.colonnes[i].zone;

@@ -4,6 +4,8 @@
 #include "features/rendez_vous/domain/indisponibilite.h"
 #include "features/rendez_vous/domain/rendez_vous.h"
 
+#include "toolkit/providers/subscription.h"
+
 #include <QCoroTask>
 #include <QDate>
 #include <QDateTime>
@@ -79,6 +81,8 @@ private:
 
     toolkit::ProviderContainer &m_conteneur;
     Entrees m_entrees;
+    QDate m_aujourdhui;
+    toolkit::Subscription m_suiviJour;
     QWidget *m_entete = nullptr;
     QScrollArea *m_defilement = nullptr;
     CorpsGrille *m_corps = nullptr;
