@@ -298,7 +298,7 @@ void TstSession::laDeconnexionNAttendPasLesLecturesDeLaSession()
     banc.plateforme.secureStore.insert(kCle, QStringLiteral("jeton-7"));
     banc.serveur.repondre("GET", kMoi, 200, enveloppeData(kUtilisateur));
     banc.serveur.repondre("GET", QStringLiteral("/api/v1/rendez-vous"), {.silence = true});
-    banc.serveur.repondre("POST", kDeconnexion, {.statut = 204, .delai = 300ms});
+    banc.serveur.repondre("POST", kDeconnexion, {.statut = 204, .delai = 1s});
     QVERIFY(idConnecte(posee(banc)));
     const std::shared_ptr<ClientHttp> client = banc.conteneur->read(httpSessionProvider);
     std::vector<QCoro::Task<ReponseHttp>> lectures;
