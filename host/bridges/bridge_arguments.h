@@ -5,6 +5,7 @@
 
 #include "toolkit/channels/channel_error.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -52,6 +53,21 @@ inline int requiredInt(const QVariant &arguments, const char *key)
     if (value.typeId() != QMetaType::Int)
         throw invalidArgument(key);
     return value.toInt();
+}
+
+// A list whose every element is an int.
+inline QList<int> requiredIntList(const QVariant &arguments, const char *key)
+{
+    const QVariant value = argument(arguments, key);
+    if (value.typeId() != QMetaType::QVariantList)
+        throw invalidArgument(key);
+    QList<int> ints;
+    for (const QVariant &element : value.toList()) {
+        if (element.typeId() != QMetaType::Int)
+            throw invalidArgument(key);
+        ints << element.toInt();
+    }
+    return ints;
 }
 
 } // namespace bridge

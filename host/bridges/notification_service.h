@@ -2,6 +2,7 @@
 
 #include "toolkit/channels/channel_reply.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -22,6 +23,9 @@ public:
         = 0;
     // Answers null, or {payload} when a click on a notification launched the application.
     virtual void launchDetails(toolkit::ChannelReply reply) = 0;
+    // Withdraws the notifications shown under these numbers, skipping those it no longer holds;
+    // a click on one of them is no longer reported. Answers null once the system was asked.
+    virtual void close(const QList<int> &ids, toolkit::ChannelReply reply) = 0;
 
 signals:
     // The user clicked the notification shown under `id`; `payload` as given to `show`.

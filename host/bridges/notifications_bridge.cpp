@@ -32,6 +32,8 @@ void NotificationsBridge::attach(toolkit::ChannelRegistry &registry)
                 m_service->show(id, title, body, payload, reply);
             } else if (method == channels::method::launchDetails) {
                 m_service->launchDetails(reply);
+            } else if (method == channels::method::close) {
+                m_service->close(bridge::requiredIntList(arguments, "ids"), reply);
             } else {
                 reply.error(toolkit::ChannelError::unknownMethod, method);
             }

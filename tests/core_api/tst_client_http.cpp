@@ -469,6 +469,68 @@ private slots:
         QCOMPARE(api.requetes().last().entete("Authorization"), QByteArray("Bearer secret"));
     }
 
+    // More reads of a session held at the server than the network layer opens connections to one
+    // host: closing the session cuts the held ones and drops the queued ones, whose callers learn
+    // at once that the session is over, and the sign-out reaches the server while the reads are
+    // still held.
+    void closingASessionFreesItsConnectionsForTheSignOut()
+    {
+        ServeurHttpTest api;
+        api.repondre("GET", "/api/v1/lent", {.silence = true});
+        api.repondre("POST", "/api/v1/auth/deconnexion", 204);
+        const auto base = std::make_shared<ClientHttp>(api.urlApi(),
+            []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("secret"); });
+        const auto session = ClientHttp::pourSession(base);
+        std::vector<QCoro::Task<ReponseHttp>> lectures;
+        for (int i = 0; i < 8; ++i)
+            lectures.push_back(session->get(QStringLiteral("/lent")));
+        QVERIFY(api.attendreRequetes(6));
+        QTest::qWait(50); // a seventh connection would open by now
+        QCOMPARE(api.requetes().size(), 6);
+
+        session->fermer();
+        const auto sortie = attendre(base->post(QStringLiteral("/auth/deconnexion")), 5s);
+        QVERIFY2(sortie.valeur, qPrintable(sortie.description()));
+        QCOMPARE(api.requetes().size(), 7);
+        QCOMPARE(api.derniere().chemin, QStringLiteral("/api/v1/auth/deconnexion"));
+        QCOMPARE(api.derniere().entete("Authorization"), QByteArray("Bearer secret"));
+        for (auto &lecture : lectures) {
+            const auto resultat = attendre(std::move(lecture), 5s);
+            QVERIFY2(resultat.erreur<toolkit::ProviderDisposed>(), qPrintable(resultat.description()));
+        }
+        QCOMPARE(api.requetes("GET", "/api/v1/lent").size(), 6);
+    }
+
+    // A request handed to the network layer before the closing but still waiting for a
+    // connection never reaches the server, also once the connections it waited for are free. The
+    // same road on a session that goes on shows when its queued request would have left.
+    void aRequestQueuedBeforeTheClosingNeverLeaves()
+    {
+        ServeurHttpTest api;
+        api.repondre("GET", "/api/v1/fermee", {.corps = R"({"data": 1})", .delai = 300ms});
+        api.repondre("GET", "/api/v1/ouverte", {.corps = R"({"data": 1})", .delai = 300ms});
+        const auto base = std::make_shared<ClientHttp>(api.urlApi());
+        const auto fermee = ClientHttp::pourSession(base);
+        const auto ouverte = ClientHttp::pourSession(base);
+        std::vector<QCoro::Task<ReponseHttp>> deFermee;
+        std::vector<QCoro::Task<ReponseHttp>> dOuverte;
+        for (int i = 0; i < 7; ++i) {
+            deFermee.push_back(fermee->get(QStringLiteral("/fermee")));
+            dOuverte.push_back(ouverte->get(QStringLiteral("/ouverte")));
+        }
+        QVERIFY(api.attendreRequetes(12));
+        fermee->fermer();
+
+        for (auto &lecture : dOuverte) {
+            const auto resultat = attendre(std::move(lecture), 5s);
+            QVERIFY2(resultat.valeur, qPrintable(resultat.description()));
+        }
+        for (auto &lecture : deFermee)
+            QVERIFY(attendre(std::move(lecture), 5s).erreur<toolkit::ProviderDisposed>());
+        QCOMPARE(api.requetes("GET", "/api/v1/ouverte").size(), 7);
+        QCOMPARE(api.requetes("GET", "/api/v1/fermee").size(), 6);
+    }
+
     void unauthorisedEndsTheSessionOnlyForTheStoredToken_data()
     {
         QTest::addColumn<QList<std::optional<QString>>>("jetons");

@@ -4,8 +4,10 @@
 // agenda data, leaves out a notification meant for admins, and shows the appointment's move through
 // the desktop's notification server, which this test serves on the session bus; a click on it
 // opens the appointment. Then the staff take turns on the same run, signing out and in as the other
-// role: each session has the live side again, and nothing of one goes out after its sign-out. The
-// application tells what it does through its navigation and live-event logs. Run inside scripts/private-session.sh --keyring --display.
+// role: each session has the live side again, nothing of one goes out after its sign-out, and the
+// notifications it showed leave the desktop with it (a late click on one opens nothing). The
+// application tells what it does through its navigation and live-event logs. Run inside
+// scripts/private-session.sh --keyring --display.
 
 #include "support/standin_test.h"
 
@@ -30,6 +32,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -63,6 +68,8 @@ public:
     };
 
     QList<Notification> recues;
+    // The ids the application asked to close, in order.
+    QList<uint> fermees;
 
 public slots:
     QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
@@ -75,7 +82,7 @@ public slots:
         return id;
     }
 
-    void CloseNotification(uint) { }
+    void CloseNotification(uint id) { fermees << id; }
 
 private:
     uint m_prochainId = 31;
@@ -103,6 +110,8 @@ private:
     bool attendreJournalStandin(const QByteArray &ligne, int limiteMs = 30000);
     Reponse appeler(const QByteArray &methode, const QString &chemin, const QJsonObject &corps = {});
     void capturer(const QString &nom);
+    // The user clicks the notification `id` on the desktop.
+    bool cliquer(uint id);
 
     ServeurNotificationsFactice m_serveur;
     QNetworkAccessManager m_reseau;
@@ -116,6 +125,7 @@ private:
     QString m_jetonAdmin;
     int m_institut = 0;
     QJsonObject m_rendezVous;
+    int m_autreRendezVousId = 0;
 };
 
 void TstE2eTempsReel::initTestCase()
@@ -269,6 +279,13 @@ void TstE2eTempsReel::connexionEtAbonnement()
         }
     }
     QVERIFY2(!m_rendezVous.isEmpty(), "no booked appointment in the sample data");
+    for (const QJsonValue &valeur : agenda.corps.value("data").toArray()) {
+        if (const int id = valeur.toObject().value("id").toInt(); id != m_rendezVous.value("id").toInt()) {
+            m_autreRendezVousId = id;
+            break;
+        }
+    }
+    QVERIFY2(m_autreRendezVousId > 0, "a single appointment in the sample data");
 }
 
 void TstE2eTempsReel::rendezVousModifieRechargeLAgenda()
@@ -331,13 +348,18 @@ void TstE2eTempsReel::notificationJusquAuBureau()
 
     // The payload stays with the application; the click brings it back and opens the appointment.
     marquer();
-    QDBusMessage clic = QDBusMessage::createSignal(
-        cheminNotifications, serviceNotifications, QStringLiteral("ActionInvoked"));
-    clic << notification.id << QStringLiteral("default");
-    QVERIFY(QDBusConnection::sessionBus().send(clic));
+    QVERIFY(cliquer(notification.id));
     QVERIFY(attendreJournal(QStringLiteral("belvane\\.navigation: lieu /agenda/%1").arg(id)).hasMatch());
     QTest::qWait(300);
     capturer(QStringLiteral("e2e_temps_reel_rendez_vous"));
+}
+
+bool TstE2eTempsReel::cliquer(uint id)
+{
+    QDBusMessage clic = QDBusMessage::createSignal(
+        cheminNotifications, serviceNotifications, QStringLiteral("ActionInvoked"));
+    clic << id << QStringLiteral("default");
+    return QDBusConnection::sessionBus().send(clic);
 }
 
 Reponse TstE2eTempsReel::publier(const QString &evenement, const QJsonObject &donnees)
@@ -395,11 +417,25 @@ void TstE2eTempsReel::sessionsSuccessives()
     };
     const Tour tours[] = {{"admin@belvane.test", "belvane-admin", true},
         {"praticien@belvane.test", "belvane-praticien", false}, {"admin@belvane.test", "belvane-admin", true}};
+    // What the session being closed showed on the desktop: so far, the practitioner's move.
+    QList<uint> montrees;
+    for (const auto &notification : std::as_const(m_serveur.recues))
+        montrees << notification.id;
+    QList<uint> precedentes;
     for (const Tour &tour : tours) {
         const QByteArray quiEst = tour.email;
         seDeconnecter(fenetre);
         if (QTest::currentTestFailed())
             return;
+        // The desktop's notification server is asked to close each of them.
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return std::all_of(montrees.cbegin(), montrees.cend(),
+                             [this](uint id) { return m_serveur.fermees.contains(id); });
+                     },
+                     30000),
+            qPrintable(quiEst + ": closed " + QString::number(m_serveur.fermees.size())));
+        precedentes = std::exchange(montrees, {});
         // Nothing goes out after the sign-out: no read of a closing screen, no channel authorisation.
         QTest::qWait(2500);
         const QStringList journal = m_standin.journal();
@@ -443,11 +479,34 @@ void TstE2eTempsReel::sessionsSuccessives()
         if (tour.admin) {
             QVERIFY2(QTest::qWaitFor([&] { return m_serveur.recues.size() == recues + 1; }, 30000), quiEst.constData());
             QCOMPARE(m_serveur.recues.last().titre, QStringLiteral("Paiement reçu"));
+            montrees << m_serveur.recues.last().id;
         } else {
             QVERIFY(attendreJournal(
                 QStringLiteral("belvane\\.temps_reel: notification rendez-vous %1 ecartee : admins seulement").arg(id))
                         .hasMatch());
             QCOMPARE(m_serveur.recues.size(), recues);
+
+            // The admin's payment, still clicked after she left, opens nothing for the
+            // practitioner; a click on a notification of her own, which the desktop delivers
+            // after it, opens its appointment.
+            QVERIFY(!precedentes.isEmpty());
+            QCOMPARE(publier(QStringLiteral("notification"),
+                         {{"titre", "Rendez-vous déplacé"}, {"texte", "Nouvel horaire"},
+                             {"donnees", QJsonObject{{"rendez_vous_id", m_autreRendezVousId}}}})
+                         .statut,
+                200);
+            QVERIFY2(QTest::qWaitFor([&] { return m_serveur.recues.size() == recues + 1; }, 30000),
+                quiEst.constData());
+            montrees << m_serveur.recues.last().id;
+            marquer();
+            for (const uint ancienne : std::as_const(precedentes))
+                QVERIFY(cliquer(ancienne));
+            QVERIFY(cliquer(montrees.last()));
+            QVERIFY(attendreJournal(
+                QStringLiteral("belvane\\.navigation: lieu /agenda/%1").arg(m_autreRendezVousId))
+                        .hasMatch());
+            const QString depuis = QString::fromUtf8(m_journalBelvane).mid(m_depuis);
+            QVERIFY2(!depuis.contains(QStringLiteral("lieu /agenda/%1\n").arg(id)), qPrintable(depuis));
         }
     }
     capturer(QStringLiteral("e2e_temps_reel_sessions"));

@@ -64,6 +64,7 @@ private slots:
     void connexionRefuseeNeStockeRien();
     void deconnexionSansServeurEfface();
     void rienDeLaSessionNePartApresLaDeconnexion();
+    void laDeconnexionNAttendPasLesLecturesDeLaSession();
     void sansTrousseauJetonEnMemoire();
 };
 
@@ -285,6 +286,39 @@ void TstSession::rienDeLaSessionNePartApresLaDeconnexion()
     QVERIFY(suivant && suivant != client && !suivant->ferme());
     QVERIFY(attendre(suivant->get(QStringLiteral("/clients"))).valeur);
     QCOMPARE(banc.serveur.derniere().entete("Authorization"), QByteArray("Bearer jeton-8"));
+}
+
+// The session's reads are held at the server, more of them than the network layer opens
+// connections to one host: the sign-out leaves at once with the token, the user is signed out
+// without waiting for the server's answer, and the held and queued reads end as the session does.
+void TstSession::laDeconnexionNAttendPasLesLecturesDeLaSession()
+{
+    using namespace std::chrono_literals;
+    banc::Banc banc;
+    banc.plateforme.secureStore.insert(kCle, QStringLiteral("jeton-7"));
+    banc.serveur.repondre("GET", kMoi, 200, enveloppeData(kUtilisateur));
+    banc.serveur.repondre("GET", QStringLiteral("/api/v1/rendez-vous"), {.silence = true});
+    banc.serveur.repondre("POST", kDeconnexion, {.statut = 204, .delai = 1s});
+    QVERIFY(idConnecte(posee(banc)));
+    const std::shared_ptr<ClientHttp> client = banc.conteneur->read(httpSessionProvider);
+    std::vector<QCoro::Task<ReponseHttp>> lectures;
+    for (int i = 0; i < 8; ++i)
+        lectures.push_back(client->get(QStringLiteral("/rendez-vous")));
+    QVERIFY(banc.serveur.attendreRequetes(1 + 6));
+
+    auto deconnexion = banc.conteneur->notifier(sessionProvider)->deconnexion();
+    QVERIFY(banc.serveur.attendreRequetes(1 + 6 + 1));
+    QCOMPARE(banc.serveur.derniere().chemin, kDeconnexion);
+    QCOMPARE(banc.serveur.derniere().entete("Authorization"), QByteArray("Bearer jeton-7"));
+    QVERIFY(!deconnexion.isReady());
+    QVERIFY(banc.valeurSession().hasValue() && !banc.valeurSession().value());
+    for (auto &lecture : lectures)
+        QVERIFY(attendre(std::move(lecture)).erreur<toolkit::ProviderDisposed>());
+
+    QVERIFY(attendre(std::move(deconnexion)).valeur);
+    QVERIFY(!banc.plateforme.secureStore.contains(kCle));
+    QCOMPARE(banc.serveur.requetes("GET", QStringLiteral("/api/v1/rendez-vous")).size(), 6);
+    QCOMPARE(banc.serveur.requetes().size(), 1 + 6 + 1);
 }
 
 void TstSession::sansTrousseauJetonEnMemoire()

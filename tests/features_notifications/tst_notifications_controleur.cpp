@@ -8,6 +8,7 @@
 #include "core/plateforme/canaux_provider.h"
 #include "features/auth/data/session_controleur.h"
 #include "features/notifications/data/adresse_temps_reel.h"
+#include "features/notifications/data/afficheur_notifications.h"
 #include "features/notifications/data/notifications_repository.h"
 #include "features/notifications/data/pusher_temps_reel.h"
 #include "features/notifications/presentation/liens_notifications.h"
@@ -15,6 +16,7 @@
 #include "features/rendez_vous/data/indisponibilites_repository.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "host_support/fake_platform.h"
+#include "support/attente.h"
 #include "support/serveur_http_test.h"
 #include "toolkit/async/delay.h"
 #include "toolkit/channels/platform_channels.h"
@@ -25,6 +27,7 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -504,7 +507,8 @@ private slots:
     }
 
     // A click opens the appointment the notification was about, also the click that launched the
-    // application; a notification without an appointment opens nothing.
+    // application; a notification without an appointment opens nothing, and a click reported for a
+    // notification this session never showed is not believed.
     void clicOuvreLeRendezVous()
     {
         Banc banc;
@@ -513,13 +517,78 @@ private slots:
         banc.ouvrirCadre();
         ATTENDRE(banc.run()->connecte());
         QCOMPARE(banc.navigations, QStringList{"/agenda/21"});
+        for (int i = 0; i < 3; ++i)
+            banc.tempsReel->emettre(QStringLiteral("notification"), R"({"titre": "A", "texte": "a"})");
+        ATTENDRE(banc.plateforme.notifications.size() == 3);
 
-        banc.plateforme.click(4, QVariant());
-        banc.plateforme.click(5, QVariant(QStringLiteral("pas un nombre")));
-        banc.plateforme.click(6, QVariant(QStringLiteral("12")));
+        banc.plateforme.click(0, QVariant());
+        banc.plateforme.click(1, QVariant(QStringLiteral("pas un nombre")));
+        banc.plateforme.click(7, QVariant(QStringLiteral("13")));
+        banc.plateforme.click(2, QVariant(QStringLiteral("12")));
         ATTENDRE(banc.navigations.size() == 2);
         laisserTourner(20);
         QCOMPARE(banc.navigations, (QStringList{"/agenda/21", "/agenda/12"}));
+    }
+
+    void finDeSessionRetireSesNotifications_data()
+    {
+        QTest::addColumn<std::optional<int>>("suivant"); // the next user, none for a sign-out
+        QTest::addColumn<bool>("cadreFerme");
+        QTest::newRow("sign-out, frame closed") << std::optional<int>() << true;
+        QTest::newRow("sign-out, run rebuilt") << std::optional<int>() << false;
+        QTest::newRow("another user") << std::optional<int>(2) << false;
+        QTest::newRow("the same user again") << std::optional<int>(1) << true;
+    }
+
+    // What a session showed leaves the desktop when it ends, and a click on it that comes later,
+    // in the next session, opens nothing; that session's own notifications open as ever.
+    void finDeSessionRetireSesNotifications()
+    {
+        QFETCH(std::optional<int>, suivant);
+        QFETCH(bool, cadreFerme);
+        Banc banc(utilisateur(1, Role::admin));
+        banc.repository->reponse = avecCanal();
+        banc.ouvrirCadre();
+        ATTENDRE(banc.run()->connecte());
+        const char *paiement
+            = R"({"titre": "Paiement reçu", "texte": "60 €", "admins_seulement": true, "donnees": {"rendez_vous_id": 12}})";
+        banc.tempsReel->emettre(QStringLiteral("notification"), paiement);
+        banc.tempsReel->emettre(
+            QStringLiteral("notification"), R"({"titre": "Sans rendez-vous", "texte": "."})");
+        ATTENDRE(banc.plateforme.notifications.size() == 2);
+        QVERIFY(banc.plateforme.closedIds.isEmpty());
+
+        // A withdrawal may be asked again for a notification whose display was still being
+        // answered: what counts is which ones were asked.
+        const auto retirees = [&banc] {
+            QList<int> ids = banc.plateforme.closedIds;
+            std::sort(ids.begin(), ids.end());
+            ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+            return ids;
+        };
+        if (cadreFerme)
+            banc.cadre.close();
+        banc.session()->definir(std::nullopt);
+        ATTENDRE(retirees() == (QList<int>{0, 1}));
+        if (suivant) {
+            banc.session()->definir(utilisateur(*suivant, Role::praticien));
+            if (cadreFerme)
+                banc.ouvrirCadre();
+            ATTENDRE(banc.run() && banc.run()->connecte());
+        }
+
+        banc.plateforme.click(0, QVariant(QStringLiteral("12")));
+        if (suivant) {
+            banc.tempsReel->emettre(QStringLiteral("notification"),
+                R"({"titre": "Nouveau", "texte": "b", "donnees": {"rendez_vous_id": 13}})");
+            ATTENDRE(banc.plateforme.notifications.size() == 3);
+            QCOMPARE(banc.plateforme.notifications.last().id, 2);
+            banc.plateforme.click(2, QVariant(QStringLiteral("13")));
+            ATTENDRE(!banc.navigations.isEmpty());
+        }
+        laisserTourner(20);
+        QCOMPARE(banc.navigations, suivant ? QStringList{"/agenda/13"} : QStringList());
+        QCOMPARE(retirees(), (QList<int>{0, 1}));
     }
 
     // Without a notification service the channel still refreshes the agenda; the service is not
@@ -540,6 +609,59 @@ private slots:
         QCOMPARE(banc.plateforme.initializeCalls, 1);
         QVERIFY(banc.plateforme.notifications.isEmpty());
         QVERIFY(banc.reconstruits().contains("agenda 2024-01-15"));
+    }
+
+    void retraitPendantLAffichage_data()
+    {
+        QTest::addColumn<bool>("initialisationRetenue");
+        QTest::newRow("service being prepared") << true;
+        QTest::newRow("notification being shown") << false;
+    }
+
+    // The session ends while its notification is on its way to the desktop: one that still waits
+    // for the service never shows; one the system is taking is withdrawn once it has it (the
+    // withdrawal made meanwhile found nothing to withdraw yet).
+    void retraitPendantLAffichage()
+    {
+        QFETCH(bool, initialisationRetenue);
+        namespace ch = toolkit::platform_channels;
+        toolkit::ChannelRegistry canaux;
+        std::optional<toolkit::ChannelReply> retenue;
+        QStringList appels;
+        canaux.setHandler(ch::notifications,
+            [&](const QString &methode, const QVariant &arguments, toolkit::ChannelReply reponse) {
+                const QVariantMap a = arguments.toMap();
+                if (methode == ch::method::initialize) {
+                    appels << methode;
+                    if (initialisationRetenue)
+                        retenue = reponse;
+                    else
+                        reponse.success(true);
+                } else if (methode == ch::method::show) {
+                    appels << methode + u' ' + a.value(QStringLiteral("id")).toString();
+                    if (initialisationRetenue)
+                        reponse.success();
+                    else
+                        retenue = reponse;
+                } else {
+                    QStringList ids;
+                    for (const QVariant &id : a.value(QStringLiteral("ids")).toList())
+                        ids << id.toString();
+                    appels << (ids.isEmpty() ? methode : methode + u' ' + ids.join(u','));
+                    reponse.success();
+                }
+            });
+        AfficheurNotificationsSysteme afficheur(canaux);
+        auto affichage = afficheur.afficher(QStringLiteral("Paiement reçu"), QStringLiteral("60 €"), 12);
+        ATTENDRE(retenue.has_value());
+        QVERIFY(attendre(afficheur.retirer()).valeur);
+        retenue->success(initialisationRetenue ? QVariant(true) : QVariant());
+        QVERIFY(attendre(std::move(affichage)).valeur);
+        laisserTourner(20);
+        const QStringList attendus = initialisationRetenue
+            ? QStringList{"initialize", "launchDetails"}
+            : QStringList{"initialize", "launchDetails", "show 0", "close 0", "close 0"};
+        QCOMPARE(appels, attendus);
     }
 
     void reponseApresLaFinDesCanaux_data()

@@ -238,7 +238,10 @@ void TestHostBridges::fakePlatformSpeaksLikeTheBridges()
     QSignalSpy clicked(&notifications, &CanalNotifications::notificationCliquee);
     platform.click(3, QStringLiteral("12"));
     QVERIFY(clicked.wait());
-    QCOMPARE(clicked.at(0).at(0).toString(), QStringLiteral("12"));
+    QCOMPARE(clicked.at(0).at(0).toInt(), 3);
+    QCOMPARE(clicked.at(0).at(1).toString(), QStringLiteral("12"));
+    QVERIFY(attendre(notifications.retirer({3})).valeur);
+    QCOMPARE(platform.closedIds, QList<int>{3});
 
     CanalInformationsApplication informations(registry);
     QCOMPARE(attendre(informations.numeroBuild()).valeur, std::optional<QString>(QStringLiteral("42")));

@@ -14,8 +14,11 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QHash>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +42,7 @@ public:
 
     QStringList capabilities;
     QList<Notification> received;
+    QList<uint> closed;
 
 public slots:
     QStringList GetCapabilities() { return capabilities; }
@@ -51,7 +55,7 @@ public slots:
         return id;
     }
 
-    void CloseNotification(uint) { }
+    void CloseNotification(uint id) { closed << id; }
 
 private:
     uint m_nextId = 17;
@@ -66,6 +70,7 @@ private slots:
     void notificationReachesTheServerAndItsClickComesBack_data();
     void notificationReachesTheServerAndItsClickComesBack();
     void clicksAreMatchedToTheirNotification();
+    void closeWithdrawsWhatTheBridgeStillHolds();
     void launchDetailsAreEmpty();
     void withoutServerInitialisationFails();
 
@@ -91,6 +96,7 @@ void TestHostNotifications::init()
 {
     QVERIFY(m_serverBus.registerService(serviceName));
     m_server.received.clear();
+    m_server.closed.clear();
     m_server.capabilities = {QStringLiteral("actions"), QStringLiteral("body")};
     m_registry = new toolkit::ChannelRegistry;
     (new NotificationsBridge(new FreedesktopNotificationService(), m_registry))->attach(*m_registry);
@@ -154,7 +160,8 @@ void TestHostNotifications::notificationReachesTheServerAndItsClickComesBack()
     emitSignal(m_serverBus, QStringLiteral("ActionInvoked"), {n.id, QStringLiteral("default")});
     QVERIFY(clicked.wait());
     QCOMPARE(clicked.size(), 1);
-    QCOMPARE(clicked.at(0).at(0).toString(), QStringLiteral("12"));
+    QCOMPARE(clicked.at(0).at(0).toInt(), 0);
+    QCOMPARE(clicked.at(0).at(1).toString(), QStringLiteral("12"));
 }
 
 void TestHostNotifications::clicksAreMatchedToTheirNotification()
@@ -192,14 +199,52 @@ void TestHostNotifications::clicksAreMatchedToTheirNotification()
     emitSignal(m_serverBus, QStringLiteral("ActionInvoked"), {second, QStringLiteral("default")});
     emitSignal(m_serverBus, QStringLiteral("ActionInvoked"), {first, QStringLiteral("default")});
     QTRY_COMPARE(clicked.size(), 2);
-    QCOMPARE(clicked.at(0).at(0).toString(), QString());
-    QCOMPARE(clicked.at(1).at(0).toString(), QStringLiteral("13"));
+    QCOMPARE(clicked.at(0).at(0).toInt(), 1);
+    QCOMPARE(clicked.at(0).at(1).toString(), QString());
+    QCOMPARE(clicked.at(1).at(0).toInt(), 0);
+    QCOMPARE(clicked.at(1).at(1).toString(), QStringLiteral("13"));
 
     // Once the server closed a notification, its number no longer stands for it.
     emitSignal(m_serverBus, QStringLiteral("NotificationClosed"), {first, 2u});
     QVERIFY(attendre(m_canal->afficher(0, QStringLiteral("A3"), QStringLiteral("a3"), QStringLiteral("14")))
                 .valeur);
     QCOMPARE(m_server.received.last().replacesId, 0u);
+}
+
+// The server is asked to close each notification the bridge still holds under the numbers given:
+// not one it never showed, nor one the server closed by itself. A click on a withdrawn one that
+// the server sends late is not reported.
+void TestHostNotifications::closeWithdrawsWhatTheBridgeStillHolds()
+{
+    QVERIFY(attendre(m_canal->initialiser()).valeur);
+    for (int id = 0; id < 3; ++id)
+        QVERIFY(attendre(m_canal->afficher(id, QStringLiteral("N%1").arg(id), QStringLiteral("n"),
+                             QString::number(20 + id)))
+                    .valeur);
+    QCOMPARE(m_server.received.size(), 3);
+    QHash<QString, uint> serverId;
+    for (const auto &r : m_server.received)
+        serverId.insert(r.summary, r.id);
+    emitSignal(m_serverBus, QStringLiteral("NotificationClosed"), {serverId.value(QStringLiteral("N1")), 2u});
+
+    const auto closing = attendre(m_canal->retirer({0, 1, 2, 7}));
+    QVERIFY2(closing.valeur, qPrintable(closing.description()));
+    std::sort(m_server.closed.begin(), m_server.closed.end());
+    QCOMPARE(m_server.closed,
+        (QList<uint>{serverId.value(QStringLiteral("N0")), serverId.value(QStringLiteral("N2"))}));
+    // Asked again, nothing is left to close.
+    QVERIFY(attendre(m_canal->retirer({0, 2})).valeur);
+    QCOMPARE(m_server.closed.size(), 2);
+
+    QSignalSpy clicked(m_canal, &CanalNotifications::notificationCliquee);
+    emitSignal(m_serverBus, QStringLiteral("ActionInvoked"),
+        {serverId.value(QStringLiteral("N0")), QStringLiteral("default")});
+    QVERIFY(attendre(m_canal->afficher(3, QStringLiteral("N3"), QStringLiteral("n"), QStringLiteral("23")))
+                .valeur);
+    emitSignal(m_serverBus, QStringLiteral("ActionInvoked"),
+        {m_server.received.last().id, QStringLiteral("default")});
+    QTRY_COMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.at(0).at(0).toInt(), 3);
 }
 
 void TestHostNotifications::launchDetailsAreEmpty()

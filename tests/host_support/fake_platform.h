@@ -34,8 +34,10 @@ public:
     QHash<QString, QString> preferences;
     std::optional<QString> preferencesError;
 
-    // Notifications: those shown, in order; `initialize` fails when the service is unavailable.
+    // Notifications: those shown, in order, and the ids withdrawn, in order; `initialize` fails
+    // when the service is unavailable.
     QList<Notification> notifications;
+    QList<int> closedIds;
     bool notificationsAvailable = true;
     int initializeCalls = 0;
     // The payload of the notification whose click launched the application, if any.
@@ -107,6 +109,11 @@ public:
                 if (method == ch::method::launchDetails)
                     return launchPayload ? QVariant(QVariantMap{{QStringLiteral("payload"), *launchPayload}})
                                          : QVariant();
+                if (method == ch::method::close) {
+                    for (const QVariant &id : a.toMap().value(QStringLiteral("ids")).toList())
+                        closedIds << id.toInt();
+                    return QVariant();
+                }
                 throw ChannelError(ChannelError::unknownMethod, method);
             }),
             &m_owner);

@@ -13,6 +13,8 @@ namespace toolkit::platform_channels {
 //                                             the same id replaces the previous one
 //   launchDetails {}                       -> null, or {payload: text or null} when a click on a
 //                                             notification launched the application
+//   close {ids: list of int}               -> null; withdraws from the desktop the notifications
+//                                             shown under these ids (an id not shown is skipped)
 inline constexpr QLatin1String notifications{"platform/notifications"};
 // Answered by the application: clicked {id: int, payload: text or null} -> null.
 inline constexpr QLatin1String notificationEvents{"platform/notifications/events"};
@@ -42,6 +44,7 @@ namespace method {
 inline constexpr QLatin1String initialize{"initialize"};
 inline constexpr QLatin1String show{"show"};
 inline constexpr QLatin1String launchDetails{"launchDetails"};
+inline constexpr QLatin1String close{"close"};
 inline constexpr QLatin1String clicked{"clicked"};
 inline constexpr QLatin1String read{"read"};
 inline constexpr QLatin1String write{"write"};

@@ -12,6 +12,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <boost/json/parse.hpp>
 
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 namespace bj = boost::json;
 
@@ -150,15 +152,31 @@ ClientHttp::ClientHttp(std::shared_ptr<ClientHttp> base)
     , m_sourceJeton(base->m_sourceJeton)
     , m_surExpiration(base->m_surExpiration)
     , m_delais(base->m_delais)
-    , m_reseau(base->m_reseau)
+    , m_reseau(new QNetworkAccessManager(this))
     , m_base(std::move(base))
-{ }
+{
+    m_reseau->setAutoDeleteReplies(false);
+}
 
 ClientHttp::~ClientHttp() = default;
 
 std::shared_ptr<ClientHttp> ClientHttp::pourSession(std::shared_ptr<ClientHttp> base)
 {
     return std::shared_ptr<ClientHttp>(new ClientHttp(std::move(base)));
+}
+
+void ClientHttp::fermer()
+{
+    if (m_ferme)
+        return;
+    m_ferme = true;
+    // An aborted reply frees its connection at once, and one still queued for a connection leaves
+    // the queue. Each reply reports its end now; its awaiting request resumes on a later turn.
+    const QSet<QNetworkReply *> enCours = std::exchange(m_enCours, {});
+    for (QNetworkReply *reponse : enCours)
+        reponse->abort();
+    // The kept-alive connections of the session go with it.
+    m_reseau->clearConnectionCache();
 }
 
 void ClientHttp::verifierOuvert() const
@@ -287,6 +305,11 @@ QCoro::Task<ReponseHttp> ClientHttp::executer(Echange echange)
         }
         const ReponseEnCours reponse(envoi);
         QNetworkReply *r = reponse.get();
+        m_enCours.insert(r);
+        const auto finSuivi = qScopeGuard([client, r] {
+            if (client)
+                client->m_enCours.remove(r);
+        });
         const auto *surveillance = new SurveillanceDelais(r, echange.delais);
 
         // An error met inside a handler is kept for the caller: nothing may leave a handler.
@@ -327,6 +350,8 @@ QCoro::Task<ReponseHttp> ClientHttp::executer(Echange echange)
 
         if (!client || !reponse.get())
             throw ErreurHttp::sansReponse(ErreurHttp::Cause::injoignable, QStringLiteral("client destroyed"));
+        if (m_ferme)
+            throw toolkit::ProviderDisposed("session ended: the request was dropped");
         if (echecFichier)
             std::rethrow_exception(echecFichier);
         if (const auto delai = surveillance->expiration())

@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QSet>
 #include <QUrl>
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 class QSaveFile;
 
 // The one HTTP client of the application, shared by every repository.
@@ -31,9 +33,12 @@ class QSaveFile;
 // Qt would send it again on a fresh connection after a kept-alive one closed. A token source that
 // fails makes the request fail with its error.
 //
-// A signed-in session sends through a client of its own (`pourSession`): the same server, token,
-// expiry and connections, but closed when the session ends, so that nothing the session started goes
-// out after it (a request still waiting for its token fails instead).
+// A signed-in session sends through a client of its own (`pourSession`): the same server, token and
+// expiry, over connections of its own, closed when the session ends. Closing ends everything the
+// session started at once: a request still waiting for its token, or queued for one of the few
+// connections the network layer opens to a host, never leaves, and one under way is cut. The
+// connections are free for the sign-out, which the run's client sends on its own connections
+// anyway.
 //
 // All of it runs on the thread that owns the client. A client owned by a shared_ptr lives until its
 // requests have ended; any other must outlive them. The two hooks must stay callable for as long as
@@ -52,11 +57,13 @@ public:
         DelaisHttp delais = {}, QObject *parent = nullptr);
     ~ClientHttp() override;
 
-    // A client for one session over `base`'s connections, which it keeps alive.
+    // A client for one session with `base`'s server, token and hooks (it keeps `base` alive), over
+    // connections of its own.
     static std::shared_ptr<ClientHttp> pourSession(std::shared_ptr<ClientHttp> base);
-    // Ends the client: from now on each of its requests that has not gone out yet, and each new one,
-    // fails with toolkit::ProviderDisposed without being sent. Answers already on their way arrive.
-    void fermer() { m_ferme = true; }
+    // Ends the client: each of its requests still under way is aborted, and each new one is not
+    // sent; all of them fail with toolkit::ProviderDisposed, on a later turn of the event loop. An
+    // answer that arrived but was not handed to its caller yet is dropped too.
+    void fermer();
     bool ferme() const { return m_ferme; }
 
     const QUrl &urlBase() const { return m_urlBase; }
@@ -102,6 +109,8 @@ private:
     SurExpiration m_surExpiration;
     DelaisHttp m_delais;
     QNetworkAccessManager *m_reseau;
-    std::shared_ptr<ClientHttp> m_base; // owns m_reseau for a session's client
+    std::shared_ptr<ClientHttp> m_base; // keeps the hooks' owner alive for a session's client
+    // The replies not finished yet, aborted when the client closes.
+    QSet<QNetworkReply *> m_enCours;
     bool m_ferme = false;
 };

@@ -18,9 +18,15 @@ CanalNotifications::CanalNotifications(toolkit::ChannelRegistry &canaux, QObject
                 reponse.error(toolkit::ChannelError::unknownMethod, methode);
                 return;
             }
-            const QVariant charge = arguments.toMap().value(QStringLiteral("payload"));
+            const QVariantMap clic = arguments.toMap();
+            const QVariant id = clic.value(QStringLiteral("id"));
+            if (id.typeId() != QMetaType::Int) {
+                reponse.error(toolkit::ChannelError::invalidArguments, QStringLiteral("id"));
+                return;
+            }
+            const QVariant charge = clic.value(QStringLiteral("payload"));
             reponse.success();
-            emit notificationCliquee(plateforme::estNul(charge) ? QString() : charge.toString());
+            emit notificationCliquee(id.toInt(), plateforme::estNul(charge) ? QString() : charge.toString());
         },
         this);
 }
@@ -38,6 +44,16 @@ QCoro::Task<> CanalNotifications::afficher(
         {QStringLiteral("body"), corps},
         {QStringLiteral("payload"), charge ? QVariant(*charge) : QVariant()}};
     co_await m_canaux.invoke(canal::notifications, canal::method::show, arguments);
+}
+
+QCoro::Task<> CanalNotifications::retirer(QList<int> ids)
+{
+    QVariantList liste;
+    for (const int id : std::as_const(ids))
+        liste << id;
+    QVariantMap arguments;
+    arguments.insert(QStringLiteral("ids"), liste);
+    co_await m_canaux.invoke(canal::notifications, canal::method::close, std::move(arguments));
 }
 
 QCoro::Task<std::optional<QString>> CanalNotifications::detailsLancement()

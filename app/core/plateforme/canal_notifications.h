@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -21,13 +22,15 @@ public:
     QCoro::Task<bool> initialiser();
     // Shows a notification; one shown again with the same number replaces the previous one.
     QCoro::Task<> afficher(int id, QString titre, QString corps, std::optional<QString> charge);
+    // Withdraws from the desktop the notifications shown under these numbers.
+    QCoro::Task<> retirer(QList<int> ids);
     // The payload of the notification whose click launched the application (empty when it had
     // none), or none when the application was not launched that way.
     QCoro::Task<std::optional<QString>> detailsLancement();
 
 signals:
-    // A notification was clicked; its payload, empty when it had none.
-    void notificationCliquee(const QString &charge);
+    // The notification shown under `id` was clicked; its payload, empty when it had none.
+    void notificationCliquee(int id, const QString &charge);
 
 private:
     toolkit::ChannelRegistry &m_canaux;

@@ -8,6 +8,8 @@
 #include <QDBusPendingReply>
 #include <QPointer>
 
+#include <memory>
+
 namespace {
 
 const QString service = QStringLiteral("org.freedesktop.Notifications");
@@ -84,6 +86,35 @@ void FreedesktopNotificationService::launchDetails(toolkit::ChannelReply reply)
 {
     // A click on a notification of this desktop never launches the application.
     reply.success(QVariant());
+}
+
+void FreedesktopNotificationService::close(const QList<int> &ids, toolkit::ChannelReply reply)
+{
+    // Answered once the server has answered every call, so that the caller knows they were made.
+    auto remaining = std::make_shared<int>(0);
+    const auto done = [remaining, reply] {
+        if (--*remaining == 0)
+            reply.success();
+    };
+    ++*remaining;
+    for (const int id : ids) {
+        const uint serverId = m_serverIdOf.value(id, 0u);
+        if (!serverId)
+            continue;
+        // Forgotten first: a click that the server sends before it closes is not believed.
+        forget(serverId);
+        QDBusMessage call
+            = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("CloseNotification"));
+        call << serverId;
+        auto *watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(call), this);
+        ++*remaining;
+        // A notification that the server already closed answers an error: it is gone all the same.
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [done](QDBusPendingCallWatcher *w) {
+            w->deleteLater();
+            done();
+        });
+    }
+    done();
 }
 
 void FreedesktopNotificationService::onActionInvoked(uint serverId, const QString &actionKey)

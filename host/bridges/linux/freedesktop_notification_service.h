@@ -18,6 +18,7 @@ public:
     void show(int id, const QString &title, const QString &body, const QVariant &payload,
         toolkit::ChannelReply reply) override;
     void launchDetails(toolkit::ChannelReply reply) override;
+    void close(const QList<int> &ids, toolkit::ChannelReply reply) override;
 
 private slots:
     void onActionInvoked(uint serverId, const QString &actionKey);

@@ -13,6 +13,7 @@ public:
     void show(int id, const QString &title, const QString &body, const QVariant &payload,
         toolkit::ChannelReply reply) override;
     void launchDetails(toolkit::ChannelReply reply) override;
+    void close(const QList<int> &ids, toolkit::ChannelReply reply) override;
 
     // Called by the notification centre's delegate, on the main thread.
     void responded(int id, const QVariant &payload);

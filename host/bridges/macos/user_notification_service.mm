@@ -118,6 +118,17 @@ void UserNotificationService::launchDetails(toolkit::ChannelReply reply)
     reply.success(QVariantMap{{QStringLiteral("payload"), m_launchPayload}});
 }
 
+void UserNotificationService::close(const QList<int> &ids, toolkit::ChannelReply reply)
+{
+    NSMutableArray<NSString *> *identifiers = [NSMutableArray arrayWithCapacity:ids.size()];
+    for (const int id : ids)
+        [identifiers addObject:QString::number(id).toNSString()];
+    UNUserNotificationCenter *center = [UNUserNotificationCenter currentNotificationCenter];
+    [center removePendingNotificationRequestsWithIdentifiers:identifiers];
+    [center removeDeliveredNotificationsWithIdentifiers:identifiers];
+    reply.success();
+}
+
 void UserNotificationService::responded(int id, const QVariant &payload)
 {
     // A click that arrives before the application initialised its notifications launched it.

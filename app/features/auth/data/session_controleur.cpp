@@ -79,28 +79,44 @@ QCoro::Task<> SessionControleur::ouvrir(ResultatConnexion resultat)
 QCoro::Task<> SessionControleur::deconnexion()
 {
     auto self = shared_from_this();
-    // Nothing of the session goes out after the sign-out, the live channel's authorisation included.
+    std::shared_ptr<AuthRepository> auth = ref().read(authRepositoryProvider);
+    // Read once so that the token is in memory: the sign-out's request, started below, takes it
+    // there as it starts (a task runs up to its first wait), before expirer() erases it.
+    try {
+        co_await ref().read(jetonStockageProvider)->lire();
+    } catch (...) {
+        // Without it the sign-out goes without the token; the session still ends.
+    }
+    if (!mounted())
+        co_return;
+    // Nothing of the session goes out after the sign-out: its requests under way or queued are
+    // dropped, the live channel's authorisation included, and their connections are free.
     if (auto client = ref().read(httpSessionProvider))
         client->fermer();
+    // Sent at once on the run's own connections; the session ends locally without waiting for
+    // the answer.
+    QCoro::Task<> revocation = auth->deconnexion();
+    co_await expirer();
     try {
-        co_await ref().read(authRepositoryProvider)->deconnexion();
+        co_await std::move(revocation);
     } catch (const ApiException &) {
         // The user is signed out locally even when the server cannot be told.
     }
-    co_await expirer();
 }
 
 QCoro::Task<> SessionControleur::expirer()
 {
     auto self = shared_from_this();
-    try {
-        co_await ref().read(jetonStockageProvider)->effacer();
-    } catch (...) {
-        // The token is already gone from memory; a store that cannot erase it must not keep the
-        // user signed in.
-    }
+    // The memory copy of the token goes at once; the screens of the session close in the same
+    // turn, before the answers of its dropped requests come back as errors.
+    QCoro::Task<> effacement = ref().read(jetonStockageProvider)->effacer();
     if (mounted())
         setState(toolkit::AsyncValue<std::optional<Utilisateur>>::data(std::nullopt));
+    try {
+        co_await std::move(effacement);
+    } catch (...) {
+        // The user is signed out already; a store that cannot erase the token changes nothing.
+    }
 }
 
 const toolkit::AsyncNotifierProvider<SessionControleur> sessionProvider(toolkit::KeepForRun);

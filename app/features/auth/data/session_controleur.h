@@ -21,9 +21,11 @@ public:
     QCoro::Task<> connexion(QString email, QString motDePasse);
     // Opens a session from a sign-in or institute-creation answer.
     QCoro::Task<> ouvrir(ResultatConnexion resultat);
-    // Tells the server when it can be reached, then ends the session locally in any case.
+    // Closes the session's client, sends the sign-out with the token and ends the session locally
+    // at once; the task ends with the server's answer, whose failure changes nothing.
     QCoro::Task<> deconnexion();
-    // Ends the session locally: the token is erased and the user signed out.
+    // Ends the session locally: the token leaves memory and the user is signed out at once; the
+    // task ends once the store has erased it (or failed to).
     QCoro::Task<> expirer();
 
 private:

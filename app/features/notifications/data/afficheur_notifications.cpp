@@ -9,6 +9,9 @@
 #include <QCoroSignal>
 #include <QPointer>
 
+#include <algorithm>
+#include <utility>
+
 AfficheurNotificationsSysteme::AfficheurNotificationsSysteme(
     toolkit::ChannelRegistry &canaux, QObject *parent)
     : AfficheurNotifications(parent)
@@ -57,24 +60,58 @@ QCoro::Task<> AfficheurNotificationsSysteme::preparer()
         &AfficheurNotificationsSysteme::selectionner, Qt::UniqueConnection);
     const std::optional<QString> lancement = co_await m_canal->detailsLancement();
     if (moi && lancement)
-        selectionner(*lancement);
+        emettreSelection(*lancement);
 }
 
 QCoro::Task<> AfficheurNotificationsSysteme::afficher(
     QString titre, QString texte, std::optional<int> rendezVousId)
 {
     const QPointer<AfficheurNotificationsSysteme> moi(this);
+    // The session of the call: it may end while the service is being prepared or while the
+    // system takes the notification.
+    const quint64 session = m_session;
     co_await initialiser();
-    if (!moi)
+    if (!moi || session != m_session)
         co_return;
     exigerCanaux();
     const int numero = m_prochainNumero++;
     const std::optional<QString> charge
         = rendezVousId ? std::optional<QString>(QString::number(*rendezVousId)) : std::nullopt;
-    co_await m_canal->afficher(numero, titre, texte, charge);
+    m_numerosSession.insert(numero);
+    try {
+        co_await m_canal->afficher(numero, titre, texte, charge);
+    } catch (...) {
+        if (moi)
+            m_numerosSession.remove(numero);
+        throw;
+    }
+    // Withdrawn meanwhile, before the system had it to withdraw: it goes now.
+    if (moi && session != m_session && m_canaux) {
+        QList<int> numeros;
+        numeros << numero;
+        co_await m_canal->retirer(std::move(numeros));
+    }
 }
 
-void AfficheurNotificationsSysteme::selectionner(const QString &charge)
+QCoro::Task<> AfficheurNotificationsSysteme::retirer()
+{
+    ++m_session;
+    QList<int> numeros = std::exchange(m_numerosSession, {}).values();
+    if (numeros.isEmpty() || !m_canaux)
+        co_return;
+    std::sort(numeros.begin(), numeros.end());
+    co_await m_canal->retirer(std::move(numeros));
+}
+
+void AfficheurNotificationsSysteme::selectionner(int numero, const QString &charge)
+{
+    // Only a notification of the current session is acted on: one of a session that has ended
+    // (another user's, or the same user's before signing in again) is not.
+    if (m_numerosSession.contains(numero))
+        emettreSelection(charge);
+}
+
+void AfficheurNotificationsSysteme::emettreSelection(const QString &charge)
 {
     bool ok = false;
     const int id = charge.toInt(&ok, 10);

@@ -15,8 +15,10 @@
 
 #include "toolkit/async/launch.h"
 #include "toolkit/async/unhandled_error.h"
+#include "toolkit/channels/channel_error.h"
 #include "toolkit/clock/clock.h"
 #include "toolkit/json/json.h"
+#include "toolkit/providers/provider_disposed.h"
 
 #include <QLoggingCategory>
 #include <QScopeGuard>
@@ -64,6 +66,18 @@ void invaliderAgenda(toolkit::Ref &ref, std::optional<int> rendezVousId)
     qCDebug(journalTempsReel).noquote() << "agenda.modifie invalide" << invalides;
 }
 
+// A request of the run cut or refused because its session ended: the run ends too, no failure.
+bool sessionTerminee(std::exception_ptr erreur)
+{
+    try {
+        std::rethrow_exception(erreur);
+    } catch (const toolkit::ProviderDisposed &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 QString nomRendezVous(std::optional<int> rendezVousId)
 {
     return rendezVousId ? QStringLiteral("rendez-vous %1").arg(*rendezVousId)
@@ -103,7 +117,8 @@ void NotificationsControleur::demarrer()
         m_cycleDeVie.get(), &CycleDeVie::retourAuPremierPlan, this, [this] { tenter(); });
     toolkit::launch([moi = shared_from_this()] { return moi->demarrage(); },
         [](std::exception_ptr erreur) {
-            qCWarning(journal) << "start of the live events failed:" << toolkit::describeError(erreur);
+            if (!sessionTerminee(erreur))
+                qCWarning(journal) << "start of the live events failed:" << toolkit::describeError(erreur);
         });
 }
 
@@ -118,6 +133,18 @@ void NotificationsControleur::liberer()
     m_abonnements.clear();
     m_ecoute.reset();
     m_ref = nullptr;
+    // What this user was shown does not stay on the desktop for the next one, nor open anything.
+    toolkit::launch([afficheur = m_afficheur] { return afficheur->retirer(); },
+        [](std::exception_ptr erreur) {
+            try {
+                std::rethrow_exception(erreur);
+            } catch (const toolkit::ChannelError &e) {
+                // The end of the application: its platform channels went before the run.
+                if (e.code() == QLatin1String(toolkit::ChannelError::notRegistered))
+                    return;
+            } catch (...) { }
+            qCWarning(journal) << "notifications not withdrawn:" << toolkit::describeError(erreur);
+        });
 }
 
 QCoro::Task<> NotificationsControleur::demarrage()
@@ -143,7 +170,8 @@ void NotificationsControleur::tenter()
 {
     toolkit::launch([moi = shared_from_this()] { return moi->connecter(); },
         [](std::exception_ptr erreur) {
-            qCWarning(journal) << "connection attempt failed:" << toolkit::describeError(erreur);
+            if (!sessionTerminee(erreur))
+                qCWarning(journal) << "connection attempt failed:" << toolkit::describeError(erreur);
         });
 }
 

@@ -29,7 +29,8 @@ class Timer;
 // connects the institute's channel and tries again at start, every minute and at each return to
 // the foreground until it is connected, one attempt at a time; reloads the agenda when an
 // appointment changes on the server; shows the staff's notifications as system notifications and
-// opens the appointment of a clicked one. Everything stops when the run is released.
+// opens the appointment of a clicked one. Everything stops when the run is released, and the
+// notifications it showed leave the desktop.
 class NotificationsControleur final : public QObject,
                                       public std::enable_shared_from_this<NotificationsControleur> {
     Q_OBJECT
@@ -44,7 +45,8 @@ public:
 
     // Listens to clicks, arms the retries and starts the first attempt.
     void demarrer();
-    // Ends the run: no more attempts, and the channel's connection closes.
+    // Ends the run: no more attempts, the channel's connection closes and the run's notifications
+    // are withdrawn.
     void liberer();
 
     int utilisateurId() const { return m_utilisateurId; }
