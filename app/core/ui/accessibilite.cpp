@@ -253,7 +253,7 @@ void changerEtat(QWidget *w, const char *nom, bool valeur, QAccessible::State ch
     if (!avant.isValid() || avant.toBool() == valeur)
         return;
     QAccessibleStateChangeEvent evenement(w, change);
-    QAccessible::updateAccessibility(&evenement);
+    accessibilite::signaler(evenement);
 }
 
 // QApplication installs the factory of Qt's own widgets as it starts, and the last installed is
@@ -293,6 +293,19 @@ void ordonnerTabulation(QWidget *racine)
     controlesDans(racine, ordre);
     for (qsizetype i = 1; i < ordre.size(); ++i)
         QWidget::setTabOrder(ordre[i - 1], ordre[i]);
+}
+
+void signaler(QAccessibleEvent &evenement)
+{
+    if (QAccessible::isActive()) {
+        QAccessible::updateAccessibility(&evenement);
+        return;
+    }
+    // Qt keeps its handler to itself: reading it means putting it back.
+    const QAccessible::UpdateHandler gestionnaire = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::installUpdateHandler(gestionnaire);
+    if (gestionnaire)
+        gestionnaire(&evenement);
 }
 
 bool enregistrerFabrique(QAccessible::InterfaceFactory fabrique)

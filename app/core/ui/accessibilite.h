@@ -40,6 +40,11 @@ void annoncerCommeTexte(QWidget *widget);
 // appointment's block or card); answers whether the key was taken. Called from its keyPressEvent.
 bool cliquerParEntree(QAbstractButton *bouton, QKeyEvent *event);
 
+// Tells assistive technologies of a change: every event of the application goes through here. Qt
+// drops events while no assistive technology listens; an update handler installed in the process
+// (QAccessible::installUpdateHandler) is still given the application's own.
+void signaler(QAccessibleEvent &evenement);
+
 // The interfaces of the application's own controls come from factories registered here, at static
 // initialisation, and installed once the application runs, after Qt's own.
 bool enregistrerFabrique(QAccessible::InterfaceFactory fabrique);

@@ -41,7 +41,7 @@ bool contenuDans(const QWidget *conteneur, const QObject *objet)
 void annoncerEnfants(QWidget *fenetre)
 {
     QAccessibleEvent evenement(fenetre, QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&evenement);
+    accessibilite::signaler(evenement);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/animation.h"
 #include "core/glyphes.h"
 #include "core/theme.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/boutons.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/largeur_fenetre.h"
@@ -213,7 +214,7 @@ void BarreAnnonce::entrer()
     raise();
     degager();
     QAccessibleEvent annonce(this, QAccessible::Alert);
-    QAccessible::updateAccessibility(&annonce);
+    accessibilite::signaler(annonce);
     QPointer<BarreAnnonce> moi(this);
     Animation::lancer(this, std::chrono::milliseconds(250), QEasingCurve::OutCubic, [moi](double t) {
         if (moi && !moi->m_sortie)

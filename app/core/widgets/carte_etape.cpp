@@ -319,7 +319,7 @@ void CarteEtape::actualiser(bool anime)
         etats.expanded = true;
         etats.collapsed = true;
         QAccessibleStateChangeEvent evenement(m_entete, etats);
-        QAccessible::updateAccessibility(&evenement);
+        accessibilite::signaler(evenement);
     }
     m_entete->setFocusPolicy(depliable ? Qt::StrongFocus : Qt::NoFocus);
     m_entete->setCursor(depliable ? Qt::PointingHandCursor : Qt::ArrowCursor);
