@@ -17,6 +17,7 @@ constexpr char kForme[] = "belvane_accessibilite";
 constexpr char kDeplie[] = "belvane_accessibilite_deplie";
 constexpr char kSelectionne[] = "belvane_accessibilite_selectionne";
 constexpr char kTexte[] = "belvane_texte";
+constexpr char kIndication[] = "belvane_accessibilite_indication";
 
 // The text as shown: "&&" is an ampersand, a lone "&" marks a mnemonic.
 QString sansMnemonique(const QString &texte)
@@ -111,10 +112,16 @@ public:
             if (!nom.isEmpty())
                 return nom;
         }
-        if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty()) {
-            const QString enPlus = textesEnPlus(widget(), text(QAccessible::Name));
-            if (!enPlus.isEmpty())
-                return enPlus;
+        if (t == QAccessible::Description) {
+            QString description = widget()->accessibleDescription();
+            if (description.isEmpty())
+                description = textesEnPlus(widget(), text(QAccessible::Name));
+            if (description.isEmpty())
+                description = QAccessibleWidget::text(t);
+            const QString indication = widget()->property(kIndication).toString();
+            if (indication.isEmpty() || description.isEmpty())
+                return indication.isEmpty() ? description : indication;
+            return description + QStringLiteral(". ") + indication;
         }
         return QAccessibleWidget::text(t);
     }
@@ -327,6 +334,20 @@ void installerFabriques()
     for (QAccessible::InterfaceFactory fabrique : std::as_const(fabriques()))
         QAccessible::installFactory(fabrique);
     QAccessible::installFactory(fabriqueTextes);
+}
+
+void setIndication(QWidget *controle, const QString &indication)
+{
+    if (qobject_cast<QAbstractButton *>(controle)) {
+        controle->setProperty(kIndication, indication.isEmpty() ? QVariant() : QVariant(indication));
+        return;
+    }
+    // Other controls are described by their own interface: the hint is their description, unless
+    // they have one of their own.
+    const QString avant = controle->property(kIndication).toString();
+    if (controle->accessibleDescription().isEmpty() || controle->accessibleDescription() == avant)
+        controle->setAccessibleDescription(indication);
+    controle->setProperty(kIndication, indication.isEmpty() ? QVariant() : QVariant(indication));
 }
 
 void setDeplie(QAbstractButton *bouton, bool deplie)

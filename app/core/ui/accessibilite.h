@@ -31,6 +31,10 @@ void setDeplie(QAbstractButton *bouton, bool deplie);
 // technologies.
 void setSelectionne(QAbstractButton *bouton, bool selectionne);
 
+// How the control is used from the keyboard beyond what its role says (Alt+↑ on a row that moves):
+// said after its description. None removes it.
+void setIndication(QWidget *controle, const QString &indication);
+
 // Says that the widget shows a text and does nothing (a pill, key caps): it is announced as a
 // static text, by its accessible name. To call first in its constructor, before anything
 // announces it.
