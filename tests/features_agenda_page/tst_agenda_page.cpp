@@ -375,6 +375,56 @@ private slots:
         QCOMPARE(nombreBadge && nombreBadge->isVisible(), badge);
     }
 
+    // A month cell's name says what it paints: today's mark, a day the institute is closed, an
+    // absence, whole-day ones filling the cell for the filter, and the appointments.
+    void nomDeLaCaseDuMois_data()
+    {
+        QTest::addColumn<QDate>("jour");
+        QTest::addColumn<int>("rendezVous");
+        // "f": the institute closed all day; "a": P2 away all day; "h": P2 away for two hours.
+        QTest::addColumn<QString>("indisponibilites");
+        QTest::addColumn<std::optional<int>>("filtre");
+        QTest::addColumn<QString>("nom");
+        const QDate mercredi(2024, 5, 8);
+        QTest::newRow("un jour") << mercredi << 0 << "" << std::optional<int>() << "mercredi 8 mai";
+        QTest::newRow("aujourd'hui, 2 rendez-vous") << kAujourdhui << 2 << "" << std::optional<int>()
+                                                    << "Aujourd'hui · vendredi 3 mai, 2 rendez-vous";
+        QTest::newRow("fermé") << mercredi << 1 << "f" << std::optional<int>()
+                               << "mercredi 8 mai, Institut fermé toute la journée, 1 rendez-vous";
+        QTest::newRow("absence, tous les praticiens")
+            << mercredi << 0 << "a" << std::optional<int>() << "mercredi 8 mai, P2 absent(e)";
+        QTest::newRow("absence du praticien filtré") << mercredi << 0 << "a" << std::optional<int>(2)
+                                                     << "mercredi 8 mai, P2 absent(e) toute la journée";
+        QTest::newRow("absence de deux heures, aujourd'hui")
+            << kAujourdhui << 0 << "h" << std::optional<int>(2)
+            << "Aujourd'hui · vendredi 3 mai, P2 absent(e)";
+        QTest::newRow("fermé et absence") << mercredi << 0 << "fa" << std::optional<int>()
+                                          << "mercredi 8 mai, Institut fermé toute la journée, P2 absent(e)";
+    }
+    void nomDeLaCaseDuMois()
+    {
+        QFETCH(QDate, jour);
+        QFETCH(int, rendezVous);
+        QFETCH(QString, indisponibilites);
+        QFETCH(std::optional<int>, filtre);
+        QFETCH(QString, nom);
+        CaseJour::Entrees e{.jour = jour,
+            .filtre = filtre ? FiltrePraticien::praticien(*filtre) : FiltrePraticien{},
+            .aujourdhui = kAujourdhui};
+        for (int i = 0; i < rendezVous; ++i)
+            e.rendezVous.push_back(rdv(i + 1, a(jour, 9 + i)));
+        for (const QChar c : indisponibilites)
+            e.indisponibilites.push_back(c == u'f'
+                    ? indispo(10, TypeIndisponibilite::fermeture, jour, jour)
+                    : indispo(11, TypeIndisponibilite::absence, jour, jour, {2}, c == u'a'));
+        CaseJour cellule(e);
+        cellule.resize(120, 110);
+        cellule.show();
+        QAccessibleInterface *i = arbre::interfaceDe(&cellule);
+        QCOMPARE(i->text(QAccessible::Name), nom);
+        QCOMPARE(cellule.bloque(), nom.contains(QStringLiteral("toute la journée")));
+    }
+
     // A month over a change of clocks, cancelled appointments left out, a whole-day absence
     // filling its cell only when the filter names the absent practitioner, and a tap on a day of
     // the previous month showing that day.
