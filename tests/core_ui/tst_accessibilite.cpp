@@ -106,6 +106,14 @@ QCoro::Task<> demander(QPointer<QWidget> contexte, QString titre)
     co_await confirmer(contexte, QStringLiteral("Supprimer"), titre);
 }
 
+// Asks to delete a client, then keeps the answer.
+QCoro::Task<> demanderPuisNoter(QPointer<QWidget> contexte, std::shared_ptr<std::optional<bool>> reponse)
+{
+    const bool oui
+        = co_await confirmer(contexte, QStringLiteral("Supprimer"), QStringLiteral("Supprimer ce client ?"));
+    *reponse = oui;
+}
+
 // A panel whose button asks a question over it.
 QCoro::Task<> panneauQuiDemande(QPointer<QWidget> contexte)
 {
@@ -246,6 +254,8 @@ private slots:
     void focusRenduALOuvreur_data();
     void focusRenduALOuvreur();
     void textesPeintsLusTot();
+    void entreePresseLeBoutonFocalise_data();
+    void entreePresseLeBoutonFocalise();
     void feuilleDeRevueNommee();
 };
 
@@ -660,6 +670,59 @@ void TstAccessibilite::textesPeintsLusTot()
         QCOMPARE(i->text(QAccessible::Name), nom);
     }
     QCOMPARE(interfaceDe(bloc)->role(), QAccessible::Client);
+}
+
+void TstAccessibilite::entreePresseLeBoutonFocalise_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("touche");
+    // The confirmation's answer, none while it stays open.
+    QTest::addColumn<std::optional<bool>>("reponse");
+    QTest::newRow("Supprimer, Entrée") << "confirmer_valider" << int(Qt::Key_Return) << std::optional(true);
+    QTest::newRow("Supprimer, Entrée du pavé")
+        << "confirmer_valider" << int(Qt::Key_Enter) << std::optional(true);
+    QTest::newRow("Retour, Entrée") << "confirmer_retour" << int(Qt::Key_Return) << std::optional(false);
+    // A field that lets Enter through presses nothing of the surface, not even the button it gives
+    // the keyboard to as it reads the key.
+    QTest::newRow("champ, Entrée") << "champ" << int(Qt::Key_Return) << std::optional<bool>();
+}
+
+// In a confirmation, Enter presses the button that has the keyboard, as Space does; elsewhere in the
+// surface it presses nothing.
+void TstAccessibilite::entreePresseLeBoutonFocalise()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, touche);
+    QFETCH(std::optional<bool>, reponse);
+    auto f = fenetre();
+    // Shared: a case that fails leaves the question to be answered after it.
+    const auto obtenue = std::make_shared<std::optional<bool>>();
+    toolkit::launch([f = QPointer<QWidget>(f.get()), obtenue] { return demanderPuisNoter(f, obtenue); });
+    QTRY_VERIFY(SurcoucheModale::auDessus(f.get()));
+    SurcoucheModale *surface = SurcoucheModale::auDessus(f.get());
+    auto *champ = new QLineEdit(surface->carte());
+    champ->setObjectName(QStringLiteral("champ"));
+    champ->setAccessibleName(QStringLiteral("Motif"));
+    surface->disposition()->insertWidget(1, champ);
+    champ->show();
+    connect(champ, &QLineEdit::returnPressed, champ,
+        [surface] { surface->findChild<QWidget *>(QStringLiteral("confirmer_valider"))->setFocus(); });
+    QWidget *cible = surface->findChild<QWidget *>(focus);
+    QVERIFY(cible);
+    cible->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), cible);
+
+    QTest::keyClick(cible, Qt::Key(touche), touche == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    if (reponse) {
+        QTRY_COMPARE(*obtenue, reponse);
+    } else {
+        QTest::qWait(100);
+        QVERIFY(!*obtenue);
+        QCOMPARE(SurcoucheModale::auDessus(f.get()), surface);
+        QVERIFY(surface->ouverte());
+        surface->rejeter();
+        QTRY_COMPARE(*obtenue, std::optional(false));
+    }
 }
 
 void TstAccessibilite::feuilleDeRevueNommee()

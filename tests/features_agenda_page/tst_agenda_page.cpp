@@ -427,7 +427,7 @@ private slots:
 
     // A month over a change of clocks, cancelled appointments left out, a whole-day absence
     // filling its cell only when the filter names the absent practitioner, and a tap on a day of
-    // the previous month showing that day.
+    // the previous month showing that day, as Enter on a day does.
     void mois()
     {
         BancAgenda b;
@@ -457,6 +457,15 @@ private slots:
         QTest::mouseClick(b.trouver<CaseJour>(QStringLiteral("mois_2025-02-25")), Qt::LeftButton);
         QCOMPARE(page->vue(), VueAgenda::jour);
         QCOMPARE(page->date(), QDate(2025, 2, 25));
+
+        page->afficher(VueAgenda::mois, QDate(2025, 3, 15));
+        QVERIFY(QTest::qWaitFor([&] { return b.trouver(QStringLiteral("mois_2025-03-18")); }, 2000));
+        QVERIFY(b.activer());
+        auto *mardi = b.trouver<CaseJour>(QStringLiteral("mois_2025-03-18"));
+        mardi->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(mardi, Qt::Key_Return);
+        QCOMPARE(page->vue(), VueAgenda::jour);
+        QCOMPARE(page->date(), QDate(2025, 3, 18));
     }
 
     void nouveauRendezVous_data()

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTextDocumentFragment>
 #include <QWidget>
 
@@ -252,6 +253,21 @@ QList<QAccessible::InterfaceFactory> &fabriques()
 
 bool g_installees = false;
 
+// Return and Enter on the buttons it watches click them.
+class OuvertureParEntree : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            if (auto *bouton = qobject_cast<QAbstractButton *>(objet))
+                return accessibilite::cliquerParEntree(bouton, static_cast<QKeyEvent *>(event));
+        return false;
+    }
+};
+
 // Sets a state held in the property `nom`; a change of a state already set is told.
 void changerEtat(QWidget *w, const char *nom, bool valeur, QAccessible::State change)
 {
@@ -371,6 +387,15 @@ bool cliquerParEntree(QAbstractButton *bouton, QKeyEvent *event)
         return false;
     bouton->click();
     return true;
+}
+
+void ouvrirParEntree(QAbstractButton *bouton)
+{
+    // One watcher for them all, living with the application.
+    static QPointer<OuvertureParEntree> filtre;
+    if (!filtre)
+        filtre = new OuvertureParEntree(QCoreApplication::instance());
+    bouton->installEventFilter(filtre);
 }
 
 } // namespace accessibilite

@@ -43,6 +43,9 @@ void annoncerCommeTexte(QWidget *widget);
 // Return and Enter click the button as Space does, for a button that opens what it shows (an
 // appointment's block or card); answers whether the key was taken. Called from its keyPressEvent.
 bool cliquerParEntree(QAbstractButton *bouton, QKeyEvent *event);
+// The same for a button whose class has no keyPressEvent of its own to call it from (a list's row,
+// a day of the month): to call once, in its constructor.
+void ouvrirParEntree(QAbstractButton *bouton);
 
 // Tells assistive technologies of a change: every event of the application goes through here. Qt
 // drops events while no assistive technology listens; an update handler installed in the process
