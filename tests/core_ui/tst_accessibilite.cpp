@@ -152,8 +152,9 @@ QCoro::Task<> panneauDetail(QPointer<QWidget> contexte)
 }
 
 // A page whose buttons "essai_<surface>" open each kind of surface, between other buttons: a
-// page pushed over it, a panel, a confirmation, and a menu whose entry opens a panel (as the
-// agenda's colour menu does).
+// page pushed over it, a panel, a confirmation, and a menu whose first entry opens a panel (as the
+// agenda's colour menu does), the second does nothing the keyboard sees (a mode chosen) and the
+// third gives the keyboard to the last button.
 QWidget *pageDesSurfaces(toolkit::ProviderContainer *conteneur)
 {
     auto *page = new QWidget;
@@ -176,10 +177,17 @@ QWidget *pageDesSurfaces(toolkit::ProviderContainer *conteneur)
     QPushButton *menu = bouton("essai_menu");
     QObject::connect(menu, &QPushButton::clicked, page, [garde, menu] {
         auto *m = new QMenu(menu);
+        m->setObjectName(QStringLiteral("essai_menu_ouvert"));
         m->setAttribute(Qt::WA_DeleteOnClose);
         EntreeMenu::ajouter(m, QStringLiteral("essai_menu_panneau"), 0, QStringLiteral("Détail…"));
-        QObject::connect(m, &QMenu::triggered, garde,
-            [garde] { toolkit::launch([garde] { return panneauDetail(garde); }); });
+        EntreeMenu::ajouter(m, QStringLiteral("essai_menu_mode"), 0, QStringLiteral("Par praticien"));
+        EntreeMenu::ajouter(m, QStringLiteral("essai_menu_apres"), 0, QStringLiteral("Aller au dernier"));
+        QObject::connect(m, &QMenu::triggered, garde, [garde](QAction *action) {
+            if (action->objectName() == QLatin1String("essai_menu_panneau"))
+                toolkit::launch([garde] { return panneauDetail(garde); });
+            else if (action->objectName() == QLatin1String("essai_menu_apres") && garde)
+                garde->findChild<QWidget *>(QStringLiteral("essai_apres"))->setFocus(Qt::OtherFocusReason);
+        });
         m->popup(menu->mapToGlobal(QPoint(0, menu->height())));
     });
     bouton("essai_apres");
@@ -253,6 +261,8 @@ private slots:
     void surfacesEmpilees();
     void focusRenduALOuvreur_data();
     void focusRenduALOuvreur();
+    void menuOuvertParUnLecteur_data();
+    void menuOuvertParUnLecteur();
     void textesPeintsLusTot();
     void entreePresseLeBoutonFocalise_data();
     void entreePresseLeBoutonFocalise();
@@ -640,6 +650,68 @@ void TstAccessibilite::focusRenduALOuvreur()
         remplacer(page, cle, true);
     QTest::qWait(50);
     QCOMPARE(QApplication::focusWidget(), suivant);
+}
+
+void TstAccessibilite::menuOuvertParUnLecteur_data()
+{
+    // How the menu closes: Escape, or the entry of that key pressed through its action.
+    QTest::addColumn<QString>("fermeture");
+    // The control that has the keyboard once it closed (and the panel it may open closed).
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("Échap") << ""
+                           << "essai_menu";
+    QTest::newRow("entrée sans surface") << "essai_menu_mode"
+                                         << "essai_menu";
+    QTest::newRow("entrée d'un panneau") << "essai_menu_panneau"
+                                         << "essai_menu";
+    // An entry that gives the keyboard elsewhere keeps it there.
+    QTest::newRow("entrée qui déplace le clavier") << "essai_menu_apres"
+                                                   << "essai_apres";
+}
+
+// A menu opened by a screen reader's action while the keyboard stood on another control counts
+// that button as the control acted on: however the menu closes, the keyboard comes to the button,
+// as it would had the keys pressed it, unless the entry chosen put it elsewhere.
+void TstAccessibilite::menuOuvertParUnLecteur()
+{
+    QFETCH(QString, fermeture);
+    QFETCH(QString, focus);
+    toolkit::ProviderContainer *conteneur = nullptr;
+    banc::Banc banc(banc::connecte(Role::admin), routesDesSurfaces(&conteneur));
+    conteneur = banc.conteneur.get();
+    auto f = banc.fenetre(1280);
+    QTRY_COMPARE(banc.routeur()->location(), QStringLiteral("/"));
+    banc.routeur()->go(QStringLiteral("/essai"));
+    QTRY_VERIFY(f->findChild<QWidget *>(QStringLiteral("essai")));
+    QWidget *page = f->findChild<QWidget *>(QStringLiteral("essai"));
+    page->findChild<QWidget *>(QStringLiteral("essai_avant"))->setFocus(Qt::TabFocusReason);
+
+    arbre::presser(interfaceDe(page->findChild<QWidget *>(QStringLiteral("essai_menu"))));
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (fermeture.isEmpty()) {
+        QTest::keyClick(menu, Qt::Key_Escape);
+    } else {
+        QAccessibleInterface *entree = nullptr;
+        QAccessibleInterface *arbreMenu = interfaceDe(menu);
+        for (int i = 0; i < arbreMenu->childCount(); ++i)
+            if (arbreMenu->child(i)->object()->objectName() == fermeture)
+                entree = arbreMenu->child(i);
+        QVERIFY(entree && entree->actionInterface());
+        entree->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    if (fermeture == QLatin1String("essai_menu_panneau")) {
+        QTRY_VERIFY(SurcoucheModale::auDessus(f.get()));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!SurcoucheModale::auDessus(f.get()));
+    }
+    // The offscreen platform leaves no window active once a menu's window closed; a window
+    // manager gives the activation back, and with it the keyboard to the window's focused control.
+    QTest::qWait(20);
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), page->findChild<QWidget *>(focus));
 }
 
 // Pills and key caps name themselves as they are built, before they are placed: a screen reader

@@ -885,9 +885,9 @@ private slots:
     }
 
     // Opened from a control (with the keyboard, the pointer or a screen reader's action, which
-    // leave the keyboard in different places) and closed with Escape, the appointment's page and
-    // the colour panel give the keyboard back to that control, not to the page's container nor to
-    // the window.
+    // leave the keyboard in different places: for the latter, on the week's closing band) and
+    // closed with Escape, the appointment's page, the colour panel and the colour menu give the
+    // keyboard back to that control, not to the page's container, the band nor the window.
     void focusRenduApresFermeture_data()
     {
         QTest::addColumn<QString>("ouverture");
@@ -908,6 +908,12 @@ private slots:
         QTest::newRow("couleurs, souris") << "couleurs"
                                           << "agenda_couleurs"
                                           << "souris";
+        QTest::newRow("couleurs, lecteur d'écran") << "couleurs"
+                                                   << "agenda_couleurs"
+                                                   << "lecteur";
+        QTest::newRow("menu des couleurs, lecteur d'écran") << "menu"
+                                                            << "agenda_couleurs"
+                                                            << "lecteur";
     }
     void focusRenduApresFermeture()
     {
@@ -915,16 +921,35 @@ private slots:
         QFETCH(QString, cle);
         QFETCH(QString, voie);
         BancAgenda b;
-        b.rendezVous = {rdv(1, a(kAujourdhui, 11))};
+        semaineFermee(b);
         AgendaPage *page = b.ouvrir(1280);
-        if (cle.startsWith(QLatin1String("bloc_"))) {
+        if (cle.startsWith(QLatin1String("bloc_")) || voie == QLatin1String("lecteur")) {
             page->afficher(VueAgenda::semaine, kAujourdhui);
-            QVERIFY(QTest::qWaitFor([&] { return b.trouver(cle) != nullptr; }, 2000));
+            QVERIFY(QTest::qWaitFor(
+                [&] { return b.trouver(cle) && b.trouver(QStringLiteral("grille_indisponibilite_10")); },
+                2000));
         }
         QWidget *ouvreur = b.trouver(cle);
         QVERIFY(ouvreur);
         if (voie == QLatin1String("clavier"))
             ouvreur->setFocus(Qt::TabFocusReason);
+        if (voie == QLatin1String("lecteur")) {
+            QVERIFY(b.activer());
+            b.trouver(QStringLiteral("grille_indisponibilite_10"))->setFocus(Qt::TabFocusReason);
+        }
+        if (ouverture == QLatin1String("menu")) {
+            arbre::presser(QAccessible::queryAccessibleInterface(ouvreur));
+            QMenu *menu = nullptr;
+            QVERIFY(QTest::qWaitFor(
+                [&] { return (menu = b.menu(QStringLiteral("agenda_couleurs_menu"))); }, 2000));
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QVERIFY(QTest::qWaitFor([&] { return !b.menu(QStringLiteral("agenda_couleurs_menu")); }, 2000));
+            QTest::qWait(20);
+            b.vue->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(b.vue.get()));
+            QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == ouvreur; }, 2000));
+            return;
+        }
         if (ouverture == QLatin1String("rendez-vous")) {
             if (voie == QLatin1String("lecteur"))
                 arbre::presser(QAccessible::queryAccessibleInterface(ouvreur));
@@ -934,6 +959,8 @@ private slots:
         } else {
             if (voie == QLatin1String("souris"))
                 QTest::mouseClick(ouvreur, Qt::LeftButton);
+            else if (voie == QLatin1String("lecteur"))
+                arbre::presser(QAccessible::queryAccessibleInterface(ouvreur));
             else
                 QTest::keyClick(ouvreur, Qt::Key_Space);
             QMenu *menu = nullptr;
