@@ -198,6 +198,11 @@ void BoutonCompte::ouvrirMenu()
     auto *entete = new QWidgetAction(menu);
     entete->setObjectName(QStringLiteral("compte_entete"));
     entete->setDefaultWidget(new EnTeteMenu(menu, m_nomComplet, m_role));
+    // Not painted (the header is): what assistive technologies read of the entry.
+    QStringList qui{m_nomComplet};
+    if (!m_role.isEmpty())
+        qui << m_role;
+    entete->setText(texte_brut::pourBouton(qui.join(QStringLiteral(", "))));
     entete->setEnabled(false);
     menu->addAction(entete);
     menu->addSeparator();

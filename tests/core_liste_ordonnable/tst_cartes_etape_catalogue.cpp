@@ -4,6 +4,7 @@
 #include "core/widgets/carte_etape.h"
 #include "core/widgets/pastille.h"
 #include "core/widgets/poignee_ordonnable.h"
+#include "support/espion_accessible.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -121,11 +122,20 @@ void TstCartesEtapeCatalogue::etatInitial()
     }
 }
 
+// A tap flips the fold; each flip, by hand or by a change of the step's rule, is told to assistive
+// technologies once, as a change of the header's expanded and collapsed states.
 void TstCartesEtapeCatalogue::toucherDeplieEtReplie()
 {
     BancEtape banc(true, true);
     QAbstractButton *entete = banc.entete();
     QVERIFY(entete);
+    arbre::EspionEvenements espion;
+    const auto ditUneFois = [&espion, entete](bool ouverte) {
+        const auto changements = espion.de(entete, QAccessible::StateChanged);
+        espion.vider();
+        return changements.size() == 1 && changements[0].changes.expanded && changements[0].changes.collapsed
+            && changements[0].etat.expanded == ouverte && changements[0].etat.collapsed == !ouverte;
+    };
     QCOMPARE(entete->toolTip(), texte_brut::infobulle(QStringLiteral("Afficher le détail")));
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(entete);
     QVERIFY(accessible);
@@ -139,12 +149,20 @@ void TstCartesEtapeCatalogue::toucherDeplieEtReplie()
     QVERIFY(!banc.visible("etape_resume"));
     QCOMPARE(entete->toolTip(), texte_brut::infobulle(QStringLiteral("Replier")));
     QVERIFY(accessible->state().expanded);
+    QVERIFY(ditUneFois(true));
 
     QTest::mouseClick(entete, Qt::LeftButton);
     QVERIFY(banc.carte->repliee());
     QVERIFY(!banc.contenuVisible());
     QVERIFY(banc.visible("etape_resume"));
     QCOMPARE(entete->toolTip(), texte_brut::infobulle(QStringLiteral("Afficher le détail")));
+    QVERIFY(ditUneFois(false));
+
+    banc.carte->setGarderOuverte(true);
+    QVERIFY(ditUneFois(true));
+    // A rebuild that changes no fold tells nothing.
+    banc.carte->setResume(QStringLiteral("Autre résumé"));
+    QVERIFY(espion.de(entete, QAccessible::StateChanged).isEmpty());
 }
 
 void TstCartesEtapeCatalogue::devenirFaiteReplieEtGarderOuverteOuvre()

@@ -4,6 +4,7 @@
 
 #include "toolkit/async/unhandled_error.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -188,6 +189,7 @@ private slots:
     void deplacerAuClavier();
     void deplacementAuClavierRefuse();
     void focusGardeQuandLesRangeesSontRefaites();
+    void indicationDesTouches();
 };
 
 void TstListeOrdonnable::glisserAfficheDAbordPuisSauveUneFois()
@@ -484,6 +486,24 @@ void TstListeOrdonnable::focusGardeQuandLesRangeesSontRefaites()
     QCOMPARE(banc.ordreVisible(), liste("BCA"));
     QCOMPARE(banc.sauvegardes.size(), 2);
     QCOMPARE(banc.focus(), QStringLiteral("A"));
+}
+
+// The keys that move a row are told on what takes the keyboard there: the row's controls when the
+// row takes none; a single row, which cannot move, tells none until a second one comes.
+void TstListeOrdonnable::indicationDesTouches()
+{
+    const auto description
+        = [](QWidget *w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description); };
+    const QString indication = QStringLiteral("Alt+↑ ou Alt+↓ pour déplacer");
+    Banc banc(liste("A"));
+    QPushButton *a = banc.bouton(QStringLiteral("A"));
+    QVERIFY(!description(a).contains(indication));
+    banc.liste->setElements(liste("AB"));
+    for (const QString &e : {QStringLiteral("A"), QStringLiteral("B")}) {
+        QCOMPARE(description(banc.bouton(e)), indication);
+        auto *poignee = banc.rangee(e)->findChild<PoigneeOrdonnable *>();
+        QVERIFY(!description(poignee).contains(indication));
+    }
 }
 
 QTEST_MAIN(TstListeOrdonnable)

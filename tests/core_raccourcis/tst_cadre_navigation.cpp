@@ -13,6 +13,7 @@
 #include "core/theme.h"
 #include "core/ui/surcouche_modale.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QMenu>
 #include <QTest>
@@ -225,6 +226,11 @@ void TstCadreNavigation::menuDuCompte()
                 "compte_theme_sombre", "—", "compte_raccourcis", "compte_confidentialite", "compte_supprimer",
                 "—", "compte_deconnexion"}));
         QVERIFY(!Cadre::entree(menu, QStringLiteral("compte_entete"))->isEnabled());
+        // The header, which cannot be chosen, says to assistive technologies who is signed in.
+        QAccessibleInterface *entete = QAccessible::queryAccessibleInterface(menu)->child(0);
+        QVERIFY(entete && entete->object() == Cadre::entree(menu, QStringLiteral("compte_entete")));
+        QCOMPARE(entete->role(), QAccessible::MenuItem);
+        QCOMPARE(entete->text(QAccessible::Name), QStringLiteral("Claire Dubois, Administratrice"));
         // Nothing chosen yet: the system's theme carries the mark.
         QVERIFY(Cadre::entree(menu, QStringLiteral("compte_theme_systeme"))->isChecked());
         QVERIFY(!Cadre::entree(menu, QStringLiteral("compte_theme_sombre"))->isChecked());

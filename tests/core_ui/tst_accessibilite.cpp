@@ -106,6 +106,14 @@ QCoro::Task<> demander(QPointer<QWidget> contexte, QString titre)
     co_await confirmer(contexte, QStringLiteral("Supprimer"), titre);
 }
 
+// Asks to delete a client, then keeps the answer.
+QCoro::Task<> demanderPuisNoter(QPointer<QWidget> contexte, std::shared_ptr<std::optional<bool>> reponse)
+{
+    const bool oui
+        = co_await confirmer(contexte, QStringLiteral("Supprimer"), QStringLiteral("Supprimer ce client ?"));
+    *reponse = oui;
+}
+
 // A panel whose button asks a question over it.
 QCoro::Task<> panneauQuiDemande(QPointer<QWidget> contexte)
 {
@@ -144,8 +152,9 @@ QCoro::Task<> panneauDetail(QPointer<QWidget> contexte)
 }
 
 // A page whose buttons "essai_<surface>" open each kind of surface, between other buttons: a
-// page pushed over it, a panel, a confirmation, and a menu whose entry opens a panel (as the
-// agenda's colour menu does).
+// page pushed over it, a panel, a confirmation, and a menu whose first entry opens a panel (as the
+// agenda's colour menu does), the second does nothing the keyboard sees (a mode chosen) and the
+// third gives the keyboard to the last button.
 QWidget *pageDesSurfaces(toolkit::ProviderContainer *conteneur)
 {
     auto *page = new QWidget;
@@ -168,10 +177,17 @@ QWidget *pageDesSurfaces(toolkit::ProviderContainer *conteneur)
     QPushButton *menu = bouton("essai_menu");
     QObject::connect(menu, &QPushButton::clicked, page, [garde, menu] {
         auto *m = new QMenu(menu);
+        m->setObjectName(QStringLiteral("essai_menu_ouvert"));
         m->setAttribute(Qt::WA_DeleteOnClose);
         EntreeMenu::ajouter(m, QStringLiteral("essai_menu_panneau"), 0, QStringLiteral("Détail…"));
-        QObject::connect(m, &QMenu::triggered, garde,
-            [garde] { toolkit::launch([garde] { return panneauDetail(garde); }); });
+        EntreeMenu::ajouter(m, QStringLiteral("essai_menu_mode"), 0, QStringLiteral("Par praticien"));
+        EntreeMenu::ajouter(m, QStringLiteral("essai_menu_apres"), 0, QStringLiteral("Aller au dernier"));
+        QObject::connect(m, &QMenu::triggered, garde, [garde](QAction *action) {
+            if (action->objectName() == QLatin1String("essai_menu_panneau"))
+                toolkit::launch([garde] { return panneauDetail(garde); });
+            else if (action->objectName() == QLatin1String("essai_menu_apres") && garde)
+                garde->findChild<QWidget *>(QStringLiteral("essai_apres"))->setFocus(Qt::OtherFocusReason);
+        });
         m->popup(menu->mapToGlobal(QPoint(0, menu->height())));
     });
     bouton("essai_apres");
@@ -245,7 +261,11 @@ private slots:
     void surfacesEmpilees();
     void focusRenduALOuvreur_data();
     void focusRenduALOuvreur();
+    void menuOuvertParUnLecteur_data();
+    void menuOuvertParUnLecteur();
     void textesPeintsLusTot();
+    void entreePresseLeBoutonFocalise_data();
+    void entreePresseLeBoutonFocalise();
     void feuilleDeRevueNommee();
 };
 
@@ -632,6 +652,68 @@ void TstAccessibilite::focusRenduALOuvreur()
     QCOMPARE(QApplication::focusWidget(), suivant);
 }
 
+void TstAccessibilite::menuOuvertParUnLecteur_data()
+{
+    // How the menu closes: Escape, or the entry of that key pressed through its action.
+    QTest::addColumn<QString>("fermeture");
+    // The control that has the keyboard once it closed (and the panel it may open closed).
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("Échap") << ""
+                           << "essai_menu";
+    QTest::newRow("entrée sans surface") << "essai_menu_mode"
+                                         << "essai_menu";
+    QTest::newRow("entrée d'un panneau") << "essai_menu_panneau"
+                                         << "essai_menu";
+    // An entry that gives the keyboard elsewhere keeps it there.
+    QTest::newRow("entrée qui déplace le clavier") << "essai_menu_apres"
+                                                   << "essai_apres";
+}
+
+// A menu opened by a screen reader's action while the keyboard stood on another control counts
+// that button as the control acted on: however the menu closes, the keyboard comes to the button,
+// as it would had the keys pressed it, unless the entry chosen put it elsewhere.
+void TstAccessibilite::menuOuvertParUnLecteur()
+{
+    QFETCH(QString, fermeture);
+    QFETCH(QString, focus);
+    toolkit::ProviderContainer *conteneur = nullptr;
+    banc::Banc banc(banc::connecte(Role::admin), routesDesSurfaces(&conteneur));
+    conteneur = banc.conteneur.get();
+    auto f = banc.fenetre(1280);
+    QTRY_COMPARE(banc.routeur()->location(), QStringLiteral("/"));
+    banc.routeur()->go(QStringLiteral("/essai"));
+    QTRY_VERIFY(f->findChild<QWidget *>(QStringLiteral("essai")));
+    QWidget *page = f->findChild<QWidget *>(QStringLiteral("essai"));
+    page->findChild<QWidget *>(QStringLiteral("essai_avant"))->setFocus(Qt::TabFocusReason);
+
+    arbre::presser(interfaceDe(page->findChild<QWidget *>(QStringLiteral("essai_menu"))));
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (fermeture.isEmpty()) {
+        QTest::keyClick(menu, Qt::Key_Escape);
+    } else {
+        QAccessibleInterface *entree = nullptr;
+        QAccessibleInterface *arbreMenu = interfaceDe(menu);
+        for (int i = 0; i < arbreMenu->childCount(); ++i)
+            if (arbreMenu->child(i)->object()->objectName() == fermeture)
+                entree = arbreMenu->child(i);
+        QVERIFY(entree && entree->actionInterface());
+        entree->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    if (fermeture == QLatin1String("essai_menu_panneau")) {
+        QTRY_VERIFY(SurcoucheModale::auDessus(f.get()));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!SurcoucheModale::auDessus(f.get()));
+    }
+    // The offscreen platform leaves no window active once a menu's window closed; a window
+    // manager gives the activation back, and with it the keyboard to the window's focused control.
+    QTest::qWait(20);
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), page->findChild<QWidget *>(focus));
+}
+
 // Pills and key caps name themselves as they are built, before they are placed: a screen reader
 // listening then reads them at once, and the interface it is given is kept. Placed, they are
 // static texts that say what they show, not windows.
@@ -660,6 +742,59 @@ void TstAccessibilite::textesPeintsLusTot()
         QCOMPARE(i->text(QAccessible::Name), nom);
     }
     QCOMPARE(interfaceDe(bloc)->role(), QAccessible::Client);
+}
+
+void TstAccessibilite::entreePresseLeBoutonFocalise_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("touche");
+    // The confirmation's answer, none while it stays open.
+    QTest::addColumn<std::optional<bool>>("reponse");
+    QTest::newRow("Supprimer, Entrée") << "confirmer_valider" << int(Qt::Key_Return) << std::optional(true);
+    QTest::newRow("Supprimer, Entrée du pavé")
+        << "confirmer_valider" << int(Qt::Key_Enter) << std::optional(true);
+    QTest::newRow("Retour, Entrée") << "confirmer_retour" << int(Qt::Key_Return) << std::optional(false);
+    // A field that lets Enter through presses nothing of the surface, not even the button it gives
+    // the keyboard to as it reads the key.
+    QTest::newRow("champ, Entrée") << "champ" << int(Qt::Key_Return) << std::optional<bool>();
+}
+
+// In a confirmation, Enter presses the button that has the keyboard, as Space does; elsewhere in the
+// surface it presses nothing.
+void TstAccessibilite::entreePresseLeBoutonFocalise()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, touche);
+    QFETCH(std::optional<bool>, reponse);
+    auto f = fenetre();
+    // Shared: a case that fails leaves the question to be answered after it.
+    const auto obtenue = std::make_shared<std::optional<bool>>();
+    toolkit::launch([f = QPointer<QWidget>(f.get()), obtenue] { return demanderPuisNoter(f, obtenue); });
+    QTRY_VERIFY(SurcoucheModale::auDessus(f.get()));
+    SurcoucheModale *surface = SurcoucheModale::auDessus(f.get());
+    auto *champ = new QLineEdit(surface->carte());
+    champ->setObjectName(QStringLiteral("champ"));
+    champ->setAccessibleName(QStringLiteral("Motif"));
+    surface->disposition()->insertWidget(1, champ);
+    champ->show();
+    connect(champ, &QLineEdit::returnPressed, champ,
+        [surface] { surface->findChild<QWidget *>(QStringLiteral("confirmer_valider"))->setFocus(); });
+    QWidget *cible = surface->findChild<QWidget *>(focus);
+    QVERIFY(cible);
+    cible->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), cible);
+
+    QTest::keyClick(cible, Qt::Key(touche), touche == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    if (reponse) {
+        QTRY_COMPARE(*obtenue, reponse);
+    } else {
+        QTest::qWait(100);
+        QVERIFY(!*obtenue);
+        QCOMPARE(SurcoucheModale::auDessus(f.get()), surface);
+        QVERIFY(surface->ouverte());
+        surface->rejeter();
+        QTRY_COMPARE(*obtenue, std::optional(false));
+    }
 }
 
 void TstAccessibilite::feuilleDeRevueNommee()

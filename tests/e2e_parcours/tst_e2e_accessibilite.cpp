@@ -67,6 +67,28 @@ private slots:
         m_avertissements.reset();
     }
 
+    // Ctrl+K, Down, Down: the field keeps the keyboard and the palette's list has one selected
+    // item, the entry the highlight shows, which Enter would open.
+    void paletteAuClavier()
+    {
+        m_b->touche(Qt::Key_K, Qt::ControlModifier);
+        QVERIFY(m_b->attendrePresent(QStringLiteral("palette_recherche"), 3000));
+        auto *champ = m_b->trouver<QWidget>(QStringLiteral("palette_recherche"));
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == champ; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return m_b->present(QStringLiteral("palette_entree_2")); }, 3000));
+        m_b->touche(Qt::Key_Down);
+        m_b->touche(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), champ);
+        QStringList selectionnes;
+        for (QAccessibleInterface *i :
+            arbre::montres(m_b->trouver<QWidget>(QStringLiteral("palette_liste_contenu"))))
+            if (i->role() == QAccessible::ListItem && i->state().selected)
+                selectionnes << i->text(QAccessible::Name);
+        QCOMPARE(selectionnes, QStringList{"Nouveau client"});
+        m_b->touche(Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return !m_b->present(QStringLiteral("palette_recherche")); }, 3000));
+    }
+
     void controlesNommes()
     {
         const qsizetype avertissements = m_avertissements->marque();

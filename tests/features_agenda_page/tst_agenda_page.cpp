@@ -436,9 +436,59 @@ private slots:
         QCOMPARE(nombreBadge && nombreBadge->isVisible(), badge);
     }
 
+    // A month cell's name says what it paints: today's mark, a day the institute is closed, an
+    // absence, whole-day ones filling the cell for the filter, and the appointments.
+    void nomDeLaCaseDuMois_data()
+    {
+        QTest::addColumn<QDate>("jour");
+        QTest::addColumn<int>("rendezVous");
+        // "f": the institute closed all day; "a": P2 away all day; "h": P2 away for two hours.
+        QTest::addColumn<QString>("indisponibilites");
+        QTest::addColumn<std::optional<int>>("filtre");
+        QTest::addColumn<QString>("nom");
+        const QDate mercredi(2024, 5, 8);
+        QTest::newRow("un jour") << mercredi << 0 << "" << std::optional<int>() << "mercredi 8 mai";
+        QTest::newRow("aujourd'hui, 2 rendez-vous") << kAujourdhui << 2 << "" << std::optional<int>()
+                                                    << "Aujourd'hui · vendredi 3 mai, 2 rendez-vous";
+        QTest::newRow("fermé") << mercredi << 1 << "f" << std::optional<int>()
+                               << "mercredi 8 mai, Institut fermé toute la journée, 1 rendez-vous";
+        QTest::newRow("absence, tous les praticiens")
+            << mercredi << 0 << "a" << std::optional<int>() << "mercredi 8 mai, P2 absent(e)";
+        QTest::newRow("absence du praticien filtré") << mercredi << 0 << "a" << std::optional<int>(2)
+                                                     << "mercredi 8 mai, P2 absent(e) toute la journée";
+        QTest::newRow("absence de deux heures, aujourd'hui")
+            << kAujourdhui << 0 << "h" << std::optional<int>(2)
+            << "Aujourd'hui · vendredi 3 mai, P2 absent(e)";
+        QTest::newRow("fermé et absence") << mercredi << 0 << "fa" << std::optional<int>()
+                                          << "mercredi 8 mai, Institut fermé toute la journée, P2 absent(e)";
+    }
+    void nomDeLaCaseDuMois()
+    {
+        QFETCH(QDate, jour);
+        QFETCH(int, rendezVous);
+        QFETCH(QString, indisponibilites);
+        QFETCH(std::optional<int>, filtre);
+        QFETCH(QString, nom);
+        CaseJour::Entrees e{.jour = jour,
+            .filtre = filtre ? FiltrePraticien::praticien(*filtre) : FiltrePraticien{},
+            .aujourdhui = kAujourdhui};
+        for (int i = 0; i < rendezVous; ++i)
+            e.rendezVous.push_back(rdv(i + 1, a(jour, 9 + i)));
+        for (const QChar c : indisponibilites)
+            e.indisponibilites.push_back(c == u'f'
+                    ? indispo(10, TypeIndisponibilite::fermeture, jour, jour)
+                    : indispo(11, TypeIndisponibilite::absence, jour, jour, {2}, c == u'a'));
+        CaseJour cellule(e);
+        cellule.resize(120, 110);
+        cellule.show();
+        QAccessibleInterface *i = arbre::interfaceDe(&cellule);
+        QCOMPARE(i->text(QAccessible::Name), nom);
+        QCOMPARE(cellule.bloque(), nom.contains(QStringLiteral("toute la journée")));
+    }
+
     // A month over a change of clocks, cancelled appointments left out, a whole-day absence
     // filling its cell only when the filter names the absent practitioner, and a tap on a day of
-    // the previous month showing that day.
+    // the previous month showing that day, as Enter on a day does.
     void mois()
     {
         BancAgenda b;
@@ -468,6 +518,15 @@ private slots:
         QTest::mouseClick(b.trouver<CaseJour>(QStringLiteral("mois_2025-02-25")), Qt::LeftButton);
         QCOMPARE(page->vue(), VueAgenda::jour);
         QCOMPARE(page->date(), QDate(2025, 2, 25));
+
+        page->afficher(VueAgenda::mois, QDate(2025, 3, 15));
+        QVERIFY(QTest::qWaitFor([&] { return b.trouver(QStringLiteral("mois_2025-03-18")); }, 2000));
+        QVERIFY(b.activer());
+        auto *mardi = b.trouver<CaseJour>(QStringLiteral("mois_2025-03-18"));
+        mardi->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(mardi, Qt::Key_Return);
+        QCOMPARE(page->vue(), VueAgenda::jour);
+        QCOMPARE(page->date(), QDate(2025, 3, 18));
     }
 
     void nouveauRendezVous_data()
@@ -887,9 +946,9 @@ private slots:
     }
 
     // Opened from a control (with the keyboard, the pointer or a screen reader's action, which
-    // leave the keyboard in different places) and closed with Escape, the appointment's page and
-    // the colour panel give the keyboard back to that control, not to the page's container nor to
-    // the window.
+    // leave the keyboard in different places: for the latter, on the week's closing band) and
+    // closed with Escape, the appointment's page, the colour panel and the colour menu give the
+    // keyboard back to that control, not to the page's container, the band nor the window.
     void focusRenduApresFermeture_data()
     {
         QTest::addColumn<QString>("ouverture");
@@ -910,6 +969,12 @@ private slots:
         QTest::newRow("couleurs, souris") << "couleurs"
                                           << "agenda_couleurs"
                                           << "souris";
+        QTest::newRow("couleurs, lecteur d'écran") << "couleurs"
+                                                   << "agenda_couleurs"
+                                                   << "lecteur";
+        QTest::newRow("menu des couleurs, lecteur d'écran") << "menu"
+                                                            << "agenda_couleurs"
+                                                            << "lecteur";
     }
     void focusRenduApresFermeture()
     {
@@ -917,16 +982,35 @@ private slots:
         QFETCH(QString, cle);
         QFETCH(QString, voie);
         BancAgenda b;
-        b.rendezVous = {rdv(1, a(kAujourdhui, 11))};
+        semaineFermee(b);
         AgendaPage *page = b.ouvrir(1280);
-        if (cle.startsWith(QLatin1String("bloc_"))) {
+        if (cle.startsWith(QLatin1String("bloc_")) || voie == QLatin1String("lecteur")) {
             page->afficher(VueAgenda::semaine, kAujourdhui);
-            QVERIFY(QTest::qWaitFor([&] { return b.trouver(cle) != nullptr; }, 2000));
+            QVERIFY(QTest::qWaitFor(
+                [&] { return b.trouver(cle) && b.trouver(QStringLiteral("grille_indisponibilite_10")); },
+                2000));
         }
         QWidget *ouvreur = b.trouver(cle);
         QVERIFY(ouvreur);
         if (voie == QLatin1String("clavier"))
             ouvreur->setFocus(Qt::TabFocusReason);
+        if (voie == QLatin1String("lecteur")) {
+            QVERIFY(b.activer());
+            b.trouver(QStringLiteral("grille_indisponibilite_10"))->setFocus(Qt::TabFocusReason);
+        }
+        if (ouverture == QLatin1String("menu")) {
+            arbre::presser(QAccessible::queryAccessibleInterface(ouvreur));
+            QMenu *menu = nullptr;
+            QVERIFY(QTest::qWaitFor(
+                [&] { return (menu = b.menu(QStringLiteral("agenda_couleurs_menu"))); }, 2000));
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QVERIFY(QTest::qWaitFor([&] { return !b.menu(QStringLiteral("agenda_couleurs_menu")); }, 2000));
+            QTest::qWait(20);
+            b.vue->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(b.vue.get()));
+            QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == ouvreur; }, 2000));
+            return;
+        }
         if (ouverture == QLatin1String("rendez-vous")) {
             if (voie == QLatin1String("lecteur"))
                 arbre::presser(QAccessible::queryAccessibleInterface(ouvreur));
@@ -936,6 +1020,8 @@ private slots:
         } else {
             if (voie == QLatin1String("souris"))
                 QTest::mouseClick(ouvreur, Qt::LeftButton);
+            else if (voie == QLatin1String("lecteur"))
+                arbre::presser(QAccessible::queryAccessibleInterface(ouvreur));
             else
                 QTest::keyClick(ouvreur, Qt::Key_Space);
             QMenu *menu = nullptr;

@@ -14,6 +14,7 @@
 #include "core/ui/surcouche_modale.h"
 
 #include "support/arbre_accessible.h"
+#include "support/espion_accessible.h"
 #include "support/gestes.h"
 #include "support/json_test.h"
 
@@ -394,8 +395,10 @@ void TstCataloguePage::reordonnerAuClavier_data()
         << QStringList{"21", "20"} << "Déplacé en position 2 sur 2.";
 }
 
-// Alt+Down on the first row, reached with Tab: one request, the one a drop sends; announced; the
-// focus stays on the row once the list is read again; the page left and opened again shows it there.
+// Alt+Down on the first row, reached with Tab, whose description says those keys (the handle, which
+// never has the keyboard, does not): one request, the one a drop sends; announced, as a notification
+// told to assistive technologies; the focus stays on the row once the list is read again; the page
+// left and opened again shows it there.
 void TstCataloguePage::reordonnerAuClavier()
 {
     QFETCH(int, onglet);
@@ -413,10 +416,21 @@ void TstCataloguePage::reordonnerAuClavier()
     QTRY_VERIFY(banc.trouver(premier));
     QVERIFY(banc.tabulerVers(premier));
     const QPointer<QWidget> rangee = banc.trouver(premier);
+    const QString indication = QStringLiteral("Alt+↑ ou Alt+↓ pour déplacer");
+    QVERIFY2(arbre::interfaceDe(rangee)->text(QAccessible::Description).endsWith(indication),
+        qPrintable(arbre::interfaceDe(rangee)->text(QAccessible::Description)));
+    auto *poignee = rangee->findChild<PoigneeOrdonnable *>();
+    QVERIFY(poignee && !arbre::interfaceDe(poignee)->text(QAccessible::Description).contains(indication));
 
+    arbre::EspionEvenements espion;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
     QCOMPARE(banc.ordreVisible(prefixe), attendu);
     QCOMPARE(banc.annonce(), annonce);
+    const auto alertes = espion.du(QAccessible::Alert);
+    QCOMPARE(alertes.size(), 1);
+    QCOMPARE(alertes[0].nom, annonce);
+    QVERIFY(alertes[0].objet);
+    QCOMPARE(arbre::interfaceDe(alertes[0].objet)->role(), QAccessible::Notification);
     QTRY_COMPARE(banc.ordres(chemin).size(), 1);
     QCOMPARE_JSON(banc.ordres(chemin).constFirst().json, ids.toStdString());
     // Stored, the list is read again and its rows built anew: the focus goes to the new row.

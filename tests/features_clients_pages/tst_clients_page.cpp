@@ -41,6 +41,7 @@ private slots:
     void pageSuivanteEnEchec();
     void ouvrir_data();
     void ouvrir();
+    void clientMontreEstLaLigneSelectionnee_data();
     void clientMontreEstLaLigneSelectionnee();
 };
 
@@ -254,10 +255,18 @@ void TstClientsPage::ouvrir()
     QCOMPARE(banc.listes().size(), 2);
 }
 
+void TstClientsPage::clientMontreEstLaLigneSelectionnee_data()
+{
+    QTest::addColumn<int>("touche");
+    QTest::newRow("espace") << int(Qt::Key_Space);
+    QTest::newRow("entrée") << int(Qt::Key_Return);
+}
+
 // Beside the list, the row of the client shown is the selected one, and only it; another opened
-// from the keyboard takes the selection.
+// from the keyboard (Space or Enter on its row) takes the selection.
 void TstClientsPage::clientMontreEstLaLigneSelectionnee()
 {
+    QFETCH(int, touche);
     BancClients banc;
     banc.serveur.repondre("GET", cheminClients, 200, reponseListe(trois));
     banc.serveur.repondre("GET", cheminClient(4), 200, "{\"data\": " + trois.at(0) + "}");
@@ -277,7 +286,7 @@ void TstClientsPage::clientMontreEstLaLigneSelectionnee()
 
     auto *lea = banc.trouver<QAbstractButton>(QStringLiteral("client_7"));
     lea->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(lea, Qt::Key_Space);
+    QTest::keyClick(lea, Qt::Key(touche));
     QTRY_COMPARE(banc.location(), QStringLiteral("/clients/7"));
     QCOMPARE(selectionnees(), QStringList{QStringLiteral("Léa Girard")});
 }

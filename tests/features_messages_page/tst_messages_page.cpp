@@ -13,6 +13,7 @@
 
 #include "reponses_messages.h"
 #include "support/arbre_accessible.h"
+#include "support/espion_accessible.h"
 #include "support/json_test.h"
 
 #include <QLineEdit>
@@ -117,8 +118,8 @@ void TstMessagesPage::affichage()
     QCOMPARE(banc.texte(QStringLiteral("messages_rappel_jour_cout")), QStringLiteral("1 SMS · 8 caractères"));
 }
 
-// The header of a folding card is announced expandable, open or folded, and flips with a key;
-// open, its fields are in the tree.
+// The header of a folding card is announced expandable, open or folded, and flips with a key,
+// each flip told once as a change of those states; open, its fields are in the tree.
 void TstMessagesPage::carteDitSiElleEstOuverte()
 {
     BancMessages banc;
@@ -128,17 +129,28 @@ void TstMessagesPage::carteDitSiElleEstOuverte()
     QVERIFY(i->state().expandable && i->state().collapsed && !i->state().expanded);
     auto *sujet = banc.vue->findChild<QLineEdit *>(QStringLiteral("messages_confirmation_sujet"));
     QVERIFY(sujet && !arbre::dansLArbre(banc.vue.get(), sujet));
+    arbre::EspionEvenements espion;
+    // The flip told, with the state it leaves.
+    const auto ditUneFois = [&espion, entete](bool ouverte) {
+        const auto changements = espion.de(entete, QAccessible::StateChanged);
+        espion.vider();
+        return changements.size() == 1 && changements[0].changes.expanded && changements[0].changes.collapsed
+            && changements[0].etat.expanded == ouverte && changements[0].etat.collapsed == !ouverte;
+    };
 
     entete->setFocus(Qt::TabFocusReason);
+    espion.vider();
     QTest::keyClick(entete, Qt::Key_Space);
     QVERIFY(banc.carte("confirmation")->deplie());
     QVERIFY(i->state().expandable && i->state().expanded && !i->state().collapsed);
     QVERIFY(arbre::dansLArbre(banc.vue.get(), sujet));
+    QVERIFY(ditUneFois(true));
 
     QTest::keyClick(entete, Qt::Key_Space);
     QVERIFY(!banc.carte("confirmation")->deplie());
     QVERIFY(i->state().collapsed && !i->state().expanded);
     QVERIFY(!arbre::dansLArbre(banc.vue.get(), sujet));
+    QVERIFY(ditUneFois(false));
 }
 
 void TstMessagesPage::interrupteurChangeLeSousTitreSansEnregistrer()

@@ -11,6 +11,9 @@
 #include "features/recherche/presentation/liste_palette.h"
 #include "features/recherche/presentation/palette_commandes.h"
 
+#include "support/arbre_accessible.h"
+#include "support/espion_accessible.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
@@ -406,6 +409,76 @@ private slots:
             QVERIFY2(lus.size() > 1, qPrintable(texte));
             QCOMPARE(noms(lus), noms(montres));
         }
+    }
+
+    // The field keeps the keyboard while the arrows move the highlight: to assistive technologies
+    // the highlighted entry is the one selected item of the list, each move tells it selected and
+    // brings them to it, and typing brings them back to the field. An entry pressed through its
+    // action runs. Nothing nameless lies between the field and the list.
+    void flechesEntendues()
+    {
+        BancPalette banc;
+        banc.demarrer(QStringLiteral("/"), 1280);
+        banc.ouvrir();
+        QTRY_COMPARE_WITH_TIMEOUT(banc.libelles().size(), qsizetype(5 + 13 + 3), 3000);
+        QWidget *contenu = banc.liste()->findChild<QWidget *>(QStringLiteral("palette_liste_contenu"));
+        QAccessibleInterface *liste = arbre::interfaceDe(contenu);
+        QCOMPARE(liste->role(), QAccessible::List);
+        // The items selected in the list, by name.
+        const auto selectionnes = [liste] {
+            QStringList noms;
+            for (int i = 0; i < liste->childCount(); ++i)
+                if (QAccessibleInterface *e = liste->child(i); e->role() == QAccessible::ListItem) {
+                    if (!e->state().selectable)
+                        return QStringList{QStringLiteral("not selectable: ") + e->text(QAccessible::Name)};
+                    if (e->state().selected && !e->state().invisible)
+                        noms << e->text(QAccessible::Name);
+                }
+            return noms;
+        };
+        QCOMPARE(selectionnes(), QStringList{"Nouveau rendez-vous"});
+        for (QAccessibleInterface *i : arbre::montres(banc.palette()))
+            QVERIFY2(i->role() != QAccessible::Border && i->role() != QAccessible::Separator,
+                qPrintable(QString::number(i->role())));
+
+        arbre::EspionEvenements espion;
+        banc.touche(Qt::Key_Down);
+        banc.touche(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), banc.champ());
+        QCOMPARE(selectionnes(), QStringList{"Nouveau client"});
+        LignePalette *client = banc.liste()->ligne(2);
+        QVERIFY(client);
+        const auto focus = espion.du(QAccessible::Focus);
+        QVERIFY(!focus.isEmpty());
+        QCOMPARE(focus.last().objet, client);
+        QCOMPARE(focus.last().nom, QStringLiteral("Nouveau client"));
+        QVERIFY(focus.last().etat.selected);
+        const auto selection = espion.du(QAccessible::Selection);
+        QVERIFY(!selection.isEmpty() && selection.last().objet == client);
+        // Each row that changed said so: the one left first, then the one reached.
+        QStringList changes;
+        for (const auto &e : espion.du(QAccessible::StateChanged))
+            if (e.changes.selected)
+                changes << e.nom + (e.etat.selected ? QStringLiteral(" +") : QStringLiteral(" -"));
+        QCOMPARE(changes,
+            QStringList({"Nouveau rendez-vous -", "Nouvelle indisponibilité +", "Nouvelle indisponibilité -",
+                "Nouveau client +"}));
+
+        espion.vider();
+        banc.taper(QStringLiteral("c"));
+        const auto retour = espion.du(QAccessible::Focus);
+        QVERIFY(!retour.isEmpty() && retour.last().objet == banc.champ());
+        espion.vider();
+        banc.taper(QStringLiteral("l"));
+        QVERIFY(espion.du(QAccessible::Focus).isEmpty());
+
+        banc.champ()->clear();
+        QTRY_VERIFY(banc.liste()->ligne(7));
+        QAccessibleInterface *clients = arbre::interfaceDe(banc.liste()->ligne(7));
+        QCOMPARE(clients->text(QAccessible::Name), QStringLiteral("Clients"));
+        arbre::presser(clients);
+        QTRY_COMPARE(banc.location(), QStringLiteral("/clients"));
+        QTRY_VERIFY(!banc.palette());
     }
 
     // The unavailability panel opens over the opener once the palette has closed.

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTextDocumentFragment>
 #include <QWidget>
 
@@ -17,6 +18,7 @@ constexpr char kForme[] = "belvane_accessibilite";
 constexpr char kDeplie[] = "belvane_accessibilite_deplie";
 constexpr char kSelectionne[] = "belvane_accessibilite_selectionne";
 constexpr char kTexte[] = "belvane_texte";
+constexpr char kIndication[] = "belvane_accessibilite_indication";
 
 // The text as shown: "&&" is an ampersand, a lone "&" marks a mnemonic.
 QString sansMnemonique(const QString &texte)
@@ -111,10 +113,16 @@ public:
             if (!nom.isEmpty())
                 return nom;
         }
-        if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty()) {
-            const QString enPlus = textesEnPlus(widget(), text(QAccessible::Name));
-            if (!enPlus.isEmpty())
-                return enPlus;
+        if (t == QAccessible::Description) {
+            QString description = widget()->accessibleDescription();
+            if (description.isEmpty())
+                description = textesEnPlus(widget(), text(QAccessible::Name));
+            if (description.isEmpty())
+                description = QAccessibleWidget::text(t);
+            const QString indication = widget()->property(kIndication).toString();
+            if (indication.isEmpty() || description.isEmpty())
+                return indication.isEmpty() ? description : indication;
+            return description + QStringLiteral(". ") + indication;
         }
         return QAccessibleWidget::text(t);
     }
@@ -245,6 +253,21 @@ QList<QAccessible::InterfaceFactory> &fabriques()
 
 bool g_installees = false;
 
+// Return and Enter on the buttons it watches click them.
+class OuvertureParEntree : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            if (auto *bouton = qobject_cast<QAbstractButton *>(objet))
+                return accessibilite::cliquerParEntree(bouton, static_cast<QKeyEvent *>(event));
+        return false;
+    }
+};
+
 // Sets a state held in the property `nom`; a change of a state already set is told.
 void changerEtat(QWidget *w, const char *nom, bool valeur, QAccessible::State change)
 {
@@ -253,7 +276,7 @@ void changerEtat(QWidget *w, const char *nom, bool valeur, QAccessible::State ch
     if (!avant.isValid() || avant.toBool() == valeur)
         return;
     QAccessibleStateChangeEvent evenement(w, change);
-    QAccessible::updateAccessibility(&evenement);
+    accessibilite::signaler(evenement);
 }
 
 // QApplication installs the factory of Qt's own widgets as it starts, and the last installed is
@@ -295,6 +318,19 @@ void ordonnerTabulation(QWidget *racine)
         QWidget::setTabOrder(ordre[i - 1], ordre[i]);
 }
 
+void signaler(QAccessibleEvent &evenement)
+{
+    if (QAccessible::isActive()) {
+        QAccessible::updateAccessibility(&evenement);
+        return;
+    }
+    // Qt keeps its handler to itself: reading it means putting it back.
+    const QAccessible::UpdateHandler gestionnaire = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::installUpdateHandler(gestionnaire);
+    if (gestionnaire)
+        gestionnaire(&evenement);
+}
+
 bool enregistrerFabrique(QAccessible::InterfaceFactory fabrique)
 {
     fabriques().append(fabrique);
@@ -314,6 +350,20 @@ void installerFabriques()
     for (QAccessible::InterfaceFactory fabrique : std::as_const(fabriques()))
         QAccessible::installFactory(fabrique);
     QAccessible::installFactory(fabriqueTextes);
+}
+
+void setIndication(QWidget *controle, const QString &indication)
+{
+    if (qobject_cast<QAbstractButton *>(controle)) {
+        controle->setProperty(kIndication, indication.isEmpty() ? QVariant() : QVariant(indication));
+        return;
+    }
+    // Other controls are described by their own interface: the hint is their description, unless
+    // they have one of their own.
+    const QString avant = controle->property(kIndication).toString();
+    if (controle->accessibleDescription().isEmpty() || controle->accessibleDescription() == avant)
+        controle->setAccessibleDescription(indication);
+    controle->setProperty(kIndication, indication.isEmpty() ? QVariant() : QVariant(indication));
 }
 
 void setDeplie(QAbstractButton *bouton, bool deplie)
@@ -337,6 +387,15 @@ bool cliquerParEntree(QAbstractButton *bouton, QKeyEvent *event)
         return false;
     bouton->click();
     return true;
+}
+
+void ouvrirParEntree(QAbstractButton *bouton)
+{
+    // One watcher for them all, living with the application.
+    static QPointer<OuvertureParEntree> filtre;
+    if (!filtre)
+        filtre = new OuvertureParEntree(QCoreApplication::instance());
+    bouton->installEventFilter(filtre);
 }
 
 } // namespace accessibilite

@@ -31,6 +31,10 @@ void setDeplie(QAbstractButton *bouton, bool deplie);
 // technologies.
 void setSelectionne(QAbstractButton *bouton, bool selectionne);
 
+// How the control is used from the keyboard beyond what its role says (Alt+↑ on a row that moves):
+// said after its description. None removes it.
+void setIndication(QWidget *controle, const QString &indication);
+
 // Says that the widget shows a text and does nothing (a pill, key caps): it is announced as a
 // static text, by its accessible name. To call first in its constructor, before anything
 // announces it.
@@ -39,6 +43,14 @@ void annoncerCommeTexte(QWidget *widget);
 // Return and Enter click the button as Space does, for a button that opens what it shows (an
 // appointment's block or card); answers whether the key was taken. Called from its keyPressEvent.
 bool cliquerParEntree(QAbstractButton *bouton, QKeyEvent *event);
+// The same for a button whose class has no keyPressEvent of its own to call it from (a list's row,
+// a day of the month): to call once, in its constructor.
+void ouvrirParEntree(QAbstractButton *bouton);
+
+// Tells assistive technologies of a change: every event of the application goes through here. Qt
+// drops events while no assistive technology listens; an update handler installed in the process
+// (QAccessible::installUpdateHandler) is still given the application's own.
+void signaler(QAccessibleEvent &evenement);
 
 // The interfaces of the application's own controls come from factories registered here, at static
 // initialisation, and installed once the application runs, after Qt's own.

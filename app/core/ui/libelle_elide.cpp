@@ -55,7 +55,7 @@ void LibelleElide::setTexte(const QString &texte)
     update();
     majInfobulle();
     QAccessibleEvent nom(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&nom);
+    accessibilite::signaler(nom);
 }
 
 void LibelleElide::setCouleur(RoleCouleur couleur)

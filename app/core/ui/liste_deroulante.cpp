@@ -1,6 +1,7 @@
 #include "core/ui/liste_deroulante.h"
 
 #include "core/ui/accessibilite.h"
+#include "core/ui/retour_focus.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -64,8 +65,10 @@ public:
     void doAction(const QString &action) override
     {
         if (action == showMenuAction() || action == pressAction()) {
-            if (widget()->isEnabled())
+            if (widget()->isEnabled()) {
+                RetourFocus::noterAction(liste());
                 liste()->showPopup();
+            }
             return;
         }
         QAccessibleWidget::doAction(action);

@@ -53,6 +53,9 @@ private:
 };
 
 // The control the user acted on last, whatever the window; a menu's window (a popup) is left out.
+// A popup opened by an assistive technology's act on a control (a menu button pressed through its
+// action, the keyboard elsewhere) gives the keyboard to that control when it closes, as it would
+// have come back there had the keys pressed it, unless something else took the keyboard meanwhile.
 class SuiviActions : public QObject {
 public:
     // Lives with the application it watches: a later application gets one of its own.
@@ -67,17 +70,31 @@ public:
         return *suivi;
     }
 
+    // An assistive technology's act on `controle`.
     void noter(QWidget *controle)
     {
         if (!controle || controle->window()->windowType() == Qt::Popup)
             return;
         m_dernier = controle;
+        m_parLecteur = true;
     }
     QWidget *dernier() const { return m_dernier; }
 
 protected:
     bool eventFilter(QObject *objet, QEvent *event) override
     {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+            if (objet->isWidgetType()) {
+                auto *w = static_cast<QWidget *>(objet);
+                if (w->isWindow() && w->windowType() == Qt::Popup) {
+                    if (event->type() == QEvent::Show)
+                        popupOuvert(w);
+                    else
+                        popupFerme(w);
+                }
+            }
+            return false;
+        }
         const bool appui = event->type() == QEvent::MouseButtonPress;
         if ((!appui && event->type() != QEvent::KeyPress) || !objet->isWidgetType())
             return false;
@@ -96,6 +113,7 @@ protected:
         m_receveur = w;
         if (w->window()->windowType() == Qt::Popup)
             return false;
+        m_parLecteur = false;
         if (!appui) {
             m_dernier = w;
             return false;
@@ -110,8 +128,48 @@ protected:
     }
 
 private:
+    struct PopupDuLecteur {
+        QPointer<QWidget> popup;
+        QPointer<QWidget> ouvreur;
+        // What had the keyboard in the opener's window when the popup opened.
+        QPointer<QWidget> focus;
+    };
+
     using QObject::QObject;
+
+    void popupOuvert(QWidget *popup)
+    {
+        const QWidget *parent = popup->parentWidget();
+        m_popups.removeIf([](const PopupDuLecteur &p) { return !p.popup; });
+        if (!m_parLecteur || !m_dernier || !parent || parent->window() != m_dernier->window())
+            return;
+        m_popups.append({popup, m_dernier, m_dernier->window()->focusWidget()});
+    }
+
+    void popupFerme(QWidget *popup)
+    {
+        for (qsizetype i = 0; i < m_popups.size(); ++i) {
+            if (m_popups[i].popup != popup)
+                continue;
+            const PopupDuLecteur ferme = m_popups.takeAt(i);
+            QWidget *ouvreur = ferme.ouvreur;
+            if (!ouvreur)
+                return;
+            // After what its closing runs (an entry's action, which may open a surface or move the
+            // keyboard itself).
+            QTimer::singleShot(0, ouvreur, [ouvreur, focus = ferme.focus] {
+                if (ouvreur->focusPolicy() != Qt::NoFocus && RetourFocus::aPortee(ouvreur)
+                    && ouvreur->window()->focusWidget() == focus)
+                    ouvreur->setFocus(Qt::PopupFocusReason);
+            });
+            return;
+        }
+    }
+
     QPointer<QWidget> m_dernier;
+    // Whether the last act was an assistive technology's.
+    bool m_parLecteur = false;
+    QList<PopupDuLecteur> m_popups;
     const QEvent *m_evenement = nullptr;
     QEvent::Type m_type = QEvent::None;
     quint64 m_horodatage = 0;

@@ -38,7 +38,9 @@ public:
     // pressed takes no keyboard, and a menu's entry is the act of the control that opened the
     // menu), else the one that has the keyboard.
     static QWidget *ouvreur(QWidget *fenetre);
-    // Notes `controle` as acted on, for an act that no event shows (an assistive technology's).
+    // Notes `controle` as acted on, for an act that no event shows (an assistive technology's). A
+    // popup that act opens (a menu) gives the keyboard to `controle` when it closes, unless
+    // something else took the keyboard meanwhile.
     static void noterAction(QWidget *controle);
 
 private:

@@ -41,7 +41,7 @@ bool contenuDans(const QWidget *conteneur, const QObject *objet)
 void annoncerEnfants(QWidget *fenetre)
 {
     QAccessibleEvent evenement(fenetre, QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&evenement);
+    accessibilite::signaler(evenement);
 }
 
 } // namespace
@@ -438,6 +438,16 @@ void SurcoucheModale::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Return and Enter that the button having the keyboard let through press it, as Space does.
+    // Those a field let through (a line edit) press nothing, whatever took the keyboard meanwhile.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto *bouton = qobject_cast<QAbstractButton *>(m_toucheSur.data());
+        if (bouton && bouton == QApplication::focusWidget() && !event->isAutoRepeat()
+            && contenuDans(m_carte, bouton) && bouton->isEnabled())
+            bouton->click();
+        event->accept();
+        return;
+    }
     // Keys never reach the page under the surface.
     event->accept();
 }
@@ -464,6 +474,9 @@ bool SurcoucheModale::focusNextPrevChild(bool next)
 
 bool SurcoucheModale::eventFilter(QObject *objet, QEvent *event)
 {
+    // A key goes first to what has the keyboard, then up to its containers.
+    if (event->type() == QEvent::KeyPress && objet == QApplication::focusWidget())
+        m_toucheSur = static_cast<QWidget *>(objet);
     if (objet == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         placer();

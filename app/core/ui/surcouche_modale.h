@@ -21,8 +21,9 @@ class QVBoxLayout;
 // dragging the sheet down) or destroyed with its window. While it is open, what lies under it (the
 // page, a surface opened before it) is out of reach: assistive technologies see the surface alone
 // in the window and their actions on a control under it do nothing, and the keyboard's focus
-// stays in it. Closed, it gives the keyboard back to the control that had it when it opened, or
-// to that control's nearest neighbour when it is gone (RetourFocus).
+// stays in it, where Return and Enter press the focused button. Closed, it gives the keyboard back
+// to the control that had it when it opened, or to that control's nearest neighbour when it is
+// gone (RetourFocus).
 class SurcoucheModale : public QWidget {
     Q_OBJECT
 public:
@@ -107,6 +108,8 @@ private:
     Forme m_forme;
     QWidget *m_carte;
     RetourFocus m_retour;
+    // What had the keyboard when the last key was pressed.
+    QPointer<QWidget> m_toucheSur;
     std::shared_ptr<Etat> m_etat = std::make_shared<Etat>();
     int m_largeur = 480;
     int m_hauteurMax = QWIDGETSIZE_MAX;

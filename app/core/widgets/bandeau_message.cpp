@@ -2,6 +2,7 @@
 
 #include "core/glyphes.h"
 #include "core/theme.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle.h"
 
@@ -119,7 +120,7 @@ void BandeauMessage::annoncer()
     if (!isVisible())
         return;
     QAccessibleEvent alerte(this, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alerte);
+    accessibilite::signaler(alerte);
 }
 
 void BandeauMessage::paintEvent(QPaintEvent *)

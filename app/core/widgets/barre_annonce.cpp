@@ -3,6 +3,7 @@
 #include "core/animation.h"
 #include "core/glyphes.h"
 #include "core/theme.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/boutons.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/largeur_fenetre.h"
@@ -14,6 +15,7 @@
 #include "toolkit/async/unhandled_error.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -55,12 +57,22 @@ int marge()
     return ombre::marge(kElevation);
 }
 
+// A notification: the role that readers say as it shows, without the keyboard going to it.
+QAccessibleInterface *fabriqueAnnonce(const QString &, QObject *objet)
+{
+    auto *barre = qobject_cast<BarreAnnonce *>(objet);
+    return barre ? new QAccessibleWidget(barre, QAccessible::Notification) : nullptr;
+}
+
+[[maybe_unused]] const bool kFabriqueAnnonceEnregistree = accessibilite::enregistrerFabrique(fabriqueAnnonce);
+
 } // namespace
 
 BarreAnnonce::BarreAnnonce(QWidget *fenetre, const QString &message, OptionsAnnonce options)
     : QWidget(fenetre)
     , m_ton(options.ton)
 {
+    accessibilite::installerFabriques();
     setObjectName(QStringLiteral("annonce"));
     const TeinteAnnonce t = teinte(m_ton);
     setProperty("ton", QString::fromLatin1(t.nom));
@@ -212,8 +224,10 @@ void BarreAnnonce::entrer()
     show();
     raise();
     degager();
+    // Shown, a notification is read where the platform says so (the showing above); elsewhere the
+    // alert says it.
     QAccessibleEvent annonce(this, QAccessible::Alert);
-    QAccessible::updateAccessibility(&annonce);
+    accessibilite::signaler(annonce);
     QPointer<BarreAnnonce> moi(this);
     Animation::lancer(this, std::chrono::milliseconds(250), QEasingCurve::OutCubic, [moi](double t) {
         if (moi && !moi->m_sortie)

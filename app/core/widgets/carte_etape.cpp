@@ -8,6 +8,7 @@
 #include "core/typographie.h"
 #include "core/ui/accessibilite.h"
 #include "core/ui/libelle.h"
+#include "core/ui/retour_focus.h"
 #include "core/ui/surcouche_modale.h"
 #include "core/ui/texte_brut.h"
 #include "core/widgets/pastille.h"
@@ -60,8 +61,10 @@ public:
         if (SurcoucheModale::horsDePortee(widget()))
             return;
         if (action == pressAction()) {
-            if (auto *b = qobject_cast<QAbstractButton *>(widget()))
+            if (auto *b = qobject_cast<QAbstractButton *>(widget())) {
+                RetourFocus::noterAction(b);
                 b->click();
+            }
             return;
         }
         QAccessibleWidget::doAction(action);
@@ -319,7 +322,7 @@ void CarteEtape::actualiser(bool anime)
         etats.expanded = true;
         etats.collapsed = true;
         QAccessibleStateChangeEvent evenement(m_entete, etats);
-        QAccessible::updateAccessibility(&evenement);
+        accessibilite::signaler(evenement);
     }
     m_entete->setFocusPolicy(depliable ? Qt::StrongFocus : Qt::NoFocus);
     m_entete->setCursor(depliable ? Qt::PointingHandCursor : Qt::ArrowCursor);

@@ -134,6 +134,7 @@ void ListeOrdonnableBase::montrerRangees(const QList<QWidget *> &rangees, int he
     }
     disposer();
     empiler();
+    indiquerClavier();
     // Before the old row hides: hidden, it would hand the focus to whatever follows it.
     if (quittee && heritiere >= 0 && heritiere < m_rangees.size()) {
         QWidget *nouvelle = m_rangees.at(heritiere);
@@ -165,6 +166,22 @@ void ListeOrdonnableBase::empiler()
     if (m_pied)
         m_pied->raise();
     accessibilite::ordonnerTabulation(m_contenu);
+}
+
+void ListeOrdonnableBase::indiquerClavier()
+{
+    // On what takes the keyboard in each row: the row, else its controls.
+    const QString indication
+        = m_rangees.size() > 1 ? QStringLiteral("Alt+↑ ou Alt+↓ pour déplacer") : QString();
+    for (QWidget *r : std::as_const(m_rangees)) {
+        if (r->focusPolicy() & Qt::TabFocus) {
+            accessibilite::setIndication(r, indication);
+            continue;
+        }
+        for (QWidget *controle : r->findChildren<QWidget *>())
+            if ((controle->focusPolicy() & Qt::TabFocus) && !controle->focusProxy())
+                accessibilite::setIndication(controle, indication);
+    }
 }
 
 void ListeOrdonnableBase::surveiller(QWidget *rangee)

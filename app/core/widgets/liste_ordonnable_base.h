@@ -69,6 +69,8 @@ private:
     void deplacerAuClavier(int index, int sens);
     // Stacks the rows and the footer in the order shown, for Tab and for assistive technologies.
     void empiler();
+    // Tells assistive technologies, on each row, the keys that move it.
+    void indiquerClavier();
 
     QWidget *m_contenu;
     QList<QWidget *> m_rangees;

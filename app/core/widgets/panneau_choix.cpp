@@ -1,5 +1,6 @@
 #include "core/widgets/panneau_choix.h"
 
+#include "core/ui/accessibilite.h"
 #include "core/ui/disposition_flux.h"
 #include "core/ui/libelle.h"
 #include "core/ui/surcouche_modale.h"
@@ -48,6 +49,6 @@ void PanneauChoix::showEvent(QShowEvent *event)
     // now goes by this one's title.
     if (SurcoucheModale *surface = SurcoucheModale::de(this)) {
         QAccessibleEvent nom(surface->carte(), QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&nom);
+        accessibilite::signaler(nom);
     }
 }

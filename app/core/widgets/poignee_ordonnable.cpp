@@ -23,8 +23,6 @@ PoigneeOrdonnable::PoigneeOrdonnable(ListeOrdonnableBase *liste, QWidget *parent
     setCursor(Qt::OpenHandCursor);
     texte_brut::setInfobulle(this, QStringLiteral("Glisser pour déplacer"));
     setAccessibleName(QStringLiteral("Glisser pour déplacer"));
-    // The road of those who do not drag.
-    setAccessibleDescription(QStringLiteral("Au clavier : Alt+↑ ou Alt+↓ sur la ligne"));
 }
 
 QSize PoigneeOrdonnable::sizeHint() const

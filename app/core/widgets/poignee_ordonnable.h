@@ -9,7 +9,7 @@ class ListeOrdonnableBase;
 
 // The drag handle of one row of a ListeOrdonnable: pressing and dragging it moves its row at once
 // (no long press needed). The row's builder decides where to place it. It takes no focus: the
-// keyboard moves the row from the row itself, as its description tells.
+// keyboard moves the row from the row itself, whose description tells how.
 class PoigneeOrdonnable : public QWidget {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 #include "core/locale_francaise.h"
 #include "core/routeur.h"
 #include "core/theme.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle.h"
 #include "core/ui/texte_brut.h"
@@ -52,6 +53,7 @@ LigneMessage::LigneMessage(toolkit::ProviderContainer &conteneur, const MessageC
     : QAbstractButton(parent)
     , m_ouvrir(ouvrirRendezVous)
 {
+    accessibilite::ouvrirParEntree(this);
     setObjectName(QStringLiteral("message_%1").arg(message.id));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setFocusPolicy(ouvrirRendezVous ? Qt::StrongFocus : Qt::NoFocus);

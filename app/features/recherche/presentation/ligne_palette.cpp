@@ -5,8 +5,11 @@
 #include "core/theme.h"
 #include "core/typographie.h"
 #include "core/ui/accessibilite.h"
+#include "core/ui/retour_focus.h"
+#include "core/ui/surcouche_modale.h"
 #include "core/widgets/touche.h"
 
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -18,12 +21,61 @@ namespace {
 constexpr int kMarge = 12;
 constexpr int kIcone = 20;
 
+// An item of the palette's list, selected while highlighted (the search field keeps the keyboard,
+// as the field of a combo box does); pressed, it runs its entry.
+class LigneAccessible : public QAccessibleWidget {
+public:
+    explicit LigneAccessible(LignePalette *ligne)
+        : QAccessibleWidget(ligne, QAccessible::ListItem)
+    { }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State etat = QAccessibleWidget::state();
+        etat.selectable = true;
+        etat.selected = ligne()->surlignee();
+        if (SurcoucheModale::horsDePortee(widget()))
+            etat.disabled = true;
+        return etat;
+    }
+
+    QStringList actionNames() const override
+    {
+        if (SurcoucheModale::horsDePortee(widget()))
+            return {};
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (SurcoucheModale::horsDePortee(widget()))
+            return;
+        if (action == pressAction()) {
+            RetourFocus::noterAction(ligne());
+            ligne()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    LignePalette *ligne() const { return static_cast<LignePalette *>(widget()); }
+};
+
+QAccessibleInterface *fabriqueLigne(const QString &, QObject *objet)
+{
+    auto *ligne = qobject_cast<LignePalette *>(objet);
+    return ligne ? new LigneAccessible(ligne) : nullptr;
+}
+
+[[maybe_unused]] const bool kFabriqueLigneEnregistree = accessibilite::enregistrerFabrique(fabriqueLigne);
+
 } // namespace
 
 LignePalette::LignePalette(QWidget *parent)
     : QAbstractButton(parent)
 {
-    accessibilite::activerParClic(this);
+    accessibilite::installerFabriques();
     // The keyboard stays in the search field, which moves the highlight.
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
@@ -61,16 +113,26 @@ void LignePalette::setSurlignee(bool surlignee, bool anime)
 {
     if (anime && surlignee == m_surlignee)
         return;
+    if (surlignee != m_surlignee) {
+        // Told once the row says it: the change of state, then the selection it now is.
+        m_surlignee = surlignee;
+        QAccessible::State change;
+        change.selected = true;
+        QAccessibleStateChangeEvent etat(this, change);
+        accessibilite::signaler(etat);
+        if (surlignee) {
+            QAccessibleEvent selection(this, QAccessible::Selection);
+            accessibilite::signaler(selection);
+        }
+    }
     if (m_animation)
         m_animation->stop();
     const double arrivee = surlignee ? 1 : 0;
     if (!anime) {
-        m_surlignee = surlignee;
         m_fond = arrivee;
         update();
         return;
     }
-    m_surlignee = surlignee;
     const double depart = m_fond;
     m_animation = Animation::lancer(
         this, std::chrono::milliseconds(200), QEasingCurve::OutCubic, [this, depart, arrivee](double t) {

@@ -32,13 +32,13 @@ public:
     QSize minimumSizeHint() const override { return {0, hauteur}; }
 };
 
-// The rows and the group headers are taken from their pools as the list scrolls and filters, in
-// no order of their own: assistive technologies read them as they stand, from the top, and the
-// rows set aside last.
+// The list of the entries. The rows and the group headers are taken from their pools as the list
+// scrolls and filters, in no order of their own: assistive technologies read them as they stand,
+// from the top, and the rows set aside last.
 class ContenuListeAccessible : public QAccessibleWidget {
 public:
     explicit ContenuListeAccessible(QWidget *contenu)
-        : QAccessibleWidget(contenu)
+        : QAccessibleWidget(contenu, QAccessible::List)
     { }
 
     int childCount() const override { return int(enOrdre().size()); }
@@ -103,6 +103,7 @@ void ListePalette::afficher(std::vector<EntreePalette> entrees, int surlignee, b
         return true;
     }();
     m_entrees = std::move(entrees);
+    m_aAnnoncer = false;
     if (memes) {
         // Only the highlight moves, and the rows show it over their 200 ms.
         setSurlignee(surlignee);
@@ -125,6 +126,24 @@ void ListePalette::setSurlignee(int surlignee)
     for (LignePalette *l : m_lignes)
         if (l->isVisible())
             l->setSurlignee(l->index() == m_surlignee);
+}
+
+void ListePalette::annoncerSurlignee()
+{
+    m_aAnnoncer = m_surlignee >= 0;
+    annoncerSiPlacee();
+}
+
+void ListePalette::annoncerSiPlacee()
+{
+    if (!m_aAnnoncer)
+        return;
+    LignePalette *l = ligne(m_surlignee);
+    if (!l)
+        return;
+    m_aAnnoncer = false;
+    QAccessibleEvent evenement(l, QAccessible::Focus);
+    accessibilite::signaler(evenement);
 }
 
 void ListePalette::calculer()
@@ -239,6 +258,7 @@ void ListePalette::placer()
     }
     for (size_t i = titreLibre; i < m_titres.size(); ++i)
         m_titres[i]->hide();
+    annoncerSiPlacee();
 }
 
 void ListePalette::montrer(int index, bool versLeBas)

@@ -24,6 +24,9 @@ public:
     // show their key caps.
     void afficher(std::vector<EntreePalette> entrees, int surlignee, bool touches);
     void setSurlignee(int surlignee);
+    // Tells assistive technologies that the highlighted entry is the one the keys now stand on,
+    // as the focus moving to it would, once its row is in view.
+    void annoncerSurlignee();
 
     // Brings the entry into view, over 120 ms: its bottom edge at the end of the view when
     // `versLeBas`, its top edge at the start otherwise; nothing when it is already whole in view.
@@ -49,6 +52,7 @@ protected:
 private:
     void calculer();
     void placer();
+    void annoncerSiPlacee();
 
     std::vector<EntreePalette> m_entrees;
     // Per entry: the top of its row, and of its group header when one precedes it (else -1).
@@ -56,6 +60,8 @@ private:
     std::vector<int> m_entetes;
     int m_hauteur = 0;
     int m_surlignee = -1;
+    // The highlight is to be told once its row is placed.
+    bool m_aAnnoncer = false;
     bool m_touches = true;
     QWidget *m_contenu;
     std::vector<LignePalette *> m_lignes;

@@ -3,6 +3,7 @@
 #include "core/glyphes.h"
 #include "core/routeur.h"
 #include "core/theme.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/boutons.h"
 #include "core/ui/disposition_flux.h"
 #include "core/ui/icone_glyphe.h"
@@ -24,7 +25,6 @@
 #include "toolkit/router/router.h"
 
 #include <QEvent>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -65,6 +65,19 @@ QCoro::Task<> vendrePuisRelire(QPointer<QWidget> contexte, QPointer<QWidget> fen
     if (co_await liens_recherche::vendreFormule(cible, *conteneur, clientId, nom))
         conteneur->invalidate(ficheClientProvider(clientId));
 }
+
+// The search bar over a hairline: painted, the line is nothing assistive technologies meet.
+class BarreRecherche : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(QRect(0, height() - 1, width(), 1), couleurs(this).bordure);
+    }
+};
 
 // The footer's band: the variant surface under a hairline.
 class Pied : public QWidget {
@@ -132,9 +145,10 @@ PaletteCommandes::PaletteCommandes(
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(0);
 
-    auto *barre = new QWidget(this);
+    auto *barre = new BarreRecherche(this);
     auto *rangee = new QHBoxLayout(barre);
-    rangee->setContentsMargins(12, 8, 16, 8);
+    // Under the field, 8 of padding, then the hairline.
+    rangee->setContentsMargins(12, 8, 16, 8 + 1);
     rangee->setSpacing(8);
     m_fermer = boutons::icone(glyphes::fermer, QStringLiteral("Fermer"), barre);
     m_fermer->setObjectName(QStringLiteral("palette_fermer"));
@@ -154,11 +168,6 @@ PaletteCommandes::PaletteCommandes(
     m_champ->installEventFilter(this);
     rangee->addWidget(m_champ, 1);
     colonne->addWidget(barre);
-
-    auto *trait = new QFrame(this);
-    trait->setFrameShape(QFrame::HLine);
-    trait->setFixedHeight(1);
-    colonne->addWidget(trait);
 
     m_liste = new ListePalette(this);
     colonne->addWidget(m_liste, 1);
@@ -327,6 +336,11 @@ void PaletteCommandes::construire()
 
 void PaletteCommandes::surSaisie(const QString &texte)
 {
+    // The arrows took assistive technologies to the list: typing brings them back to the field.
+    if (std::exchange(m_lecteurSurLaListe, false)) {
+        QAccessibleEvent retour(m_champ, QAccessible::Focus);
+        accessibilite::signaler(retour);
+    }
     m_requete = texte;
     m_selection = 0;
     construire();
@@ -343,6 +357,8 @@ void PaletteCommandes::deplacer(int d)
     m_selection = ((h + d) % n + n) % n;
     construire();
     montrerSelection(h < m_selection);
+    m_liste->annoncerSurlignee();
+    m_lecteurSurLaListe = true;
 }
 
 void PaletteCommandes::montrerSelection(bool versLeBas)

@@ -33,7 +33,8 @@ class Router;
 // pages, the clients the server finds (after a pause of 300 ms in the typing, six at most) and
 // today's appointments; Up and Down move the highlight (round the ends), Enter runs it, Escape
 // closes. In the client choice of a package sale it lists only clients, and choosing one opens
-// their record, then the sale over the opener.
+// their record, then the sale over the opener. The field keeps the keyboard; to assistive
+// technologies the highlighted entry is the list's selected item, and the one the arrows stand on.
 class PaletteCommandes : public QWidget {
     Q_OBJECT
 public:
@@ -77,6 +78,8 @@ private:
     int m_surlignee = -1;
     bool m_suivi = false;
     bool m_ouverte = true;
+    // The arrows told assistive technologies that the highlighted entry holds the keys.
+    bool m_lecteurSurLaListe = false;
 
     bool m_admin = false;
     Periode m_jour;

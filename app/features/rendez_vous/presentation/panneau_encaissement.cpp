@@ -7,6 +7,7 @@
 #include "core/icones.h"
 #include "core/theme.h"
 #include "core/typographie.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/boutons.h"
 #include "core/ui/formulaire.h"
 #include "core/ui/libelle.h"
@@ -128,7 +129,7 @@ void TuileMode::checkStateSet()
     QAccessible::State etat;
     etat.checked = true;
     QAccessibleStateChangeEvent evenement(this, etat);
-    QAccessible::updateAccessibility(&evenement);
+    accessibilite::signaler(evenement);
 }
 
 void TuileMode::enterEvent(QEnterEvent *event)

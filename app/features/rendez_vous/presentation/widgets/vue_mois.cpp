@@ -6,6 +6,7 @@
 #include "core/locale_francaise.h"
 #include "core/theme.h"
 #include "core/typographie.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle.h"
 #include "core/ui/texte_brut.h"
@@ -30,26 +31,31 @@ CaseJour::CaseJour(Entrees e, QWidget *parent)
     : QAbstractButton(parent)
     , m_e(std::move(e))
 {
+    accessibilite::ouvrirParEntree(this);
     const QString date = m_e.jour.toString(Qt::ISODate);
     setObjectName(QStringLiteral("mois_") + date);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    const QLocale &fr = localeFrancaise();
-    QString nom = fr.toString(m_e.jour, QStringLiteral("dddd d MMMM"));
-    if (!m_e.rendezVous.empty())
-        nom += m_e.rendezVous.size() == 1 ? QStringLiteral(", 1 rendez-vous")
-                                          : QStringLiteral(", %1 rendez-vous").arg(m_e.rendezVous.size());
     setText(QString::number(m_e.jour.day()));
-    setAccessibleName(nom);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 
+    // Its name says what it paints: today's mark, the day, each unavailability (the whole day for
+    // those that fill it), the appointments.
+    const QLocale &fr = localeFrancaise();
+    QStringList nom{fr.toString(m_e.jour, QStringLiteral("dddd d MMMM"))};
+    if (m_e.jour == m_e.aujourdhui)
+        nom[0] = QStringLiteral("Aujourd'hui · ") + nom[0];
     QStringList titres;
     for (const Indisponibilite &i : m_e.indisponibilites) {
         titres << i.titre();
-        if (i.journeeEntiere && i.couvreTout(m_e.filtre))
-            m_bloque = true;
+        const bool remplit = i.journeeEntiere && i.couvreTout(m_e.filtre);
+        m_bloque = m_bloque || remplit;
+        nom << (remplit ? i.titre() + QStringLiteral(" toute la journée") : i.titre());
     }
+    if (!m_e.rendezVous.empty())
+        nom << QStringLiteral("%1 rendez-vous").arg(m_e.rendezVous.size());
+    setAccessibleName(nom.join(QStringLiteral(", ")));
     if (!titres.isEmpty()) {
         m_icone = new IconeGlyphe(glyphes::indisponibilite, 14, &CouleursBelvane::ardoiseTexte, this);
         m_icone->setObjectName(QStringLiteral("mois_indisponibilite_") + date);
