@@ -109,7 +109,8 @@ void TstSession::jetonRefuseEfface()
     // Signed out, which is no error.
     QVERIFY(!valeur.hasError());
     QVERIFY(valeur.hasValue() && !valeur.value());
-    QVERIFY(!banc.plateforme.secureStore.contains(kCle));
+    // The session ends at once; the key store's erase follows.
+    QTRY_VERIFY_WITH_TIMEOUT(!banc.plateforme.secureStore.contains(kCle), 5000);
     // Not read again: the store said there is no token.
     banc.plateforme.secureStore.insert(kCle, QStringLiteral("ailleurs"));
     const auto relu = attendre(banc.conteneur->read(jetonStockageProvider)->lire());
@@ -193,7 +194,7 @@ void TstSession::un401SurUneRequeteAvecLeJetonMeneALaConnexion()
     QVERIFY(resultat.exception);
     QCOMPARE(banc.serveur.derniere().entete("Authorization"), QByteArray("Bearer jeton-7"));
     QCOMPARE(routeur->location(), QStringLiteral("/connexion"));
-    QVERIFY(!banc.plateforme.secureStore.contains(kCle));
+    QTRY_VERIFY_WITH_TIMEOUT(!banc.plateforme.secureStore.contains(kCle), 5000);
     QVERIFY(!banc.valeurSession().value());
 }
 
