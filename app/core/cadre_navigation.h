@@ -89,6 +89,10 @@ private:
     void ouvrir(const QString &chemin);
     void ouvrirPalette();
     void prendreFocus();
+    // After a navigation: the page shown takes the keyboard when it was pushed, or when the
+    // keyboard has lost its place.
+    void apresNavigation();
+    bool clavierPerdu() const;
     // A page of the router's stack covered by a pushed one notes the control that opened it, and
     // gives it the keyboard back when it shows again.
     void retenirFocusPage(QWidget *page);
@@ -112,6 +116,7 @@ private:
     // Read at the first page given, once the router stands; never read while it goes away.
     std::weak_ptr<toolkit::router::Router> m_routeur;
     std::vector<std::pair<QPointer<QWidget>, RetourFocus>> m_focusPages;
+    QPointer<QWidget> m_pageAffichee;
     bool m_admin = false;
     bool m_large = false;
     bool m_etendu = false;
