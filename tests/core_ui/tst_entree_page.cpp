@@ -327,6 +327,28 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), b.trouver(QStringLiteral("premier_champ")));
     }
 
+    // The rail, built after the page it stands beside, comes before it, from its search at the top
+    // down to the account; the page's first control follows, and the page is read after the rail.
+    void railAvantLaPage()
+    {
+        Banc b;
+        QVERIFY(b.demarrer());
+        QWidget *recherche = b.trouver(QStringLiteral("barre_rechercher"));
+        QVERIFY(recherche);
+        QStringList attendus;
+        for (const char *cle : {"navigation_accueil", "navigation_agenda", "navigation_clients",
+                 "navigation_catalogue", "navigation_chiffre_affaires", "navigation_campagnes",
+                 "navigation_reglages", "bouton_compte", "essai_avant"})
+            attendus << QString::fromLatin1(cle);
+        QCOMPARE(parTab(recherche, int(attendus.size())), attendus);
+
+        QList<QObject *> lus;
+        for (QAccessibleInterface *i : arbre::montres(b.fenetre.get()))
+            lus << i->object();
+        QVERIFY(lus.indexOf(recherche) >= 0
+            && lus.indexOf(recherche) < lus.indexOf(b.trouver(QStringLiteral("essai"))));
+    }
+
     // A button that hides itself once pressed, in a page still shown: the keyboard goes to the next
     // control, not to the frame (a nameless container of the whole window).
     void controleQuiSeCache()
