@@ -449,7 +449,8 @@ void CadreNavigation::showEvent(QShowEvent *event)
 
 void CadreNavigation::prendreFocus()
 {
-    // The first the frame shows after the sign-in: the page takes the keyboard.
+    // Shown for the first time (after the sign-in): the page takes the keyboard, unless a control
+    // of the frame has it already.
     QWidget *focus = QApplication::focusWidget();
     if (focus && focus != this && isAncestorOf(focus) && focus->isVisible())
         return;

@@ -42,8 +42,10 @@ struct DestinationNavigation {
 // the page over a bottom bar. It catches the keyboard shortcuts: its global map (palette, new
 // appointment, new client, sections by Cmd+digit, help, back) first, then the active page scope
 // of its registry. Shortcuts that need Ctrl, Alt or Cmd act even from a text field; plain keys
-// reach the frame only when the focused control leaves them. A page covered by a pushed page gives
-// the keyboard back to the control of it that opened the pushed one, when it shows again.
+// reach the frame only when the focused control leaves them. A page pushed, or shown when the
+// keyboard has lost its place (the sign-in, the page that had it gone), takes the keyboard where it
+// enters (entree_page); a page covered by a pushed page gives the keyboard back to the control of
+// it that opened the pushed one, when it shows again.
 class CadreNavigation : public toolkit::router::FrameWidget {
     Q_OBJECT
 public:
