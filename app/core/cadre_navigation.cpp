@@ -12,7 +12,10 @@
 #include "core/raccourcis/registre_raccourcis.h"
 #include "core/routeur.h"
 #include "core/theme.h"
+#include "core/ui/accessibilite.h"
+#include "core/ui/entree_page.h"
 #include "core/ui/largeur_fenetre.h"
+#include "core/ui/surcouche_modale.h"
 #include "features/auth/data/session_controleur.h"
 
 #include "toolkit/async/launch.h"
@@ -268,6 +271,10 @@ void CadreNavigation::reconstruire()
         rangeeCompte->addWidget(new BoutonCompte(m_conteneur, etendu, barreCompte), 0, Qt::AlignHCenter);
         colonne->addWidget(barreCompte);
         m_grille->addWidget(lateral, 0, 0, 2, 1);
+        // Read and reached before the page, from its search at the top down to the account, as
+        // painted: built after the page, it would come after it.
+        lateral->stackUnder(m_zonePage);
+        accessibilite::ordonnerTabulation(lateral);
         m_lateral = lateral;
     } else {
         auto *barre = new Surface(Qt::TopEdge, nullptr);
@@ -338,27 +345,58 @@ void CadreNavigation::ouvrirPalette()
 
 void CadreNavigation::setChild(QWidget *child)
 {
-    if (m_routeur.expired())
-        m_routeur = m_conteneur.read(routerProvider);
+    if (m_routeur.expired()) {
+        const std::shared_ptr<toolkit::router::Router> routeur = m_conteneur.read(routerProvider);
+        m_routeur = routeur;
+        // Once every frame shows what the navigation leads to.
+        connect(routeur.get(), &toolkit::router::Router::locationChanged, this,
+            &CadreNavigation::apresNavigation);
+    }
     m_dispositionPage->addWidget(child);
     child->show();
-    if (!m_focusPris || !isVisible())
+}
+
+void CadreNavigation::apresNavigation()
+{
+    const std::shared_ptr<toolkit::router::Router> routeur = m_routeur.lock();
+    if (!routeur)
         return;
-    // The keyboard that the previous page held (kept here meanwhile) goes on to the new one.
-    if (QApplication::focusWidget() == this)
-        child->setFocus(Qt::OtherFocusReason);
-    else
-        prendreFocus();
+    QWidget *page = routeur->currentPage();
+    const bool nouvelle = page != m_pageAffichee;
+    m_pageAffichee = page;
+    if (!m_focusPris || !isVisible() || !page || !isAncestorOf(page) || !page->isVisible()
+        || SurcoucheModale::auDessus(window()))
+        return;
+    // A page pushed over another takes the keyboard; another page takes it when nothing shown has
+    // it (the page that had it has gone, the frame holds it meanwhile); else it stays where the
+    // user has it (the rail, the list beside a record).
+    const bool poussee = nouvelle && routeur->lastChange() == toolkit::router::Router::Change::push;
+    if (poussee || clavierPerdu())
+        entree_page::entrer(page);
+}
+
+bool CadreNavigation::clavierPerdu() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus->window() != window())
+        focus = window()->focusWidget();
+    return !focus || focus == this || focus->isWindow() || !focus->isVisible();
 }
 
 bool CadreNavigation::focusNextPrevChild(bool next)
 {
     // The page that held the keyboard is being set aside: the frame keeps it for the page that
-    // comes next, rather than Qt handing it to the next control (the rail's search).
+    // comes next, rather than Qt handing it to the next control (the rail's search). A control that
+    // hides itself in a page still shown (a button that has done its work) hands it to the next.
     const QWidget *focus = QApplication::focusWidget();
     if (focus && m_zonePage && m_zonePage->isAncestorOf(focus) && !focus->isVisible()) {
-        setFocus(Qt::OtherFocusReason);
-        return true;
+        bool misDeCote = toolkit::router::Router::isPage(focus);
+        for (const QWidget *w = focus->parentWidget(); w && w != m_zonePage; w = w->parentWidget())
+            misDeCote = misDeCote || w->isHidden();
+        if (misDeCote) {
+            setFocus(Qt::OtherFocusReason);
+            return true;
+        }
     }
     return FrameWidget::focusNextPrevChild(next);
 }
@@ -411,8 +449,16 @@ void CadreNavigation::showEvent(QShowEvent *event)
 
 void CadreNavigation::prendreFocus()
 {
+    // Shown for the first time (after the sign-in): the page takes the keyboard, unless a control
+    // of the frame has it already.
     QWidget *focus = QApplication::focusWidget();
-    if (!focus || !(focus == this || isAncestorOf(focus)) || !focus->isVisible())
+    if (focus && focus != this && isAncestorOf(focus) && focus->isVisible())
+        return;
+    const std::shared_ptr<toolkit::router::Router> routeur = m_routeur.lock();
+    QWidget *page = routeur ? routeur->currentPage() : nullptr;
+    if (page && isAncestorOf(page) && page->isVisible())
+        entree_page::entrer(page);
+    else
         setFocus(Qt::OtherFocusReason);
 }
 

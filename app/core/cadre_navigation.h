@@ -42,8 +42,10 @@ struct DestinationNavigation {
 // the page over a bottom bar. It catches the keyboard shortcuts: its global map (palette, new
 // appointment, new client, sections by Cmd+digit, help, back) first, then the active page scope
 // of its registry. Shortcuts that need Ctrl, Alt or Cmd act even from a text field; plain keys
-// reach the frame only when the focused control leaves them. A page covered by a pushed page gives
-// the keyboard back to the control of it that opened the pushed one, when it shows again.
+// reach the frame only when the focused control leaves them. A page pushed, or shown when the
+// keyboard has lost its place (the sign-in, the page that had it gone), takes the keyboard where it
+// enters (entree_page); a page covered by a pushed page gives the keyboard back to the control of
+// it that opened the pushed one, when it shows again.
 class CadreNavigation : public toolkit::router::FrameWidget {
     Q_OBJECT
 public:
@@ -89,6 +91,10 @@ private:
     void ouvrir(const QString &chemin);
     void ouvrirPalette();
     void prendreFocus();
+    // After a navigation: the page shown takes the keyboard when it was pushed, or when the
+    // keyboard has lost its place.
+    void apresNavigation();
+    bool clavierPerdu() const;
     // A page of the router's stack covered by a pushed one notes the control that opened it, and
     // gives it the keyboard back when it shows again.
     void retenirFocusPage(QWidget *page);
@@ -112,6 +118,7 @@ private:
     // Read at the first page given, once the router stands; never read while it goes away.
     std::weak_ptr<toolkit::router::Router> m_routeur;
     std::vector<std::pair<QPointer<QWidget>, RetourFocus>> m_focusPages;
+    QPointer<QWidget> m_pageAffichee;
     bool m_admin = false;
     bool m_large = false;
     bool m_etendu = false;

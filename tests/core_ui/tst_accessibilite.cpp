@@ -207,8 +207,9 @@ std::vector<toolkit::router::RouteModule> routesDesSurfaces(toolkit::ProviderCon
                 QStringLiteral("/essai/detail"), [](const toolkit::router::RouteState &) {
                     auto *page = new QWidget;
                     page->setObjectName(QStringLiteral("essai_detail"));
-                    auto *champ = new QLineEdit(page);
-                    champ->setAccessibleName(QStringLiteral("Remarque"));
+                    // A button: the keyboard enters a page on its first field, where Escape
+                    // edits rather than goes back.
+                    new QPushButton(QStringLiteral("Remarque"), page);
                     return page;
                 }));
     }};

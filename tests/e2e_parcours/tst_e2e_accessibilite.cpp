@@ -2,12 +2,15 @@
 // pixels: every destination of the rail and every entry of the settings reached through their
 // accessibility action, none of them showing a control that acts without a name; then the offer to
 // archive a service, during which the page under it is out of reach, archiving the service it was
-// asked about.
+// asked about; then, with the keys alone, a walk where the keyboard never falls to the window: the
+// sign-in, the agenda's filter and "Aujourd'hui", an appointment and a new one opened, an empty day
+// opened from the week, a client's form, a day of the revenue.
 
 #include "banc_parcours.h"
 
 #include "core/ui/surcouche_modale.h"
 #include "features/institut/presentation/widgets/ligne_reglage.h"
+#include "features/rendez_vous/presentation/widgets/grille_horaire.h"
 
 #include "support/arbre_accessible.h"
 
@@ -51,6 +54,73 @@ class TstE2eAccessibilite : public QObject {
                              o ? o->objectName() : QString());
         }
         return liste;
+    }
+
+    // The control that has the keyboard, the window's own holder while no window is active (a
+    // menu closed on the offscreen platform).
+    QWidget *clavier() const
+    {
+        QWidget *focus = QApplication::focusWidget();
+        return focus ? focus : fenetre()->focusWidget();
+    }
+    bool activer()
+    {
+        fenetre()->activateWindow();
+        return QTest::qWaitForWindowActive(fenetre());
+    }
+    // The keyboard is on a control or page of the window that says what it is, not on the frame
+    // nor on a nameless container: "quoi" tells the step when it is not.
+    bool clavierNomme(const QString &quoi, QString &echec)
+    {
+        QWidget *focus = clavier();
+        QAccessibleInterface *lu = focus ? arbre::interfaceDe(focus) : nullptr;
+        if (lu && !lu->text(QAccessible::Name).trimmed().isEmpty()
+            && focus->objectName() != QLatin1String("cadre_navigation"))
+            return true;
+        echec = quoi + QStringLiteral(": ")
+            + (focus ? QString::fromLatin1(focus->metaObject()->className()) + u' ' + focus->objectName()
+                     : QStringLiteral("nothing"));
+        return false;
+    }
+    // Tab (Shift+Tab when `arriere`) until the control that `cherche` accepts has the keyboard,
+    // at most `n` times.
+    bool tabJusqua(const std::function<bool(QWidget *)> &cherche, int n = 120, bool arriere = false)
+    {
+        for (int i = 0; i < n && clavier(); ++i) {
+            if (cherche(clavier()))
+                return true;
+            QTest::keyClick(clavier(), arriere ? Qt::Key_Backtab : Qt::Key_Tab,
+                arriere ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+        return clavier() && cherche(clavier());
+    }
+    bool tabJusqua(const QString &cle, int n = 120, bool arriere = false)
+    {
+        return tabJusqua([&cle](QWidget *w) { return w->objectName() == cle; }, n, arriere);
+    }
+    void touche(Qt::Key cle, Qt::KeyboardModifiers modificateurs = {})
+    {
+        QTest::keyClick(clavier() ? clavier() : fenetre(), cle, modificateurs);
+    }
+    // Chooses the entry of the practitioner filter's menu whose text begins so, with the keys.
+    bool choisirPraticien(const QString &debut)
+    {
+        touche(Qt::Key_Space);
+        QMenu *menu = nullptr;
+        if (!QTest::qWaitFor(
+                [&] { return (menu = m_b->trouver<QMenu>(QStringLiteral("agenda_filtre_praticien"))); },
+                3000))
+            return false;
+        QAction *cible = nullptr;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator() && a->text().startsWith(debut) && !cible)
+                cible = a;
+        if (!cible)
+            return false;
+        for (int i = 0; i < 20 && menu->activeAction() != cible; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        return QTest::qWaitFor([&] { return !menu->isVisible(); }, 3000) && activer();
     }
 
 private slots:
@@ -133,6 +203,8 @@ private slots:
         QVERIFY2(ecrits.isEmpty(), qPrintable(ecrits.join(u'\n')));
     }
 
+    void auClavier();
+
     // Services the sample data uses cannot be deleted: their bins lead to the offer to archive.
     void archiverCeQuiEstNomme()
     {
@@ -175,6 +247,160 @@ private slots:
         QVERIFY2(vers(QStringLiteral("DELETE|PUT"), idMassage) == 0, qPrintable(requetes.join(u'\n')));
     }
 };
+
+// Items of the walk, one after the other, with the keys alone.
+void TstE2eAccessibilite::auClavier()
+{
+    QString echec;
+    // Signed out, then in again at the keyboard: the home page has it, not the frame.
+    QVERIFY(m_b->choisirDansMenuCompte(QStringLiteral("compte_deconnexion")));
+    QVERIFY(m_b->attendreLieu(QStringLiteral("/connexion")));
+    QVERIFY(activer());
+    QVERIFY(
+        QTest::qWaitFor([&] { return m_b->present(QStringLiteral("connexion_email")) && clavier(); }, 5000));
+    QVERIFY(tabJusqua(QStringLiteral("connexion_email"), 10));
+    QTest::keyClicks(clavier(), QStringLiteral("admin@belvane.test"));
+    QVERIFY(tabJusqua(QStringLiteral("connexion_mot_de_passe"), 5));
+    QTest::keyClicks(clavier(), QStringLiteral("belvane-admin"));
+    touche(Qt::Key_Return);
+    QVERIFY(m_b->attendreLieu(QStringLiteral("/")));
+    QVERIFY(QTest::qWaitFor([&] { return m_b->charge(); }, 15000));
+    QVERIFY2(clavierNomme(QStringLiteral("après la connexion"), echec), qPrintable(echec));
+    QVERIFY(m_b->trouver(QStringLiteral("cadre_navigation"))->isAncestorOf(clavier()));
+
+    // The agenda: a practitioner, then every one again, chosen in the filter's menu.
+    touche(Qt::Key_2, Qt::ControlModifier);
+    QVERIFY(m_b->attendreLieu(QStringLiteral("/agenda")));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return m_b->charge() && m_b->present(QStringLiteral("agenda_filtre_praticien_bouton")); },
+        15000));
+    QVERIFY2(clavierNomme(QStringLiteral("l'agenda ouvert"), echec), qPrintable(echec));
+    QVERIFY(tabJusqua(QStringLiteral("agenda_filtre_praticien_bouton")));
+    QWidget *filtre = clavier();
+    for (const QString &choix : {QStringLiteral("Claire"), QStringLiteral("Tous les praticiens")}) {
+        QVERIFY2(choisirPraticien(choix), qPrintable(choix));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return arbre::interfaceDe(filtre)->text(QAccessible::Name).endsWith(choix); }, 5000));
+        QCOMPARE(clavier(), filtre);
+    }
+
+    // "Aujourd'hui", away from the current period, hides once pressed: "Période suivante" has it.
+    QVERIFY(tabJusqua(QStringLiteral("periode_suivante"), 20, true));
+    touche(Qt::Key_Space);
+    QVERIFY(QTest::qWaitFor([&] { return m_b->present(QStringLiteral("agenda_aujourdhui")); }, 5000));
+    QVERIFY(tabJusqua(QStringLiteral("agenda_aujourdhui"), 5, true));
+    touche(Qt::Key_Space);
+    QVERIFY(!m_b->present(QStringLiteral("agenda_aujourdhui")));
+    QCOMPARE(clavier()->objectName(), QStringLiteral("periode_suivante"));
+
+    // The week, a day that holds nothing (from this week on), its header pressed: the day's view
+    // has the keyboard, named after the day.
+    touche(Qt::Key_S);
+    QWidget *enteteVide = nullptr;
+    for (int semaine = 0; semaine < 26 && !enteteVide; ++semaine) {
+        QVERIFY(QTest::qWaitFor(
+            [&] { return m_b->charge() && m_b->trouver<GrilleHoraire>(QStringLiteral("grille_horaire")); },
+            15000));
+        QTest::qWait(50);
+        auto *grille = m_b->trouver<GrilleHoraire>(QStringLiteral("grille_horaire"));
+        const GrilleHoraire::Entrees &entrees = grille->entrees();
+        for (const QDate &jour : entrees.jours) {
+            const bool occupe = std::any_of(entrees.rendezVous.begin(), entrees.rendezVous.end(),
+                                    [&](const RendezVous &r) { return r.debut.toLocalTime().date() == jour; })
+                || std::any_of(entrees.indisponibilites.begin(), entrees.indisponibilites.end(),
+                    [&](const Indisponibilite &i) { return i.touche(jour); });
+            if (!occupe && !enteteVide)
+                enteteVide = m_b->trouver(QStringLiteral("grille_jour_") + jour.toString(Qt::ISODate));
+        }
+        if (!enteteVide) {
+            QVERIFY(tabJusqua(QStringLiteral("periode_suivante"), 300, true));
+            touche(Qt::Key_Space);
+        }
+    }
+    QVERIFY(enteteVide);
+    const QString enteteCle = enteteVide->objectName();
+    QVERIFY(tabJusqua(enteteCle, 200));
+    touche(Qt::Key_Space);
+    QVERIFY(QTest::qWaitFor([&] { return m_b->charge() && !m_b->present(enteteCle); }, 15000));
+    QCOMPARE(arbre::interfaceDe(clavier())->text(QAccessible::Name),
+        m_b->trouver(QStringLiteral("agenda_periode"))->accessibleName());
+
+    // Back to the week and the first block there is: Enter opens the appointment, which has the
+    // keyboard, named after its heading; Escape brings it back to the block.
+    QWidget *bloc = nullptr;
+    for (int semaine = 0; semaine < 26 && !bloc; ++semaine) {
+        touche(semaine == 0 ? Qt::Key_S : Qt::Key_Left);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return m_b->charge() && m_b->trouver<GrilleHoraire>(QStringLiteral("grille_horaire")); },
+            15000));
+        QTest::qWait(50);
+        for (QWidget *w : m_b->tous())
+            if (w->objectName().startsWith(QLatin1String("bloc_rendez_vous_")) && !bloc)
+                bloc = w;
+    }
+    QVERIFY(bloc);
+    const QString blocCle = bloc->objectName();
+    QVERIFY(tabJusqua(blocCle, 300));
+    touche(Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return m_b->location().startsWith(QLatin1String("/agenda/")) && m_b->charge(); }, 15000));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return arbre::interfaceDe(clavier())->text(QAccessible::Name) == QLatin1String("Rendez-vous");
+        },
+        5000));
+    QCOMPARE(arbre::interfaceDe(clavier())->role(), QAccessible::Pane);
+    touche(Qt::Key_Escape);
+    QVERIFY(m_b->attendreLieu(QStringLiteral("/agenda")));
+    QVERIFY(QTest::qWaitFor([&] { return clavier() && clavier()->objectName() == blocCle; }, 5000));
+
+    // A new appointment: its form has the keyboard, named once its data has come.
+    touche(Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(
+        QTest::qWaitFor([&] { return m_b->location().startsWith(QLatin1String("/agenda/nouveau")); }, 5000));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return m_b->charge()
+                && arbre::interfaceDe(clavier())->text(QAccessible::Name)
+                == QLatin1String("Nouveau rendez-vous");
+        },
+        15000));
+    touche(Qt::Key_Escape);
+    QVERIFY(m_b->attendreLieu(QStringLiteral("/agenda")));
+
+    // A client's record, then its "Modifier": the form opens on "Prénom".
+    touche(Qt::Key_3, Qt::ControlModifier);
+    QVERIFY(m_b->attendreLieu(QStringLiteral("/clients")));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return m_b->charge() && m_b->present(QStringLiteral("clients_recherche")); }, 15000));
+    QVERIFY(tabJusqua([](QWidget *w) {
+        return w->objectName().startsWith(QLatin1String("client_")) && qobject_cast<QAbstractButton *>(w);
+    }));
+    touche(Qt::Key_Space);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return m_b->charge() && m_b->present(QStringLiteral("client_modifier")); }, 15000));
+    QVERIFY(tabJusqua(QStringLiteral("client_modifier")));
+    touche(Qt::Key_Space);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return m_b->location().endsWith(QLatin1String("/modifier")) && m_b->charge(); }, 15000));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return clavier() && clavier()->objectName() == QLatin1String("client_prenom"); }, 5000));
+
+    // The revenue by month, a day's bar pressed: the day's view has the keyboard, named after it.
+    touche(Qt::Key_6, Qt::ControlModifier);
+    QVERIFY(m_b->attendreLieu(QStringLiteral("/chiffre-affaires")));
+    QVERIFY(
+        QTest::qWaitFor([&] { return m_b->charge() && m_b->present(QStringLiteral("ca_periode")); }, 15000));
+    touche(Qt::Key_M);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return m_b->charge() && m_b->present(QStringLiteral("ca_graphique")); }, 15000));
+    QVERIFY(tabJusqua([](QWidget *w) { return w->objectName().startsWith(QLatin1String("ca_barre_")); }));
+    touche(Qt::Key_Space);
+    QVERIFY(QTest::qWaitFor([&] { return m_b->charge(); }, 15000));
+    QCOMPARE(arbre::interfaceDe(clavier())->text(QAccessible::Name),
+        m_b->trouver(QStringLiteral("ca_periode"))->accessibleName());
+    QCOMPARE(arbre::interfaceDe(clavier())->role(), QAccessible::Pane);
+}
 
 QTEST_MAIN(TstE2eAccessibilite)
 

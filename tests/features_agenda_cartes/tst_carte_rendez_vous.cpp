@@ -116,8 +116,6 @@ private slots:
         QCOMPARE(b.trouver(QStringLiteral("glisser_rendez_vous_12")) != nullptr, carte->glissable());
     }
 
-    // Dragged less than 0.35 of its width it springs back and sends nothing; past it, it marks the
-    // appointment done and still slides back.
     // In the hour the clocks repeat, two cards that read 02:30 say which is which (under their times,
     // and to assistive technologies); any other time says nothing more.
     void heureRepetee_data()
@@ -125,11 +123,11 @@ private slots:
         QTest::addColumn<QDateTime>("debut");
         QTest::addColumn<QString>("horaire");
         QTest::newRow("jour ordinaire")
-            << QDateTime(QDate(2027, 10, 30), QTime(8, 0), Qt::UTC) << "10:00 à 10:45";
+            << QDateTime(QDate(2027, 10, 30), QTime(8, 0), Qt::UTC) << "samedi 30 octobre, 10:00 à 10:45";
         QTest::newRow("02:30, la première")
-            << QDateTime(QDate(2027, 10, 31), QTime(0, 30), Qt::UTC) << "02:30 (heure d'été) à 02:15";
+            << QDateTime(QDate(2027, 10, 31), QTime(0, 30), Qt::UTC) << "dimanche 31 octobre, 02:30 (heure d'été) à 02:15";
         QTest::newRow("02:30, la seconde")
-            << QDateTime(QDate(2027, 10, 31), QTime(1, 30), Qt::UTC) << "02:30 (heure d'hiver) à 03:15";
+            << QDateTime(QDate(2027, 10, 31), QTime(1, 30), Qt::UTC) << "dimanche 31 octobre, 02:30 (heure d'hiver) à 03:15";
     }
     void heureRepetee()
     {
@@ -146,6 +144,8 @@ private slots:
         QCOMPARE(surface->accessibleName(), r.clientNomComplet() + QStringLiteral(", ") + horaire);
     }
 
+    // Dragged less than 0.35 of its width it springs back and sends nothing; past it, it marks the
+    // appointment done and still slides back.
     void glisser_data()
     {
         QTest::addColumn<double>("part");

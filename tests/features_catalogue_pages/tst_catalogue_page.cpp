@@ -186,6 +186,8 @@ private slots:
     void supprimer();
     void supprimerUnForfait();
     void archiverCeQuiEstNomme();
+    void ajouterApresLaListe_data();
+    void ajouterApresLaListe();
 };
 
 void TstCataloguePage::ongletsEtBoutonFlottant()
@@ -601,6 +603,50 @@ void TstCataloguePage::archiverCeQuiEstNomme()
     QCOMPARE(banc.serveur.requetes("DELETE", cheminPrestations + QStringLiteral("/2")).size(), 0);
     // Closed, the page is within reach again.
     QTRY_VERIFY(arbre::controle(fenetre, QStringLiteral("Supprimer « Massage »")));
+}
+
+void TstCataloguePage::ajouterApresLaListe_data()
+{
+    QTest::addColumn<int>("onglet");
+    QTest::addColumn<QString>("archivee");
+    QTest::addColumn<QString>("bouton");
+    QTest::newRow("prestations") << 0 << "prestation_9"
+                                 << "Nouvelle prestation";
+    QTest::newRow("forfaits") << 1 << "formule_29"
+                              << "Nouveau forfait";
+}
+
+// On each tab, Tab goes from the tabs through the list, its archived rows included, to the button
+// floating at its bottom: the list, read once it came, and its archived rows, built again when the
+// window takes its width, came after it.
+void TstCataloguePage::ajouterApresLaListe()
+{
+    QFETCH(int, onglet);
+    QFETCH(QString, archivee);
+    QFETCH(QString, bouton);
+    BancCatalogue banc;
+    banc.ouvrir();
+    if (onglet == 1) {
+        banc.onglet(1);
+        QTRY_VERIFY(banc.trouver(QStringLiteral("formule_20")));
+    }
+    QTRY_VERIFY(banc.trouver(archivee));
+    banc.vue->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(banc.vue.get()));
+    QWidget *liste = banc.trouver(QStringLiteral("catalogue_liste"));
+    banc.trouver(QStringLiteral("catalogue_onglets"))->setFocus(Qt::TabFocusReason);
+    QStringList parcourus;
+    for (int i = 0; i < 40 && QApplication::focusWidget()->objectName() != QLatin1String("catalogue_ajouter");
+         ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        parcourus << focus->objectName();
+        QVERIFY2(focus == liste || liste->isAncestorOf(focus)
+                || focus->objectName() == QLatin1String("catalogue_ajouter"),
+            qPrintable(parcourus.join(u' ')));
+    }
+    QVERIFY2(parcourus.contains(archivee), qPrintable(parcourus.join(u' ')));
+    QCOMPARE(arbre::interfaceDe(QApplication::focusWidget())->text(QAccessible::Name), bouton);
 }
 
 QTEST_MAIN(TstCataloguePage)

@@ -1,4 +1,5 @@
 #include "serveur_chiffre_affaires.h"
+#include "support/arbre_accessible.h"
 #include "support/banc_application.h"
 #include "support/gestes.h"
 
@@ -327,6 +328,37 @@ private slots:
         QVERIFY(b.uniteChoisie("jour"));
         QTRY_VERIFY(b.pret());
         QVERIFY(!b.trouver(QStringLiteral("ca_evolution")));
+    }
+
+    // Space on a bar opens its day: the bar goes with the view it was in, and the view that
+    // replaces it keeps the keyboard, named after the period it shows, while its figures load and
+    // after. "Aujourd'hui", which hides on the current period, hands it to "Période suivante".
+    void clavierDansLeGraphique()
+    {
+        BancCA b;
+        b.caractere('m');
+        QTRY_VERIFY(b.trouver(QStringLiteral("ca_barre_2024-05-02")));
+        QWidget *barre = b.trouver(QStringLiteral("ca_barre_2024-05-02"));
+        barre->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(barre, Qt::Key_Space);
+        QCOMPARE(b.titre(), QStringLiteral("Jeudi 2 mai 2024"));
+        const auto nommeCommeLaPeriode = [&b] {
+            QWidget *focus = QApplication::focusWidget();
+            QAccessibleInterface *lu = focus ? arbre::interfaceDe(focus) : nullptr;
+            return lu && lu->text(QAccessible::Name) == b.titre() && lu->role() == QAccessible::Pane
+                && lu->state().focused;
+        };
+        QVERIFY(nommeCommeLaPeriode());
+        QTRY_VERIFY(b.pret());
+        QVERIFY(nommeCommeLaPeriode());
+
+        QWidget *aujourdhui = b.trouver(QStringLiteral("ca_aujourdhui"));
+        QVERIFY(aujourdhui);
+        aujourdhui->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(aujourdhui, Qt::Key_Space);
+        QCOMPARE(b.titre(), QStringLiteral("Vendredi 3 mai 2024"));
+        QVERIFY(!aujourdhui->isVisible());
+        QCOMPARE(QApplication::focusWidget(), b.trouver(QStringLiteral("periode_suivante")));
     }
 
     // The heading counts the period's payments; rows show when, for whom and how; "Afficher plus"

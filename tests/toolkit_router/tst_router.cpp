@@ -327,6 +327,34 @@ private slots:
         QVERIFY(router->currentPage() != appointment.data());
     }
 
+    // A listener of locationChanged reads what the navigation did; what the router built is known
+    // as a page (its error page included), a frame is not.
+    void listenersReadTheChangeAndThePages()
+    {
+        start(Session::Admin);
+        QList<Router::Change> changes;
+        connect(router.get(), &Router::locationChanged, this, [&] { changes << router->lastChange(); });
+        router->go(QStringLiteral("/agenda"));
+        router->push(QStringLiteral("/agenda/12"));
+        router->replace(QStringLiteral("/agenda/13"));
+        router->pop();
+        harness->session = Session::SignedOut;
+        router->refresh();
+        QCOMPARE(changes,
+            (QList<Router::Change>{Router::Change::go, Router::Change::push, Router::Change::replace,
+                Router::Change::pop, Router::Change::refresh}));
+        QVERIFY(Router::isPage(router->currentPage()));
+
+        harness->session = Session::Admin;
+        router->go(QStringLiteral("/agenda/12"));
+        for (QWidget *page : router->pages())
+            QVERIFY(Router::isPage(page));
+        QVERIFY(!Router::isPage(router->frame(QStringLiteral("navigation"))));
+        router->go(QStringLiteral("/nulle-part"));
+        QCOMPARE(router->currentPage()->objectName(), QStringLiteral("router_error"));
+        QVERIFY(Router::isPage(router->currentPage()));
+    }
+
     void replaceTakesTheTopPlace()
     {
         start(Session::Admin);

@@ -17,6 +17,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcRouter, "toolkit.router")
 
+// Set on every page the router builds, before anything shows it.
+constexpr char kPageProperty[] = "toolkit_router_page";
+
 // Runs a builder or a redirect: whatever it throws is logged and turned into "nothing", so that
 // no error leaves the router into the event loop.
 template <class F> auto guarded(const char *what, F &&call) -> std::optional<decltype(call())>
@@ -60,6 +63,11 @@ Router::Router(RouteTable table, const QString &initialLocation, QObject *parent
     m_table.compile();
 }
 
+bool Router::isPage(const QObject *widget)
+{
+    return widget && widget->property(kPageProperty).toBool();
+}
+
 Router::~Router()
 {
     m_pending.clear();
@@ -80,17 +88,26 @@ void Router::start()
 
 void Router::go(const QString &location)
 {
-    run([this, location] { applyGo(resolve(location)); });
+    run([this, location] {
+        m_lastChange = Change::go;
+        applyGo(resolve(location));
+    });
 }
 
 void Router::push(const QString &location)
 {
-    run([this, location] { applyPush(resolve(location), false); });
+    run([this, location] {
+        m_lastChange = Change::push;
+        applyPush(resolve(location), false);
+    });
 }
 
 void Router::replace(const QString &location)
 {
-    run([this, location] { applyPush(resolve(location), true); });
+    run([this, location] {
+        m_lastChange = Change::replace;
+        applyPush(resolve(location), true);
+    });
 }
 
 void Router::pop()
@@ -98,6 +115,7 @@ void Router::pop()
     run([this] {
         if (m_stack.size() < 2)
             return;
+        m_lastChange = Change::pop;
         QWidget *top = m_stack.back().page;
         m_stack.pop_back();
         discard(top);
@@ -108,6 +126,7 @@ void Router::pop()
 void Router::refresh()
 {
     run([this] {
+        m_lastChange = Change::refresh;
         if (!m_stack.empty())
             recheck();
     });
@@ -290,6 +309,7 @@ void Router::build(Entry &entry)
     }
     if (page == nullptr)
         page = buildErrorPage(entry.state);
+    page->setProperty(kPageProperty, true);
     park(page);
     entry.page = page;
 }

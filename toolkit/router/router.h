@@ -41,9 +41,15 @@ class RouterView;
 class Router : public QObject {
     Q_OBJECT
 public:
+    // What a navigation did: the operation that ran last.
+    enum class Change { go, push, pop, replace, refresh };
+
     explicit Router(
         RouteTable table, const QString &initialLocation = QStringLiteral("/"), QObject *parent = nullptr);
     ~Router() override;
+
+    // Whether `widget` is a page that a router built (one of its routes', or its error page).
+    static bool isPage(const QObject *widget);
 
     // Goes to the initial location unless a navigation already happened; a RouterView calls it.
     void start();
@@ -63,6 +69,9 @@ public:
     QList<QWidget *> pages() const;
     // The live frame of that name, if navigation is inside it or a page below is.
     FrameWidget *frame(const QString &name) const;
+    // The operation of the last navigation that ran (go for the start); a listener of
+    // locationChanged reads there whether the page came over the one before (push) or in its place.
+    Change lastChange() const { return m_lastChange; }
 
 signals:
     // After every navigation that changed the location or the top page.
@@ -106,6 +115,7 @@ private:
     bool m_running = false;
     QString m_lastLocation;
     QPointer<QWidget> m_lastPage;
+    Change m_lastChange = Change::go;
 };
 
 } // namespace toolkit::router

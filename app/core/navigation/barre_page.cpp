@@ -4,6 +4,7 @@
 #include "core/navigation/bouton_recherche.h"
 #include "core/routeur.h"
 #include "core/ui/boutons.h"
+#include "core/ui/entree_page.h"
 #include "core/ui/libelle.h"
 
 #include "toolkit/providers/provider_container.h"
@@ -72,6 +73,7 @@ BarrePage::BarrePage(
     rangee->addWidget(m_retour);
     m_titre = new TitreBarrePage(titre, StyleTexte::titreBarre, nullptr, this);
     m_titre->setObjectName(QStringLiteral("barre_page_titre"));
+    entree_page::marquerTitre(m_titre);
     m_titre->setContentsMargins(m_repli.isEmpty() ? 8 : 0, 0, 0, 0);
     rangee->addWidget(m_titre, 1);
     m_recherche = new BoutonRecherche(conteneur, this);

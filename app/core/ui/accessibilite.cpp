@@ -12,6 +12,8 @@
 #include <QTextDocumentFragment>
 #include <QWidget>
 
+#include <memory>
+
 namespace {
 
 constexpr char kForme[] = "belvane_accessibilite";
@@ -239,6 +241,36 @@ QWidget *controlePrecedent(QWidget *w)
     return nullptr;
 }
 
+// Whether no widget that takes the keyboard comes after `w` in its window's chain.
+bool dernierDeLaChaine(QWidget *w)
+{
+    const QWidget *fenetre = w->window();
+    for (QWidget *n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain()) {
+        if (n == fenetre)
+            return true;
+        if (n->focusPolicy() != Qt::NoFocus)
+            return false;
+    }
+    return true;
+}
+
+// Each widget of `ordre` right after the one before.
+void enchainer(const QList<QWidget *> &ordre)
+{
+    // Qt reads the chain as a ring: after its last widget that takes the keyboard comes the first,
+    // and it moves nothing to where it already stands on the ring. A mark that takes the keyboard
+    // (hidden, never reached) ends the chain while the widgets move.
+    std::unique_ptr<QWidget> marque;
+    for (qsizetype i = 1; i < ordre.size(); ++i) {
+        QWidget *avant = ordre[i - 1];
+        if (!marque && dernierDeLaChaine(avant)) {
+            marque = std::make_unique<QWidget>(avant->window());
+            marque->setFocusPolicy(Qt::TabFocus);
+        }
+        QWidget::setTabOrder(avant, ordre[i]);
+    }
+}
+
 QAccessibleInterface *fabriqueBoutons(const QString &, QObject *objet)
 {
     auto *bouton = qobject_cast<QAbstractButton *>(objet);
@@ -314,8 +346,38 @@ void ordonnerTabulation(QWidget *racine)
     if (prendTabulation(racine))
         ordre.append(racine);
     controlesDans(racine, ordre);
-    for (qsizetype i = 1; i < ordre.size(); ++i)
-        QWidget::setTabOrder(ordre[i - 1], ordre[i]);
+    enchainerTabulation(ordre);
+}
+
+void enchainerTabulation(const QList<QWidget *> &controles)
+{
+    QList<QWidget *> ordre;
+    for (QWidget *w : controles)
+        if (w && w->focusPolicy() != Qt::NoFocus)
+            ordre.append(w);
+    enchainer(ordre);
+}
+
+void placerTabulation(QWidget *place, QWidget *contenu)
+{
+    if (!place || !contenu || place->window() != contenu->window())
+        return;
+    QList<QWidget *> ordre{place};
+    // The whole chain of the window: what a widget holds is not always in one stretch of it.
+    QWidget *fenetre = contenu->window();
+    for (QWidget *w = fenetre->nextInFocusChain(); w && w != fenetre; w = w->nextInFocusChain())
+        if (w != place && (w == contenu || contenu->isAncestorOf(w)) && w->focusPolicy() != Qt::NoFocus
+            && !w->focusProxy())
+            ordre.append(w);
+    if (ordre.size() < 2)
+        return;
+    // Qt moves nothing after a widget that takes no keyboard: the place does, while they move.
+    const Qt::FocusPolicy politique = place->focusPolicy();
+    if (politique == Qt::NoFocus)
+        place->setFocusPolicy(Qt::TabFocus);
+    enchainer(ordre);
+    if (politique == Qt::NoFocus)
+        place->setFocusPolicy(Qt::NoFocus);
 }
 
 void signaler(QAccessibleEvent &evenement)

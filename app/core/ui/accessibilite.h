@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 
+#include <QList>
+
 class QAbstractButton;
 class QKeyEvent;
 class QWidget;
@@ -64,5 +66,15 @@ void installerFabriques();
 // step shown once a key is stored, rows read again) otherwise joins the end of the window's chain,
 // after everything else.
 void ordonnerTabulation(QWidget *racine);
+
+// Tab reaches `controles` one after the other, each right after the one before; those that take
+// no keyboard are left out.
+void enchainerTabulation(const QList<QWidget *> &controles);
+
+// Tab reaches the controls of `contenu` right after `place` (the container where it shows, or
+// `contenu` itself), in the order it reached them before. A widget placed into a window joins the
+// end of the window's chain, after everything built before it: content that comes later (the data
+// of a view, a row built again) would otherwise come after the rest of the page.
+void placerTabulation(QWidget *place, QWidget *contenu);
 
 } // namespace accessibilite

@@ -1,6 +1,8 @@
 #include "core/ui/vue_asynchrone.h"
 
 #include "core/api/api_exception.h"
+#include "core/ui/accessibilite.h"
+#include "core/ui/entree_page.h"
 #include "core/ui/rafraichissement.h"
 #include "core/ui/zone_defilement.h"
 #include "core/widgets/message_erreur.h"
@@ -59,6 +61,7 @@ void VueAsynchroneBase::remplacer(QWidget *vue, bool montrerContenu)
     if (vue) {
         m_disposition->addWidget(vue);
         vue->show();
+        accessibilite::placerTabulation(this, vue);
     }
 }
 
@@ -123,6 +126,10 @@ void VueAsynchroneBase::montrerDonnees(QWidget *contenu)
     remplacer(nullptr, montrerAussitot);
     if (m_cadreContenu && montrerAussitot)
         m_cadreContenu->show();
+    // Tab reaches the content where the view stands, rows added to it since included.
+    if (m_cadreContenu)
+        accessibilite::placerTabulation(this, m_cadreContenu);
+    entree_page::contenuArrive(this);
     const bool change = m_affichage != Affichage::donnees;
     m_affichage = Affichage::donnees;
     if (change)

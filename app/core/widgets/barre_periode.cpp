@@ -88,6 +88,23 @@ void BarrePeriode::setTitre(const QString &titre)
     m_titre->updateGeometry();
 }
 
+void BarrePeriode::suivreAujourdhui(QWidget *aujourdhui)
+{
+    if (m_aujourdhui)
+        m_aujourdhui->removeEventFilter(this);
+    m_aujourdhui = aujourdhui;
+    aujourdhui->installEventFilter(this);
+}
+
+bool BarrePeriode::eventFilter(QObject *objet, QEvent *event)
+{
+    // Told before Qt moves the keyboard on from a control that hides.
+    if (objet == m_aujourdhui && event->type() == QEvent::Hide
+        && m_aujourdhui->window()->focusWidget() == m_aujourdhui && m_suivante->isVisible())
+        m_suivante->setFocus(Qt::OtherFocusReason);
+    return QWidget::eventFilter(objet, event);
+}
+
 QString BarrePeriode::titre() const
 {
     return m_titre->accessibleName();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
@@ -53,6 +54,12 @@ public:
     QString titre() const;
     // Whether the selector and the navigation share one row.
     bool surUneLigne() const { return m_uneLigne; }
+    // The page's button that brings the current period and hides itself there: when it hides
+    // while it has the keyboard, "Période suivante" takes it.
+    void suivreAujourdhui(QWidget *aujourdhui);
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *event) override;
 
 private:
     struct Vue {
@@ -74,6 +81,7 @@ private:
     QToolButton *m_precedente;
     QToolButton *m_suivante;
     QPushButton *m_titre;
+    QPointer<QWidget> m_aujourdhui;
     QGridLayout *m_grille;
     bool m_uneLigne = false;
     bool m_dispose = false;

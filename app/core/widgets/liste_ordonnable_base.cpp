@@ -100,6 +100,8 @@ void ListeOrdonnableBase::setPied(QWidget *pied)
     if (pied) {
         pied->setParent(m_contenu);
         pied->show();
+        // Tab reaches it after the rows, not after the rest of the window.
+        accessibilite::ordonnerTabulation(m_contenu);
     }
     disposer();
 }

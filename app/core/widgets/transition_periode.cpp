@@ -1,6 +1,8 @@
 #include "core/widgets/transition_periode.h"
 
 #include "core/animation.h"
+#include "core/ui/accessibilite.h"
+#include "core/ui/entree_page.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
@@ -45,6 +47,8 @@ TransitionPeriode::TransitionPeriode(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("transition_periode"));
+    // Holding the keyboard while its content has no control, it goes by the name its page gives it.
+    entree_page::annoncerCommePage(this);
 }
 
 void TransitionPeriode::afficher(const QString &cle, QWidget *enfant)
@@ -118,6 +122,8 @@ void TransitionPeriode::remplacer(QWidget *enfant)
     if (m_progression < 1)
         enfant->setGraphicsEffect(new QGraphicsOpacityEffect(enfant));
     enfant->show();
+    // Tab reaches the content where the view stands, not after the rest of the page.
+    accessibilite::placerTabulation(this, enfant);
     updateGeometry();
     placer();
     if (avaitClavier) {

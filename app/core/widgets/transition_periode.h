@@ -15,7 +15,8 @@ class QVariantAnimation;
 // left behind stays in the widget tree (reachable by the keyboard or read by assistive
 // technologies), whenever the new content comes (before, during or after the animation) and
 // however many keys follow each other. Content replaced while it held the keyboard hands it to
-// the content that replaces it.
+// the content that replaces it, to its first control; when it has none (still loading, an empty
+// day), the transition keeps it, announced as a page by the accessible name its page gives it.
 class TransitionPeriode : public QWidget {
     Q_OBJECT
 public:

@@ -1,7 +1,8 @@
 // The agenda's sheets: the page in its list and month views, the month reached from the week (the
 // switch over), the unavailability panel (a new one, and an existing one partly mirrored into
 // Cal.com), the colour panel, and the page once that panel, opened from the keyboard, was closed
-// with Escape (the keyboard back on its button), each wide and narrow, over a provider container
+// with Escape (the keyboard back on its button), each wide and narrow; the keyboard left on the
+// filter after a choice and on "Période suivante" after "Aujourd'hui"; over a provider container
 // that answers from memory.
 
 #include "planches.h"
@@ -11,6 +12,7 @@
 #include "core/theme.h"
 #include "features/auth/data/session_controleur.h"
 #include "features/catalogue/data/prestations_repository.h"
+#include "features/rendez_vous/data/filtre_praticien_agenda.h"
 #include "features/rendez_vous/data/indisponibilites_repository.h"
 #include "features/rendez_vous/data/rendez_vous_repository.h"
 #include "features/rendez_vous/presentation/agenda_page.h"
@@ -23,6 +25,7 @@
 #include "toolkit/router/route_table.h"
 #include "toolkit/router/router.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -254,6 +257,38 @@ QWidget *couleursRefermees(Theme &theme, int largeur)
     return porteur;
 }
 
+// With the keyboard on the page: a practitioner chosen in the filter (which keeps the keyboard
+// and shows the choice), or "Aujourd'hui" pressed on a later period (it hides, and "Période
+// suivante" has the keyboard).
+QWidget *auClavier(Theme &theme, int largeur, bool aujourdhui)
+{
+    auto *porteur = static_cast<Porteur *>(page(VueAgenda::liste, largeur));
+    theme.installer(porteur);
+    porteur->show();
+    porteur->activateWindow();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    porteur->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (aujourdhui) {
+        auto *suivante = porteur->findChild<QAbstractButton *>(QStringLiteral("periode_suivante"));
+        if (suivante)
+            suivante->click();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        if (auto *bouton = porteur->findChild<QAbstractButton *>(QStringLiteral("agenda_aujourdhui"))) {
+            bouton->setFocus(Qt::TabFocusReason);
+            bouton->click();
+        }
+    } else if (auto *filtre
+        = porteur->findChild<QWidget *>(QStringLiteral("agenda_filtre_praticien_bouton"))) {
+        filtre->setFocus(Qt::TabFocusReason);
+        porteur->conteneur->notifier(filtrePraticienProvider)->choisir(FiltrePraticien::praticien(2));
+    }
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    return porteur;
+}
+
 } // namespace
 
 static std::vector<Planche> planchesAgenda()
@@ -276,6 +311,10 @@ static std::vector<Planche> planchesAgenda()
         {QStringLiteral("4A-couleurs-agenda-refermees"), [](Theme &t) { return couleursRefermees(t, 1280); }},
         {QStringLiteral("4B-couleurs-agenda-refermees-etroit"),
             [](Theme &t) { return couleursRefermees(t, 600); }},
+        {QStringLiteral("4C-agenda-filtre-choisi-au-clavier"),
+            [](Theme &t) { return auClavier(t, 1280, false); }},
+        {QStringLiteral("4D-agenda-aujourdhui-au-clavier"),
+            [](Theme &t) { return auClavier(t, 1280, true); }},
     };
 }
 

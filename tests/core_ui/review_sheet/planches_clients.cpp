@@ -1,10 +1,12 @@
 // The client screens' sheets: the list beside a record and alone, the record in one and two
-// columns, the form and the package sale, over repositories that answer from memory.
+// columns, the form (also opened from the record with the keyboard on its first field) and the
+// package sale, over repositories that answer from memory.
 
 #include "planches.h"
 
 #include "core/routeur.h"
 #include "core/theme.h"
+#include "core/ui/entree_page.h"
 #include "features/catalogue/data/formules_repository.h"
 #include "features/catalogue/presentation/vente_formule_dialog.h"
 #include "features/clients/data/clients_repository.h"
@@ -17,6 +19,7 @@
 #include "toolkit/router/router_view.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -202,6 +205,25 @@ QWidget *vente(Theme &theme, int largeur)
     return f;
 }
 
+// The record's "Modifier" pressed with the keyboard beside the list: the form opens with the
+// keyboard on its first field, as the navigation frame gives it.
+QWidget *modifierAuClavier(Theme &theme)
+{
+    auto *f = new Fenetre(1440, 900, QStringLiteral("/clients/4"));
+    theme.installer(f);
+    f->show();
+    f->activateWindow();
+    f->setAttribute(Qt::WA_KeyboardFocusChange);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    f->routeur->push(QStringLiteral("/clients/4/modifier"));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    if (QWidget *page = f->routeur->currentPage())
+        entree_page::entrer(page);
+    return f;
+}
+
 } // namespace
 
 static std::vector<Planche> planchesClients()
@@ -232,6 +254,8 @@ static std::vector<Planche> planchesClients()
             [](Theme &) { return fenetre(1440, QStringLiteral("/clients/nouveau")); }},
         {QStringLiteral("49-vente-formule-600"), [](Theme &t) { return vente(t, 600); }},
         {QStringLiteral("50-vente-formule-1000"), [](Theme &t) { return vente(t, 1000); }},
+        {QStringLiteral("51-clients-modifier-au-clavier-1440"),
+            [](Theme &t) { return modifierAuClavier(t); }},
     };
 }
 

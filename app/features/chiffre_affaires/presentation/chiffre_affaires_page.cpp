@@ -74,6 +74,7 @@ ChiffreAffairesPage::ChiffreAffairesPage(toolkit::ProviderContainer &conteneur, 
         .cleTitre = QStringLiteral("ca_periode"),
     });
     colonne->addWidget(m_barre);
+    m_barre->suivreAujourdhui(m_aujourdhui);
 
     m_transition = new TransitionPeriode(contenu);
     colonne->addWidget(m_transition, 1);
@@ -149,6 +150,7 @@ void ChiffreAffairesPage::afficher(std::optional<VueChiffreAffaires> vue, std::o
     const Periode p = periode();
     m_barre->setVue(m_vue);
     m_barre->setTitre(libellePeriodeChiffreAffaires(m_vue, m_date));
+    m_transition->setAccessibleName(libellePeriodeChiffreAffaires(m_vue, m_date));
     const QDate jour = aujourdhui();
     m_aujourdhui->setVisible(jour < p.du || jour > p.au);
     construireContenu();

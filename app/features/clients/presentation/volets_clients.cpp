@@ -1,6 +1,7 @@
 #include "features/clients/presentation/volets_clients.h"
 
 #include "core/theme.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/largeur_fenetre.h"
 #include "features/clients/presentation/clients_page.h"
 
@@ -88,6 +89,10 @@ void VoletsClients::disposer()
         m_liste = new ClientsPage(m_conteneur, m_id, true);
         m_liste->setFixedWidth(kLargeurListe);
         static_cast<QHBoxLayout *>(layout())->insertWidget(0, m_liste);
+        // The list is read, and reached by Tab, before the pane beside it, as painted; it may come
+        // after the pane's page (a window made wider).
+        m_liste->stackUnder(m_separateur);
+        accessibilite::placerTabulation(this, m_liste);
     }
     if (m_liste)
         m_liste->setVisible(double_volet);

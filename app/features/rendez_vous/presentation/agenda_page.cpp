@@ -104,6 +104,7 @@ AgendaPage::AgendaPage(toolkit::ProviderContainer &conteneur, QWidget *parent)
         },
         contenu);
     colonne->addWidget(m_barrePeriode);
+    m_barrePeriode->suivreAujourdhui(m_aujourdhui);
 
     m_filtres = new FiltrePraticienRangee(conteneur, contenu);
     colonne->addWidget(m_filtres);
@@ -234,6 +235,7 @@ void AgendaPage::actualiserEntete()
 {
     m_barrePeriode->setVue(m_vue);
     m_barrePeriode->setTitre(libellePeriode(m_vue, m_date));
+    m_transition->setAccessibleName(libellePeriode(m_vue, m_date));
     m_aujourdhui->setVisible(regles_agenda::aujourdhuiUtile(m_vue, m_date, aujourdhui()));
 }
 

@@ -6,6 +6,7 @@
 #include "core/routeur.h"
 #include "core/ui/boutons.h"
 #include "core/ui/centrage.h"
+#include "core/ui/entree_page.h"
 #include "core/ui/formulaire.h"
 #include "core/ui/indicateur_circulaire.h"
 #include "core/ui/largeur_fenetre.h"
@@ -58,6 +59,7 @@ RendezVousPage::RendezVousPage(toolkit::ProviderContainer &conteneur, int id, QW
     });
     rangee->addWidget(retour);
     auto *titre = new Libelle(QStringLiteral("Rendez-vous"), StyleTexte::titreBarre);
+    entree_page::marquerTitre(titre);
     rangee->addWidget(titre, 1);
     m_modifier = boutons::icone(glyphes::crayon, QStringLiteral("Modifier (M)"));
     m_modifier->setObjectName(QStringLiteral("rdv_modifier"));

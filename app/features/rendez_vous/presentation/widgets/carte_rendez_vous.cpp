@@ -4,6 +4,7 @@
 #include "core/formatage.h"
 #include "core/glyphes.h"
 #include "core/icones.h"
+#include "core/locale_francaise.h"
 #include "core/routeur.h"
 #include "core/theme.h"
 #include "core/typographie.h"
@@ -198,12 +199,15 @@ void CarteRendezVous::construire()
     if (r.praticien)
         ligneService += QStringLiteral(" · avec ") + r.praticien->prenom;
     m_surface->setText(r.clientNomComplet());
-    QString debut = toolkit::localTime(r.debut).toString(QStringLiteral("HH:mm"));
+    // The day too: the list's day headers are no stops, and a card read alone says when it is.
+    const QDateTime debutLocal = toolkit::localTime(r.debut);
+    const QString jour = localeFrancaise().toString(debutLocal.date(), QStringLiteral("dddd d MMMM"));
+    QString debut = debutLocal.toString(QStringLiteral("HH:mm"));
     if (const std::optional<QString> saison = saisonHeureRepetee(r.debut))
         debut += QStringLiteral(" (heure d'") + *saison + QLatin1Char(')');
-    m_surface->setAccessibleName(
-        QStringLiteral("%1, %2 à %3")
-            .arg(r.clientNomComplet(), debut, toolkit::localTime(r.fin).toString(QStringLiteral("HH:mm"))));
+    m_surface->setAccessibleName(QStringLiteral("%1, %2, %3 à %4")
+                                     .arg(r.clientNomComplet(), jour, debut,
+                                         toolkit::localTime(r.fin).toString(QStringLiteral("HH:mm"))));
     m_surface->setAccessibleDescription(ligneService + QStringLiteral(" · ") + r.statutLibelle);
 
     auto *rangee = new QHBoxLayout(m_surface);

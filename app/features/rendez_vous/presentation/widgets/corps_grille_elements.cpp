@@ -2,6 +2,7 @@
 
 #include "core/locale_francaise.h"
 #include "core/routeur.h"
+#include "core/ui/accessibilite.h"
 #include "features/rendez_vous/presentation/widgets/element_grille_accessible.h"
 
 #include "toolkit/clock/local_time.h"
@@ -198,18 +199,15 @@ void CorpsGrille::ordonnerElements(const QList<ElementGrilleAccessible *> &eleme
     // Tab goes from each day's header (week view) to that day's elements, then to the next day;
     // elements that came or moved with a reload take their place (a new one would otherwise come
     // after the page). The scroll area, which Tab passes over, holds the place where they start.
-    QWidget *avant = m_grille->defilement();
+    QList<QWidget *> ordre{m_grille->defilement()};
     qsizetype n = 0;
     for (const grille::ColonnePlacee &c : m_disposition.colonnes) {
-        if (QWidget *entete = m_grille->entete(c.jour)) {
-            QWidget::setTabOrder(avant, entete);
-            avant = entete;
-        }
-        for (; n < elements.size() && m_ordre.at(n).jour == c.jour; ++n) {
-            QWidget::setTabOrder(avant, elements.at(n));
-            avant = elements.at(n);
-        }
+        if (QWidget *entete = m_grille->entete(c.jour))
+            ordre.append(entete);
+        for (; n < elements.size() && m_ordre.at(n).jour == c.jour; ++n)
+            ordre.append(elements.at(n));
     }
+    accessibilite::enchainerTabulation(ordre);
 }
 
 void CorpsGrille::deplacerFocus(const QString &identite, const QSet<QString> &restants)

@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -38,24 +39,38 @@ class BoutonFiltre : public QAbstractButton {
 public:
     BoutonFiltre(QWidget *visuel, const QString &libelle, bool actif, QWidget *parent)
         : QAbstractButton(parent)
-        , m_actif(actif)
     {
         accessibilite::activerParClic(this, accessibilite::Forme::menu);
         setObjectName(QStringLiteral("agenda_filtre_praticien_bouton"));
-        setText(libelle);
         setToolTip(QStringLiteral("Praticien affiché"));
-        setAccessibleName(QStringLiteral("Praticien affiché : ") + libelle);
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(40);
+        m_libelle = new LibelleElide(QString(), StyleTexte::labelLarge, nullptr, this);
+        m_libelle->setObjectName(QStringLiteral("agenda_filtre_praticien_libelle"));
+        m_libelle->setAttribute(Qt::WA_TransparentForMouseEvents);
+        changer(visuel, libelle, actif);
+    }
+
+    // Shows another choice in place: the button keeps its place, and the keyboard when it has it.
+    void changer(QWidget *visuel, const QString &libelle, bool actif)
+    {
+        delete m_visuel;
+        m_visuel = visuel;
         visuel->setParent(this);
         visuel->setAttribute(Qt::WA_TransparentForMouseEvents);
         visuel->setGeometry(kAvantLibelle - 8 - 22, 9, 22, 22);
-        m_libelle = new LibelleElide(libelle, StyleTexte::labelLarge,
-            actif ? &CouleursBelvane::accentTexte : &CouleursBelvane::textePrincipal, this);
-        m_libelle->setObjectName(QStringLiteral("agenda_filtre_praticien_libelle"));
-        m_libelle->setAttribute(Qt::WA_TransparentForMouseEvents);
+        visuel->show();
+        m_actif = actif;
+        setText(libelle);
+        setAccessibleName(QStringLiteral("Praticien affiché : ") + libelle);
+        m_libelle->setTexte(libelle);
+        m_libelle->setCouleur(actif ? &CouleursBelvane::accentTexte : &CouleursBelvane::textePrincipal);
+        m_libelle->setGeometry(
+            kAvantLibelle, 0, std::max(0, width() - kAvantLibelle - kApresLibelle), height());
+        updateGeometry();
+        update();
     }
 
     bool actif() const { return m_actif; }
@@ -103,7 +118,8 @@ private:
     static constexpr int kApresLibelle = 4 + 16 + 14;
 
     LibelleElide *m_libelle;
-    bool m_actif;
+    QPointer<QWidget> m_visuel;
+    bool m_actif = false;
 };
 
 QWidget *iconeVisuel(char32_t glyphe)
@@ -169,14 +185,12 @@ QWidget *FiltrePraticienRangee::pastille(const MembreEquipe &m, QWidget *parent)
 
 void FiltrePraticienRangee::construire()
 {
-    if (m_bouton) {
-        m_bouton->hide();
-        m_bouton->deleteLater();
-        m_bouton = nullptr;
-    }
     // Without the staff list, no button: the space stays empty.
-    if (!m_equipe)
+    if (!m_equipe) {
+        if (m_bouton)
+            m_bouton->hide();
         return;
+    }
     QWidget *visuel = nullptr;
     QString libelle;
     if (m_filtre.praticienId) {
@@ -191,11 +205,20 @@ void FiltrePraticienRangee::construire()
         libelle = m_filtre.sansPraticien ? QStringLiteral("Sans praticien") : QStringLiteral("Tous les praticiens");
     }
     const bool actif = m_filtre.praticienId.has_value() || m_filtre.sansPraticien;
-    auto *bouton = new BoutonFiltre(visuel, libelle, actif, this);
-    connect(bouton, &QAbstractButton::clicked, this, &FiltrePraticienRangee::ouvrirMenuPraticiens);
-    m_rangee->insertWidget(0, bouton, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    auto *bouton = static_cast<BoutonFiltre *>(m_bouton);
+    if (bouton) {
+        bouton->changer(visuel, libelle, actif);
+        bouton->show();
+    } else {
+        bouton = new BoutonFiltre(visuel, libelle, actif, this);
+        connect(bouton, &QAbstractButton::clicked, this, &FiltrePraticienRangee::ouvrirMenuPraticiens);
+        m_rangee->insertWidget(0, bouton, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        // Read and reached before the colour menu, as the row paints them.
+        bouton->stackUnder(m_couleurs);
+        accessibilite::placerTabulation(this, bouton);
+        m_bouton = bouton;
+    }
     bouton->setMaximumWidth(std::max(bouton->minimumSizeHint().width(), bouton->sizeHint().width()));
-    m_bouton = bouton;
 }
 
 void FiltrePraticienRangee::ouvrirMenuPraticiens()

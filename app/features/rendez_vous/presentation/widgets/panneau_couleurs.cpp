@@ -210,6 +210,8 @@ private:
                     s.categorie.value_or(QString()), couleur, automatiqueA(s.id), choix, this));
             }
         }
+        // Rows built again come in Tab order where the list stands, before the panel's actions.
+        accessibilite::placerTabulation(this, this);
     }
 
     void choisirMembre(const MembreEquipe &m, std::optional<CouleurAgenda> couleur)

@@ -79,11 +79,16 @@ VueListe::VueListe(toolkit::ProviderContainer &conteneur, Entrees e, QWidget *pa
         titre->setContentsMargins(8, 16, 8, 6);
         colonne->addWidget(titre);
         for (const Indisponibilite &i : e.indisponibilites)
-            if (i.touche(jour))
-                colonne->addWidget(new CarteIndisponibilite(i, [f = e.ouvrirIndisponibilite, i] {
+            if (i.touche(jour)) {
+                auto *carte = new CarteIndisponibilite(i, [f = e.ouvrirIndisponibilite, i] {
                     if (f)
                         f(i);
-                }));
+                });
+                // Read alone, it says the day it shows under, as the appointments' cards do.
+                carte->setAccessibleName(carte->accessibleName() + QStringLiteral(", ")
+                    + localeFrancaise().toString(jour, QStringLiteral("dddd d MMMM")));
+                colonne->addWidget(carte);
+            }
         for (const RendezVous *r : it.value())
             colonne->addWidget(new CarteRendezVous(conteneur, *r));
     }
