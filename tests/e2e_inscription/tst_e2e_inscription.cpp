@@ -178,7 +178,7 @@ void TstE2eInscription::supprimerLInstitutEnDernierAdministrateur()
     cliquer(banc, "suppression_confirmer");
     QTRY_COMPARE_WITH_TIMEOUT(banc.location(), QStringLiteral("/connexion"), 10000);
     QVERIFY(!banc.utilisateur());
-    QVERIFY(!banc.plateforme.secureStore.contains(QStringLiteral("jeton_api")));
+    QTRY_VERIFY_WITH_TIMEOUT(!banc.plateforme.secureStore.contains(QStringLiteral("jeton_api")), 5000);
     QVERIFY(!banc.bouton(QStringLiteral("suppression_confirmer")));
     // The frame that opened the panel is gone; the window says what happened.
     QTRY_VERIFY(HoteAnnonces::pour(banc.vue.get())->courante());

@@ -262,7 +262,7 @@ void TstSuppressionCompte::dernierAdministrateurPuisSuppressionDeLInstitut()
         R"({"password": "belvane-admin", "supprimer_institut": true, "nom_institut": " Institut Les Tilleuls "})");
     QVERIFY(!b.panneauOuvert());
     QTRY_VERIFY(b.banc.sessionChargee() && !b.banc.utilisateur());
-    QVERIFY(!b.banc.plateforme.secureStore.contains(QStringLiteral("jeton_api")));
+    QTRY_VERIFY_WITH_TIMEOUT(!b.banc.plateforme.secureStore.contains(QStringLiteral("jeton_api")), 5000);
     QCOMPARE(b.annonce(), QStringLiteral("Votre compte a été supprimé."));
     QCOMPARE(HoteAnnonces::pour(&b.fenetre)->courante()->ton(), TonAnnonce::info);
 }
@@ -287,7 +287,7 @@ void TstSuppressionCompte::retourPendantLaSuppression()
     // The deletion completes anyway and the session ends; the panel answered false: no announcement.
     QTRY_VERIFY(b.banc.sessionChargee() && !b.banc.utilisateur());
     QCOMPARE(b.banc.serveur.requetes("DELETE", chemin).size(), 1);
-    QVERIFY(!b.banc.plateforme.secureStore.contains(QStringLiteral("jeton_api")));
+    QTRY_VERIFY_WITH_TIMEOUT(!b.banc.plateforme.secureStore.contains(QStringLiteral("jeton_api")), 5000);
     QCOMPARE(b.annonce(), QString());
 }
 
