@@ -393,6 +393,14 @@ void TstE2eAccessibilite::auClavier()
         QTest::qWaitFor([&] { return m_b->charge() && m_b->present(QStringLiteral("ca_periode")); }, 15000));
     touche(Qt::Key_M);
     QVERIFY(QTest::qWaitFor(
+        [&] {
+            return m_b->charge() && (m_b->present(QStringLiteral("ca_graphique")) || m_b->present(QStringLiteral("ca_vide")));
+        },
+        15000));
+    // On a month's first morning nothing is paid yet: the month before has its bars.
+    if (!m_b->present(QStringLiteral("ca_graphique")))
+        touche(Qt::Key_Left);
+    QVERIFY(QTest::qWaitFor(
         [&] { return m_b->charge() && m_b->present(QStringLiteral("ca_graphique")); }, 15000));
     QVERIFY(tabJusqua([](QWidget *w) { return w->objectName().startsWith(QLatin1String("ca_barre_")); }));
     touche(Qt::Key_Space);
