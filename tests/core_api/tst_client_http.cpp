@@ -507,7 +507,9 @@ private slots:
     void aRequestQueuedBeforeTheClosingNeverLeaves()
     {
         ServeurHttpTest api;
-        api.repondre("GET", "/api/v1/fermee", {.corps = R"({"data": 1})", .delai = 300ms});
+        // Held long enough that, even on a slow machine, the closing comes while the seventh
+        // request still waits for a connection.
+        api.repondre("GET", "/api/v1/fermee", {.corps = R"({"data": 1})", .delai = 5s});
         api.repondre("GET", "/api/v1/ouverte", {.corps = R"({"data": 1})", .delai = 300ms});
         const auto base = std::make_shared<ClientHttp>(api.urlApi());
         const auto fermee = ClientHttp::pourSession(base);

@@ -172,9 +172,11 @@ void ClientHttp::fermer()
     m_ferme = true;
     // An aborted reply frees its connection at once, and one still queued for a connection leaves
     // the queue. Each reply reports its end now; its awaiting request resumes on a later turn.
-    const QSet<QNetworkReply *> enCours = std::exchange(m_enCours, {});
-    for (QNetworkReply *reponse : enCours)
-        reponse->abort();
+    // Newest first: the ones still queued go before a connection is freed, which the network
+    // layer may hand to the next in its queue at once.
+    const QList<QNetworkReply *> enCours = std::exchange(m_enCours, {});
+    for (auto reponse = enCours.crbegin(); reponse != enCours.crend(); ++reponse)
+        (*reponse)->abort();
     // The kept-alive connections of the session go with it.
     m_reseau->clearConnectionCache();
 }
@@ -305,10 +307,10 @@ QCoro::Task<ReponseHttp> ClientHttp::executer(Echange echange)
         }
         const ReponseEnCours reponse(envoi);
         QNetworkReply *r = reponse.get();
-        m_enCours.insert(r);
+        m_enCours.append(r);
         const auto finSuivi = qScopeGuard([client, r] {
             if (client)
-                client->m_enCours.remove(r);
+                client->m_enCours.removeOne(r);
         });
         const auto *surveillance = new SurveillanceDelais(r, echange.delais);
 

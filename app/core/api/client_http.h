@@ -5,8 +5,8 @@
 #include "core/api/requete_http.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QObject>
-#include <QSet>
 #include <QUrl>
 
 #include <functional>
@@ -110,7 +110,8 @@ private:
     DelaisHttp m_delais;
     QNetworkAccessManager *m_reseau;
     std::shared_ptr<ClientHttp> m_base; // keeps the hooks' owner alive for a session's client
-    // The replies not finished yet, aborted when the client closes.
-    QSet<QNetworkReply *> m_enCours;
+    // The replies not finished yet, in the order they were handed to the network layer: aborted
+    // when the client closes.
+    QList<QNetworkReply *> m_enCours;
     bool m_ferme = false;
 };
