@@ -15,7 +15,8 @@
 // - "couleur_glyphe" (token name) on a QToolButton: the glyph colour instead of texteDoux.
 // - "compact" (bool) on a QPushButton: 36 px high, 12 px padding, for dense rows.
 // - "occupe" (bool) on a QPushButton: a small circular progress indicator replaces the label.
-// - "erreur" (bool) on a QLineEdit, QTextEdit, QPlainTextEdit or QComboBox: the error border.
+// - "erreur" (bool) on a QLineEdit, QTextEdit, QPlainTextEdit or QComboBox, or on an outlined push
+//   button that stands for a field's value: the error border.
 class StyleBelvane : public QProxyStyle {
     Q_OBJECT
 public:

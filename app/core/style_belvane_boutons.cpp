@@ -94,9 +94,15 @@ bool StyleBelvane::dessinerControleBouton(
             p->save();
             p->setRenderHint(QPainter::Antialiasing);
             QRectF r = QRectF(b->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+            // An outlined button that stands for a field's value (a time) shows its error as
+            // fields do: a 2 px edge of the error colour.
+            const bool erreur = c.bord.isValid() && active(b) && enErreur(w);
             if (c.fond.isValid() || c.bord.isValid())
-                stade(p, r, c.fond.isValid() ? QBrush(c.fond) : Qt::NoBrush,
-                    c.bord.isValid() ? QPen(c.bord, 1) : Qt::NoPen);
+                stade(p, erreur ? r.adjusted(0.5, 0.5, -0.5, -0.5) : r,
+                    c.fond.isValid() ? QBrush(c.fond) : Qt::NoBrush,
+                    erreur                 ? QPen(k.erreur, 2)
+                        : c.bord.isValid() ? QPen(c.bord, 1)
+                                           : Qt::NoPen);
             if (c.voile.isValid() && c.voile.alpha() > 0)
                 stade(p, r, c.voile);
             if (focusClavier(b))

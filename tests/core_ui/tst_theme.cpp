@@ -36,6 +36,8 @@ private slots:
     void portail();
     void bordureDesChamps_data();
     void bordureDesChamps();
+    void bordureDuChoixEnErreur_data();
+    void bordureDuChoixEnErreur();
     void boutonDestructifEtDesactive();
     void mouvementReduitSuitLeBureau();
     void roueDuBoutonOccupe();
@@ -288,6 +290,35 @@ void TstTheme::bordureDesChamps()
     QCOMPARE(c.rgb(), attendu.rgb());
     const QColor dedans = pixel(*champ, QPoint(1, champ->height() / 2));
     QCOMPARE(dedans.rgb() == attendu.rgb(), erreur || focus);
+}
+
+// An outlined button that stands for a field's value (the appointment form's time) shows the
+// field's error as fields do: a 2 px edge of the error colour, while it is enabled.
+void TstTheme::bordureDuChoixEnErreur_data()
+{
+    QTest::addColumn<bool>("erreur");
+    QTest::addColumn<bool>("actif");
+    QTest::addColumn<bool>("rouge");
+    QTest::newRow("repos") << false << true << false;
+    QTest::newRow("erreur") << true << true << true;
+    QTest::newRow("erreur, désactivé") << true << false << false;
+}
+
+void TstTheme::bordureDuChoixEnErreur()
+{
+    QFETCH(bool, erreur);
+    QFETCH(bool, actif);
+    QFETCH(bool, rouge);
+    QApplication::setStyle(new StyleBelvane);
+    const CouleursBelvane &k = CouleursBelvane::clair();
+    std::unique_ptr<QPushButton> heure(boutons::contour(QStringLiteral("02:30")));
+    heure->setProperty("erreur", erreur);
+    heure->setEnabled(actif);
+    heure->resize(heure->sizeHint());
+    // The top edge at mid-width, and the pixel under it.
+    const int x = heure->width() / 2;
+    QCOMPARE(pixel(*heure, QPoint(x, 0)).rgb() == k.erreur.rgb(), rouge);
+    QCOMPARE(pixel(*heure, QPoint(x, 1)).rgb() == k.erreur.rgb(), rouge);
 }
 
 void TstTheme::boutonDestructifEtDesactive()

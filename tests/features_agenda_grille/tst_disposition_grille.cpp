@@ -281,6 +281,42 @@ private slots:
         QCOMPARE((t.coche ? QStringLiteral("✓ ") : QString()) + t.premiere + QLatin1Char('|') + t.seconde, attendu);
     }
 
+    // In the hour the clocks repeat, the block's time and its tooltip say which of the two it is.
+    void texteDeLHeureRepetee_data()
+    {
+        QTest::addColumn<QDateTime>("debut");
+        QTest::addColumn<QString>("textes");
+        QTest::addColumn<QString>("infobulle");
+        const QDate automne(2027, 10, 31);
+        QTest::newRow("été") << QDateTime(automne, QTime(0, 30), Qt::UTC)
+                             << "02:30 été · Camille Morel|02:30 été Camille"
+                             << "02:30 été · Camille Morel · Massage · Réservé\nGlisser pour déplacer";
+        QTest::newRow("hiver") << QDateTime(automne, QTime(1, 30), Qt::UTC)
+                               << "02:30 hiver · Camille Morel|02:30 hiver Camille"
+                               << "02:30 hiver · Camille Morel · Massage · Réservé\nGlisser pour déplacer";
+        QTest::newRow("après") << QDateTime(automne, QTime(2, 0), Qt::UTC)
+                               << "03:00 · Camille Morel|03:00 Camille"
+                               << "03:00 · Camille Morel · Massage · Réservé\nGlisser pour déplacer";
+    }
+    void texteDeLHeureRepetee()
+    {
+        QFETCH(QDateTime, debut);
+        QFETCH(QString, textes);
+        QFETCH(QString, infobulle);
+        RendezVous r;
+        r.id = 1;
+        r.debut = debut;
+        r.fin = debut.addSecs(45 * 60);
+        r.statutLibelle = QStringLiteral("Réservé");
+        r.clientPrenom = QStringLiteral("Camille");
+        r.clientNom = QStringLiteral("Morel");
+        r.prestationNom = QStringLiteral("Massage");
+        QCOMPARE(bloc_rendez_vous::textes(r, false, true).premiere + QLatin1Char('|')
+                + bloc_rendez_vous::textes(r, true, true).premiere,
+            textes);
+        QCOMPARE(bloc_rendez_vous::infobulle(r), infobulle);
+    }
+
     void pointEtInfobulle_data()
     {
         QTest::addColumn<int>("statut");

@@ -461,6 +461,63 @@ private slots:
         QCOMPARE(b.routeur->location(), QStringLiteral("/agenda/3"));
     }
 
+    // The night the clocks go back, Claire at 02:30 summer time, Léa at 02:45 summer time and Inès at
+    // 02:30 winter time share the same pixels: each block says which 02:30 it is, in what it paints
+    // and in its name. In the week, a block too narrow for its run puts its time on a line of its
+    // own and the rest under it; a block with room, or too short for two lines, keeps one line.
+    void heureRepetee_data()
+    {
+        QTest::addColumn<bool>("semaine");
+        QTest::addColumn<QStringList>("textes");
+        QTest::newRow("jour") << false
+                              << QStringList{"1 02:30 été · Claire Morel\nMassage relaxant",
+                                     "2 02:45 été · Léa Morel\nMassage relaxant",
+                                     "3 02:30 hiver · Inès Morel\nMassage relaxant",
+                                     "4 10:00 · Sarah Morel\nMassage relaxant",
+                                     "5 09:00 · Emma Morel\nMassage relaxant",
+                                     "6 09:00 · Marguerite Morel\nMassage relaxant"};
+        QTest::newRow("semaine") << true
+                                 << QStringList{"1 02:30\nété Claire", "2 02:45\nété Léa",
+                                        "3 02:30\nhiver Inès", "4 10:00 Sarah", "5 09:00 Emma",
+                                        "6 09:00\nMarguerite"};
+    }
+    void heureRepetee()
+    {
+        QFETCH(bool, semaine);
+        QFETCH(QStringList, textes);
+        const QDate automne(2027, 10, 31);
+        const auto a = [&](int id, const QDateTime &debut, int minutes, const char *prenom) {
+            RendezVous r = banc::rendezVous(id);
+            r.debut = debut.toUTC();
+            r.fin = r.debut.addSecs(minutes * 60);
+            r.clientPrenom = QString::fromUtf8(prenom);
+            return r;
+        };
+        const auto utc = [&](int h, int m) { return QDateTime(automne, QTime(h, m), Qt::UTC); };
+        GrilleHoraire::Entrees entrees{
+            .rendezVous = {a(1, utc(0, 30), 45, "Claire"), a(2, utc(0, 45), 45, "Léa"),
+                a(3, utc(1, 30), 45, "Inès"), a(4, QDateTime(automne, QTime(10, 0)), 60, "Sarah"),
+                a(5, QDateTime(automne, QTime(9, 0)), 15, "Emma"),
+                a(6, QDateTime(automne, QTime(9, 0)), 60, "Marguerite")}};
+        for (int i = semaine ? -6 : 0; i <= 0; ++i)
+            entrees.jours.push_back(automne.addDays(i));
+        Banc b(1100, 800);
+        GrilleHoraire *g = montrer(b, entrees);
+        QStringList obtenus;
+        for (const RendezVous &r : entrees.rendezVous) {
+            const auto element = g->element(QStringLiteral("bloc_rendez_vous_%1").arg(r.id));
+            obtenus << QString::number(r.id) + QLatin1Char(' ') + (element ? element->texte : QString());
+        }
+        QCOMPARE(obtenus, textes);
+        const auto nom = [&](int id) {
+            QWidget *bloc = g->corps()->findChild<QWidget *>(QStringLiteral("bloc_rendez_vous_%1").arg(id));
+            return bloc ? QAccessible::queryAccessibleInterface(bloc)->text(QAccessible::Name) : QString();
+        };
+        QCOMPARE(nom(1), QStringLiteral("02:30 (heure d'été), Claire Morel, Massage relaxant, Réservé"));
+        QCOMPARE(nom(3), QStringLiteral("02:30 (heure d'hiver), Inès Morel, Massage relaxant, Réservé"));
+        QCOMPARE(nom(4), QStringLiteral("10:00, Sarah Morel, Massage relaxant, Réservé"));
+    }
+
     // The closings and absences are objects of their own too (what they are and when; Press opens
     // them), with their day for the keyboard and for assistive technologies: Tab goes from a day's
     // header to its strip of absences, then to its bands and blocks from the top down, then to the

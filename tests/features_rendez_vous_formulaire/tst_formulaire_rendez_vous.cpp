@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include <QLabel>
 #include <QLineEdit>
 
 using formulaire::Banc;
@@ -190,6 +191,7 @@ private slots:
 
     // The day and time become an instant by the one rule: a time the clocks skip is refused under
     // the time, with no end shown and nothing sent; a time they show twice is the first of the two.
+    // The refusal is the time's: the time is marked, its message nearer to it than to what follows.
     void heuresDuChangement_data()
     {
         QTest::addColumn<QString>("jour");
@@ -223,6 +225,20 @@ private slots:
         QCOMPARE(b.libelle(QStringLiteral("rdv_form_date_texte")), date);
         QCOMPARE(b.resume(), resume);
         QCOMPARE(b.libelle(QStringLiteral("rdv_form_heure_erreur")), erreur);
+        QWidget *heure = b.trouver(QStringLiteral("rdv_form_heure"));
+        QCOMPARE(heure->property("erreur").toBool(), !erreur.isEmpty());
+        if (!erreur.isEmpty()) {
+            auto *message = b.trouver<QLabel>(QStringLiteral("rdv_form_heure_erreur"));
+            // What follows: the free slots, or the practitioner when Cal.com offers none.
+            QWidget *suite = b.trouver(QStringLiteral("rdv_creneaux"));
+            if (!suite)
+                suite = b.trouver(QStringLiteral("rdv_form_praticien_champ"));
+            const auto y = [](const QWidget *w, int dy) { return w->mapTo(w->window(), QPoint(0, dy)).y(); };
+            const int dessus = y(message, message->contentsRect().top()) - y(heure, heure->height());
+            const int dessous = y(suite, 0) - y(message, message->contentsRect().bottom() + 1);
+            QVERIFY2(dessus >= 0 && dessus < dessous,
+                qPrintable(QStringLiteral("%1 %2").arg(dessus).arg(dessous)));
+        }
         QVERIFY(b.cliquer(QStringLiteral("rdv_form_enregistrer")));
         if (debut.isEmpty()) {
             QCOMPARE(b.libelle(QStringLiteral("rdv_form_heure_erreur")), erreur);

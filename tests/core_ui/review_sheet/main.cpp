@@ -51,6 +51,9 @@ int main(int argc, char **argv)
         brut.append(QString::fromLocal8Bit(argv[i]));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The institute's zone, whatever the machine's: the sheets of the nights the clocks change are
+    // drawn on those nights.
+    qputenv("TZ", "Europe/Paris");
     qputenv("QT_SCALE_FACTOR", argument(brut, QStringLiteral("--echelle"), QStringLiteral("2")).toLatin1());
     QApplication app(argc, argv);
     Animation::setDesactivees(true);

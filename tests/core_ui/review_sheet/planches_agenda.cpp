@@ -2,8 +2,9 @@
 // switch over), the unavailability panel (a new one, and an existing one partly mirrored into
 // Cal.com), the colour panel, and the page once that panel, opened from the keyboard, was closed
 // with Escape (the keyboard back on its button), each wide and narrow; the keyboard left on the
-// filter after a choice and on "Période suivante" after "Aujourd'hui"; over a provider container
-// that answers from memory.
+// filter after a choice and on "Période suivante" after "Aujourd'hui"; the list on the night the
+// clocks go back, whose cards say which of the two 02:30 each is; over a provider container that
+// answers from memory.
 
 #include "planches.h"
 
@@ -21,6 +22,7 @@
 
 #include "toolkit/async/launch.h"
 #include "toolkit/channels/channel_registry.h"
+#include "toolkit/clock/fake_clock.h"
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/route_table.h"
 #include "toolkit/router/router.h"
@@ -56,12 +58,12 @@ std::vector<MembreEquipe> equipe()
         {3, QStringLiteral("Girard"), QStringLiteral("Léa"), std::nullopt}};
 }
 
-RendezVous rdv(int id, int jour, int heure, int minute, const char *prenom, const char *nom, const char *prestation,
+RendezVous rdv(int id, const QDateTime &debut, const char *prenom, const char *nom, const char *prestation,
     int praticien, StatutRendezVous statut, qint64 reste)
 {
     RendezVous r;
     r.id = id;
-    r.debut = QDateTime(QDate::currentDate().addDays(jour), QTime(heure, minute)).toUTC();
+    r.debut = debut.toUTC();
     r.fin = r.debut.addSecs(60 * 60);
     r.statut = statut;
     const char *libelles[] = {"Réservé", "Effectué", "Annulé", "Absent"};
@@ -78,6 +80,13 @@ RendezVous rdv(int id, int jour, int heure, int minute, const char *prenom, cons
     r.resteAPayer = reste;
     r.reserveEnLigne = id % 3 == 0;
     return r;
+}
+
+RendezVous rdv(int id, int jour, int heure, int minute, const char *prenom, const char *nom,
+    const char *prestation, int praticien, StatutRendezVous statut, qint64 reste)
+{
+    return rdv(id, QDateTime(QDate::currentDate().addDays(jour), QTime(heure, minute)), prenom, nom,
+        prestation, praticien, statut, reste);
 }
 
 std::vector<RendezVous> agenda()
@@ -143,20 +152,41 @@ std::vector<Prestation> prestations()
     return liste;
 }
 
+// The night the clocks go back in Paris, 31 October 2027 (03:00 → 02:00): Claire's appointment at
+// 02:30 summer time, Léa's at 02:45 summer time, Inès's at 02:30 winter time, then the day as usual,
+// and the next.
+const QDate kAutomne(2027, 10, 31);
+
+std::vector<RendezVous> agendaAutomne()
+{
+    const auto utc = [](int h, int m) { return QDateTime(kAutomne, QTime(h, m), Qt::UTC); };
+    const auto local = [](int jour, int h, int m) { return QDateTime(kAutomne.addDays(jour), QTime(h, m)); };
+    using S = StatutRendezVous;
+    return {rdv(1, utc(0, 30), "Camille", "Vasseur", "Soin visage hydratant", 1, S::effectue, 0),
+        rdv(2, utc(0, 45), "Julien", "Fontaine", "Massage aux pierres chaudes", 3, S::effectue, 8000),
+        rdv(3, utc(1, 30), "Amélie", "Benali", "Épilation jambes complètes et maillot intégral", 2,
+            S::reserve, 4500),
+        rdv(4, local(0, 10, 30), "Sophie", "Lefèvre", "Rituel visage éclat", 2, S::reserve, 9500),
+        rdv(5, local(1, 9, 0), "Nadia", "Garnier", "Manucure", 1, S::reserve, 3000)};
+}
+
 // The sample appointments of a period, as the back end would send them.
-QCoro::Task<std::vector<RendezVous>> agendaDe(Periode periode)
+QCoro::Task<std::vector<RendezVous>> agendaDe(Periode periode, bool automne)
 {
     std::vector<RendezVous> liste;
-    for (const RendezVous &r : agenda())
+    for (const RendezVous &r : automne ? agendaAutomne() : agenda())
         if (contientJour(periode, r.debut.toLocalTime()))
             liste.push_back(r);
     co_return liste;
 }
 
 // Owns the container of what it shows; its content goes first.
+// With `automne`, the clock stands at 09:40 on the night the clocks go back and the agenda is that
+// night's; else the clock is the system's.
 class Porteur : public QWidget {
 public:
-    Porteur(int largeur, int hauteur)
+    Porteur(int largeur, int hauteur, bool automne = false)
+        : horloge(automne ? std::make_unique<toolkit::FakeClock>(QDateTime(kAutomne, QTime(9, 40))) : nullptr)
     {
         setFixedSize(largeur, hauteur);
         auto *colonne = new QVBoxLayout(this);
@@ -168,8 +198,10 @@ public:
         conteneur->overrideWithValue(canauxProvider, &canaux);
         conteneur->overrideWith(sessionProvider, [] { return std::make_shared<SessionPlanche>(); });
         conteneur->overrideWithValue(equipeProvider, equipe());
-        conteneur->overrideWith(agendaProvider, [](toolkit::Ref &, Periode p) { return agendaDe(p); });
-        conteneur->overrideWithValue(indisponibilitesProvider, std::vector<Indisponibilite>{indisponibilite(false)});
+        conteneur->overrideWith(
+            agendaProvider, [automne](toolkit::Ref &, Periode p) { return agendaDe(p, automne); });
+        conteneur->overrideWithValue(indisponibilitesProvider,
+            automne ? std::vector<Indisponibilite>() : std::vector<Indisponibilite>{indisponibilite(false)});
         conteneur->overrideWithValue(prestationsProvider, prestations());
     }
     ~Porteur() override
@@ -178,7 +210,9 @@ public:
         conteneur.reset();
     }
     toolkit::ChannelRegistry canaux;
-    std::unique_ptr<toolkit::ProviderContainer> conteneur = std::make_unique<toolkit::ProviderContainer>();
+    std::unique_ptr<toolkit::FakeClock> horloge;
+    std::unique_ptr<toolkit::ProviderContainer> conteneur = std::make_unique<toolkit::ProviderContainer>(
+        toolkit::ProviderContainer::Options{horloge.get(), {}});
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -187,6 +221,14 @@ protected:
         p.fillRect(rect(), couleurs(this).fondPage);
     }
 };
+
+// The list on the night the clocks go back, opened on that day.
+QWidget *listeAutomne(int largeur)
+{
+    auto *porteur = new Porteur(largeur, 860, true);
+    porteur->layout()->addWidget(new AgendaPage(*porteur->conteneur, porteur));
+    return porteur;
+}
 
 // The page in `vue`; reached from `depuis` first, shown and loaded, when one is given.
 QWidget *page(VueAgenda vue, int largeur, std::optional<VueAgenda> depuis = std::nullopt)
@@ -315,6 +357,8 @@ static std::vector<Planche> planchesAgenda()
             [](Theme &t) { return auClavier(t, 1280, false); }},
         {QStringLiteral("4D-agenda-aujourdhui-au-clavier"),
             [](Theme &t) { return auClavier(t, 1280, true); }},
+        {QStringLiteral("4E-agenda-liste-heure-repetee"), [](Theme &) { return listeAutomne(1280); }},
+        {QStringLiteral("4F-agenda-liste-heure-repetee-etroit"), [](Theme &) { return listeAutomne(600); }},
     };
 }
 

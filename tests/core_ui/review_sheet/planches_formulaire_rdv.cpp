@@ -1,5 +1,6 @@
 // The appointment form's sheets: empty, filled on a package, with the unavailability warning, after
-// a refused save, and its two choosers, over a provider container that answers from memory.
+// a refused save, at a time the clocks skip, and its two choosers, over a provider container that
+// answers from memory.
 
 #include "planches.h"
 
@@ -19,6 +20,7 @@
 #include "features/rendez_vous/presentation/widgets/choix_prestation.h"
 #include "features/rendez_vous/presentation/widgets/formulaire_rendez_vous.h"
 
+#include "toolkit/clock/fake_clock.h"
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/route_table.h"
 #include "toolkit/router/router.h"
@@ -98,9 +100,11 @@ protected:
     }
 };
 
+// The clock is the system's, or stands at `maintenant` when one is given.
 class Porteur : public QWidget {
 public:
-    Porteur(int largeur, int hauteur)
+    Porteur(int largeur, int hauteur, const std::optional<QDateTime> &maintenant = std::nullopt)
+        : horloge(maintenant ? std::make_unique<toolkit::FakeClock>(*maintenant) : nullptr)
     {
         setFixedSize(largeur, hauteur);
         auto *colonne = new QVBoxLayout(this);
@@ -154,7 +158,9 @@ public:
             p(4, "Épilation sourcils", "Épilation", 15, 1500), p(5, "Manucure express", "Mains", 30, 2500)};
     }
 
-    std::unique_ptr<toolkit::ProviderContainer> conteneur = std::make_unique<toolkit::ProviderContainer>();
+    std::unique_ptr<toolkit::FakeClock> horloge;
+    std::unique_ptr<toolkit::ProviderContainer> conteneur = std::make_unique<toolkit::ProviderContainer>(
+        toolkit::ProviderContainer::Options{horloge.get(), {}});
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -210,6 +216,39 @@ QWidget *formulaireRdv(Theme &theme, Etat etat, int largeur)
     return porteur;
 }
 
+// Sunday 28 March 2027 in Paris, when the clocks skip from 02:00 to 03:00, at 02:30: the form says
+// under the time that it does not exist, Cal.com offers that day's free slots, and a save is
+// refused before anything is sent. The clock stands at 16:00 on the Friday before.
+QWidget *heureInexistante(Theme &theme, int largeur)
+{
+    const QDate printemps(2027, 3, 28);
+    auto *porteur
+        = new Porteur(largeur, largeur < 720 ? 1500 : 1150, QDateTime(printemps.addDays(-2), QTime(16, 0)));
+    CreneauxCalcom creneaux;
+    creneaux.calcom = true;
+    for (QTime t : {QTime(9, 30), QTime(10, 0), QTime(11, 30), QTime(14, 0), QTime(15, 30)})
+        creneaux.creneaux.push_back(
+            {QDateTime(printemps, t).toUTC(), QDateTime(printemps, t).addSecs(3600).toUTC()});
+    porteur->conteneur->overrideWithValue(creneauxProvider, creneaux);
+    auto *page = new RendezVousFormulairePage(
+        *porteur->conteneur, {.client = 4, .jour = printemps, .heure = QTime(2, 30)}, porteur);
+    porteur->layout()->addWidget(page);
+    theme.installer(porteur);
+    porteur->show();
+    QTimer::singleShot(0, porteur, [porteur] {
+        if (auto *champ = porteur->findChild<QAbstractButton *>(QStringLiteral("rdv_form_prestation")))
+            champ->click();
+        QTimer::singleShot(0, porteur, [porteur] {
+            for (QAbstractButton *b :
+                porteur->window()->findChildren<QAbstractButton *>(QStringLiteral("choix_prestation_2")))
+                b->click();
+            if (auto *formulaire = porteur->findChild<FormulaireRendezVous *>())
+                QMetaObject::invokeMethod(formulaire, [formulaire] { formulaire->enregistrer(); });
+        });
+    });
+    return porteur;
+}
+
 QWidget *choixClient(Theme &theme)
 {
     auto *porteur = new Porteur(900, 760);
@@ -239,13 +278,20 @@ static std::vector<Planche> planchesFormulaireRdv()
 {
     return {
         {QStringLiteral("30-rdv-form-vide"), [](Theme &t) { return formulaireRdv(t, Etat::vide, 1280); }},
-        {QStringLiteral("31-rdv-form-vide-etroit"), [](Theme &t) { return formulaireRdv(t, Etat::vide, 600); }},
-        {QStringLiteral("32-rdv-form-forfait"), [](Theme &t) { return formulaireRdv(t, Etat::forfait, 1280); }},
-        {QStringLiteral("33-rdv-form-forfait-etroit"), [](Theme &t) { return formulaireRdv(t, Etat::forfait, 600); }},
-        {QStringLiteral("34-rdv-form-indisponible"), [](Theme &t) { return formulaireRdv(t, Etat::indisponible, 1280); }},
+        {QStringLiteral("31-rdv-form-vide-etroit"),
+            [](Theme &t) { return formulaireRdv(t, Etat::vide, 600); }},
+        {QStringLiteral("32-rdv-form-forfait"),
+            [](Theme &t) { return formulaireRdv(t, Etat::forfait, 1280); }},
+        {QStringLiteral("33-rdv-form-forfait-etroit"),
+            [](Theme &t) { return formulaireRdv(t, Etat::forfait, 600); }},
+        {QStringLiteral("34-rdv-form-indisponible"),
+            [](Theme &t) { return formulaireRdv(t, Etat::indisponible, 1280); }},
         {QStringLiteral("35-rdv-form-refus"), [](Theme &t) { return formulaireRdv(t, Etat::refus, 1280); }},
         {QStringLiteral("36-rdv-choix-client"), choixClient},
         {QStringLiteral("37-rdv-choix-prestation"), choixPrestation},
+        {QStringLiteral("38-rdv-form-heure-inexistante"), [](Theme &t) { return heureInexistante(t, 1280); }},
+        {QStringLiteral("38-rdv-form-heure-inexistante-etroit"),
+            [](Theme &t) { return heureInexistante(t, 600); }},
     };
 }
 

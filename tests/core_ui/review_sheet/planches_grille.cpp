@@ -1,6 +1,7 @@
 // The time grid's sheets: a day and a week with overlapping appointments of every status, a
 // closing band, an absence strip, the current time and a drag under way, at a narrow and a wide
-// width; the keyboard on a block, a band and a strip.
+// width; the keyboard on a block, a band and a strip; the night the clocks go back, whose repeated
+// hour draws appointments an hour apart at the same place.
 
 #include "planches.h"
 
@@ -25,10 +26,13 @@ QDate lundi()
     return aujourdhui.addDays(1 - aujourdhui.dayOfWeek());
 }
 
-// Owns the container of the grid it shows; the clock stands at 11:40 today.
+// Owns the container of the grid it shows; the clock stands at `maintenant`, 11:40 today unless
+// told.
 class PorteurGrille : public QWidget {
 public:
-    PorteurGrille(int largeur, int hauteur)
+    PorteurGrille(int largeur, int hauteur,
+        const QDateTime &maintenant = QDateTime(QDate::currentDate(), QTime(11, 40)))
+        : horloge(maintenant)
     {
         setFixedSize(largeur, hauteur);
         auto *colonne = new QVBoxLayout(this);
@@ -42,7 +46,7 @@ public:
         conteneur.reset();
     }
     toolkit::ChannelRegistry canaux;
-    toolkit::FakeClock horloge{QDateTime(QDate::currentDate(), QTime(11, 40))};
+    toolkit::FakeClock horloge;
     std::unique_ptr<toolkit::ProviderContainer> conteneur
         = std::make_unique<toolkit::ProviderContainer>(toolkit::ProviderContainer::Options{&horloge, {}});
 
@@ -69,12 +73,12 @@ const Modele kModeles[] = {
     {"Chloé", "Garnier", "Modelage relaxant du dos et des épaules", "Julie"},
 };
 
-RendezVous rdv(int id, const QDate &jour, QTime debut, int minutes, StatutRendezVous statut, int modele)
+RendezVous rdv(
+    int id, const QDateTime &debut, int minutes, StatutRendezVous statut, const Modele &m, int praticien)
 {
-    const Modele &m = kModeles[modele % 5];
     RendezVous r;
     r.id = id;
-    r.debut = QDateTime(jour, debut).toUTC();
+    r.debut = debut.toUTC();
     r.fin = r.debut.addSecs(minutes * 60);
     r.statut = statut;
     const char *libelles[] = {"Réservé", "Effectué", "Annulé", "Absent"};
@@ -83,10 +87,16 @@ RendezVous rdv(int id, const QDate &jour, QTime debut, int minutes, StatutRendez
     r.clientNom = QString::fromUtf8(m.nom);
     r.prestationNom = QString::fromUtf8(m.prestation);
     if (m.praticien)
-        r.praticien = MembreEquipe{modele, QStringLiteral("Roux"), QString::fromUtf8(m.praticien), std::nullopt};
+        r.praticien
+            = MembreEquipe{praticien, QStringLiteral("Roux"), QString::fromUtf8(m.praticien), std::nullopt};
     r.prixFinal = 6500;
-    r.resteAPayer = statut == StatutRendezVous::effectue && modele == 1 ? 6500 : 0;
+    r.resteAPayer = statut == StatutRendezVous::effectue && praticien == 1 ? 6500 : 0;
     return r;
+}
+
+RendezVous rdv(int id, const QDate &jour, QTime debut, int minutes, StatutRendezVous statut, int modele)
+{
+    return rdv(id, QDateTime(jour, debut), minutes, statut, kModeles[modele % 5], modele);
 }
 
 std::vector<RendezVous> journee(const QDate &jour, int base)
@@ -177,6 +187,44 @@ QWidget *vueGrille(int largeur, bool semaine, bool auClavier = false, const QStr
     return porteur;
 }
 
+// 31 October 2027 in Paris, when the clocks go back from 03:00 to 02:00: Claire's appointment at
+// 02:30 summer time, Léa's at 02:45 summer time and Inès's at 02:30 winter time, 45 minutes each,
+// share pixels though the two 02:30 are an hour apart; the day goes on as usual. In the week, the
+// days before are ordinary. The clock stands at 09:40 that morning.
+QWidget *vueHeureRepetee(int largeur, bool semaine)
+{
+    const QDate automne(2027, 10, 31);
+    auto *porteur = new PorteurGrille(largeur, 900, QDateTime(automne, QTime(9, 40)));
+    const auto utc = [&](int h, int m) { return QDateTime(automne, QTime(h, m), Qt::UTC); };
+    using S = StatutRendezVous;
+    const Modele claire{"Camille", "Vasseur", "Soin du visage éclat", "Claire"};
+    const Modele lea{"Sophie", "Fontaine", "Massage aux pierres chaudes", "Léa"};
+    const Modele ines{"Nadia", "Benali", "Beauté des mains", "Inès"};
+    GrilleHoraire::Entrees e;
+    e.rendezVous = {rdv(101, utc(0, 30), 45, S::effectue, claire, 2),
+        rdv(102, utc(0, 45), 45, S::reserve, lea, 3), rdv(103, utc(1, 30), 45, S::reserve, ines, 2),
+        rdv(104, QDateTime(automne, QTime(10, 0)), 60, S::reserve, kModeles[3], 3)};
+    if (semaine) {
+        // Monday 25 to Sunday 31 October.
+        for (int i = 0; i < 7; ++i) {
+            const QDate jour = automne.addDays(i - 6);
+            e.jours.push_back(jour);
+            if (i < 6) {
+                std::vector<RendezVous> j = journee(jour, 10 * i);
+                e.rendezVous.insert(e.rendezVous.end(), j.begin(), j.end());
+            }
+        }
+    } else {
+        e.jours = {automne};
+        std::vector<RendezVous> j = journee(automne, 0);
+        e.rendezVous.insert(e.rendezVous.end(), j.begin() + 3, j.end());
+    }
+    auto *g = new GrilleHoraire(*porteur->conteneur, std::move(e), porteur);
+    porteur->layout()->addWidget(g);
+    porteur->setFocus(Qt::OtherFocusReason);
+    return porteur;
+}
+
 } // namespace
 
 static std::vector<Planche> planchesGrille()
@@ -198,6 +246,14 @@ static std::vector<Planche> planchesGrille()
                 return vueGrille(600, false, true,
                     QStringLiteral("grille_absences_") + QDate::currentDate().toString(Qt::ISODate));
             }},
+        {QStringLiteral("39-grille-jour-heure-repetee"),
+            [](Theme &) { return vueHeureRepetee(1280, false); }},
+        {QStringLiteral("39-grille-jour-heure-repetee-etroit"),
+            [](Theme &) { return vueHeureRepetee(600, false); }},
+        {QStringLiteral("3A-grille-semaine-heure-repetee"),
+            [](Theme &) { return vueHeureRepetee(1280, true); }},
+        {QStringLiteral("3B-grille-semaine-heure-repetee-etroit"),
+            [](Theme &) { return vueHeureRepetee(600, true); }},
     };
 }
 

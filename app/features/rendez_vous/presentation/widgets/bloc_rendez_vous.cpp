@@ -1,5 +1,6 @@
 #include "features/rendez_vous/presentation/widgets/bloc_rendez_vous.h"
 
+#include "core/formatage.h"
 #include "core/glyphes.h"
 #include "core/icones.h"
 #include "core/typographie.h"
@@ -17,14 +18,20 @@ namespace {
 constexpr double kRayon = 6;
 constexpr double kBarre = 3;
 constexpr double kMargeGauche = 6;
+constexpr double kMargeDroite = 4;
 constexpr double kMargeHaut = 3;
 constexpr double kLigne = 16;
 constexpr double kCoche = 11;
 constexpr double kEcartCoche = 3;
 
+// "HH:mm" is the compact run's first line when it breaks.
+constexpr qsizetype kLongueurHeure = 5;
+
 QString heure(const RendezVous &r)
 {
-    return toolkit::localTime(r.debut).toString(QStringLiteral("HH:mm"));
+    const QString texte = toolkit::localTime(r.debut).toString(QStringLiteral("HH:mm"));
+    const std::optional<QString> saison = saisonHeureRepetee(r.debut);
+    return saison ? texte + QLatin1Char(' ') + *saison : texte;
 }
 
 } // namespace
@@ -42,6 +49,15 @@ Textes textes(const RendezVous &r, bool compact, bool modeStatut)
     if (r.praticien)
         t.seconde += QStringLiteral(" · ") + r.praticien->prenom;
     return t;
+}
+
+QStringList lignes(const Textes &t, bool compact, double largeur, double hauteur, const QFontMetricsF &mesure)
+{
+    if (!compact)
+        return {t.premiere, t.seconde};
+    if (hauteur < 2 * kLigne || mesure.horizontalAdvance(t.premiere) <= largeur)
+        return {t.premiere};
+    return {t.premiere.left(kLongueurHeure), t.premiere.mid(kLongueurHeure + 1)};
 }
 
 QString infobulle(const RendezVous &r)
@@ -66,6 +82,12 @@ Peintre::Peintre()
     , mesureGras(gras)
 { }
 
+QStringList Peintre::lignes(const QRectF &zone, const Textes &t, bool compact) const
+{
+    const double largeur = zone.width() - kMargeGauche - kMargeDroite - (t.coche ? kCoche + kEcartCoche : 0);
+    return bloc_rendez_vous::lignes(t, compact, std::max(0.0, largeur), zone.height() - kMargeHaut, mesure);
+}
+
 void Peintre::peindre(QPainter &p, const QRectF &zone, const RendezVous &r, const TripleCouleurs &c,
     const QColor &surface, const QColor &ambre, bool compact, bool modeStatut) const
 {
@@ -89,7 +111,7 @@ void Peintre::peindre(QPainter &p, const QRectF &zone, const RendezVous &r, cons
 
     const Textes t = textes(r, compact, modeStatut);
     const double gauche = zone.left() + kMargeGauche;
-    const double droite = zone.right() - 4;
+    const double droite = zone.right() - kMargeDroite;
     double x = gauche;
     const double haut = zone.top() + kMargeHaut;
     if (t.coche) {
@@ -99,15 +121,17 @@ void Peintre::peindre(QPainter &p, const QRectF &zone, const RendezVous &r, cons
     p.setPen(c.texte);
     const QFontMetricsF &m1 = compact ? mesure : mesureGras;
     p.setFont(compact ? police : gras);
-    // Compact blocks are narrow: their run is cut at the edge, without an ellipsis.
+    const QStringList l = lignes(zone, t, compact);
+    // Compact blocks are narrow: their lines are cut at the edge, without an ellipsis.
     const QString premiere
-        = compact ? t.premiere : m1.elidedText(t.premiere, Qt::ElideRight, std::max(0.0, droite - x));
+        = compact ? l.at(0) : m1.elidedText(l.at(0), Qt::ElideRight, std::max(0.0, droite - x));
     const double base1 = haut + (kLigne + m1.ascent() - m1.descent()) / 2;
     p.drawText(QPointF(x, base1), premiere);
-    double finTexte = x + m1.horizontalAdvance(premiere);
-    if (!compact) {
+    const double finTexte = x + m1.horizontalAdvance(premiere);
+    if (l.size() > 1) {
         p.setFont(police);
-        const QString seconde = mesure.elidedText(t.seconde, Qt::ElideRight, std::max(0.0, droite - gauche));
+        const QString seconde
+            = compact ? l.at(1) : mesure.elidedText(l.at(1), Qt::ElideRight, std::max(0.0, droite - gauche));
         const double base2 = base1 + kLigne;
         p.drawText(QPointF(gauche, base2), seconde);
         if (annule) {

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 struct RendezVous;
@@ -15,13 +16,21 @@ struct RendezVous;
 namespace bloc_rendez_vous {
 
 // The block's texts: the first (bold) line or the compact run, and the second line (empty when
-// compact). `coche`: whether the done mark precedes the first text.
+// compact). `coche`: whether the done mark precedes the first text. The time says which of the
+// two it is in the hour the clocks repeat ("02:30 été", "02:30 hiver").
 struct Textes {
     bool coche = false;
     QString premiere;
     QString seconde;
 };
 Textes textes(const RendezVous &rendezVous, bool compact, bool modeStatut);
+
+// The lines a block paints, its text `largeur` wide and `hauteur` high from its top margin: the
+// first and second lines; or the compact run, on one line where it fits or where the block holds
+// one line only, else its time on the first line and the rest under it (the season of a repeated
+// hour, the first name), each cut at the edge.
+QStringList lignes(
+    const Textes &textes, bool compact, double largeur, double hauteur, const QFontMetricsF &mesure);
 
 // Shown when the pointer rests on the block.
 QString infobulle(const RendezVous &rendezVous);
@@ -39,6 +48,8 @@ struct Peintre {
 
     void peindre(QPainter &p, const QRectF &zone, const RendezVous &rendezVous, const TripleCouleurs &couleurs,
         const QColor &surface, const QColor &ambre, bool compact, bool modeStatut) const;
+    // The lines painted in the block of `zone`, before they are cut at its edge.
+    QStringList lignes(const QRectF &zone, const Textes &textes, bool compact) const;
 };
 
 } // namespace bloc_rendez_vous

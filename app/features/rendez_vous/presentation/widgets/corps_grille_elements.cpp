@@ -1,5 +1,6 @@
 #include "features/rendez_vous/presentation/widgets/corps_grille.h"
 
+#include "core/formatage.h"
 #include "core/locale_francaise.h"
 #include "core/routeur.h"
 #include "core/ui/accessibilite.h"
@@ -26,12 +27,15 @@ QString heureMinute(const QDateTime &local)
     return local.toString(QStringLiteral("HH:mm"));
 }
 
-// The name of an appointment's block: its time, client, service and status.
+// The name of an appointment's block: its time (which of the two, in the hour the clocks repeat),
+// client, service and status.
 QString nomBloc(const RendezVous &r)
 {
-    return QStringList{
-        heureMinute(toolkit::localTime(r.debut)), r.clientNomComplet(), r.prestationNom, r.statutLibelle}
-        .join(QStringLiteral(", "));
+    QString debut = heureMinute(toolkit::localTime(r.debut));
+    if (const std::optional<QString> saison = saisonHeureRepetee(r.debut))
+        debut += QStringLiteral(" (heure d'") + *saison + QLatin1Char(')');
+    return QStringList{debut, r.clientNomComplet(), r.prestationNom, r.statutLibelle}.join(
+        QStringLiteral(", "));
 }
 
 // When an unavailability holds within `jour`: the whole day, or its hours there.

@@ -182,10 +182,16 @@ void FormulaireRendezVous::construireDateEtHeure(QVBoxLayout *colonne)
     m_texteDate->setObjectName(QStringLiteral("rdv_form_date_texte"));
     m_texteDate->setWordWrap(true);
     ligneHeure->addWidget(m_texteDate, 1);
-    colonne->addLayout(ligneHeure);
+    // The time's message sits right under it, as the service's does, and keeps a field's gap from
+    // the free slots, which otherwise follow the time closely.
+    auto *champHeure = new QVBoxLayout;
+    champHeure->setSpacing(6);
+    champHeure->addLayout(ligneHeure);
     m_erreurHeure = sections_rdv::ligneErreur();
     m_erreurHeure->setObjectName(QStringLiteral("rdv_form_heure_erreur"));
-    colonne->addWidget(m_erreurHeure);
+    m_erreurHeure->setContentsMargins(12, 0, 12, 8);
+    champHeure->addWidget(m_erreurHeure);
+    colonne->addLayout(champHeure);
     colonne->addSpacing(-8);
 
     m_creneaux = new CreneauxLibres(m_conteneur);
