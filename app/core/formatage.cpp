@@ -95,6 +95,14 @@ std::optional<QString> saisonHeureRepetee(const QDateTime &instant)
     }
 }
 
+QString heureLue(const QDateTime &instant)
+{
+    QString heure = toolkit::localTime(instant).toString(QStringLiteral("HH:mm"));
+    if (const std::optional<QString> saison = saisonHeureRepetee(instant))
+        heure += QStringLiteral(" (heure d'") + *saison + QLatin1Char(')');
+    return heure;
+}
+
 QString formaterDuree(int minutes)
 {
     if (minutes < 60)

@@ -25,6 +25,10 @@ QString formaterDateHeure(const QDateTime &instant);
 // back): "été" for the first showing, "hiver" for the second; none on any other.
 std::optional<QString> saisonHeureRepetee(const QDateTime &instant);
 
+// The local time of the instant as assistive technologies read it: "14:05", and in the hour the
+// clocks repeat, which of the two: "02:30 (heure d'été)".
+QString heureLue(const QDateTime &instant);
+
 // "45 min" below one hour (negative values included), "1 h", "2 h 05".
 QString formaterDuree(int minutes);
 

@@ -202,11 +202,8 @@ void CarteRendezVous::construire()
     // The day too: the list's day headers are no stops, and a card read alone says when it is.
     const QDateTime debutLocal = toolkit::localTime(r.debut);
     const QString jour = localeFrancaise().toString(debutLocal.date(), QStringLiteral("dddd d MMMM"));
-    QString debut = debutLocal.toString(QStringLiteral("HH:mm"));
-    if (const std::optional<QString> saison = saisonHeureRepetee(r.debut))
-        debut += QStringLiteral(" (heure d'") + *saison + QLatin1Char(')');
     m_surface->setAccessibleName(QStringLiteral("%1, %2, %3 à %4")
-                                     .arg(r.clientNomComplet(), jour, debut,
+                                     .arg(r.clientNomComplet(), jour, heureLue(r.debut),
                                          toolkit::localTime(r.fin).toString(QStringLiteral("HH:mm"))));
     m_surface->setAccessibleDescription(ligneService + QStringLiteral(" · ") + r.statutLibelle);
 

@@ -31,10 +31,7 @@ QString heureMinute(const QDateTime &local)
 // client, service and status.
 QString nomBloc(const RendezVous &r)
 {
-    QString debut = heureMinute(toolkit::localTime(r.debut));
-    if (const std::optional<QString> saison = saisonHeureRepetee(r.debut))
-        debut += QStringLiteral(" (heure d'") + *saison + QLatin1Char(')');
-    return QStringList{debut, r.clientNomComplet(), r.prestationNom, r.statutLibelle}.join(
+    return QStringList{heureLue(r.debut), r.clientNomComplet(), r.prestationNom, r.statutLibelle}.join(
         QStringLiteral(", "));
 }
 
