@@ -198,11 +198,6 @@ QAccessibleInterface *fabriqueTextes(const QString &, QObject *objet)
     return new TexteAccessible(static_cast<QWidget *>(objet));
 }
 
-bool prendTabulation(const QWidget *w)
-{
-    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
-}
-
 // The controls that Tab reaches under `parent`, in the order of the children, depth first.
 void controlesDans(QWidget *parent, QList<QWidget *> &ordre)
 {
@@ -210,7 +205,7 @@ void controlesDans(QWidget *parent, QList<QWidget *> &ordre)
         auto *w = qobject_cast<QWidget *>(objet);
         if (!w || w->isWindow())
             continue;
-        if (prendTabulation(w))
+        if (accessibilite::prendTabulation(w))
             ordre.append(w);
         controlesDans(w, ordre);
     }
@@ -232,10 +227,10 @@ QWidget *controlePrecedent(QWidget *w)
             controlesDans(frere, dedans);
             if (!dedans.isEmpty())
                 return dedans.constLast();
-            if (prendTabulation(frere))
+            if (accessibilite::prendTabulation(frere))
                 return frere;
         }
-        if (prendTabulation(parent))
+        if (accessibilite::prendTabulation(parent))
             return parent;
     }
     return nullptr;
@@ -325,6 +320,11 @@ void programmerInstallation()
 Q_COREAPP_STARTUP_FUNCTION(programmerInstallation)
 
 namespace accessibilite {
+
+bool prendTabulation(const QWidget *w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
 
 void activerParClic(QAbstractButton *bouton, Forme forme)
 {

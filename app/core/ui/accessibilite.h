@@ -21,6 +21,10 @@ enum class Forme {
     menu, // opens a menu: announced as a menu button
 };
 
+// Whether Tab stops on the widget itself (its policy takes Tab, and it hands the keyboard to no
+// proxy), whatever it shows now.
+bool prendTabulation(const QWidget *w);
+
 // Says how the button is announced; to call first in its constructor, before anything announces it.
 void activerParClic(QAbstractButton *bouton, Forme forme = Forme::bouton);
 

@@ -60,7 +60,7 @@ QList<QWidget *> arretsDe(QWidget *page)
     QWidget *fenetre = page->window();
     for (QWidget *w = fenetre->nextInFocusChain(); w && w != fenetre; w = w->nextInFocusChain())
         if (page->isAncestorOf(w) && w->isVisibleTo(fenetre) && w->isEnabled()
-            && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+            && accessibilite::prendTabulation(w))
             liste.append(w);
     return liste;
 }

@@ -1,5 +1,6 @@
 #include "core/ui/retour_focus.h"
 
+#include "core/ui/accessibilite.h"
 #include "core/ui/surcouche_modale.h"
 
 #include <QAbstractButton>
@@ -14,7 +15,7 @@ namespace {
 // A stop of Tab that can take the keyboard now.
 bool arretDeTabulation(const QWidget *w)
 {
-    return RetourFocus::aPortee(w) && !w->isWindow() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+    return RetourFocus::aPortee(w) && !w->isWindow() && accessibilite::prendTabulation(w);
 }
 
 qint64 ecartCarre(const QRect &a, const QRect &b)
