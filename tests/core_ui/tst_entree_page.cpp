@@ -18,6 +18,7 @@
 #include "core/ui/vue_asynchrone.h"
 #include "core/ui/zone_defilement.h"
 
+#include "toolkit/providers/async_provider.h"
 #include "toolkit/router/route.h"
 
 #include <QCoroTimer>
