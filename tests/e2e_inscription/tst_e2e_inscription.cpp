@@ -17,16 +17,26 @@ namespace {
 const QString motDePasse = QStringLiteral("essai1234");
 const QString emailAdmin = QStringLiteral("alice.martin@essais.test");
 
-void saisir(BancAuth &banc, const char *cle, const QString &texte)
+// A page shown by a click or an answer is built in the event loop: the field or button is waited
+// for, and the step says whether it held.
+[[nodiscard]] bool saisir(BancAuth &banc, const char *cle, const QString &texte)
 {
+    if (!QTest::qWaitFor([&] { return banc.champ(QLatin1String(cle)) != nullptr; }, 10000)) {
+        qWarning("no field %s", cle);
+        return false;
+    }
     banc.saisir(QLatin1String(cle), texte);
+    return true;
 }
 
-void cliquer(BancAuth &banc, const char *cle)
+[[nodiscard]] bool cliquer(BancAuth &banc, const char *cle)
 {
-    auto *b = banc.trouver<QAbstractButton>(QLatin1String(cle));
-    QVERIFY2(b, cle);
-    QTest::mouseClick(b, Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return banc.actif(QLatin1String(cle)); }, 10000)) {
+        qWarning("no enabled button %s", cle);
+        return false;
+    }
+    QTest::mouseClick(banc.trouver<QAbstractButton>(QLatin1String(cle)), Qt::LeftButton);
+    return true;
 }
 
 } // namespace
@@ -65,14 +75,14 @@ void TstE2eInscription::creerUnInstitutEtEntrer()
     QTRY_VERIFY(banc.sessionChargee());
     QVERIFY(!banc.utilisateur());
 
-    cliquer(banc, "inscription_choix_creer");
-    saisir(banc, "inscription_nom_institut", QStringLiteral("Institut des Essais"));
-    saisir(banc, "inscription_prenom", QStringLiteral("Alice"));
-    saisir(banc, "inscription_nom", QStringLiteral("Martin"));
-    saisir(banc, "inscription_email", emailAdmin);
-    saisir(banc, "inscription_mot_de_passe", motDePasse);
-    saisir(banc, "inscription_confirmation", motDePasse);
-    cliquer(banc, "inscription_valider");
+    QVERIFY(cliquer(banc, "inscription_choix_creer"));
+    QVERIFY(saisir(banc, "inscription_nom_institut", QStringLiteral("Institut des Essais")));
+    QVERIFY(saisir(banc, "inscription_prenom", QStringLiteral("Alice")));
+    QVERIFY(saisir(banc, "inscription_nom", QStringLiteral("Martin")));
+    QVERIFY(saisir(banc, "inscription_email", emailAdmin));
+    QVERIFY(saisir(banc, "inscription_mot_de_passe", motDePasse));
+    QVERIFY(saisir(banc, "inscription_confirmation", motDePasse));
+    QVERIFY(cliquer(banc, "inscription_valider"));
     QTRY_VERIFY_WITH_TIMEOUT(banc.bouton(QStringLiteral("inscription_acceder")), 10000);
     QCOMPARE(banc.texte(QStringLiteral("cadre_auth_sous_titre")),
         QStringLiteral("Bienvenue, Alice : Institut des Essais est prêt."));
@@ -81,7 +91,7 @@ void TstE2eInscription::creerUnInstitutEtEntrer()
     QVERIFY(!banc.utilisateur());
     QVERIFY(banc.plateforme.secureStore.isEmpty());
 
-    cliquer(banc, "inscription_acceder");
+    QVERIFY(cliquer(banc, "inscription_acceder"));
     QTRY_COMPARE(banc.location(), QStringLiteral("/"));
     QVERIFY(banc.trouver(QStringLiteral("cadre_navigation")));
     QCOMPARE(banc.utilisateur()->email, emailAdmin);
@@ -94,14 +104,14 @@ void TstE2eInscription::rejoindreAvecLeCode()
     QVERIFY(!m_code.isEmpty());
     BancAuth banc(m_urlApi);
     banc.demarrer(QStringLiteral("/inscription"));
-    cliquer(banc, "inscription_choix_rejoindre");
-    saisir(banc, "inscription_code_institut", m_code.toLower());
-    saisir(banc, "inscription_prenom", QStringLiteral("Bruno"));
-    saisir(banc, "inscription_nom", QStringLiteral("Petit"));
-    saisir(banc, "inscription_email", QStringLiteral("bruno.petit@essais.test"));
-    saisir(banc, "inscription_mot_de_passe", motDePasse);
-    saisir(banc, "inscription_confirmation", motDePasse);
-    cliquer(banc, "inscription_valider");
+    QVERIFY(cliquer(banc, "inscription_choix_rejoindre"));
+    QVERIFY(saisir(banc, "inscription_code_institut", m_code.toLower()));
+    QVERIFY(saisir(banc, "inscription_prenom", QStringLiteral("Bruno")));
+    QVERIFY(saisir(banc, "inscription_nom", QStringLiteral("Petit")));
+    QVERIFY(saisir(banc, "inscription_email", QStringLiteral("bruno.petit@essais.test")));
+    QVERIFY(saisir(banc, "inscription_mot_de_passe", motDePasse));
+    QVERIFY(saisir(banc, "inscription_confirmation", motDePasse));
+    QVERIFY(cliquer(banc, "inscription_valider"));
     QTRY_COMPARE_WITH_TIMEOUT(
         banc.texte(QStringLiteral("cadre_auth_titre")), QStringLiteral("Compte créé"), 10000);
     auto *attente = banc.trouver<BandeauMessage>(QStringLiteral("inscription_confirmation_message"));
@@ -110,18 +120,18 @@ void TstE2eInscription::rejoindreAvecLeCode()
     QVERIFY(banc.plateforme.secureStore.isEmpty());
 
     // The same address a second time is refused under its field.
-    cliquer(banc, "inscription_retour_connexion");
+    QVERIFY(cliquer(banc, "inscription_retour_connexion"));
     QTRY_COMPARE(banc.location(), QStringLiteral("/connexion"));
     banc.routeur()->go(QStringLiteral("/inscription"));
     QTRY_VERIFY(banc.trouver(QStringLiteral("inscription_choix_rejoindre")));
-    cliquer(banc, "inscription_choix_rejoindre");
-    saisir(banc, "inscription_code_institut", m_code);
-    saisir(banc, "inscription_prenom", QStringLiteral("Bruno"));
-    saisir(banc, "inscription_nom", QStringLiteral("Petit"));
-    saisir(banc, "inscription_email", QStringLiteral("bruno.petit@essais.test"));
-    saisir(banc, "inscription_mot_de_passe", motDePasse);
-    saisir(banc, "inscription_confirmation", motDePasse);
-    cliquer(banc, "inscription_valider");
+    QVERIFY(cliquer(banc, "inscription_choix_rejoindre"));
+    QVERIFY(saisir(banc, "inscription_code_institut", m_code));
+    QVERIFY(saisir(banc, "inscription_prenom", QStringLiteral("Bruno")));
+    QVERIFY(saisir(banc, "inscription_nom", QStringLiteral("Petit")));
+    QVERIFY(saisir(banc, "inscription_email", QStringLiteral("bruno.petit@essais.test")));
+    QVERIFY(saisir(banc, "inscription_mot_de_passe", motDePasse));
+    QVERIFY(saisir(banc, "inscription_confirmation", motDePasse));
+    QVERIFY(cliquer(banc, "inscription_valider"));
     QTRY_COMPARE_WITH_TIMEOUT(banc.erreurSous(QStringLiteral("inscription_email")),
         QStringLiteral("Cette adresse email est déjà utilisée."), 10000);
     auto *bandeau = banc.trouver<BandeauMessage>(QStringLiteral("inscription_erreur"));
@@ -133,8 +143,8 @@ void TstE2eInscription::motDePasseOublie()
 {
     BancAuth banc(m_urlApi);
     banc.demarrer(QStringLiteral("/mot-de-passe-oublie"));
-    saisir(banc, "oubli_email", QStringLiteral(" bruno.petit@essais.test "));
-    cliquer(banc, "oubli_valider");
+    QVERIFY(saisir(banc, "oubli_email", QStringLiteral(" bruno.petit@essais.test ")));
+    QVERIFY(cliquer(banc, "oubli_valider"));
     QTRY_VERIFY_WITH_TIMEOUT(banc.trouver(QStringLiteral("oubli_confirmation")), 10000);
     auto *confirmation = banc.trouver<BandeauMessage>(QStringLiteral("oubli_confirmation"));
     QVERIFY(confirmation->message().contains(QStringLiteral("bruno.petit@essais.test")));
@@ -165,25 +175,27 @@ void TstE2eInscription::supprimerLInstitutEnDernierAdministrateur()
     supprimer->trigger();
     QTRY_VERIFY(banc.bouton(QStringLiteral("suppression_confirmer")));
     // A wrong password is a refusal under the fields, and the session goes on.
-    saisir(banc, "suppression_mot_de_passe", QStringLiteral("pas-le-bon-1"));
-    cliquer(banc, "suppression_confirmer");
+    QVERIFY(saisir(banc, "suppression_mot_de_passe", QStringLiteral("pas-le-bon-1")));
+    QVERIFY(cliquer(banc, "suppression_confirmer"));
     QTRY_COMPARE_WITH_TIMEOUT(banc.texte(QStringLiteral("suppression_erreur")),
         QStringLiteral("Le mot de passe est incorrect."), 10000);
     QVERIFY(banc.utilisateur());
 
-    saisir(banc, "suppression_mot_de_passe", motDePasse);
-    cliquer(banc, "suppression_confirmer");
+    QVERIFY(saisir(banc, "suppression_mot_de_passe", motDePasse));
+    QVERIFY(cliquer(banc, "suppression_confirmer"));
     QTRY_VERIFY_WITH_TIMEOUT(banc.trouver(QStringLiteral("suppression_nom_institut")), 10000);
-    saisir(banc, "suppression_nom_institut", QStringLiteral("Institut des Essais"));
-    cliquer(banc, "suppression_confirmer");
+    QVERIFY(saisir(banc, "suppression_nom_institut", QStringLiteral("Institut des Essais")));
+    QVERIFY(cliquer(banc, "suppression_confirmer"));
     QTRY_COMPARE_WITH_TIMEOUT(banc.location(), QStringLiteral("/connexion"), 10000);
     QVERIFY(!banc.utilisateur());
     QTRY_VERIFY_WITH_TIMEOUT(!banc.plateforme.secureStore.contains(QStringLiteral("jeton_api")), 5000);
-    QVERIFY(!banc.bouton(QStringLiteral("suppression_confirmer")));
+    QTRY_VERIFY(!banc.bouton(QStringLiteral("suppression_confirmer")));
     // The frame that opened the panel is gone; the window says what happened.
-    QTRY_VERIFY(HoteAnnonces::pour(banc.vue.get())->courante());
-    QCOMPARE(HoteAnnonces::pour(banc.vue.get())->courante()->message(),
-        QStringLiteral("Votre compte a été supprimé."));
+    const auto annonce = [&] {
+        auto *courante = HoteAnnonces::pour(banc.vue.get())->courante();
+        return courante ? courante->message() : QString();
+    };
+    QTRY_COMPARE(annonce(), QStringLiteral("Votre compte a été supprimé."));
 }
 
 QTEST_MAIN(TstE2eInscription)

@@ -242,12 +242,17 @@ void TstSuppressionCompte::dernierAdministrateurPuisSuppressionDeLInstitut()
         QStringLiteral("belvane-admin"));
     QVERIFY(!b.confirmer()->isEnabled());
     // The window has room for the grown panel: no inner scroll bar, the password field uncut.
+    // The layout settles in more than one pass on a busy machine: wait for the whole outcome.
     auto *zone = b.trouver<QScrollArea>(QStringLiteral("panneau_contenu"));
-    QTRY_COMPARE(zone->widget()->height(), zone->viewport()->height());
-    QVERIFY(!zone->verticalScrollBar()->isVisible());
     auto *motDePasse = b.trouver(QStringLiteral("suppression_mot_de_passe"));
-    QVERIFY(zone->viewport()->rect().contains(
-        QRect(motDePasse->mapTo(zone->viewport(), QPoint()), motDePasse->size())));
+    QVERIFY(zone && motDePasse);
+    const auto panneauEntier = [&] {
+        return zone->widget()->height() == zone->viewport()->height()
+            && !zone->verticalScrollBar()->isVisible()
+            && zone->viewport()->rect().contains(
+                QRect(motDePasse->mapTo(zone->viewport(), QPoint()), motDePasse->size()));
+    };
+    QTRY_VERIFY(panneauEntier());
     b.saisir("suppression_nom_institut", QStringLiteral("   "));
     QVERIFY(!b.confirmer()->isEnabled());
     b.saisir("suppression_nom_institut", QStringLiteral(" Institut Les Tilleuls "));

@@ -191,7 +191,9 @@ struct Banc {
         vue->show();
         if (!QTest::qWaitForWindowExposed(vue.get()))
             qWarning("window not exposed");
-        if (!QTest::qWaitFor([this] { return sessionChargee(); }))
+        // Reading the stored token takes a D-Bus round trip or an answer of the stand-in, which a
+        // busy machine can hold for seconds.
+        if (!QTest::qWaitFor([this] { return sessionChargee(); }, 30000))
             qWarning("the session did not load");
         routeur()->go(location);
     }
