@@ -3,12 +3,27 @@
 # (http://127.0.0.1:8000/api/v1, realtime on 8080) and opens Belvane, signed out, pointed at it.
 # Belvane keeps its token in the desktop's Secret Service; where none runs, the demo starts a
 # throw-away one that goes with it. Close the window (or Ctrl+C) to end; the stand-in stops too.
+#
+#   scripts/demo.sh [--check]
+#
+# It builds only the application and the stand-in, in build/ (a folder the tests built is reused
+# as it is). --check does all of it and ends by itself once the sign-in page shows on the display
+# (Xvfb where there is none), with a screenshot in build/demo-connexion.png; it exits non-zero when
+# the page does not come.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BELVANE_BUILD_DIR:-$root/build}"
+check=0
+case "${1:-}" in
+  --check) check=1 ;;
+  "") ;;
+  *) echo "usage: $0 [--check]" >&2; exit 2 ;;
+esac
 
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
+BELVANE_BUILD_TARGETS="Belvane belvane-standin" "$root/scripts/build.sh"
+app=("$build/bin/Belvane")
+((check)) && app=("$root/scripts/demo-check.sh" "$build/bin/Belvane" "$build/demo-connexion.png")
 
 tmp="$(mktemp -d "${TMPDIR:-/tmp}/belvane-demo.XXXXXX")"
 standin=""
@@ -53,9 +68,9 @@ service_secret() {
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # Nothing to show a window on: it runs on a virtual display, in a session of its own.
   echo "Aucun affichage graphique : Belvane tourne sur un écran virtuel (Xvfb). Ctrl+C pour arrêter."
-  "$root/scripts/private-session.sh" --keyring --display -- "$build/bin/Belvane"
+  "$root/scripts/private-session.sh" --keyring --display -- "${app[@]}"
 elif service_secret; then
-  "$build/bin/Belvane"
+  "${app[@]}"
 else
   # A Secret Service of its own on a private bus, its keyring in a throw-away folder; the display
   # and the rest of the desktop stay the user's.
@@ -70,5 +85,5 @@ else
       i=$((i + 1)); [ "$i" -gt 100 ] && { echo "gnome-keyring n'\''a pas démarré" >&2; exit 1; }
       sleep 0.05
     done
-    exec "$0"' "$build/bin/Belvane" 2> >(grep -v "Failed to set fd limit" >&2)
+    exec "$@"' sh "${app[@]}" 2> >(grep -v "Failed to set fd limit" >&2)
 fi

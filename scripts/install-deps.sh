@@ -6,7 +6,7 @@ packages=(
   qcoro-qt6-dev libboost-json1.81-dev libqrencode-dev pkg-config
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   cmake ninja-build g++ ccache lld libbenchmark-dev libzbar-dev
-  xvfb xauth dbus dbus-bin dbus-x11 gnome-keyring libsecret-tools imagemagick unzip zip faketime
+  xvfb xauth x11-utils dbus dbus-bin dbus-x11 gnome-keyring libsecret-tools imagemagick unzip zip faketime
 )
 missing=()
 for p in "${packages[@]}"; do
