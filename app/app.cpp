@@ -3,6 +3,7 @@
 #include "core/animation.h"
 #include "core/apparence_systeme.h"
 #include "core/locale_francaise.h"
+#include "core/navigation/clavier_pages.h"
 #include "core/preferences.h"
 #include "core/routeur.h"
 #include "core/stockage/jeton_stockage.h"
@@ -82,6 +83,7 @@ TavrineApp::TavrineApp(
     disposition->setSpacing(0);
     m_vue = new toolkit::router::RouterView(conteneur.read(routerProvider).get(), this);
     disposition->addWidget(m_vue);
+    suivreClavierPages(m_vue, conteneur.read(routerProvider).get());
 
     m_session = conteneur.listen(sessionProvider, this, [this](const auto &) { signalerTrousseau(); });
     signalerTrousseau();

@@ -1,10 +1,17 @@
 #include "core/ui/champ_formulaire.h"
 
 #include "core/icones.h"
+#include "core/theme.h"
 #include "core/ui/libelle.h"
 
+#include <QAction>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +25,50 @@ Libelle *affixe(const QString &nom, QLineEdit *saisie)
     libelle->hide();
     return libelle;
 }
+
+// The ring around a button of the field while it has the keyboard: the field's own frame shows
+// only its text's focus.
+class AnneauFocus : public QWidget {
+public:
+    explicit AnneauFocus(QWidget *bouton)
+        : QWidget(bouton)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+        bouton->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *event) override
+    {
+        auto *bouton = static_cast<QWidget *>(objet);
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            setGeometry(bouton->rect());
+            setVisible(static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason);
+            break;
+        case QEvent::FocusOut:
+            hide();
+            break;
+        case QEvent::Resize:
+            setGeometry(bouton->rect());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(couleurs(this).accent, 2));
+        p.setBrush(Qt::NoBrush);
+        const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+        const double rayon = std::min(r.width(), r.height()) / 2;
+        p.drawRoundedRect(r, rayon, rayon);
+    }
+};
 
 } // namespace
 
@@ -44,6 +95,18 @@ void ChampFormulaire::setIcone(char32_t glyphe)
 {
     m_saisie->addAction(
         icones::icone(glyphe, &CouleursBelvane::texteDoux, m_saisie), QLineEdit::LeadingPosition);
+}
+
+void ChampFormulaire::ajouterBouton(QAction *action)
+{
+    m_saisie->addAction(action, QLineEdit::TrailingPosition);
+    for (QToolButton *bouton : m_saisie->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
+        if (bouton->defaultAction() != action)
+            continue;
+        bouton->setFocusPolicy(Qt::TabFocus);
+        QWidget::setTabOrder(m_saisie, bouton);
+        new AnneauFocus(bouton);
+    }
 }
 
 void ChampFormulaire::setMasque(bool masque)

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QAction;
 class QLineEdit;
 
 // A one-line text field of a form (see ChampSaisie), with an optional leading glyph and a prefix
@@ -22,6 +23,9 @@ public:
     void setTexte(const QString &texte);
 
     void setIcone(char32_t glyphe);
+    // A button at the field's end that acts on it (showing the password): Tab stops on it right
+    // after the field and Space presses it; it shows a ring while it has the keyboard.
+    void ajouterBouton(QAction *action);
     // Obscured input, as for a password.
     void setMasque(bool masque);
     void setVerification(Verification verification);

@@ -20,6 +20,7 @@ namespace {
 
 constexpr char kTitrePage[] = "belvane_titre_page";
 constexpr char kZonePage[] = "belvane_zone_page";
+constexpr char kSansSaisie[] = "belvane_page_sans_saisie";
 
 bool estPage(const QObject *objet)
 {
@@ -102,6 +103,11 @@ void marquerTitre(QWidget *titre)
     titre->setProperty(kTitrePage, true);
 }
 
+void sansSaisieAutomatique(QWidget *page)
+{
+    page->setProperty(kSansSaisie, true);
+}
+
 void annoncerCommePage(QWidget *zone)
 {
     accessibilite::installerFabriques();
@@ -129,7 +135,8 @@ QWidget *cible(QWidget *page)
     // A field takes the keyboard by itself only on a window with a keyboard at hand: on a narrow
     // one, it would bring up the keyboard of the screen over the page.
     const int largeur = LargeurFenetre::de(page);
-    const bool clavierALaMain = largeur <= 0 || largeur >= points_rupture::large;
+    const bool clavierALaMain = (largeur <= 0 || largeur >= points_rupture::large)
+        && !page->property(kSansSaisie).toBool();
     const QList<QWidget *> liste = arretsDe(page);
     // The first control of the content, past the bar that holds the heading and the areas that
     // only scroll it.

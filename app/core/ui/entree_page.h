@@ -15,6 +15,9 @@ namespace entree_page {
 
 // Makes `titre` the heading of the page that shows it.
 void marquerTitre(QWidget *titre);
+// The fields of `page` never take the keyboard by themselves (a page whose field waits for the
+// user): given the keyboard, it takes it itself, as a named pane.
+void sansSaisieAutomatique(QWidget *page);
 // Announces `zone` as a page, by its accessible name.
 void annoncerCommePage(QWidget *zone);
 

@@ -1,6 +1,7 @@
 #include "features/auth/presentation/cadre_auth.h"
 
 #include "core/theme.h"
+#include "core/ui/entree_page.h"
 #include "core/ui/largeur_fenetre.h"
 #include "core/ui/libelle.h"
 #include "core/widgets/monogramme.h"
@@ -94,6 +95,9 @@ CadreAuth::CadreAuth(
     defilement->setWidgetResizable(true);
     defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     defilement->viewport()->setAutoFillBackground(false);
+    // It only scrolls the form, which follows the control that has the keyboard: Tab goes to
+    // the form's controls, not to the area itself.
+    defilement->setFocusPolicy(Qt::NoFocus);
     rangee->addWidget(defilement, 4);
 
     auto *zone = new QWidget;
@@ -120,18 +124,26 @@ CadreAuth::CadreAuth(
     petit->addWidget(new Monogramme(64, m_petitMonogramme), 0, Qt::AlignHCenter);
     colonne->addWidget(m_petitMonogramme);
 
-    auto *libelleTitre = new Libelle(titre, StyleTexte::headlineSmall, nullptr, colonneWidget);
+    // The heading, apart from the content: the page is named after it, and its keyboard enters
+    // the content past it.
+    auto *entete = new QWidget(colonneWidget);
+    entete->setObjectName(QStringLiteral("cadre_auth_entete"));
+    auto *colonneEntete = new QVBoxLayout(entete);
+    colonneEntete->setContentsMargins(0, 0, 0, 0);
+    colonneEntete->setSpacing(8);
+    auto *libelleTitre = new Libelle(titre, StyleTexte::headlineSmall, nullptr, entete);
     libelleTitre->setObjectName(QStringLiteral("cadre_auth_titre"));
     libelleTitre->setWordWrap(true);
-    colonne->addWidget(libelleTitre);
+    entree_page::marquerTitre(libelleTitre);
+    colonneEntete->addWidget(libelleTitre);
     if (sousTitre) {
-        colonne->addSpacing(8);
         auto *libelleSousTitre
-            = new Libelle(*sousTitre, StyleTexte::bodyMedium, &CouleursBelvane::texteDoux, colonneWidget);
+            = new Libelle(*sousTitre, StyleTexte::bodyMedium, &CouleursBelvane::texteDoux, entete);
         libelleSousTitre->setObjectName(QStringLiteral("cadre_auth_sous_titre"));
         libelleSousTitre->setWordWrap(true);
-        colonne->addWidget(libelleSousTitre);
+        colonneEntete->addWidget(libelleSousTitre);
     }
+    colonne->addWidget(entete);
     colonne->addSpacing(28);
     if (contenu)
         colonne->addWidget(contenu);

@@ -65,7 +65,7 @@ ConnexionPage::ConnexionPage(toolkit::ProviderContainer &conteneur, QWidget *par
         Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     m_afficher = new QAction(m_motDePasse->saisie());
     m_afficher->setObjectName(QStringLiteral("connexion_afficher_mot_de_passe"));
-    m_motDePasse->saisie()->addAction(m_afficher, QLineEdit::TrailingPosition);
+    m_motDePasse->ajouterBouton(m_afficher);
     disposition->addWidget(m_motDePasse);
     disposition->addSpacing(4);
     // The message lines go by the field's key, as the fields themselves do.

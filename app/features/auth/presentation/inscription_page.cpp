@@ -7,6 +7,7 @@
 #include "core/routeur.h"
 #include "core/ui/boutons.h"
 #include "core/ui/champ_formulaire.h"
+#include "core/ui/entree_page.h"
 #include "core/ui/formulaire.h"
 #include "core/widgets/annoncer.h"
 #include "core/widgets/bandeau_message.h"
@@ -21,6 +22,7 @@
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/router.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,7 +66,6 @@ InscriptionPage::InscriptionPage(toolkit::ProviderContainer &conteneur, QWidget 
     , m_conteneur(conteneur)
 {
     setObjectName(QStringLiteral("inscription_page"));
-    setFocusPolicy(Qt::StrongFocus);
     m_formulaire = new Formulaire(this);
     m_racine = new QVBoxLayout(this);
     m_racine->setContentsMargins(0, 0, 0, 0);
@@ -159,6 +160,7 @@ bool InscriptionPage::occupe() const
 
 void InscriptionPage::choisir(std::optional<Parcours> parcours)
 {
+    const std::optional<Parcours> quitte = m_parcours;
     m_parcours = parcours;
     m_formulaire->setErreur(std::nullopt);
     // A message shown under a field came from the last submission of the other path.
@@ -166,6 +168,13 @@ void InscriptionPage::choisir(std::optional<Parcours> parcours)
         {m_nomInstitut, m_codeInstitut, m_prenom, m_nom, m_email, m_telephone, m_motDePasse, m_confirmation})
         champ->setErreur(std::nullopt);
     afficher();
+    // Back at the choice with the keyboard, it stands on the card of the path left.
+    if (!parcours && quitte && hasFocus()) {
+        const QString cle = *quitte == Parcours::creer ? QStringLiteral("inscription_choix_creer")
+                                                       : QStringLiteral("inscription_choix_rejoindre");
+        if (auto *carte = m_ecran->findChild<QWidget *>(cle))
+            carte->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void InscriptionPage::creerCompte()
@@ -300,8 +309,10 @@ void InscriptionPage::afficher()
     m_ecran = ecran;
     m_racine->addWidget(ecran);
     ecran->show();
-    if (!isAncestorOf(focusWidget()))
-        setFocus(Qt::OtherFocusReason);
+    // The screen shown takes the keyboard, unless the user already has it on one of its controls.
+    const QWidget *focus = QApplication::focusWidget();
+    if (isVisible() && !(focus && ecran->isAncestorOf(focus) && focus->isVisible()))
+        entree_page::entrer(this);
 }
 
 QWidget *InscriptionPage::ecranChoix()

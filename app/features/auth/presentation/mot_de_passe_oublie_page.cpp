@@ -5,6 +5,7 @@
 #include "core/routeur.h"
 #include "core/ui/boutons.h"
 #include "core/ui/champ_formulaire.h"
+#include "core/ui/entree_page.h"
 #include "core/ui/formulaire.h"
 #include "core/widgets/bandeau_message.h"
 #include "features/auth/data/auth_repository.h"
@@ -24,6 +25,8 @@ MotDePasseOubliePage::MotDePasseOubliePage(toolkit::ProviderContainer &conteneur
     , m_conteneur(conteneur)
 {
     setObjectName(QStringLiteral("mot_de_passe_oublie_page"));
+    // The address is not typed at once: the page itself takes the keyboard.
+    entree_page::sansSaisieAutomatique(this);
     auto *contenu = new QWidget;
     auto *colonne = new QVBoxLayout(contenu);
     colonne->setContentsMargins(0, 0, 0, 0);
