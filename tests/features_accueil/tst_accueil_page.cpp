@@ -595,7 +595,7 @@ private slots:
                 if (!l)
                     return false;
                 QTest::mousePress(l, Qt::LeftButton, {}, QPoint(30, 10));
-                QTest::qWaitFor([&] { return menu() || !l || !l->isVisible(); }, 30000);
+                static_cast<void>(QTest::qWaitFor([&] { return menu() || !l || !l->isVisible(); }, 30000));
                 if (l)
                     QTest::mouseRelease(l, Qt::LeftButton, {}, QPoint(30, 10));
                 return menu() != nullptr;
