@@ -21,6 +21,7 @@
 #include "toolkit/async/launch.h"
 #include "toolkit/clock/clock.h"
 #include "toolkit/providers/provider_container.h"
+#include "toolkit/router/frame_widget.h"
 #include "toolkit/router/router.h"
 
 #include <QApplication>
@@ -409,7 +410,15 @@ void CadreNavigation::retenirFocusPage(QWidget *page)
     if (!routeur || !routeur->pages().contains(page))
         return;
     QWidget *ouvreur = RetourFocus::ouvreur(window());
-    if (!ouvreur || !page->isAncestorOf(ouvreur))
+    // The control that opened the page over it is in that page, or in the section's own frame
+    // that holds it and stays (a client's row beside the record it opens).
+    const QWidget *portee = page;
+    for (QWidget *w = page->parentWidget(); w && w != this; w = w->parentWidget())
+        if (qobject_cast<toolkit::router::FrameWidget *>(w)) {
+            portee = w;
+            break;
+        }
+    if (!ouvreur || !portee->isAncestorOf(ouvreur))
         return;
     std::erase_if(m_focusPages, [page](const auto &p) { return !p.first || p.first == page; });
     m_focusPages.emplace_back(page, RetourFocus(ouvreur));

@@ -22,6 +22,8 @@
 
 #include "support/arbre_accessible.h"
 
+#include "toolkit/router/frame_widget.h"
+
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QLineEdit>
@@ -83,6 +85,9 @@ QStringList horsOrdre(const QList<QWidget *> &arrets, QWidget *ecran)
             pannes << QStringLiteral("%1 after the floating button").arg(decrire(apres));
             continue;
         }
+        // The floating button holds itself over the content's corner, wherever it is scrolled.
+        if (qobject_cast<BoutonFlottant *>(apres))
+            continue;
         const QRect a = placeLue(avant, ecran);
         const QRect b = placeLue(apres, ecran);
         const bool memeRangee = b.top() < a.bottom() && a.top() < b.bottom();
@@ -90,7 +95,11 @@ QStringList horsOrdre(const QList<QWidget *> &arrets, QWidget *ecran)
         if (memeRangee && b.right() <= a.left())
             pannes << QStringLiteral("%1 left of %2 before it").arg(decrire(apres), decrire(avant));
         else if (!memeRangee && memeColonne && b.bottom() <= a.top())
-            pannes << QStringLiteral("%1 above %2 before it").arg(decrire(apres), decrire(avant));
+            pannes << QStringLiteral("%1 (y %2) above %3 (y %4) before it")
+                          .arg(decrire(apres))
+                          .arg(b.top())
+                          .arg(decrire(avant))
+                          .arg(a.top());
     }
     return pannes;
 }
@@ -103,7 +112,7 @@ bool aPresser(QWidget *w)
     if (!b || b->isCheckable() || !b->isEnabled())
         return false;
     static const QRegularExpression risque(
-        QStringLiteral("supprim|archiv|déconnex|annuler|envoyer|encaisser|enregistr|valider|créer mon|se connecter|vendre|lancer|dupliquer|copier"),
+        QStringLiteral("supprim|archiv|activer|déconnex|annuler|envoyer|encaisser|enregistr|valider|créer mon|se connecter|vendre|lancer|dupliquer|copier"),
         QRegularExpression::CaseInsensitiveOption);
     return !risque.match(nomLu(w)).hasMatch();
 }
@@ -390,7 +399,7 @@ void TstE2eClavier::ecran()
     QStringList pannes;
     const auto ecrire = [&](const QString &ouverture, const QString &arrets) {
         m_tableau << QStringLiteral("| %1 | %2 | %3 | %4 | %5 |")
-                         .arg(role, QString::fromLatin1(QTest::currentDataTag()).section(QStringLiteral(": "), -1),
+                         .arg(role, QString::fromUtf8(QTest::currentDataTag()).section(QStringLiteral(": "), -1),
                              ouverture, arrets, pannes.isEmpty() ? QStringLiteral("0") : pannes.join(QStringLiteral("; ")));
     };
 
@@ -446,6 +455,12 @@ void TstE2eClavier::ecran()
     else
         ecranMontre = m_b->banc->page();
     QVERIFY(ecranMontre);
+    // A page shown inside a section's own frame (a client's record beside the list) is read with it.
+    for (QWidget *w = ecranMontre->parentWidget(); !menu && surfaces.isEmpty() && w; w = w->parentWidget())
+        if (qobject_cast<toolkit::router::FrameWidget *>(w) && w->objectName() != QLatin1String("cadre_navigation")) {
+            ecranMontre = w;
+            break;
+        }
     QPointer<QWidget> ecranGarde(ecranMontre);
     const auto dansEcran = [&](QWidget *w) { return w && ecranGarde && (w == ecranGarde || ecranGarde->isAncestorOf(w)); };
 
@@ -541,8 +556,11 @@ void TstE2eClavier::ecran()
             const QString espace = effet(c, Qt::Key_Space, Qt::NoModifier);
             if (espace.isEmpty())
                 continue;
+            // What Space did cannot always be undone (a screen of the page in place of another).
+            if (!m_b->trouver(c))
+                continue;
             const QString entree = effet(c, Qt::Key_Return, Qt::NoModifier);
-            const QString pave = effet(c, Qt::Key_Enter, Qt::KeypadModifier);
+            const QString pave = m_b->trouver(c) ? effet(c, Qt::Key_Enter, Qt::KeypadModifier) : espace;
             if (entree != espace || pave != espace)
                 pannes << QStringLiteral("%1: Space %2, Return %3, Enter %4").arg(c, espace, entree, pave);
         }
@@ -550,17 +568,21 @@ void TstE2eClavier::ecran()
 
     // Escape leads back to the control that opened the screen.
     if (retour) {
-        if (!menu && ecranGarde) {
-            // From a control that takes no text: a field keeps Escape for itself.
-            QWidget *depuis = ecranGarde;
-            for (QWidget *w : ecranGarde->findChildren<QWidget *>())
-                if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !prendTexte(w)) {
+        if (!menu) {
+            // From the screen's first stop that takes no text: a field keeps Escape for itself.
+            QWidget *ici = ecranGarde ? ecranGarde.data() : m_b->banc->page();
+            QWidget *depuis = ici;
+            for (QWidget *w = fenetre()->nextInFocusChain(); ici && w != fenetre(); w = w->nextInFocusChain())
+                if (ici->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
+                    && !w->focusProxy() && !prendTexte(w)) {
                     depuis = w;
                     break;
                 }
-            depuis->setFocus(Qt::TabFocusReason);
+            if (depuis)
+                depuis->setFocus(Qt::TabFocusReason);
         }
         QWidget *cible = menu ? static_cast<QWidget *>(menu) : clavier();
+        const QString depuisEchap = decrire(cible);
         QTest::keyClick(cible ? cible : fenetre(), Qt::Key_Escape);
         const bool ferme = QTest::qWaitFor(
             [&] {
@@ -570,7 +592,7 @@ void TstE2eClavier::ecran()
             5000);
         activer();
         if (!ferme)
-            pannes << QStringLiteral("Escape stays at %1").arg(m_b->location());
+            pannes << QStringLiteral("Escape on %1 stays at %2").arg(depuisEchap, m_b->location());
         else if (!ouvreur.isEmpty()
             && !QTest::qWaitFor([&] { return clavier() && clavier()->objectName() == ouvreur; }, 5000))
             pannes << QStringLiteral("Escape gives the keyboard to %1, not %2").arg(decrire(clavier()), ouvreur);

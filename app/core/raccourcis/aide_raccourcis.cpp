@@ -29,6 +29,8 @@ public:
         : ZoneDefilement(contenu, parent)
     {
         setObjectName(QStringLiteral("aide_raccourcis_liste"));
+        // It takes the keyboard when the dialog opens: read by the dialog's title.
+        setAccessibleName(QStringLiteral("Raccourcis clavier"));
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         setFocusPolicy(Qt::StrongFocus);
     }

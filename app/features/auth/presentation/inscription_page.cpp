@@ -169,7 +169,7 @@ void InscriptionPage::choisir(std::optional<Parcours> parcours)
         champ->setErreur(std::nullopt);
     afficher();
     // Back at the choice with the keyboard, it stands on the card of the path left.
-    if (!parcours && quitte && hasFocus()) {
+    if (!parcours && quitte && isVisible()) {
         const QString cle = *quitte == Parcours::creer ? QStringLiteral("inscription_choix_creer")
                                                        : QStringLiteral("inscription_choix_rejoindre");
         if (auto *carte = m_ecran->findChild<QWidget *>(cle))

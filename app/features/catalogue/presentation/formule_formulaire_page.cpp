@@ -4,6 +4,7 @@
 #include "core/formatage.h"
 #include "core/navigation/barre_page.h"
 #include "core/routeur.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/champ_formulaire.h"
 #include "core/ui/champ_multiligne.h"
 #include "core/ui/formulaire.h"
@@ -371,6 +372,8 @@ void FormulaireFormule::construireListe()
             actualiserTextes();
         });
     }
+    // The services come with the catalogue, after the rest of the form: Tab reads them in place.
+    accessibilite::ordonnerTabulation(m_liste);
 }
 
 void FormulaireFormule::actualiserTextes()

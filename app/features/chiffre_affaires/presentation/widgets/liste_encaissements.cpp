@@ -82,6 +82,10 @@ public:
             m_ids.push_back(e.id);
         }
         m_suite->setVisible(page.currentPage < page.lastPage);
+        // Rows that came after the button are read before it: last among the children, and in
+        // the Tab order after them.
+        m_suite->raise();
+        accessibilite::ordonnerTabulation(this);
     }
 
 private:
