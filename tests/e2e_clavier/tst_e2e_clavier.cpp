@@ -25,6 +25,7 @@
 #include "toolkit/router/frame_widget.h"
 
 #include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QAccessible>
 #include <QLineEdit>
 #include <QMenu>
@@ -59,23 +60,23 @@ bool prendTexte(const QWidget *w)
     return qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w);
 }
 
-// Where `w` shows in `ecran`, as if nothing were scrolled.
+// Where `w` shows in `ecran`, as if nothing were scrolled: read while it has the keyboard, when
+// its list has scrolled to it and laid it out.
 QRect placeLue(QWidget *w, QWidget *ecran)
 {
-    QPoint p;
-    for (QWidget *x = w; x && x != ecran && !x->isWindow(); x = x->parentWidget()) {
-        QWidget *parent = x->parentWidget();
-        auto *zone = parent ? qobject_cast<QAbstractScrollArea *>(parent->parentWidget()) : nullptr;
-        if (!zone || zone->viewport() != parent)
-            p += x->pos();
-    }
+    if (!ecran || !ecran->isAncestorOf(w))
+        return {};
+    QPoint p = w->mapTo(ecran, QPoint(0, 0));
+    for (QWidget *x = w->parentWidget(); x && x != ecran; x = x->parentWidget())
+        if (auto *zone = qobject_cast<QAbstractScrollArea *>(x))
+            p += QPoint(zone->horizontalScrollBar()->value(), zone->verticalScrollBar()->value());
     return {p, w->size()};
 }
 
 // The stops of `ecran`, in Tab order, against the order they are painted in: top to bottom, then
 // left to right; a column beside another is read after it. A stop comes back neither up its own
 // column nor left along its own row, and nothing comes after the floating button.
-QStringList horsOrdre(const QList<QWidget *> &arrets, QWidget *ecran)
+QStringList horsOrdre(const QList<QWidget *> &arrets, const QHash<QWidget *, QRect> &places)
 {
     QStringList pannes;
     for (qsizetype i = 1; i < arrets.size(); ++i) {
@@ -88,8 +89,8 @@ QStringList horsOrdre(const QList<QWidget *> &arrets, QWidget *ecran)
         // The floating button holds itself over the content's corner, wherever it is scrolled.
         if (qobject_cast<BoutonFlottant *>(apres))
             continue;
-        const QRect a = placeLue(avant, ecran);
-        const QRect b = placeLue(apres, ecran);
+        const QRect a = places.value(avant);
+        const QRect b = places.value(apres);
         const bool memeRangee = b.top() < a.bottom() && a.top() < b.bottom();
         const bool memeColonne = b.left() < a.right() && a.left() < b.right();
         if (memeRangee && b.right() <= a.left())
@@ -224,6 +225,7 @@ class TstE2eClavier : public QObject {
         if (!w)
             return QStringLiteral("gone before");
         const QString lieu = m_b->location();
+        const bool avaitPile = m_b->banc->routeur()->canPop();
         w->setFocus(Qt::TabFocusReason);
         const QString avant = etat(cle);
         QTest::keyClick(w, touche, modificateurs);
@@ -247,7 +249,14 @@ class TstE2eClavier : public QObject {
             std::ignore = QTest::qWaitFor([&] { return m_b->trouver(cle) || m_b->location() != lieu; }, 2000);
         }
         if (m_b->location() != lieu) {
-            m_b->banc->routeur()->go(lieu);
+            // Back as it was: the page pushed over it leaves, the page it left is pushed again.
+            const auto routeur = m_b->banc->routeur();
+            if (routeur->lastChange() == toolkit::router::Router::Change::push)
+                routeur->pop();
+            else if (avaitPile)
+                routeur->push(lieu);
+            else
+                routeur->go(lieu);
             m_b->attendreLieu(lieu);
             charge();
         } else if (!disparu && apres != avant && apres.section(u'|', 0, -2) == avant.section(u'|', 0, -2)) {
@@ -376,10 +385,11 @@ void TstE2eClavier::ecran_data()
         QTest::newRow(ligne("Chiffre d'affaires").constData())
             << role << "/chiffre-affaires" << QStringList{} << "/chiffre-affaires" << "" << false;
         QTest::newRow(ligne("Campagnes").constData()) << role << "/campagnes" << QStringList{} << "/campagnes" << "" << false;
+        // A campaign and the wizard are reached by their location, not pushed: their "Retour" goes back.
         QTest::newRow(ligne("Campagne").constData())
-            << role << "/campagnes" << QStringList{"campagne_\\d+"} << "/campagnes/\\d+(/modifier)?" << "" << true;
+            << role << "/campagnes" << QStringList{"campagne_\\d+"} << "/campagnes/\\d+(/modifier)?" << "" << false;
         QTest::newRow(ligne("Nouvelle campagne").constData()) << role << "/campagnes" << QStringList{"campagnes_nouvelle"}
-                                                  << "/campagnes/nouvelle" << "" << true;
+                                                  << "/campagnes/nouvelle" << "" << false;
         QTest::newRow(ligne("Réglages").constData()) << role << "/reglages" << QStringList{} << "/reglages" << "" << false;
         for (const char *page : {"entreprise", "calcom", "personnel", "messages", "email", "sms"})
             QTest::newRow(ligne(QStringLiteral("Réglages, %1").arg(QLatin1String(page).constData())))
@@ -462,6 +472,10 @@ void TstE2eClavier::ecran()
             break;
         }
     QPointer<QWidget> ecranGarde(ecranMontre);
+    // Whether there is a way back with Escape: a page pushed or a surface over the opener.
+    const bool pousse = menu || !surfaces.isEmpty() || m_b->banc->routeur()->canPop()
+        || m_b->location() == lieuOuvreur;
+
     const auto dansEcran = [&](QWidget *w) { return w && ecranGarde && (w == ecranGarde || ecranGarde->isAncestorOf(w)); };
 
     // What has the keyboard once it has opened: a named control of the screen.
@@ -495,9 +509,12 @@ void TstE2eClavier::ecran()
     } else {
         // The whole Tab cycle, from where the keyboard is.
         QList<QWidget *> cycle;
+        QHash<QWidget *, QRect> places;
         for (int n = 0; n < 900; ++n) {
             QWidget *avant = clavier();
             QTest::keyClick(avant ? avant : fenetre(), Qt::Key_Tab);
+            // The time a user leaves between two keys: what the key asked for (a scroll, a layout) is done.
+            QCoreApplication::sendPostedEvents();
             QWidget *w = clavier();
             if (!w || w == avant) {
                 pannes << QStringLiteral("Tab stays on %1").arg(decrire(w));
@@ -510,6 +527,7 @@ void TstE2eClavier::ecran()
                 break;
             }
             cycle << w;
+            places.insert(w, placeLue(w, ecranMontre));
         }
         QList<QWidget *> arretsEcran;
         for (QWidget *w : std::as_const(cycle)) {
@@ -533,14 +551,14 @@ void TstE2eClavier::ecran()
             // The whole cycle is the screen's: it starts at the stop read first.
             qsizetype debut = 0;
             for (qsizetype i = 1; i < arretsEcran.size(); ++i) {
-                const QRect a = placeLue(arretsEcran[i], ecranMontre);
-                const QRect b = placeLue(arretsEcran[debut], ecranMontre);
+                const QRect a = places.value(arretsEcran[i]);
+                const QRect b = places.value(arretsEcran[debut]);
                 if (std::pair(a.top(), a.left()) < std::pair(b.top(), b.left()))
                     debut = i;
             }
             std::rotate(arretsEcran.begin(), arretsEcran.begin() + debut, arretsEcran.end());
         }
-        pannes += horsOrdre(arretsEcran, ecranMontre);
+        pannes += horsOrdre(arretsEcran, places);
         compte = QStringLiteral("%1/%2").arg(arretsEcran.size()).arg(cycle.size());
 
         // Return and the keypad's Enter do on rows, cards and buttons what Space does: one of each kind.
@@ -566,8 +584,19 @@ void TstE2eClavier::ecran()
         }
     }
 
-    // Escape leads back to the control that opened the screen.
-    if (retour) {
+    // Escape leads back to the control that opened the screen, where there is a way back: over a
+    // page pushed or a surface; a page reached by its location has its "Retour" instead.
+    if (retour && !pousse)
+        pannes << QStringLiteral("Escape: %1 is not pushed").arg(m_b->location());
+    if (retour && pousse) {
+        // A screen that the keys above changed in place (a path of the page left) is opened again.
+        if (!menu && !cle.isEmpty() && !m_b->present(cle) && !ouvreurs.isEmpty()
+            && !ouvreurs.last().startsWith(QLatin1String("touche:")))
+            if (QWidget *w = chercher(ouvreurs.last())) {
+                w->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(w, Qt::Key_Space);
+                QVERIFY2(m_b->attendrePresent(cle), qPrintable(cle));
+            }
         if (!menu) {
             // From the screen's first stop that takes no text: a field keeps Escape for itself.
             QWidget *ici = ecranGarde ? ecranGarde.data() : m_b->banc->page();
