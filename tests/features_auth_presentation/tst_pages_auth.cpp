@@ -14,6 +14,7 @@
 #include "support/attente.h"
 #include "support/json_test.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QLabel>
@@ -101,6 +102,9 @@ private slots:
     void occupePendantLEnvoi();
     void afficherLeMotDePasse();
     void liensVersLesAutresPages();
+    void clavierDePageEnPage_data();
+    void clavierDePageEnPage();
+    void boutonDuMotDePasseAuClavier();
     void cadreSelonLaLargeur_data();
     void cadreSelonLaLargeur();
     void accrocheEntiere_data();
@@ -315,6 +319,81 @@ void TstPagesAuth::liensVersLesAutresPages()
     QCOMPARE(p.banc.routeur()->location(), QStringLiteral("/connexion"));
     QTest::mouseClick(trouver<QPushButton>(p.page, QStringLiteral("connexion_inscription")), Qt::LeftButton);
     QCOMPARE(p.banc.routeur()->location(), QStringLiteral("/inscription"));
+}
+
+// Pressed with the keyboard, each link leads to a page that has the keyboard on a named control:
+// the first field where a keyboard is at hand and the field takes it by itself, else the page,
+// named after its heading; never nothing, never the form's whole column.
+void TstPagesAuth::clavierDePageEnPage_data()
+{
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<QStringList>("touches");
+    // The key of the control that has the keyboard, or the page's name.
+    QTest::addColumn<QString>("attendu");
+    const QString oublie = QStringLiteral("connexion_mot_de_passe_oublie");
+    const QString inscription = QStringLiteral("connexion_inscription");
+    const QString creer = QStringLiteral("inscription_choix_creer");
+    QTest::newRow("mot de passe oublié") << 1280 << QStringList{oublie} << "Mot de passe oublié";
+    QTest::newRow("retour à la connexion")
+        << 1280 << QStringList{oublie, QStringLiteral("oubli_retour")} << "connexion_email";
+    QTest::newRow("retour à la connexion, étroit")
+        << 600 << QStringList{oublie, QStringLiteral("oubli_retour")} << "Connexion";
+    QTest::newRow("créer un compte") << 1280 << QStringList{inscription} << "Créer un compte";
+    QTest::newRow("déjà un compte")
+        << 1280 << QStringList{inscription, QStringLiteral("inscription_deja_compte")} << "connexion_email";
+    QTest::newRow("créer mon institut") << 1280 << QStringList{inscription, creer} << "inscription_nom_institut";
+    QTest::newRow("créer mon institut, étroit") << 600 << QStringList{inscription, creer} << "Créer mon institut";
+    QTest::newRow("changer de choix")
+        << 1280 << QStringList{inscription, creer, QStringLiteral("inscription_changer_choix")} << creer;
+}
+
+void TstPagesAuth::clavierDePageEnPage()
+{
+    QFETCH(int, largeur);
+    QFETCH(QStringList, touches);
+    QFETCH(QString, attendu);
+    PageConnexion p(largeur);
+    QVERIFY(p.page);
+    for (const QString &cle : std::as_const(touches)) {
+        QAbstractButton *bouton = nullptr;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         for (QAbstractButton *b : p.fenetre->findChildren<QAbstractButton *>(cle))
+                             if (b->isVisible())
+                                 bouton = b;
+                         return bouton != nullptr;
+                     },
+                     5000),
+            qPrintable(cle));
+        bouton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(bouton, Qt::Key_Space);
+    }
+    const auto lu = [] {
+        QWidget *focus = QApplication::focusWidget();
+        QAccessibleInterface *i = focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
+        return std::pair(focus ? focus->objectName() : QString(), i ? i->text(QAccessible::Name) : QString());
+    };
+    QTRY_VERIFY2(lu().first == attendu || (lu().second == attendu && !lu().first.isEmpty()),
+        qPrintable(lu().first + u' ' + lu().second));
+    QVERIFY(!lu().second.isEmpty());
+}
+
+// Tab stops on the button that shows the password, right after the field; Space presses it.
+void TstPagesAuth::boutonDuMotDePasseAuClavier()
+{
+    PageConnexion p;
+    QVERIFY(p.page);
+    p.motDePasse()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(p.motDePasse(), Qt::Key_Tab);
+    QWidget *bouton = QApplication::focusWidget();
+    QVERIFY(bouton && bouton->parentWidget() == p.motDePasse());
+    QCOMPARE(QAccessible::queryAccessibleInterface(bouton)->text(QAccessible::Name),
+        QStringLiteral("Afficher le mot de passe"));
+    QTest::keyClick(bouton, Qt::Key_Space);
+    QCOMPARE(p.motDePasse()->echoMode(), QLineEdit::Normal);
+    QCOMPARE(QApplication::focusWidget(), bouton);
+    QTest::keyClick(bouton, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("connexion_mot_de_passe_oublie"));
 }
 
 void TstPagesAuth::cadreSelonLaLargeur_data()
