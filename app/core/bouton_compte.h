@@ -3,10 +3,12 @@
 #include "toolkit/providers/subscription.h"
 
 #include <QAbstractButton>
+#include <QCoroTask>
 #include <QMenu>
 #include <QPointer>
 
 class QMenu;
+class QWidget;
 
 namespace toolkit {
 class ProviderContainer;
@@ -15,7 +17,7 @@ class ProviderContainer;
 // The account button: the signed-in user's initials avatar (extended: with the full name, the role
 // label and a caret) opening the account menu: the theme mode with a check mark on the current one,
 // the shortcut help on wide windows, the privacy page and the sign-out. Without a user it shows
-// nothing.
+// nothing. While a sign-out waits for the session's writes it says so and cannot be pressed.
 class BoutonCompte : public QAbstractButton {
     Q_OBJECT
 public:
@@ -42,6 +44,8 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    void majNomAccessible();
+
     toolkit::ProviderContainer &m_conteneur;
     bool m_etendu;
     bool m_survole = false;
@@ -49,6 +53,12 @@ private:
     QString m_nom;
     QString m_nomComplet;
     QString m_role;
+    bool m_deconnexionEnCours = false;
     QPointer<QMenu> m_menu;
     toolkit::Subscription m_session;
+    toolkit::Subscription m_deconnexion;
 };
+
+// Tells, over `fenetre`, that the sign-out could not see a save of the session through; ends when
+// the user has read it.
+QCoro::Task<> avertirEcritureManquee(QPointer<QWidget> fenetre);
