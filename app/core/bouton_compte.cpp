@@ -13,6 +13,7 @@
 #include "core/typographie.h"
 #include "core/ui/accessibilite.h"
 #include "core/ui/entree_menu.h"
+#include "core/ui/indicateur_circulaire.h"
 #include "core/ui/largeur_fenetre.h"
 #include "core/ui/texte_brut.h"
 #include "core/widgets/avatar_initiales.h"
@@ -125,6 +126,15 @@ BoutonCompte::BoutonCompte(toolkit::ProviderContainer &conteneur, bool etendu, Q
         if (enCours && m_menu)
             m_menu->close();
         setEnabled(!enCours);
+        if (enCours && !m_indicateur) {
+            m_indicateur = new IndicateurCirculaire(int(kAvatar) + 12, this);
+            m_indicateur->setObjectName(QStringLiteral("compte_deconnexion_en_cours"));
+            m_indicateur->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+        if (m_indicateur) {
+            placerIndicateur();
+            m_indicateur->setVisible(enCours);
+        }
         texte_brut::setInfobulle(this, enCours ? texteDeconnexionEnCours : QStringLiteral("Mon compte"));
         majNomAccessible();
         update();
@@ -137,7 +147,7 @@ QCoro::Task<> avertirEcritureManquee(QPointer<QWidget> fenetre)
         co_return;
     co_await confirmer(fenetre, QStringLiteral("Compris"), QStringLiteral("Un enregistrement n'a pas abouti"),
         {.message = QStringLiteral("La déconnexion a attendu la fin des enregistrements en cours, mais l'un "
-                                   "d'eux n'a pas abouti : vos dernières modifications n'ont peut-être pas "
+                                   "d'eux n'a pas abouti\u00a0: vos dernières modifications n'ont peut-être pas "
                                    "été enregistrées."),
             .libelleRetour = QString(),
             .cle = QStringLiteral("deconnexion_compris")});
@@ -190,7 +200,7 @@ void BoutonCompte::paintEvent(QPaintEvent *)
     if (!m_etendu)
         return;
     const double x = avatar.right() + 12;
-    const double largeur = width() - x - 8 - 16 - 4;
+    const double largeur = width() - x - 8 - (m_deconnexionEnCours ? 0 : 16 + 4);
     const QFont fNom = typographie::police(StyleTexte::labelLarge);
     const QFont fRole = typographie::police(StyleTexte::bodySmall);
     p.setFont(fNom);
@@ -202,8 +212,26 @@ void BoutonCompte::paintEvent(QPaintEvent *)
     p.drawText(QRectF(x, avatar.top() + 18, largeur, 18), Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetrics(fRole).elidedText(
             m_deconnexionEnCours ? texteDeconnexionEnCours : m_role, Qt::ElideRight, int(largeur)));
-    icones::dessiner(
-        p, QRectF(width() - 8 - 16, (height() - 16) / 2.0, 16, 16), 16, glyphes::chevronBas, k.texteDoux);
+    // No menu opens while signing out: no caret either.
+    if (!m_deconnexionEnCours)
+        icones::dessiner(
+            p, QRectF(width() - 8 - 16, (height() - 16) / 2.0, 16, 16), 16, glyphes::chevronBas, k.texteDoux);
+}
+
+void BoutonCompte::resizeEvent(QResizeEvent *event)
+{
+    QAbstractButton::resizeEvent(event);
+    placerIndicateur();
+}
+
+void BoutonCompte::placerIndicateur()
+{
+    if (!m_indicateur)
+        return;
+    // Centred on the avatar as paintEvent places it.
+    const int d = m_indicateur->sizeHint().width();
+    const double gauche = m_etendu ? 8 : (width() - kAvatar) / 2;
+    m_indicateur->setGeometry(int(gauche + kAvatar / 2 - d / 2.0), (height() - d) / 2, d, d);
 }
 
 void BoutonCompte::enterEvent(QEnterEvent *event)

@@ -42,9 +42,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void majNomAccessible();
+    // The turning ring around the avatar while signing out.
+    void placerIndicateur();
 
     toolkit::ProviderContainer &m_conteneur;
     bool m_etendu;
@@ -54,6 +57,7 @@ private:
     QString m_nomComplet;
     QString m_role;
     bool m_deconnexionEnCours = false;
+    QWidget *m_indicateur = nullptr;
     QPointer<QMenu> m_menu;
     toolkit::Subscription m_session;
     toolkit::Subscription m_deconnexion;

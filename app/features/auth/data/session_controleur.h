@@ -75,5 +75,5 @@ extern const toolkit::NotifierProvider<AvisFinSession> avisFinSessionProvider;
 
 // Told on the sign-in page when a session refused by the server had a write under way.
 inline const QString avisEcritureInterrompue = QStringLiteral(
-    "Votre session a pris fin pendant un enregistrement : vos dernières modifications n'ont peut-être "
+    "Votre session a pris fin pendant un enregistrement\u00a0: vos dernières modifications n'ont peut-être "
     "pas été enregistrées.");
