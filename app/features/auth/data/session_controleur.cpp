@@ -114,7 +114,11 @@ QCoro::Task<> SessionControleur::deconnexion(std::function<QCoro::Task<>()> aver
     // Sent at once on the run's own connections; the session ends locally without waiting for
     // the answer.
     QCoro::Task<> revocation = auth->deconnexion();
-    if (!ecrituresAbouties && avertir) {
+    // Told while the session's screens are still there; a session the server refused meanwhile
+    // has ended already, and its sign-in page says it.
+    const toolkit::AsyncValue<std::optional<Utilisateur>> etat = state();
+    const auto *valeur = etat.valueOrNull();
+    if (!ecrituresAbouties && avertir && valeur && *valeur) {
         try {
             co_await avertir();
         } catch (...) {
