@@ -146,9 +146,10 @@ QCoro::Task<> avertirEcritureManquee(QPointer<QWidget> fenetre)
     if (!fenetre)
         co_return;
     co_await confirmer(fenetre, QStringLiteral("Compris"), QStringLiteral("Un enregistrement n'a pas abouti"),
-        {.message = QStringLiteral("La déconnexion a attendu la fin des enregistrements en cours, mais l'un "
-                                   "d'eux n'a pas abouti\u00a0: vos dernières modifications n'ont peut-être pas "
-                                   "été enregistrées."),
+        {.message
+            = QStringLiteral("La déconnexion a attendu la fin des enregistrements en cours, mais l'un "
+                             "d'eux n'a pas abouti\u00a0: vos dernières modifications n'ont peut-être pas "
+                             "été enregistrées."),
             .libelleRetour = QString(),
             .cle = QStringLiteral("deconnexion_compris")});
 }

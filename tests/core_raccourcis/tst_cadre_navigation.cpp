@@ -18,12 +18,12 @@
 #include "support/attente.h"
 
 #include <QAccessible>
-
-#include <algorithm>
 #include <QDir>
 #include <QMenu>
 #include <QTest>
 #include <QWidgetAction>
+
+#include <algorithm>
 
 namespace {
 
@@ -309,14 +309,16 @@ void TstCadreNavigation::deconnexionAttendLesEcrituresEtEmporteLesMessages()
         return std::any_of(barres.begin(), barres.end(), [](BarreAnnonce *b) { return b->isVisible(); });
     };
     QTRY_VERIFY(messageVisible());
-    auto ecriture = c.banc.conteneur->read(httpSessionProvider)->patch(QStringLiteral("/clients/3"), std::nullopt);
+    auto ecriture
+        = c.banc.conteneur->read(httpSessionProvider)->patch(QStringLiteral("/clients/3"), std::nullopt);
     QTRY_COMPARE(c.banc.serveur.requetes("PATCH", kClient).size(), 1);
 
     QMenu *menu = c.menu();
     QVERIFY(menu);
     Cadre::entree(menu, QStringLiteral("compte_deconnexion"))->trigger();
     auto *bouton = c.fenetre->findChild<BoutonCompte *>();
-    QTRY_VERIFY(!bouton->isEnabled() && bouton->accessibleName().contains(QStringLiteral("Déconnexion en cours…")));
+    QTRY_VERIFY(
+        !bouton->isEnabled() && bouton->accessibleName().contains(QStringLiteral("Déconnexion en cours…")));
     QVERIFY(c.banc.routeur()->location() != QStringLiteral("/connexion"));
 
     QTRY_COMPARE(c.banc.routeur()->location(), QStringLiteral("/connexion"));

@@ -6,9 +6,9 @@
 
 #include "core/api/api_exception.h"
 #include "core/api/client_http.h"
-#include "support/attente.h"
 #include "core/widgets/bandeau_message.h"
 #include "features/auth/presentation/connexion_page.h"
+#include "support/attente.h"
 #include "support/json_test.h"
 
 #include "toolkit/channels/platform_channels.h"
@@ -363,7 +363,8 @@ void TstSession::laDeconnexionLaisseAboutirLesEcritures()
     for (int i = 0; i < ClientHttp::envoisSimultanesMax; ++i)
         lectures.push_back(client->get(QStringLiteral("/rendez-vous")));
     QVERIFY(banc.serveur.attendreRequetes(1 + 6));
-    auto ecriture = client->patch(QStringLiteral("/clients/3"), toolkit::json::parse(std::string_view(R"({"remarques": "Peau sensible"})")));
+    auto ecriture = client->patch(QStringLiteral("/clients/3"),
+        toolkit::json::parse(std::string_view(R"({"remarques": "Peau sensible"})")));
 
     int avertissements = 0;
     bool connecteALAvertissement = false;
@@ -422,7 +423,8 @@ void TstSession::rienNePartApresUn401()
     for (int i = 0; i < 8; ++i)
         requetes.push_back(client->get(QStringLiteral("/rendez-vous")));
     if (ecriture)
-        requetes.push_back(client->patch(QStringLiteral("/clients/3"), toolkit::json::parse(std::string_view("{}"))));
+        requetes.push_back(
+            client->patch(QStringLiteral("/clients/3"), toolkit::json::parse(std::string_view("{}"))));
 
     for (auto &requete : requetes)
         QVERIFY(attendre(std::move(requete)).exception);

@@ -432,7 +432,8 @@ QCoro::Task<ReponseHttp> ClientHttp::executer(Echange echange)
             throw toolkit::ProviderDisposed("session ended: the request was dropped");
         // A refused token may end the session: until that is settled nothing else leaves, not
         // even a request that was only waiting for this answer's connection or place.
-        const bool refusJeton = jeton && r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 401;
+        const bool refusJeton
+            = jeton && r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 401;
         if (refusJeton)
             ++m_suspensions;
         const auto finSuspension = qScopeGuard([client, refusJeton] {

@@ -47,8 +47,8 @@ QWidget *compte(Theme &)
     colonne->setSpacing(8);
     colonne->addWidget(new Libelle(QStringLiteral("Connectée"), StyleTexte::labelLarge, nullptr, page));
     colonne->addWidget(boutons(false));
-    colonne->addWidget(
-        new Libelle(QStringLiteral("Déconnexion, un enregistrement en cours"), StyleTexte::labelLarge, nullptr, page));
+    colonne->addWidget(new Libelle(
+        QStringLiteral("Déconnexion, un enregistrement en cours"), StyleTexte::labelLarge, nullptr, page));
     colonne->addWidget(boutons(true));
     colonne->addStretch(1);
     return page;
@@ -59,9 +59,8 @@ QWidget *avertissement(Theme &theme, int largeur)
     auto *porteur = new PorteurPlanche(largeur, 560);
     theme.installer(porteur);
     porteur->show();
-    toolkit::launch(porteur, [](QPointer<PorteurPlanche> p) -> QCoro::Task<> {
-        co_await avertirEcritureManquee(p.data());
-    });
+    toolkit::launch(porteur,
+        [](QPointer<PorteurPlanche> p) -> QCoro::Task<> { co_await avertirEcritureManquee(p.data()); });
     return porteur;
 }
 
@@ -79,7 +78,8 @@ static std::vector<Planche> planchesSession()
 {
     return {
         {QStringLiteral("96-compte-deconnexion"), compte},
-        {QStringLiteral("97-deconnexion-enregistrement-manque"), [](Theme &t) { return avertissement(t, 800); }},
+        {QStringLiteral("97-deconnexion-enregistrement-manque"),
+            [](Theme &t) { return avertissement(t, 800); }},
         {QStringLiteral("97-deconnexion-enregistrement-manque-etroit"),
             [](Theme &t) { return avertissement(t, 600); }},
         {QStringLiteral("98-connexion-session-refusee"), [](Theme &) { return connexion(1280, 800); }},
