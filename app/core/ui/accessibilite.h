@@ -5,7 +5,6 @@
 #include <QList>
 
 class QAbstractButton;
-class QKeyEvent;
 class QWidget;
 
 // How the application's buttons answer assistive technologies. Qt's answer to the Toggle action
@@ -46,12 +45,12 @@ void setIndication(QWidget *controle, const QString &indication);
 // announces it.
 void annoncerCommeTexte(QWidget *widget);
 
-// Return and Enter click the button as Space does, for a button that opens what it shows (an
-// appointment's block or card); answers whether the key was taken. Called from its keyPressEvent.
-bool cliquerParEntree(QAbstractButton *bouton, QKeyEvent *event);
-// The same for a button whose class has no keyPressEvent of its own to call it from (a list's row,
-// a day of the month): to call once, in its constructor.
-void ouvrirParEntree(QAbstractButton *bouton);
+// Return, Enter and the keypad's Enter press every button of the application that has the keyboard
+// (row, card, chip or push button), as Space does: no control has to ask for it.
+
+// Tells assistive technologies that `source`, shown, says something new to be read at once (a
+// message under a field, a confirmation).
+void alerter(QWidget *source);
 
 // Tells assistive technologies of a change: every event of the application goes through here. Qt
 // drops events while no assistive technology listens; an update handler installed in the process
@@ -76,7 +75,8 @@ void ordonnerTabulation(QWidget *racine);
 void enchainerTabulation(const QList<QWidget *> &controles);
 
 // Tab reaches the controls of `contenu` right after `place` (the container where it shows, or
-// `contenu` itself), in the order it reached them before. A widget placed into a window joins the
+// `contenu` itself), in the order it reached them before; after the control that comes before
+// `place` among the window's children, depth first, when `place` takes no keyboard itself. A widget placed into a window joins the
 // end of the window's chain, after everything built before it: content that comes later (the data
 // of a view, a row built again) would otherwise come after the rest of the page.
 void placerTabulation(QWidget *place, QWidget *contenu);

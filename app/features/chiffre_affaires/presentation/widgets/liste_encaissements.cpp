@@ -7,7 +7,6 @@
 #include "core/locale_francaise.h"
 #include "core/routeur.h"
 #include "core/theme.h"
-#include "core/ui/accessibilite.h"
 #include "core/ui/boutons.h"
 #include "core/ui/formulaire.h"
 #include "core/ui/icone_glyphe.h"
@@ -154,7 +153,6 @@ LigneEncaissement::LigneEncaissement(
     toolkit::ProviderContainer &conteneur, const Encaissement &e, bool avecDate, QWidget *parent)
     : QAbstractButton(parent)
 {
-    accessibilite::ouvrirParEntree(this);
     setObjectName(QStringLiteral("ca_encaissement_%1").arg(e.id));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     QString destination;
