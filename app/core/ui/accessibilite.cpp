@@ -342,10 +342,35 @@ QList<QAccessible::InterfaceFactory> &fabriques()
 
 bool g_installees = false;
 
-// Return, Enter and the keypad's Enter press the button that has the keyboard, as Space does:
-// every button of the application, row, card and chip alike, is watched from the moment it is
+// Return, Enter and the keypad's Enter on `bouton` press it, as Space does; answers whether the key
+// was taken. A shortcut of the page (Ctrl+Return saves a form) goes on to the page.
+bool cliquerParEntree(QAbstractButton *bouton, QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers autres = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) || autres != Qt::NoModifier)
+        return false;
+    // A key held down presses once, as Space does; the repeats go nowhere else.
+    if (!event->isAutoRepeat() && bouton->isEnabled() && !SurcoucheModale::horsDePortee(bouton))
+        bouton->click();
+    return true;
+}
+
+// Return and Enter on the buttons it watches press them.
+class EntreeSurBouton : public QObject {
+protected:
+    bool eventFilter(QObject *objet, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *bouton = qobject_cast<QAbstractButton *>(objet);
+        return bouton && cliquerParEntree(bouton, static_cast<QKeyEvent *>(event));
+    }
+};
+
+// Every button of the application, row, card and chip alike, is watched from the moment it is
 // polished (before it first shows), so that no control has to ask for it. The watcher sits on the
-// button itself: what the application notes of a key (the control acted on) has seen it before.
+// button itself: what the application notes of a key (the control acted on, RetourFocus) has seen
+// it before.
 class EntreeCommeEspace : public QObject {
 public:
     static void installer()
@@ -360,40 +385,15 @@ public:
 protected:
     bool eventFilter(QObject *objet, QEvent *event) override
     {
-        if (event->type() == QEvent::Polish && objet != this) {
-            if (qobject_cast<QAbstractButton *>(objet))
-                objet->installEventFilter(&m_touches);
-        }
+        if (event->type() == QEvent::Polish && qobject_cast<QAbstractButton *>(objet))
+            objet->installEventFilter(&m_entree);
         return false;
     }
 
 private:
-    class Touches : public QObject {
-    protected:
-        bool eventFilter(QObject *objet, QEvent *event) override
-        {
-            if (event->type() != QEvent::KeyPress)
-                return false;
-            auto *bouton = qobject_cast<QAbstractButton *>(objet);
-            return bouton && cliquer(bouton, static_cast<QKeyEvent *>(event));
-        }
-    };
-
     using QObject::QObject;
 
-    Touches m_touches;
-
-public:
-    static bool cliquer(QAbstractButton *bouton, QKeyEvent *event)
-    {
-        const Qt::KeyboardModifiers autres = event->modifiers() & ~Qt::KeypadModifier;
-        if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) || autres != Qt::NoModifier)
-            return false;
-        // A key held down presses once, as Space does; the repeats go nowhere else.
-        if (!event->isAutoRepeat() && bouton->isEnabled() && !SurcoucheModale::horsDePortee(bouton))
-            bouton->click();
-        return true;
-    }
+    EntreeSurBouton m_entree;
 };
 
 // Sets a state held in the property `nom`; a change of a state already set is told.

@@ -12,7 +12,10 @@ class QWidget;
 // list unfiltered), and a button painting its text announces nothing. Every button answers Press
 // and Toggle with a click, as the mouse and the keyboard do, takes its name from its accessible
 // name, else its text, else its tooltip, is described by the texts it holds beyond its name (a
-// row's subtitle), and does nothing under an open modal surface.
+// row's subtitle), and does nothing under an open modal surface. A button that does nothing (no
+// state, no group, no menu, nothing listening to it) is read as its text. Return, Enter and the
+// keypad's Enter press every button that has the keyboard (row, card, chip or push button), as
+// Space does: no control has to ask for it.
 namespace accessibilite {
 
 enum class Forme {
@@ -44,9 +47,6 @@ void setIndication(QWidget *controle, const QString &indication);
 // static text, by its accessible name. To call first in its constructor, before anything
 // announces it.
 void annoncerCommeTexte(QWidget *widget);
-
-// Return, Enter and the keypad's Enter press every button of the application that has the keyboard
-// (row, card, chip or push button), as Space does: no control has to ask for it.
 
 // Tells assistive technologies that `source`, shown, says something new to be read at once (a
 // message under a field, a confirmation).
