@@ -473,15 +473,6 @@ void placerTabulation(QWidget *place, QWidget *contenu)
             ordre.append(w);
     if (ordre.size() < 2)
         return;
-    // A place that takes no keyboard stands in the chain where it was made, which may be anywhere
-    // (a list built once the window had widened, a view built before the page around it): the
-    // content goes after the control painted before the place, as the window's children order it.
-    if (!prendTabulation(place))
-        if (QWidget *precedent = controlePrecedent(place)) {
-            ordre.first() = precedent;
-            enchainer(ordre);
-            return;
-        }
     // Qt moves nothing after a widget that takes no keyboard: the place does, while they move.
     const Qt::FocusPolicy politique = place->focusPolicy();
     if (politique == Qt::NoFocus)
@@ -489,6 +480,11 @@ void placerTabulation(QWidget *place, QWidget *contenu)
     enchainer(ordre);
     if (politique == Qt::NoFocus)
         place->setFocusPolicy(Qt::NoFocus);
+}
+
+QWidget *precedent(QWidget *w)
+{
+    return controlePrecedent(w);
 }
 
 void signaler(QAccessibleEvent &evenement)

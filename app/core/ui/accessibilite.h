@@ -75,10 +75,14 @@ void ordonnerTabulation(QWidget *racine);
 void enchainerTabulation(const QList<QWidget *> &controles);
 
 // Tab reaches the controls of `contenu` right after `place` (the container where it shows, or
-// `contenu` itself), in the order it reached them before; after the control that comes before
-// `place` among the window's children, depth first, when `place` takes no keyboard itself. A widget placed into a window joins the
+// `contenu` itself), in the order it reached them before. A widget placed into a window joins the
 // end of the window's chain, after everything built before it: content that comes later (the data
 // of a view, a row built again) would otherwise come after the rest of the page.
 void placerTabulation(QWidget *place, QWidget *contenu);
+
+// The control that Tab reaches before `w` in the order of the window's children, depth first (`w`'s
+// own controls left out); none at the window's start. A container that takes no keyboard stands in
+// the chain where it was built, which may be anywhere: this is where what it shows belongs.
+QWidget *precedent(QWidget *w);
 
 } // namespace accessibilite
