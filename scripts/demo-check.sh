@@ -25,11 +25,13 @@ QT_LOGGING_RULES="belvane.navigation.debug=true" QT_MESSAGE_PATTERN="%{category}
 pid=$!
 
 fenetre() {
-  # Only a window the X server maps, named after the application.
-  xwininfo -root -tree 2>/dev/null | grep -q '"Belvane"' || return 1
+  # A window the X server maps, named after the application (Qt also keeps unmapped helper
+  # windows of the same name).
   local id
-  id="$(xwininfo -root -tree | awk '/"Belvane"/ {print $1; exit}')"
-  xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'
+  for id in $(xwininfo -root -tree 2>/dev/null | awk '/"Belvane": \("Belvane"/ {print $1}'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && return 0
+  done
+  return 1
 }
 
 debut=$SECONDS

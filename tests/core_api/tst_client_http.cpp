@@ -15,6 +15,10 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 namespace bj = boost::json;
@@ -61,6 +65,32 @@ public:
                 s->setParent(this);
         });
     }
+};
+
+// A port held without listening: a connection to it is refused, and no server started beside this
+// test can take it meanwhile.
+class PortRefuse {
+public:
+    PortRefuse()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in adresse{};
+        adresse.sin_family = AF_INET;
+        adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t taille = sizeof adresse;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&adresse), taille) != 0
+            || ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&adresse), &taille) != 0)
+            qFatal("cannot hold a local port");
+        m_port = ntohs(adresse.sin_port);
+    }
+    ~PortRefuse() { ::close(m_fd); }
+    PortRefuse(const PortRefuse &) = delete;
+    PortRefuse &operator=(const PortRefuse &) = delete;
+    quint16 port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    quint16 m_port = 0;
 };
 
 // What a repository does: one exchange through the call convention, then the payload.
@@ -269,13 +299,14 @@ private slots:
         QFETCH(int, cause);
         ServeurHttpTest serveur;
         ServeurMuet muet;
+        PortRefuse refuse;
         QUrl base = serveur.urlApi();
         // The time-out that must not fire is far beyond the wait, so a mix-up shows as a hang.
         DelaisHttp delais{.connexion = 60s, .reception = 60s};
         RequeteHttp requete{.chemin = "/x"};
         switch (Silence(silence)) {
         case Silence::refusee:
-            serveur.fermer();
+            base = QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(refuse.port()));
             break;
         case Silence::fermee:
             serveur.repondre("GET", "/api/v1/x", {.fermer = true});

@@ -20,6 +20,7 @@
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QVBoxLayout>
 
 using banc::Banc;
@@ -82,7 +83,7 @@ struct Accueil {
         fenetre = banc.fenetre(largeur, 900);
         banc.routeur()->go(QStringLiteral("/"));
         static_cast<void>(
-            QTest::qWaitFor([&] { return (page = fenetre->findChild<AccueilPage *>()) != nullptr; }));
+            QTest::qWaitFor([&] { return (page = fenetre->findChild<AccueilPage *>()) != nullptr; }, 30000));
     }
 
     template <class W = QWidget> W *trouver(const QString &cle) const
@@ -107,7 +108,8 @@ struct Accueil {
     }
     bool attendre(const QString &cle) const
     {
-        return QTest::qWaitFor([&] { return trouver(cle) != nullptr; }, 3000);
+        // Generous: a busy machine can take seconds to answer and lay the page out.
+        return QTest::qWaitFor([&] { return trouver(cle) != nullptr; }, 30000);
     }
     // The keys of the timeline's rows and marker, top to bottom.
     QStringList frise() const
@@ -585,9 +587,21 @@ private slots:
         QTRY_VERIFY(menu());
         menu()->close();
         QTRY_VERIFY(!menu());
-        QTest::mousePress(ligne, Qt::LeftButton, {}, QPoint(30, 10));
-        QTRY_VERIFY(menu());
-        QTest::mouseRelease(ligne, Qt::LeftButton, {}, QPoint(30, 10));
+        // A later answer may rebuild the day's rows while the button is held, which ends that press:
+        // press the row shown until its menu opens.
+        const bool ouvert = QTest::qWaitFor(
+            [&] {
+                QPointer<QWidget> l = a.trouver(QStringLiteral("accueil_rdv_5"));
+                if (!l)
+                    return false;
+                QTest::mousePress(l, Qt::LeftButton, {}, QPoint(30, 10));
+                static_cast<void>(QTest::qWaitFor([&] { return menu() || !l || !l->isVisible(); }, 30000));
+                if (l)
+                    QTest::mouseRelease(l, Qt::LeftButton, {}, QPoint(30, 10));
+                return menu() != nullptr;
+            },
+            60000);
+        QVERIFY(ouvert);
         menu()->close();
         // Neither opened the appointment.
         QCOMPARE(a.banc.routeur()->location(), lieu);

@@ -165,7 +165,9 @@ void ServeurHttpTest::reinitialiser()
 
 void ServeurHttpTest::fermer()
 {
-    m_serveur->close();
+    // The port stays ours: released, it could go to the server of a test running beside this one,
+    // which would answer in our place. Each new connection is dropped before a byte is read.
+    m_ferme = true;
     auto connexions = std::move(m_connexions);
     m_connexions.clear();
     for (auto &[socket, connexion] : connexions) {
@@ -178,6 +180,11 @@ void ServeurHttpTest::fermer()
 void ServeurHttpTest::accepter()
 {
     while (QTcpSocket *socket = m_serveur->nextPendingConnection()) {
+        if (m_ferme) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         m_connexions[socket] = Connexion();
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { lire(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {

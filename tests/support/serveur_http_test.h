@@ -112,7 +112,7 @@ public:
 
     // Forgets scripts and recorded requests; connections stay.
     void reinitialiser();
-    // Stops listening and drops every connection: later requests to the port are refused.
+    // Drops every connection and every later one before reading it: a request gets no answer.
     void fermer();
 
 signals:
@@ -139,6 +139,7 @@ private:
 
     QTcpServer *m_serveur;
     std::map<QTcpSocket *, Connexion> m_connexions;
+    bool m_ferme = false;
     std::map<std::pair<QByteArray, QString>, Route> m_routes;
     QList<Requete> m_requetes;
 };
