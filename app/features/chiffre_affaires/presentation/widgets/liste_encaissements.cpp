@@ -7,6 +7,7 @@
 #include "core/locale_francaise.h"
 #include "core/routeur.h"
 #include "core/theme.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/boutons.h"
 #include "core/ui/formulaire.h"
 #include "core/ui/icone_glyphe.h"
