@@ -9,6 +9,7 @@
 #include "core/stockage/jeton_stockage.h"
 #include "core/theme.h"
 #include "core/widgets/annoncer.h"
+#include "core/widgets/hote_annonces.h"
 #include "features/auth/data/session_controleur.h"
 
 #include "toolkit/providers/provider_container.h"
@@ -86,6 +87,14 @@ TavrineApp::TavrineApp(
     suivreClavierPages(m_vue, conteneur.read(routerProvider).get());
 
     m_session = conteneur.listen(sessionProvider, this, [this](const auto &) { signalerTrousseau(); });
+    // The messages of a session go with it: the next page, the sign-in page or another user's
+    // screens, shows none of them.
+    m_idSession = conteneur.read(utilisateurIdProvider);
+    m_utilisateur = conteneur.listen(utilisateurIdProvider, this, [this](const std::optional<int> &id) {
+        if (m_idSession && id != m_idSession)
+            HoteAnnonces::pour(this)->vider();
+        m_idSession = id;
+    });
     signalerTrousseau();
 }
 

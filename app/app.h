@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class Theme;
 
@@ -52,4 +53,6 @@ private:
     bool m_trousseauSignale = false;
     toolkit::Subscription m_mode;
     toolkit::Subscription m_session;
+    toolkit::Subscription m_utilisateur;
+    std::optional<int> m_idSession;
 };

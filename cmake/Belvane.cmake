@@ -362,7 +362,9 @@ function(belvane_test name)
     add_test(NAME ${name} COMMAND ${_exe})
   endif()
   if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 120)
+    # A guard against a hang, not a measure: a test of a minute on a quiet machine takes several
+    # on a busy one.
+    set(T_TIMEOUT 300)
   endif()
   if(BELVANE_SANITIZE)
     # Instrumented code runs several times slower.

@@ -13,9 +13,11 @@
 #include "core/typographie.h"
 #include "core/ui/accessibilite.h"
 #include "core/ui/entree_menu.h"
+#include "core/ui/indicateur_circulaire.h"
 #include "core/ui/largeur_fenetre.h"
 #include "core/ui/texte_brut.h"
 #include "core/widgets/avatar_initiales.h"
+#include "core/widgets/confirmer.h"
 #include "core/widgets/touche.h"
 #include "features/auth/data/session_controleur.h"
 
@@ -81,6 +83,8 @@ private:
     QString m_role;
 };
 
+const QString texteDeconnexionEnCours = QStringLiteral("Déconnexion en cours…");
+
 } // namespace
 
 BoutonCompte::BoutonCompte(toolkit::ProviderContainer &conteneur, bool etendu, QWidget *parent)
@@ -107,12 +111,7 @@ BoutonCompte::BoutonCompte(toolkit::ProviderContainer &conteneur, bool etendu, Q
             m_nomComplet.clear();
             m_role.clear();
         }
-        // What it paints, after what it is.
-        QStringList nom = {QStringLiteral("Mon compte")};
-        for (const QString &partie : {m_nomComplet, m_role})
-            if (!partie.isEmpty())
-                nom.append(partie);
-        setAccessibleName(nom.join(QStringLiteral(", ")));
+        majNomAccessible();
         // Built before it is placed, it would show as a window of its own for a moment (and take
         // the keyboard from the application's): placed, it shows with its parent.
         if (!utilisateur || !*utilisateur)
@@ -122,6 +121,47 @@ BoutonCompte::BoutonCompte(toolkit::ProviderContainer &conteneur, bool etendu, Q
         updateGeometry();
         update();
     });
+    m_deconnexion = conteneur.watch(deconnexionEnCoursProvider, this, [this](bool enCours) {
+        m_deconnexionEnCours = enCours;
+        if (enCours && m_menu)
+            m_menu->close();
+        setEnabled(!enCours);
+        if (enCours && !m_indicateur) {
+            m_indicateur = new IndicateurCirculaire(int(kAvatar) + 12, this);
+            m_indicateur->setObjectName(QStringLiteral("compte_deconnexion_en_cours"));
+            m_indicateur->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+        if (m_indicateur) {
+            placerIndicateur();
+            m_indicateur->setVisible(enCours);
+        }
+        texte_brut::setInfobulle(this, enCours ? texteDeconnexionEnCours : QStringLiteral("Mon compte"));
+        majNomAccessible();
+        update();
+    });
+}
+
+QCoro::Task<> avertirEcritureManquee(QPointer<QWidget> fenetre)
+{
+    if (!fenetre)
+        co_return;
+    co_await confirmer(fenetre, QStringLiteral("Compris"), QStringLiteral("Un enregistrement n'a pas abouti"),
+        {.message
+            = QStringLiteral("La déconnexion a attendu la fin des enregistrements en cours, mais l'un "
+                             "d'eux n'a pas abouti\u00a0: vos dernières modifications n'ont peut-être pas "
+                             "été enregistrées."),
+            .libelleRetour = QString(),
+            .cle = QStringLiteral("deconnexion_compris")});
+}
+
+void BoutonCompte::majNomAccessible()
+{
+    // What it paints, after what it is.
+    QStringList nom = {QStringLiteral("Mon compte")};
+    for (const QString &partie : {m_nomComplet, m_deconnexionEnCours ? texteDeconnexionEnCours : m_role})
+        if (!partie.isEmpty())
+            nom.append(partie);
+    setAccessibleName(nom.join(QStringLiteral(", ")));
 }
 
 QString BoutonCompte::initiales(const QString &prenom, const QString &nom)
@@ -153,11 +193,15 @@ void BoutonCompte::paintEvent(QPaintEvent *)
     }
     const double gauche = m_etendu ? 8 : (width() - kAvatar) / 2;
     const QRectF avatar(gauche, (height() - kAvatar) / 2, kAvatar, kAvatar);
+    // Signing out: the avatar fades, the role gives way to what is under way.
+    if (m_deconnexionEnCours)
+        p.setOpacity(0.5);
     dessinerAvatar(p, avatar, initiales(m_prenom, m_nom), m_prenom + QLatin1Char(' ') + m_nom, k);
+    p.setOpacity(1);
     if (!m_etendu)
         return;
     const double x = avatar.right() + 12;
-    const double largeur = width() - x - 8 - 16 - 4;
+    const double largeur = width() - x - 8 - (m_deconnexionEnCours ? 0 : 16 + 4);
     const QFont fNom = typographie::police(StyleTexte::labelLarge);
     const QFont fRole = typographie::police(StyleTexte::bodySmall);
     p.setFont(fNom);
@@ -167,9 +211,28 @@ void BoutonCompte::paintEvent(QPaintEvent *)
     p.setFont(fRole);
     p.setPen(k.texteDoux);
     p.drawText(QRectF(x, avatar.top() + 18, largeur, 18), Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(fRole).elidedText(m_role, Qt::ElideRight, int(largeur)));
-    icones::dessiner(
-        p, QRectF(width() - 8 - 16, (height() - 16) / 2.0, 16, 16), 16, glyphes::chevronBas, k.texteDoux);
+        QFontMetrics(fRole).elidedText(
+            m_deconnexionEnCours ? texteDeconnexionEnCours : m_role, Qt::ElideRight, int(largeur)));
+    // No menu opens while signing out: no caret either.
+    if (!m_deconnexionEnCours)
+        icones::dessiner(
+            p, QRectF(width() - 8 - 16, (height() - 16) / 2.0, 16, 16), 16, glyphes::chevronBas, k.texteDoux);
+}
+
+void BoutonCompte::resizeEvent(QResizeEvent *event)
+{
+    QAbstractButton::resizeEvent(event);
+    placerIndicateur();
+}
+
+void BoutonCompte::placerIndicateur()
+{
+    if (!m_indicateur)
+        return;
+    // Centred on the avatar as paintEvent places it.
+    const int d = m_indicateur->sizeHint().width();
+    const double gauche = m_etendu ? 8 : (width() - kAvatar) / 2;
+    m_indicateur->setGeometry(int(gauche + kAvatar / 2 - d / 2.0), (height() - d) / 2, d, d);
 }
 
 void BoutonCompte::enterEvent(QEnterEvent *event)
@@ -285,7 +348,10 @@ void BoutonCompte::choisir(Choix choix)
     }
     case Choix::deconnexion: {
         auto session = c->notifier(sessionProvider);
-        toolkit::launch([session] { return session->deconnexion(); });
+        const QPointer<QWidget> fenetre = window();
+        toolkit::launch([session, fenetre] {
+            return session->deconnexion([fenetre] { return avertirEcritureManquee(fenetre); });
+        });
         return;
     }
     }

@@ -3,10 +3,12 @@
 #include "toolkit/providers/subscription.h"
 
 #include <QAbstractButton>
+#include <QCoroTask>
 #include <QMenu>
 #include <QPointer>
 
 class QMenu;
+class QWidget;
 
 namespace toolkit {
 class ProviderContainer;
@@ -15,7 +17,7 @@ class ProviderContainer;
 // The account button: the signed-in user's initials avatar (extended: with the full name, the role
 // label and a caret) opening the account menu: the theme mode with a check mark on the current one,
 // the shortcut help on wide windows, the privacy page and the sign-out. Without a user it shows
-// nothing.
+// nothing. While a sign-out waits for the session's writes it says so and cannot be pressed.
 class BoutonCompte : public QAbstractButton {
     Q_OBJECT
 public:
@@ -40,8 +42,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void majNomAccessible();
+    // The turning ring around the avatar while signing out.
+    void placerIndicateur();
+
     toolkit::ProviderContainer &m_conteneur;
     bool m_etendu;
     bool m_survole = false;
@@ -49,6 +56,13 @@ private:
     QString m_nom;
     QString m_nomComplet;
     QString m_role;
+    bool m_deconnexionEnCours = false;
+    QWidget *m_indicateur = nullptr;
     QPointer<QMenu> m_menu;
     toolkit::Subscription m_session;
+    toolkit::Subscription m_deconnexion;
 };
+
+// Tells, over `fenetre`, that the sign-out could not see a save of the session through; ends when
+// the user has read it.
+QCoro::Task<> avertirEcritureManquee(QPointer<QWidget> fenetre);

@@ -9,10 +9,15 @@
 
 // The system's notification service as the notifications bridge uses it; each platform has one
 // (freedesktop notifications over D-Bus, UserNotifications on macOS).
+//
+// Nothing shown by a run stays on the desktop once that run has ended: when the application is
+// about to quit (its window closed, a termination signal, see AppDelegate) or the desktop session
+// asks it to save its data before a logout, every notification still shown is withdrawn, and the
+// service has been asked before the call returns.
 class NotificationService : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit NotificationService(QObject *parent = nullptr);
 
     // Answers true when the service is there and allows notifications.
     virtual void initialize(toolkit::ChannelReply reply) = 0;
@@ -26,6 +31,9 @@ public:
     // Withdraws the notifications shown under these numbers, skipping those it no longer holds;
     // a click on one of them is no longer reported. Answers null once the system was asked.
     virtual void close(const QList<int> &ids, toolkit::ChannelReply reply) = 0;
+    // Withdraws every notification this run still shows, the ones whose showing is under way
+    // included, and returns once the system was asked: the process may end right after.
+    virtual void withdrawAll() = 0;
 
 signals:
     // The user clicked the notification shown under `id`; `payload` as given to `show`.

@@ -10,7 +10,6 @@
 #include "validateur.h"
 
 #include <QJsonArray>
-#include <QSet>
 
 #include <algorithm>
 
@@ -20,12 +19,12 @@ namespace {
 
 constexpr int smsParLot = 25;
 
+// Every counter counts recipients as the list of /destinataires does: one message on one channel
+// (a client reached by e-mail and by SMS is two), so the states add up to the recipients.
 QJsonObject bilanJson(const Campagne &campagne)
 {
-    QSet<qint64> clients;
     int emails = 0, sms = 0, enAttente = 0, envoyes = 0, recus = 0, echecs = 0, nonEnvoyes = 0;
     for (const auto &destinataire : campagne.destinataires) {
-        clients.insert(destinataire.clientId.value_or(-destinataire.id));
         (destinataire.canal == QLatin1String("sms") ? sms : emails) += 1;
         const QString &statut = destinataire.statut;
         enAttente += statut == QLatin1String("en_attente");
@@ -34,8 +33,8 @@ QJsonObject bilanJson(const Campagne &campagne)
         echecs += statut == QLatin1String("echec");
         nonEnvoyes += statut == QLatin1String("non_envoye");
     }
-    return QJsonObject{{"destinataires", int(clients.size())}, {"emails", emails}, {"sms", sms},
-        {"en_attente", enAttente}, {"envoyes", envoyes}, {"recus", recus}, {"echecs", echecs},
+    return QJsonObject{{"destinataires", int(campagne.destinataires.size())}, {"emails", emails},
+        {"sms", sms}, {"en_attente", enAttente}, {"envoyes", envoyes}, {"recus", recus}, {"echecs", echecs},
         {"non_envoyes", nonEnvoyes}};
 }
 

@@ -29,22 +29,6 @@ QString replier(const QString &texte)
     return resultat;
 }
 
-// The digits of a French phone number in national form: "+33 6 12" gives "0612".
-QString chiffresTelephone(const QString &texte)
-{
-    QString chiffres;
-    for (const QChar c : texte) {
-        if (c >= u'0' && c <= u'9')
-            chiffres += c;
-    }
-    const QString nettoye = texte.trimmed();
-    if (nettoye.startsWith(u'+') && chiffres.startsWith(QLatin1String("33")))
-        chiffres = u'0' + chiffres.mid(2);
-    else if (nettoye.startsWith(QLatin1String("0033")))
-        chiffres = u'0' + chiffres.mid(4);
-    return chiffres;
-}
-
 } // namespace
 
 void ClientsEndpoints::installer(Api &api)
@@ -63,13 +47,13 @@ bool ClientsEndpoints::correspond(const Client &client, const QString &recherche
     const QString texte = recherche.trimmed();
     if (texte.isEmpty())
         return true;
-    const QString chiffres = chiffresTelephone(texte);
+    const QString chiffres = Validateur::chiffresTelephone(texte);
     const bool numero
         = chiffres.size() >= 2 && !texte.contains(QRegularExpression(QStringLiteral("[A-Za-z@]")));
     if (numero) {
         if (!client.telephone)
             return false;
-        const QString siens = chiffresTelephone(*client.telephone);
+        const QString siens = Validateur::chiffresTelephone(*client.telephone);
         // A number typed in international form is the start of a number; otherwise any part of it.
         const bool international = texte.startsWith(u'+') || texte.startsWith(QLatin1String("00"));
         return international ? siens.startsWith(chiffres) : siens.contains(chiffres);
@@ -184,12 +168,7 @@ HttpResponse ClientsEndpoints::enregistrer(Contexte &c, Client client, int statu
     client.nom = v.texte("nom", QStringLiteral("Le nom est obligatoire."));
     client.prenom = v.texte("prenom", QStringLiteral("Le prénom est obligatoire."));
     client.email = v.email("email", false);
-    client.telephone = v.texteFacultatif("telephone", 30);
-    if (client.telephone) {
-        const qsizetype chiffres = chiffresTelephone(*client.telephone).size();
-        if (chiffres < 10 || chiffres > 15)
-            v.erreur("telephone", QStringLiteral("Le numéro de téléphone n'est pas valide."));
-    }
+    client.telephone = v.telephone("telephone");
     client.remarques = v.texteFacultatif("remarques", 5000);
     const auto email = v.booleen("consentement_email", false);
     const auto sms = v.booleen("consentement_sms", false);

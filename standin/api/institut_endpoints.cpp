@@ -94,7 +94,8 @@ HttpResponse InstitutEndpoints::modifierInformations(Contexte &c)
         if (c.corps.contains(QLatin1String(cle)))
             cible = v.texteFacultatif(QLatin1String(cle), longueur);
     };
-    texte("telephone", modifie.telephone, 30);
+    if (c.corps.contains("telephone"))
+        modifie.telephone = v.telephone("telephone");
     texte("site_web", modifie.siteWeb, 255);
     texte("adresse", modifie.adresse, 255);
     texte("code_postal", modifie.codePostal, 10);

@@ -187,7 +187,7 @@ HttpResponse PasserellesEndpoints::application(Contexte &c)
     return Reponses::donnees(QJsonObject{{"version", versionApplication},
         {"notes",
             QStringLiteral("Envoi plus régulier quand l'écran est éteint.\nSuivi de remise plus fiable.")},
-        {"obligatoire", false}, {"taille", 8421376}, {"min_sdk", 26},
+        {"obligatoire", false}, {"taille", 8421376}, {"min_sdk", 31},
         {"version_installee",
             FormatJson::texte(
                 passerelle.configuree ? std::optional<QString>(QStringLiteral("2.3.0")) : std::nullopt)},

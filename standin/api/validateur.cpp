@@ -210,6 +210,32 @@ std::optional<QString> Validateur::email(const QString &cle, bool requis)
     return texte;
 }
 
+std::optional<QString> Validateur::telephone(const QString &cle)
+{
+    const auto texte = texteFacultatif(cle, 30);
+    if (texte && !aErreur(cle)) {
+        const qsizetype chiffres = chiffresTelephone(*texte).size();
+        if (chiffres < 10 || chiffres > 15)
+            erreur(cle, QStringLiteral("Le numéro de téléphone n'est pas valide."));
+    }
+    return texte;
+}
+
+QString Validateur::chiffresTelephone(const QString &texte)
+{
+    QString chiffres;
+    for (const QChar c : texte) {
+        if (c >= u'0' && c <= u'9')
+            chiffres += c;
+    }
+    const QString nettoye = texte.trimmed();
+    if (nettoye.startsWith(u'+') && chiffres.startsWith(QLatin1String("33")))
+        chiffres = u'0' + chiffres.mid(2);
+    else if (nettoye.startsWith(QLatin1String("0033")))
+        chiffres = u'0' + chiffres.mid(4);
+    return chiffres;
+}
+
 void Validateur::erreur(const QString &cle, const QString &message)
 {
     for (auto &entree : m_erreurs) {

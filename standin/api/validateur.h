@@ -33,6 +33,8 @@ public:
     std::optional<QString> choix(const QString &cle, const QStringList &valeurs, bool obligatoire);
     std::optional<QList<qint64>> entiers(const QString &cle, bool obligatoire);
     std::optional<QString> email(const QString &cle, bool obligatoire);
+    // A phone number or null: 10 to 15 digits in national form, whatever separates them.
+    std::optional<QString> telephone(const QString &cle);
 
     void erreur(const QString &cle, const QString &message);
     // Takes the refusals of a nested object's reader, their keys prefixed ("ciblage.forfait").
@@ -42,6 +44,8 @@ public:
     HttpResponse reponse() const;
 
     static bool emailValide(const QString &texte);
+    // The digits of a French phone number in national form: "+33 6 12" gives "0612".
+    static QString chiffresTelephone(const QString &texte);
     static std::optional<QDateTime> lireInstant(const QString &texte);
     static std::optional<QDate> lireJour(const QString &texte);
 

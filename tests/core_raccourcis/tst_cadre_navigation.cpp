@@ -12,12 +12,18 @@
 #include "core/raccourcis/outils_cadre.h"
 #include "core/theme.h"
 #include "core/ui/surcouche_modale.h"
+#include "core/widgets/annoncer.h"
+#include "core/widgets/barre_annonce.h"
+#include "core/widgets/hote_annonces.h"
+#include "support/attente.h"
 
 #include <QAccessible>
 #include <QDir>
 #include <QMenu>
 #include <QTest>
 #include <QWidgetAction>
+
+#include <algorithm>
 
 namespace {
 
@@ -77,6 +83,7 @@ private slots:
     void menuDuCompte();
     void choixDuMenu();
     void deconnexionMeneALaConnexion();
+    void deconnexionAttendLesEcrituresEtEmporteLesMessages();
     void capture_data();
     void capture();
 };
@@ -283,6 +290,43 @@ void TstCadreNavigation::deconnexionMeneALaConnexion()
     QTRY_COMPARE(c.banc.routeur()->location(), QStringLiteral("/connexion"));
     QVERIFY(!c.fenetre->findChild<CadreNavigation *>()
         || !c.fenetre->findChild<CadreNavigation *>()->isVisible());
+}
+
+// A save is under way and its message shows when the user signs out from the account menu: the
+// account says it is signing out until the save has its answer, then the sign-in page shows, with
+// no message of the session left on it.
+void TstCadreNavigation::deconnexionAttendLesEcrituresEtEmporteLesMessages()
+{
+    using namespace std::chrono_literals;
+    Cadre c(Role::admin, 1280);
+    const QString kClient = QStringLiteral("/api/v1/clients/3");
+    const QString kDeconnexion = QStringLiteral("/api/v1/auth/deconnexion");
+    c.banc.serveur.repondre("PATCH", kClient, {.corps = "{\"data\": {}}", .delai = 2s});
+    c.banc.serveur.repondre("POST", kDeconnexion, 204);
+    annoncer(c.cadre(), QStringLiteral("Remarques enregistrées."), {.ton = TonAnnonce::succes});
+    const auto messageVisible = [&c] {
+        const auto barres = c.fenetre->findChildren<BarreAnnonce *>();
+        return std::any_of(barres.begin(), barres.end(), [](BarreAnnonce *b) { return b->isVisible(); });
+    };
+    QTRY_VERIFY(messageVisible());
+    auto ecriture
+        = c.banc.conteneur->read(httpSessionProvider)->patch(QStringLiteral("/clients/3"), std::nullopt);
+    QTRY_COMPARE(c.banc.serveur.requetes("PATCH", kClient).size(), 1);
+
+    QMenu *menu = c.menu();
+    QVERIFY(menu);
+    Cadre::entree(menu, QStringLiteral("compte_deconnexion"))->trigger();
+    auto *bouton = c.fenetre->findChild<BoutonCompte *>();
+    QTRY_VERIFY(
+        !bouton->isEnabled() && bouton->accessibleName().contains(QStringLiteral("Déconnexion en cours…")));
+    QVERIFY(c.banc.routeur()->location() != QStringLiteral("/connexion"));
+
+    QTRY_COMPARE(c.banc.routeur()->location(), QStringLiteral("/connexion"));
+    QVERIFY(attendre(std::move(ecriture)).valeur);
+    QTRY_COMPARE(c.banc.serveur.requetes("POST", kDeconnexion).size(), 1);
+    QCOMPARE(c.banc.serveur.requetes("PATCH", kClient).size(), 1);
+    QVERIFY(!messageVisible());
+    QVERIFY(!HoteAnnonces::pour(c.fenetre.get())->courante());
 }
 
 void TstCadreNavigation::capture_data()

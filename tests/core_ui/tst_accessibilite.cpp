@@ -614,7 +614,8 @@ void TstAccessibilite::focusRenduALOuvreur()
     if (surface == QLatin1String("menu")) {
         QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
         QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QTest::keyClick(menu, Qt::Key_Down);
+        // Opened by the keys or a reader, the menu starts on its first entry.
+        QCOMPARE(menu->activeAction(), menu->actions().constFirst());
         QTest::keyClick(menu, Qt::Key_Return);
     }
     if (surface == QLatin1String("page"))

@@ -14,6 +14,7 @@
 
 #include "toolkit/async/launch.h"
 
+#include <algorithm>
 #include <QPlainTextEdit>
 
 namespace {
@@ -74,19 +75,23 @@ class TstE2eMessages : public QObject {
         if (!presser(QStringLiteral("messages_heure_") + suffixe))
             return false;
         SelecteurHeure *s = nullptr;
-        if (!QTest::qWaitFor([&] {
-                return (s
-                    = m_banc->vue->window()->findChild<SelecteurHeure *>(QStringLiteral("selecteur_heure")));
-            }))
+        if (!QTest::qWaitFor(
+                [&] {
+                    return (s = m_banc->vue->window()->findChild<SelecteurHeure *>(
+                                QStringLiteral("selecteur_heure")));
+                },
+                10000))
             return false;
         s->setHeure(heure);
         QTest::mouseClick(
             m_banc->vue->window()->findChild<QAbstractButton *>(QStringLiteral("heure_valider")),
             Qt::LeftButton);
-        return QTest::qWaitFor([&] {
-            return m_banc->bouton(QStringLiteral("messages_heure_") + suffixe)->text()
-                == heure.toString(QStringLiteral("HH 'h' mm"));
-        });
+        return QTest::qWaitFor(
+            [&] {
+                return m_banc->bouton(QStringLiteral("messages_heure_") + suffixe)->text()
+                    == heure.toString(QStringLiteral("HH 'h' mm"));
+            },
+            10000);
     }
     QPlainTextEdit *zone(const QString &cle) { return m_banc->trouver<QPlainTextEdit>(cle); }
     QString annonce() const
@@ -106,8 +111,9 @@ class TstE2eMessages : public QObject {
     {
         auto *bouton = m_banc->bouton(QStringLiteral("messages_enregistrer"));
         QTest::mouseClick(bouton, Qt::LeftButton);
-        return !bouton->isEnabled() && QTest::qWaitFor([&] { return bouton->isEnabled(); }, 10000)
-            && bandeau().isEmpty() && annonce() == QStringLiteral("Réglages enregistrés");
+        return !bouton->isEnabled() && QTest::qWaitFor([&] {
+            return bouton->isEnabled() && annonce() == QStringLiteral("Réglages enregistrés");
+        }, 30000) && bandeau().isEmpty();
     }
 
 private slots:
@@ -222,20 +228,22 @@ void TstE2eMessages::journalDesEchecs()
     QVERIFY(ouvrir());
     QVERIFY(attendre<JournalMessages>(QStringLiteral("messages_journal")));
     QVERIFY(presser(QStringLiteral("messages_journal_echecs")));
+    // Only failures, once the filtered page has replaced the whole log: each row is announced with
+    // its failure state.
     QList<LigneMessage *> lignes;
-    QVERIFY(QTest::qWaitFor(
+    const bool echecsSeuls = QTest::qWaitFor(
         [&] {
             lignes.clear();
             for (LigneMessage *l : m_banc->vue->findChildren<LigneMessage *>())
                 if (l->isVisible())
                     lignes.append(l);
-            return !lignes.isEmpty();
+            return !lignes.isEmpty() && std::all_of(lignes.cbegin(), lignes.cend(), [](LigneMessage *l) {
+                return l->accessibleDescription().contains(QStringLiteral("chec"));
+            });
         },
-        10000));
-    // Only failures: each row is announced with its failure state.
-    for (LigneMessage *l : std::as_const(lignes))
-        QVERIFY2(l->accessibleDescription().contains(QStringLiteral("chec")),
-            qPrintable(l->accessibleDescription()));
+        30000);
+    QVERIFY2(echecsSeuls,
+        qPrintable(lignes.isEmpty() ? QStringLiteral("aucune ligne") : lignes.constFirst()->accessibleDescription()));
     QTest::mouseClick(lignes.constFirst(), Qt::LeftButton);
     QTRY_VERIFY(m_banc->location().startsWith(QStringLiteral("/agenda/")));
     m_banc->routeur()->pop();

@@ -120,6 +120,12 @@ private slots:
         // not overlap.
         QTest::newRow("5 minutes puis la suite")
             << "1 10:00 10:05; 2 10:05 10:30" << QStringList{"1 49,128,198,18", "2 249,133.3,198,25.7"};
+        // Full width; a block at its minimum height stops 1 px above the one under it.
+        QTest::newRow("quarts d'heure bout à bout")
+            << "1 16:00 16:15; 2 16:15 16:30" << QStringList{"1 49,512,398,15", "2 49,528,398,18"};
+        QTest::newRow("5 minutes, sa sous-colonne reprise au quart suivant")
+            << "1 14:00 14:05; 2 14:05 14:30; 3 14:15 14:30"
+            << QStringList{"1 49,384,198,15", "2 249,389.3,198,25.7", "3 49,400,198,18"};
         // The range then ends at 24; the block runs to the bottom and is not on the next day.
         QTest::newRow("après minuit") << "1 23:00 +01:00" << QStringList{"1 49,960,398,63"};
     }
@@ -135,6 +141,61 @@ private slots:
             obtenus << QString::number(b.rendezVous->id) + QLatin1Char(' ') + rectangle(b.zone);
         QCOMPARE(obtenus, attendus);
         QVERIFY(d.colonnes.at(1).blocs.empty());
+    }
+
+    // The sub-columns of one day, from each appointment's start and length in minutes; a start
+    // ending in "Z" is in UTC (the night the clocks go back, where local times repeat).
+    void placerRendezVous_data()
+    {
+        QTest::addColumn<QDate>("jour");
+        QTest::addColumn<QString>("rendezVous");
+        QTest::addColumn<QStringList>("attendus");
+        QTest::newRow("60 minutes qui se touchent")
+            << kLundi << "1 10:00 60; 2 11:00 60" << QStringList{"1 0/1", "2 0/1"};
+        QTest::newRow("15 minutes, puis bout à bout")
+            << kLundi << "1 16:00 15; 2 16:15 15; 3 16:30 60" << QStringList{"1 0/1", "2 0/1", "3 0/1"};
+        QTest::newRow("trois de 15 minutes à la suite")
+            << kLundi << "3 09:30 15; 1 09:00 15; 2 09:15 15" << QStringList{"1 0/1", "2 0/1", "3 0/1"};
+        // Under a quarter of an hour, the block still holds its first line's quarter.
+        QTest::newRow("5 minutes puis 14:05")
+            << kLundi << "1 14:00 5; 2 14:05 25" << QStringList{"1 0/2", "2 1/2"};
+        QTest::newRow("5 minutes puis le quart suivant")
+            << kLundi << "1 14:00 5; 2 14:15 15" << QStringList{"1 0/1", "2 0/1"};
+        QTest::newRow("chevauchement d'une minute")
+            << kLundi << "1 16:00 16; 2 16:15 15" << QStringList{"1 0/2", "2 1/2"};
+        QTest::newRow("chaîne, la troisième reprend la première sous-colonne")
+            << kLundi << "1 10:00 60; 2 10:30 60; 3 11:00 60" << QStringList{"1 0/2", "2 1/2", "3 0/2"};
+        QTest::newRow("même quart d'heure")
+            << kLundi << "1 16:00 15; 2 16:00 15; 3 16:15 15" << QStringList{"1 0/2", "2 1/2", "3 0/1"};
+        // 02:30 summer time, 02:30 winter time an hour later, 02:45 summer time: same wall clock.
+        QTest::newRow("heure répétée") << QDate(2027, 10, 31) << "1 00:30Z 15; 2 01:30Z 15; 3 00:45Z 15"
+                                       << QStringList{"1 0/2", "2 1/2", "3 0/1"};
+    }
+    void placerRendezVous()
+    {
+        QFETCH(QDate, jour);
+        QFETCH(QString, rendezVous);
+        QFETCH(QStringList, attendus);
+        std::vector<RendezVous> liste;
+        for (const QString &morceau : rendezVous.split(QLatin1Char(';'))) {
+            const QStringList p = morceau.trimmed().split(QLatin1Char(' '));
+            const bool utc = p.at(1).endsWith(QLatin1Char('Z'));
+            RendezVous r;
+            r.id = p.at(0).toInt();
+            r.debut = QDateTime(jour, QTime::fromString(p.at(1).left(5), QStringLiteral("HH:mm")),
+                utc ? Qt::UTC : Qt::LocalTime)
+                          .toUTC();
+            r.fin = r.debut.addSecs(p.at(2).toInt() * 60);
+            liste.push_back(r);
+        }
+        const grille::Plage p = grille::plage(liste);
+        std::vector<grille::Etendue> etendues;
+        for (const RendezVous &r : liste)
+            etendues.push_back(grille::etendue(r, jour, p));
+        QStringList obtenus;
+        for (const grille::Placement &pl : grille::placerRendezVous(etendues))
+            obtenus << QStringLiteral("%1 %2/%3").arg(pl.rendezVous->id).arg(pl.colonne).arg(pl.colonnes);
+        QCOMPARE(obtenus, attendus);
     }
 
     // The night the clocks go back: 02:30 summer time (Claire), 02:45 summer time (Léa) and 02:30

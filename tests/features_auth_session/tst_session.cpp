@@ -6,10 +6,13 @@
 
 #include "core/api/api_exception.h"
 #include "core/api/client_http.h"
+#include "core/widgets/bandeau_message.h"
+#include "features/auth/presentation/connexion_page.h"
 #include "support/attente.h"
 #include "support/json_test.h"
 
 #include "toolkit/channels/platform_channels.h"
+#include "toolkit/json/json.h"
 #include "toolkit/providers/provider_disposed.h"
 
 #include <QTest>
@@ -26,6 +29,11 @@ const QByteArray kUtilisateur
       "\"email\": \"admin@belvane.test\", \"telephone\": null, \"role\": \"admin\", "
       "\"role_libelle\": \"Administratrice\", \"is_active\": true, "
       "\"institut\": {\"id\": 1, \"nom\": \"Institut Les Tilleuls\", \"code\": \"TILL35\"}}";
+
+QCoro::Task<> rien()
+{
+    co_return;
+}
 
 QByteArray enveloppeData(const QByteArray &data)
 {
@@ -65,6 +73,10 @@ private slots:
     void deconnexionSansServeurEfface();
     void rienDeLaSessionNePartApresLaDeconnexion();
     void laDeconnexionNAttendPasLesLecturesDeLaSession();
+    void laDeconnexionLaisseAboutirLesEcritures_data();
+    void laDeconnexionLaisseAboutirLesEcritures();
+    void rienNePartApresUn401_data();
+    void rienNePartApresUn401();
     void sansTrousseauJetonEnMemoire();
 };
 
@@ -320,6 +332,122 @@ void TstSession::laDeconnexionNAttendPasLesLecturesDeLaSession()
     QVERIFY(!banc.plateforme.secureStore.contains(kCle));
     QCOMPARE(banc.serveur.requetes("GET", QStringLiteral("/api/v1/rendez-vous")).size(), 6);
     QCOMPARE(banc.serveur.requetes().size(), 1 + 6 + 1);
+}
+
+void TstSession::laDeconnexionLaisseAboutirLesEcritures_data()
+{
+    QTest::addColumn<int>("statut");
+    QTest::addColumn<bool>("averti");
+    QTest::newRow("enregistrée") << 200 << false;
+    QTest::newRow("refusée par le serveur") << 500 << true;
+}
+
+// A save waits behind the session's held reads, as on a slow back end, when the user signs out:
+// the reads end at once, the save goes and gets its answer while the sign-out says it is under
+// way, and only then is the token revoked. A save that fails is told before the session ends.
+void TstSession::laDeconnexionLaisseAboutirLesEcritures()
+{
+    using namespace std::chrono_literals;
+    QFETCH(int, statut);
+    QFETCH(bool, averti);
+    banc::Banc banc;
+    const QString kClient = QStringLiteral("/api/v1/clients/3");
+    banc.plateforme.secureStore.insert(kCle, QStringLiteral("jeton-7"));
+    banc.serveur.repondre("GET", kMoi, 200, enveloppeData(kUtilisateur));
+    banc.serveur.repondre("GET", QStringLiteral("/api/v1/rendez-vous"), {.silence = true});
+    banc.serveur.repondre("PATCH", kClient, {.statut = statut, .corps = "{\"data\": {}}", .delai = 1s});
+    banc.serveur.repondre("POST", kDeconnexion, 204);
+    QVERIFY(idConnecte(posee(banc)));
+    const std::shared_ptr<ClientHttp> client = banc.conteneur->read(httpSessionProvider);
+    std::vector<QCoro::Task<ReponseHttp>> lectures;
+    for (int i = 0; i < ClientHttp::envoisSimultanesMax; ++i)
+        lectures.push_back(client->get(QStringLiteral("/rendez-vous")));
+    QVERIFY(banc.serveur.attendreRequetes(1 + 6));
+    auto ecriture = client->patch(QStringLiteral("/clients/3"),
+        toolkit::json::parse(std::string_view(R"({"remarques": "Peau sensible"})")));
+
+    int avertissements = 0;
+    bool connecteALAvertissement = false;
+    auto deconnexion = banc.conteneur->notifier(sessionProvider)->deconnexion([&] {
+        ++avertissements;
+        connecteALAvertissement = idConnecte(banc.valeurSession()).has_value();
+        return rien();
+    });
+    QTRY_VERIFY(banc.conteneur->read(deconnexionEnCoursProvider));
+    for (auto &lecture : lectures)
+        QVERIFY(attendre(std::move(lecture)).erreur<toolkit::ProviderDisposed>());
+    const auto resultat = attendre(std::move(ecriture));
+    QCOMPARE(bool(resultat.valeur), statut == 200);
+    QVERIFY(attendre(std::move(deconnexion)).valeur);
+
+    const auto &requetes = banc.serveur.requetes();
+    QCOMPARE(requetes.size(), 1 + 6 + 2);
+    QCOMPARE(requetes.at(7).chemin, kClient);
+    QCOMPARE(requetes.at(7).entete("Authorization"), QByteArray("Bearer jeton-7"));
+    QCOMPARE_JSON(requetes.at(7).json, R"({"remarques": "Peau sensible"})");
+    QCOMPARE(requetes.at(8).chemin, kDeconnexion);
+    QCOMPARE(requetes.at(8).entete("Authorization"), QByteArray("Bearer jeton-7"));
+    QCOMPARE(avertissements, averti ? 1 : 0);
+    QCOMPARE(connecteALAvertissement, averti);
+    QVERIFY(!banc.conteneur->read(deconnexionEnCoursProvider));
+    QVERIFY(banc.valeurSession().hasValue() && !banc.valeurSession().value());
+    QVERIFY(!banc.conteneur->read(avisFinSessionProvider));
+}
+
+void TstSession::rienNePartApresUn401_data()
+{
+    QTest::addColumn<bool>("ecriture");
+    QTest::newRow("lectures seules") << false;
+    QTest::newRow("une écriture en attente") << true;
+}
+
+// The first answer of a session is a 401 (its token was revoked elsewhere) while more reads wait
+// for a place than the network layer has connections: none of them leaves after it, and the
+// sign-in page says that changes may be lost when a write was cut.
+void TstSession::rienNePartApresUn401()
+{
+    using namespace std::chrono_literals;
+    QFETCH(bool, ecriture);
+    banc::Banc banc;
+    banc.plateforme.secureStore.insert(kCle, QStringLiteral("jeton-7"));
+    banc.serveur.repondre("GET", kMoi, 200, enveloppeData(kUtilisateur));
+    banc.serveur.repondre("GET", QStringLiteral("/api/v1/notifications"),
+        {.statut = 401, .corps = "{\"message\": \"Non authentifié.\"}", .delai = 500ms});
+    banc.serveur.repondre("GET", QStringLiteral("/api/v1/rendez-vous"), {.silence = true});
+    banc.serveur.repondre("PATCH", QStringLiteral("/api/v1/clients/3"), 200, "{\"data\": {}}");
+    QVERIFY(idConnecte(posee(banc)));
+    const std::shared_ptr<ClientHttp> client = banc.conteneur->read(httpSessionProvider);
+    std::vector<QCoro::Task<ReponseHttp>> requetes;
+    requetes.push_back(client->get(QStringLiteral("/notifications")));
+    QVERIFY(banc.serveur.attendreRequetes(1 + 1));
+    for (int i = 0; i < 8; ++i)
+        requetes.push_back(client->get(QStringLiteral("/rendez-vous")));
+    if (ecriture)
+        requetes.push_back(
+            client->patch(QStringLiteral("/clients/3"), toolkit::json::parse(std::string_view("{}"))));
+
+    for (auto &requete : requetes)
+        QVERIFY(attendre(std::move(requete)).exception);
+    QVERIFY(banc.valeurSession().hasValue() && !banc.valeurSession().value());
+    // Whatever left before the session's end has reached the server once a later request has.
+    ClientHttp sonde(banc.serveur.urlApi());
+    QVERIFY(attendre(sonde.get(QStringLiteral("/sonde"))).exception);
+    qsizetype avecJeton = 0;
+    for (const auto &requete : banc.serveur.requetes())
+        avecJeton += requete.entete("Authorization") == "Bearer jeton-7";
+    QCOMPARE(avecJeton, 1 + ClientHttp::envoisSimultanesMax);
+    QCOMPARE(banc.serveur.requetes().size(), 1 + ClientHttp::envoisSimultanesMax + 1);
+
+    // The sign-in page tells it once.
+    for (const bool premiere : {true, false}) {
+        ConnexionPage page(*banc.conteneur);
+        page.show();
+        auto *bandeau = page.findChild<BandeauMessage *>(QStringLiteral("connexion_erreur"));
+        QVERIFY(bandeau);
+        QCOMPARE(bandeau->isVisible(), ecriture && premiere);
+        if (ecriture && premiere)
+            QCOMPARE(bandeau->message(), avisEcritureInterrompue);
+    }
 }
 
 void TstSession::sansTrousseauJetonEnMemoire()

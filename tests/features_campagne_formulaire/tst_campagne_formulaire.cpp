@@ -2,12 +2,25 @@
 
 #include "core/raccourcis/modificateurs.h"
 
+#include <QAccessible>
+#include <QStackedWidget>
+
 using assistant::api;
 using namespace std::chrono_literals;
 
 namespace {
 
 const QString chemin = QStringLiteral("/campagnes");
+
+} // namespace
+
+namespace {
+
+QString nomDe(QWidget *w)
+{
+    QAccessibleInterface *i = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+    return i ? i->text(QAccessible::Name) : QString();
+}
 
 } // namespace
 
@@ -23,6 +36,7 @@ private slots:
     void prestationsOffertes();
     void raccourciPendantUnEnregistrement();
     void chargementEnEchec();
+    void clavierDansLOrdrePeint();
 };
 
 // The channels set up are chosen; the three steps are built at once; the title of a new campaign.
@@ -244,6 +258,49 @@ void TstCampagneFormulaire::chargementEnEchec()
     QVERIFY(reessayer);
     QTest::mouseClick(reessayer, Qt::LeftButton, {}, reessayer->rect().center());
     QTRY_VERIFY(banc.assistant());
+}
+
+// Tab goes as the page is read: the bar (back, then "Supprimer le brouillon" at its right) before the
+// step and the bottom bar. Moving on by the keys puts the keyboard on the step shown, never on the
+// destructive button.
+void TstCampagneFormulaire::clavierDansLOrdrePeint()
+{
+    assistant::Banc banc;
+    banc.ouvrir();
+    banc.saisir(QStringLiteral("campagne_nom"), QStringLiteral("Printemps"));
+    banc.texteLong(QStringLiteral("campagne_sms_texte"))->setPlainText(QStringLiteral("Bonjour {prenom}"));
+    QWidget *retour = banc.trouver(QStringLiteral("barre_page_retour"));
+    QVERIFY(retour && retour->isVisible());
+    retour->setFocus(Qt::TabFocusReason);
+    QStringList trajet;
+    for (int i = 0; i < 80; ++i) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        if (i > 0 && focus == retour)
+            break;
+        trajet << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    const QString lu = trajet.join(QStringLiteral(" → "));
+    QVERIFY2(trajet.indexOf(QStringLiteral("campagne_supprimer")) == 1, qPrintable(lu));
+    QVERIFY2(trajet.indexOf(QStringLiteral("campagne_nom")) > 1, qPrintable(lu));
+    QVERIFY2(trajet.indexOf(QStringLiteral("campagne_suivant")) > trajet.indexOf(QStringLiteral("campagne_nom")),
+        qPrintable(lu));
+
+    auto *pages = banc.trouver<QStackedWidget>(QStringLiteral("campagne_pages"));
+    QVERIFY(pages);
+    for (int etape : {1, 2}) {
+        QWidget *suivant = banc.trouver(QStringLiteral("campagne_suivant"));
+        suivant->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), suivant);
+        QTest::keyClick(suivant, Qt::Key_Return);
+        QTRY_COMPARE(banc.etape(), etape);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QVERIFY2(pages->currentWidget()->isAncestorOf(focus), qPrintable(focus->objectName()));
+        QVERIFY(!nomDe(focus).isEmpty());
+    }
+    QCOMPARE(nomDe(QApplication::focusWidget()), QStringLiteral("Vérifier et envoyer"));
 }
 
 QTEST_MAIN(TstCampagneFormulaire)

@@ -9,6 +9,8 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+
 using namespace clients_test;
 
 namespace clavier_clients {
@@ -71,6 +73,71 @@ private slots:
         QVERIFY2(volet->isAncestorOf(QApplication::focusWidget()), qPrintable(dansLaListe.join(u' ')));
         QVERIFY2(dansLaListe.contains(QStringLiteral("client_9")), qPrintable(dansLaListe.join(u' ')));
         QCOMPARE(dansLaListe.last(), QStringLiteral("clients_nouveau"));
+    }
+
+    // With a record open beside the list, Tab goes as the screen reads: the search, the rows,
+    // "Nouveau client" floating at the list's bottom, then the record from its bar ("Modifier",
+    // "Supprimer") down to its body; each stop once.
+    void ficheOuverteOrdrePeint()
+    {
+        BancClients banc;
+        banc.toujours("GET", cheminClients, 200, reponseListe(kTrois));
+        banc.toujours("GET", cheminClient(4), 200, "{\"data\": " + kTrois.at(0) + "}");
+        banc.demarrer(QStringLiteral("/clients/4"), 1440);
+        QTRY_VERIFY(banc.trouver(QStringLiteral("client_9")));
+        QTRY_VERIFY(banc.trouver(QStringLiteral("client_supprimer")));
+        QWidget *fiche = banc.trouver(QStringLiteral("client_fiche_page"));
+        QVERIFY(fiche);
+        QWidget *barre = fiche->findChild<QWidget *>(QStringLiteral("barre_page"));
+        QVERIFY(barre);
+        // The record's body has come: a stop of the record past its bar.
+        const auto corpsVenu = [fiche, barre] {
+            for (QWidget *w : fiche->findChildren<QWidget *>())
+                if (w->isVisible() && (w->focusPolicy() & Qt::TabFocus) && !barre->isAncestorOf(w))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(corpsVenu());
+
+        banc.vue->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(banc.vue.get()));
+        QWidget *recherche = banc.champ(QStringLiteral("clients_recherche"));
+        recherche->setFocus(Qt::TabFocusReason);
+        QWidget *cadre = banc.trouver(QStringLiteral("cadre_clients"));
+        // Where each stop stands, in the order the screen is read.
+        QWidget *liste = banc.trouver(QStringLiteral("clients_page"));
+        const auto zone = [&](QWidget *w) {
+            if (w == recherche)
+                return 0;
+            if (w->objectName() == QLatin1String("clients_nouveau"))
+                return 2;
+            if (liste->isAncestorOf(w))
+                return 1;
+            if (barre->isAncestorOf(w))
+                return 3;
+            if (fiche->isAncestorOf(w))
+                return 4;
+            return -1;
+        };
+        QStringList trajet;
+        QList<QWidget *> vus;
+        QList<int> zones;
+        for (int i = 0; i < 60 && cadre->isAncestorOf(QApplication::focusWidget()); ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            if (vus.contains(focus))
+                break;
+            vus << focus;
+            trajet << focus->objectName() + QLatin1Char('/') + arbre::interfaceDe(focus)->text(QAccessible::Name);
+            zones << zone(focus);
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        const QString lu = trajet.join(QStringLiteral(" → "));
+        QVERIFY2(std::is_sorted(zones.cbegin(), zones.cend()) && !zones.contains(-1), qPrintable(lu));
+        for (int attendue = 0; attendue <= 4; ++attendue)
+            QVERIFY2(zones.contains(attendue), qPrintable(lu));
+        QVERIFY2(trajet.indexOf(QStringLiteral("client_modifier/Modifier"))
+                < trajet.indexOf(QStringLiteral("client_supprimer/Supprimer")),
+            qPrintable(lu));
     }
 
     // Pressed with the keyboard, the record's "Modifier" pushes the form: the keyboard goes to its

@@ -482,22 +482,60 @@ private slots:
         QCOMPARE(b.resume(), QStringLiteral("mar. 28 mai · 10:00"));
     }
 
-    // A form left open over midnight: the strip starts from the new day; the day chosen stays.
+    // A form left open over midnight: the strip starts from the new day; a day only proposed moves
+    // on with it, a day given or chosen stays.
+    void bandeJoursApresMinuit_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("tuileChoisie");
+        QTest::addColumn<QString>("resume");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("tuileSelectionnee");
+        QTest::newRow("jour proposé") << "/agenda/nouveau"
+                                      << ""
+                                      << "sam. 1 juin · 10:00"
+                                      << "samedi 1 juin 2024"
+                                      << "2024-06-01";
+        QTest::newRow("jour choisi dans la bande") << "/agenda/nouveau"
+                                                   << "2024-06-03"
+                                                   << "lun. 3 juin · 10:00"
+                                                   << "lundi 3 juin 2024"
+                                                   << "2024-06-03";
+        QTest::newRow("jour donné") << "/agenda/nouveau?jour=2024-05-31"
+                                    << ""
+                                    << "ven. 31 mai · 10:00"
+                                    << "vendredi 31 mai 2024"
+                                    << "";
+    }
     void bandeJoursApresMinuit()
     {
+        QFETCH(QString, location);
+        QFETCH(QString, tuileChoisie);
+        QFETCH(QString, resume);
+        QFETCH(QString, date);
+        QFETCH(QString, tuileSelectionnee);
         Banc b;
         b.horloge.setNow(QDateTime(QDate(2024, 5, 31), QTime(23, 59)));
-        QVERIFY(b.ouvrir(QStringLiteral("/agenda/nouveau")));
+        QVERIFY(b.ouvrir(location));
         QVERIFY(b.trouver<TuileJour>(QStringLiteral("rdv_jour_2024-05-31"))->selectionnee());
+        if (!tuileChoisie.isEmpty()) {
+            QVERIFY(b.cliquer(QStringLiteral("rdv_jour_") + tuileChoisie));
+            QTRY_VERIFY(b.trouver<TuileJour>(QStringLiteral("rdv_jour_") + tuileChoisie)->selectionnee());
+        }
         b.horloge.advance(std::chrono::minutes(2));
-        QVERIFY(!b.trouver(QStringLiteral("rdv_jour_2024-05-31")));
         TuileJour *aujourdhui = nullptr;
         QVERIFY(QTest::qWaitFor([&] {
             return (aujourdhui = b.trouver<TuileJour>(QStringLiteral("rdv_jour_2024-06-01"))) != nullptr;
         }));
+        QVERIFY(!b.trouver(QStringLiteral("rdv_jour_2024-05-31")));
         QCOMPARE(aujourdhui->lignes(), (QStringList{"auj.", "1", "juin"}));
-        QVERIFY(!aujourdhui->selectionnee());
-        QCOMPARE(b.resume(), QStringLiteral("ven. 31 mai · 10:00"));
+        QTRY_COMPARE(b.resume(), resume);
+        QTRY_COMPARE(b.libelle(QStringLiteral("rdv_form_date_texte")), date);
+        QStringList selectionnees;
+        for (TuileJour *t : b.vue->findChildren<TuileJour *>())
+            if (t->selectionnee())
+                selectionnees << t->jour().toString(Qt::ISODate);
+        QCOMPARE(selectionnees.join(QLatin1Char(',')), tuileSelectionnee);
     }
 
     void chargementImpossible_data()

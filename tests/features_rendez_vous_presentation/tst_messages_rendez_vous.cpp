@@ -5,6 +5,7 @@
 #include "features/messages/presentation/ligne_message.h"
 #include "features/messages/presentation/messages_rendez_vous.h"
 
+#include <QAccessible>
 #include <QVBoxLayout>
 
 using banc::Banc;
@@ -116,6 +117,57 @@ private slots:
             [&] { return !texte(carte, QStringLiteral("rdv_messages_vide")).isEmpty(); }, 2000));
         QCOMPARE(texte(carte, QStringLiteral("rdv_messages_vide")),
             QStringLiteral("Aucun message envoyé pour ce rendez-vous."));
+    }
+
+    // The card's rows ("Rappel la veille", "Confirmation") do nothing: read as their text, never a
+    // button to press nor a stop of Tab. The log's rows open the appointment, by Press or Enter.
+    void lignesQuiAgissent_data()
+    {
+        QTest::addColumn<bool>("journal");
+        QTest::newRow("carte du rendez-vous") << false;
+        QTest::newRow("journal") << true;
+    }
+    void lignesQuiAgissent()
+    {
+        QFETCH(bool, journal);
+        Banc b;
+        b.routeur->go(QStringLiteral("/"));
+        QList<LigneMessage *> lignes;
+        if (journal) {
+            lignes << new LigneMessage(*b.conteneur, message(31, StatutMessage::envoye), true, true, b.fenetre.get());
+            lignes.constFirst()->show();
+        } else {
+            MessageClient confirmation = message(32, StatutMessage::recu);
+            confirmation.typeLibelle = QStringLiteral("Confirmation");
+            b.messages = {message(31, StatutMessage::envoye), confirmation};
+            auto *carte = new MessagesRendezVous(*b.conteneur, 12, b.fenetre.get());
+            carte->show();
+            QVERIFY(QTest::qWaitFor(
+                [&] { return carte->findChild<LigneMessage *>(QStringLiteral("message_32")); }, 2000));
+            lignes << carte->findChild<LigneMessage *>(QStringLiteral("message_31"))
+                   << carte->findChild<LigneMessage *>(QStringLiteral("message_32"));
+        }
+        for (LigneMessage *ligne : lignes) {
+            QAccessibleInterface *i = QAccessible::queryAccessibleInterface(ligne);
+            QCOMPARE(i->role(), journal ? QAccessible::Button : QAccessible::StaticText);
+            QCOMPARE(i->text(QAccessible::Name).isEmpty(), false);
+            QCOMPARE(i->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()), journal);
+            QCOMPARE(bool(ligne->focusPolicy() & Qt::TabFocus), journal);
+        }
+        QCOMPARE(lignes.constLast()->accessibleName(), journal ? QStringLiteral("Rappel la veille · Camille Morel")
+                                                               : QStringLiteral("Confirmation"));
+        if (journal) {
+            lignes.constFirst()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(lignes.constFirst(), Qt::Key_Return);
+            QTRY_COMPARE(b.routeur->location(), QStringLiteral("/agenda/12"));
+        } else {
+            // Pressed anyway (a reader keeping an old tree), it stays where it is.
+            QAccessible::queryAccessibleInterface(lignes.constFirst())
+                ->actionInterface()
+                ->doAction(QAccessibleActionInterface::pressAction());
+            Banc::attendreTour();
+            QCOMPARE(b.routeur->location(), QStringLiteral("/"));
+        }
     }
 
     void carteEnErreur_data()

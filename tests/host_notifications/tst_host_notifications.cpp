@@ -15,6 +15,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QHash>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -71,6 +72,8 @@ private slots:
     void notificationReachesTheServerAndItsClickComesBack();
     void clicksAreMatchedToTheirNotification();
     void closeWithdrawsWhatTheBridgeStillHolds();
+    void endingTheRunWithdrawsItsNotifications_data();
+    void endingTheRunWithdrawsItsNotifications();
     void launchDetailsAreEmpty();
     void withoutServerInitialisationFails();
 
@@ -245,6 +248,46 @@ void TestHostNotifications::closeWithdrawsWhatTheBridgeStillHolds()
         {m_server.received.last().id, QStringLiteral("default")});
     QTRY_COMPARE(clicked.size(), 1);
     QCOMPARE(clicked.at(0).at(0).toInt(), 3);
+}
+
+void TestHostNotifications::endingTheRunWithdrawsItsNotifications_data()
+{
+    QTest::addColumn<bool>("bySignal");
+    QTest::newRow("the main loop quits (window closed)") << false;
+    QTest::newRow("SIGTERM (desktop logout)") << true;
+}
+
+// A host process shows a notification and is ended: the server has been asked to close it by the
+// time the process has exited, and the process exits cleanly.
+void TestHostNotifications::endingTheRunWithdrawsItsNotifications()
+{
+    QFETCH(bool, bySignal);
+    QProcess host;
+    host.setProgram(QStringLiteral(HOST_QUI_QUITTE));
+    host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QList<uint> closedAtExit;
+    bool exited = false;
+    connect(&host, &QProcess::finished, this, [&] {
+        closedAtExit = m_server.closed;
+        exited = true;
+    });
+    host.start();
+    QVERIFY(host.waitForStarted());
+    // The server lives on this test's loop: wait without blocking it.
+    QTRY_VERIFY_WITH_TIMEOUT(host.canReadLine() || host.state() == QProcess::NotRunning, 20000);
+    QVERIFY2(host.readLine().trimmed() == "shown",
+        qPrintable(QStringLiteral("the host ended with %1 before showing").arg(host.exitCode())));
+    QCOMPARE(m_server.received.size(), 1);
+    QVERIFY(m_server.closed.isEmpty());
+
+    if (bySignal)
+        host.terminate();
+    else
+        host.write("quit\n");
+    QTRY_VERIFY_WITH_TIMEOUT(exited, 20000);
+    QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(host.exitCode(), 0);
+    QCOMPARE(closedAtExit, QList<uint>{m_server.received.first().id});
 }
 
 void TestHostNotifications::launchDetailsAreEmpty()

@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
@@ -53,6 +54,9 @@ private slots:
     void refusTempsReelAuxCodesDuProtocole();
     void pongManquantFermeEn4201();
     void applicationPasserelleAbsente();
+    void bilanDUneCampagneSurDeuxCanaux();
+    void telephoneRefuse_data();
+    void telephoneRefuse();
 
 private:
     Reponse appeler(const QByteArray &methode, const QString &chemin, const QJsonObject &corps = {},
@@ -507,7 +511,84 @@ void TstStandin::applicationPasserelleAbsente()
     QVERIFY(!absente.corps.contains("message"));
 
     QCOMPARE(controle({{"disponible", true}}), 200);
-    QVERIFY(appeler("GET", "/sms/application", {}, m_admin).corps.value("data").isObject());
+    const QJsonValue offre = appeler("GET", "/sms/application", {}, m_admin).corps.value("data");
+    QVERIFY(offre.isObject());
+    // The gateway page asks for Android 12 or later.
+    QCOMPARE(offre.toObject().value("min_sdk").toInt(), 31);
+}
+
+// A campaign sent by e-mail and by SMS counts each message on its channel as one recipient, as its
+// list of recipients does: what was sent or failed never exceeds the recipients.
+void TstStandin::bilanDUneCampagneSurDeuxCanaux()
+{
+    const Reponse liste = appeler("GET", "/campagnes", {}, m_admin);
+    QCOMPARE(liste.statut, 200);
+    QJsonObject campagne;
+    for (const QJsonValue &c : liste.corps.value("data").toArray())
+        if (c.toObject().value("nom").toString() == QStringLiteral("Fête des mères"))
+            campagne = c.toObject();
+    QVERIFY(campagne.value("email").toBool() && campagne.value("sms").toBool());
+    QCOMPARE(campagne.value("statut").toString(), QStringLiteral("terminee"));
+
+    const Reponse messages = appeler("GET",
+        QStringLiteral("/campagnes/%1/destinataires").arg(campagne.value("id").toInteger()), {}, m_admin);
+    QCOMPARE(messages.statut, 200);
+    const QJsonArray envois = messages.corps.value("data").toArray();
+    int emails = 0, sms = 0, envoyesOuRecus = 0, echecs = 0;
+    QSet<qint64> clients;
+    for (const QJsonValue &v : envois) {
+        const QJsonObject m = v.toObject();
+        (m.value("canal").toString() == QStringLiteral("sms") ? sms : emails) += 1;
+        const QString statut = m.value("statut").toString();
+        envoyesOuRecus += statut == QStringLiteral("envoye") || statut == QStringLiteral("recu");
+        echecs += statut == QStringLiteral("echec");
+        clients.insert(m.value("client").toObject().value("id").toInteger());
+    }
+    // Some clients are reached on both channels: recipients and clients differ.
+    QVERIFY(emails > 0 && sms > 0);
+    QVERIFY(clients.size() < envois.size());
+
+    const QJsonObject bilan = campagne.value("bilan").toObject();
+    const int destinataires = bilan.value("destinataires").toInt();
+    QCOMPARE(destinataires, int(envois.size()));
+    QCOMPARE(bilan.value("emails").toInt(), emails);
+    QCOMPARE(bilan.value("sms").toInt(), sms);
+    QCOMPARE(bilan.value("envoyes").toInt(), envoyesOuRecus);
+    QCOMPARE(bilan.value("echecs").toInt(), echecs);
+    QCOMPARE(bilan.value("en_attente").toInt() + bilan.value("envoyes").toInt()
+            + bilan.value("echecs").toInt() + bilan.value("non_envoyes").toInt(),
+        destinataires);
+    QVERIFY(bilan.value("envoyes").toInt() + bilan.value("echecs").toInt() <= destinataires);
+}
+
+// The institute's phone is checked as a client's, with the same message; a refused one is not kept.
+void TstStandin::telephoneRefuse_data()
+{
+    QTest::addColumn<QByteArray>("methode");
+    QTest::addColumn<QString>("chemin");
+    QTest::addColumn<QJsonObject>("corps");
+    QTest::newRow("client") << QByteArray("POST") << "/clients"
+                            << QJsonObject{
+                                   {"nom", "Roy"}, {"prenom", "Anna"}, {"telephone", "02 99 AB CD EF"}};
+    QTest::newRow("institut") << QByteArray("PATCH") << "/institut"
+                              << QJsonObject{{"telephone", "02 99 AB CD EF"}};
+    QTest::newRow("institut, trop de chiffres")
+        << QByteArray("PATCH") << "/institut" << QJsonObject{{"telephone", "02 99 12 34 56 78 90 12 34"}};
+}
+
+void TstStandin::telephoneRefuse()
+{
+    QFETCH(QByteArray, methode);
+    QFETCH(QString, chemin);
+    QFETCH(QJsonObject, corps);
+    const QJsonValue avant
+        = appeler("GET", "/institut", {}, m_admin).corps.value("data").toObject().value("telephone");
+    const Reponse reponse = appeler(methode, chemin, corps, m_admin);
+    QCOMPARE(reponse.statut, 422);
+    QCOMPARE(reponse.corps.value("errors").toObject().value("telephone").toArray().first().toString(),
+        QStringLiteral("Le numéro de téléphone n'est pas valide."));
+    QCOMPARE(
+        appeler("GET", "/institut", {}, m_admin).corps.value("data").toObject().value("telephone"), avant);
 }
 
 QTEST_GUILESS_MAIN(TstStandin)

@@ -7,12 +7,14 @@
 #include "toolkit/providers/provider_disposed.h"
 
 #include <QCoroNetworkReply>
+#include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <boost/json/parse.hpp>
 
@@ -170,6 +172,7 @@ void ClientHttp::fermer()
     if (m_ferme)
         return;
     m_ferme = true;
+    m_termine = true;
     // An aborted reply frees its connection at once, and one still queued for a connection leaves
     // the queue. Each reply reports its end now; its awaiting request resumes on a later turn.
     // Newest first: the ones still queued go before a connection is freed, which the network
@@ -179,11 +182,58 @@ void ClientHttp::fermer()
         (*reponse)->abort();
     // The kept-alive connections of the session go with it.
     m_reseau->clearConnectionCache();
+    // The requests waiting for a place learn it on a later turn.
+    signalerChangement();
 }
 
-void ClientHttp::verifierOuvert() const
+void ClientHttp::signalerChangement()
 {
+    if (m_reveilPrevu || m_attentes.empty())
+        return;
+    m_reveilPrevu = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_reveilPrevu = false;
+            // A request that ends may let the last owner of a session's client go.
+            const std::shared_ptr<ClientHttp> garde = weak_from_this().lock();
+            for (const std::coroutine_handle<> attente : std::exchange(m_attentes, {}))
+                attente.resume();
+        },
+        Qt::QueuedConnection);
+}
+
+QCoro::Task<bool> ClientHttp::terminer(std::chrono::milliseconds delai)
+{
+    const std::shared_ptr<ClientHttp> garde = weak_from_this().lock();
     if (m_ferme)
+        co_return m_ecritures == 0;
+    if (!m_termine) {
+        m_termine = true;
+        m_ecrituresManquees = 0;
+        // The reads go now, newest first as at closing; the writes stay in the list.
+        const QList<QNetworkReply *> enCours = m_enCours;
+        for (auto reponse = enCours.crbegin(); reponse != enCours.crend(); ++reponse) {
+            if (!m_ecrituresEnvoyees.contains(*reponse)) {
+                m_enCours.removeOne(*reponse);
+                (*reponse)->abort();
+            }
+        }
+        signalerChangement();
+    }
+    const QDeadlineTimer limite(delai);
+    // The limit wakes the wait too.
+    QTimer::singleShot(delai, this, [this] { signalerChangement(); });
+    while (m_ecritures > 0 && !m_ferme && !limite.hasExpired())
+        co_await Changement{this};
+    const bool abouties = m_ecritures == 0 && m_ecrituresManquees == 0;
+    fermer();
+    co_return abouties;
+}
+
+void ClientHttp::verifierOuvert(bool ecriture) const
+{
+    if (m_ferme || (m_termine && !ecriture))
         throw toolkit::ProviderDisposed("session ended: nothing was sent");
 }
 
@@ -272,14 +322,34 @@ QCoro::Task<ReponseHttp> ClientHttp::executer(Echange echange)
     // A session's client may be let go by its repositories while a request of it is on its way.
     const std::shared_ptr<ClientHttp> garde = weak_from_this().lock();
     const bool suivreRedirections = echange.methode == "GET";
+    const bool ecriture = !sansRisqueDeRepetition(echange.methode);
+    // Once the client has begun to end, nothing new is sent, not even a write.
+    verifierOuvert();
+    const QPointer<ClientHttp> client(this);
+    bool abouti = false;
+    if (ecriture)
+        ++m_ecritures;
+    const auto finEcriture = qScopeGuard([client, ecriture, &abouti] {
+        if (!ecriture || !client)
+            return;
+        --client->m_ecritures;
+        if (!abouti && client->m_termine)
+            ++client->m_ecrituresManquees;
+        client->signalerChangement();
+    });
     for (int saut = 0;; ++saut) {
-        verifierOuvert();
+        verifierOuvert(ecriture);
         std::optional<QString> jeton;
         if (m_sourceJeton && origineApi(echange.adresse)) {
             jeton = co_await m_sourceJeton();
             if (jeton && jeton->isEmpty())
                 jeton.reset();
-            verifierOuvert();
+            verifierOuvert(ecriture);
+        }
+        // From the last check to the hand-over to the network layer nothing waits.
+        while (m_envois >= envoisSimultanesMax || m_suspensions > 0) {
+            co_await Changement{this};
+            verifierOuvert(ecriture);
         }
 
         QNetworkRequest requete(echange.adresse);
@@ -294,7 +364,6 @@ QCoro::Task<ReponseHttp> ClientHttp::executer(Echange echange)
         if (echange.corps)
             requete.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
 
-        const QPointer<ClientHttp> client(this);
         QNetworkReply *envoi = nullptr;
         if (!sansRisqueDeRepetition(echange.methode)) {
             auto *corps = new CorpsUnique(echange.corps.value_or(QByteArray()), nullptr);
@@ -308,9 +377,16 @@ QCoro::Task<ReponseHttp> ClientHttp::executer(Echange echange)
         const ReponseEnCours reponse(envoi);
         QNetworkReply *r = reponse.get();
         m_enCours.append(r);
+        if (ecriture)
+            m_ecrituresEnvoyees.insert(r);
+        ++m_envois;
         const auto finSuivi = qScopeGuard([client, r] {
-            if (client)
-                client->m_enCours.removeOne(r);
+            if (!client)
+                return;
+            client->m_enCours.removeOne(r);
+            client->m_ecrituresEnvoyees.remove(r);
+            --client->m_envois;
+            client->signalerChangement();
         });
         const auto *surveillance = new SurveillanceDelais(r, echange.delais);
 
@@ -352,8 +428,20 @@ QCoro::Task<ReponseHttp> ClientHttp::executer(Echange echange)
 
         if (!client || !reponse.get())
             throw ErreurHttp::sansReponse(ErreurHttp::Cause::injoignable, QStringLiteral("client destroyed"));
-        if (m_ferme)
+        if (m_ferme || (m_termine && !ecriture))
             throw toolkit::ProviderDisposed("session ended: the request was dropped");
+        // A refused token may end the session: until that is settled nothing else leaves, not
+        // even a request that was only waiting for this answer's connection or place.
+        const bool refusJeton
+            = jeton && r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 401;
+        if (refusJeton)
+            ++m_suspensions;
+        const auto finSuspension = qScopeGuard([client, refusJeton] {
+            if (!refusJeton || !client)
+                return;
+            --client->m_suspensions;
+            client->signalerChangement();
+        });
         if (echecFichier)
             std::rethrow_exception(echecFichier);
         if (const auto delai = surveillance->expiration())
@@ -384,8 +472,10 @@ QCoro::Task<ReponseHttp> ClientHttp::executer(Echange echange)
         if (versFichier && echange.fichier->write(r->readAll()) < 0)
             throw std::runtime_error(
                 "cannot write the downloaded file: " + echange.fichier->errorString().toStdString());
-        if (succes(statut))
+        if (succes(statut)) {
+            abouti = true;
             co_return resultat;
+        }
 
         ErreurHttp erreur(std::move(resultat));
         if (statut == 401 && jeton)

@@ -7,11 +7,15 @@
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QUrl>
 
+#include <chrono>
+#include <coroutine>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -38,7 +42,13 @@ class QSaveFile;
 // session started at once: a request still waiting for its token, or queued for one of the few
 // connections the network layer opens to a host, never leaves, and one under way is cut. The
 // connections are free for the sign-out, which the run's client sends on its own connections
-// anyway.
+// anyway. A session may also end sparing its writes (`terminer`): its reads go at once, while the
+// writes the user asked for are given a bounded time to get their answers.
+//
+// No more requests are handed to the network layer at once than it opens connections to a host:
+// the others wait here, so that none leaves on a connection freed by an answer before that answer
+// was read. While a 401 that carried the token is being dealt with, nothing else of the client
+// leaves: once it has ended the session, nothing of that session leaves at all.
 //
 // All of it runs on the thread that owns the client. A client owned by a shared_ptr lives until its
 // requests have ended; any other must outlive them. The two hooks must stay callable for as long as
@@ -65,6 +75,17 @@ public:
     // answer that arrived but was not handed to its caller yet is dropped too.
     void fermer();
     bool ferme() const { return m_ferme; }
+    // Ends the client sparing its writes: each read under way or waiting is aborted and each new
+    // request is not sent (they fail with toolkit::ProviderDisposed, as after fermer()), while the
+    // writes (any method but GET, HEAD and OPTIONS) already asked for go on, for up to `delai`;
+    // whatever is left then is ended by fermer(). Completes with true when every one of those
+    // writes got a success answer.
+    QCoro::Task<bool> terminer(std::chrono::milliseconds delai);
+    // The writes asked for whose answer has not been handed to their caller yet.
+    int ecrituresEnCours() const { return m_ecritures; }
+
+    // Requests handed to the network layer at once, at most: the connections it opens to a host.
+    static constexpr int envoisSimultanesMax = 6;
 
     const QUrl &urlBase() const { return m_urlBase; }
     const DelaisHttp &delais() const { return m_delais; }
@@ -88,6 +109,17 @@ public:
         std::optional<std::chrono::milliseconds> delaiReception = std::nullopt);
 
 private:
+    // Suspends the calling request until something it may be waiting for changed: a place to send
+    // became free, a write ended, the client ended or a refused token was dealt with.
+    struct Changement {
+        ClientHttp *client;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> attente) { client->m_attentes.push_back(attente); }
+        void await_resume() const noexcept { }
+    };
+    // Resumes every waiting request on a later turn of the event loop; each one checks again.
+    void signalerChangement();
+
     struct Echange {
         QByteArray methode;
         QUrl adresse;
@@ -100,7 +132,8 @@ private:
     ClientHttp(std::shared_ptr<ClientHttp> base);
 
     QCoro::Task<ReponseHttp> executer(Echange echange);
-    void verifierOuvert() const;
+    // Throws ProviderDisposed once the client is closed, or is ending and `ecriture` is false.
+    void verifierOuvert(bool ecriture = false) const;
     QCoro::Task<void> expirerSiJetonCourant(QString jetonEnvoye);
     bool origineApi(const QUrl &adresse) const;
 
@@ -113,5 +146,18 @@ private:
     // The replies not finished yet, in the order they were handed to the network layer: aborted
     // when the client closes.
     QList<QNetworkReply *> m_enCours;
+    // Those of m_enCours that carry a write.
+    QSet<QNetworkReply *> m_ecrituresEnvoyees;
+    // Replies handed to the network layer and not finished yet (m_enCours is emptied at closing).
+    int m_envois = 0;
+    // 401s with the token being dealt with: nothing is sent meanwhile.
+    int m_suspensions = 0;
+    int m_ecritures = 0;
+    // Writes that ended without a success answer since the client began to end.
+    int m_ecrituresManquees = 0;
+    bool m_termine = false;
     bool m_ferme = false;
+    // The requests (and the end of the client) waiting for a change.
+    std::vector<std::coroutine_handle<>> m_attentes;
+    bool m_reveilPrevu = false;
 };

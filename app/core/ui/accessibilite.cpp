@@ -4,11 +4,16 @@
 #include "core/ui/surcouche_modale.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
 #include <QTextDocumentFragment>
 #include <QWidget>
 
@@ -65,6 +70,13 @@ QString textesEnPlus(const QWidget *bouton, const QString &nom)
     return textes.join(QStringLiteral(", "));
 }
 
+// Whether anything listens to a signal of the object: QObject keeps the question to its subclasses,
+// a public using-declaration gives the member's address to everyone.
+struct Ecoute : QObject {
+    using QObject::isSignalConnected;
+};
+constexpr bool (QObject::*kEstEcoute)(const QMetaMethod &) const = &Ecoute::isSignalConnected;
+
 class BoutonAccessible : public QAccessibleWidget {
 public:
     explicit BoutonAccessible(QAbstractButton *bouton)
@@ -75,6 +87,8 @@ public:
     {
         if (image())
             return QAccessible::Graphic;
+        if (!agit())
+            return QAccessible::StaticText;
         if (menu())
             return QAccessible::ButtonMenu;
         if (bouton()->isCheckable())
@@ -131,7 +145,7 @@ public:
 
     QStringList actionNames() const override
     {
-        if (SurcoucheModale::horsDePortee(widget()) || image())
+        if (SurcoucheModale::horsDePortee(widget()) || image() || !agit())
             return {};
         QStringList noms;
         if (widget()->isEnabled())
@@ -142,7 +156,7 @@ public:
     void doAction(const QString &action) override
     {
         // Under an open modal surface, as for the mouse and the keyboard.
-        if (SurcoucheModale::horsDePortee(widget()) || image())
+        if (SurcoucheModale::horsDePortee(widget()) || image() || !agit())
             return;
         if (action == pressAction() || action == toggleAction() || action == showMenuAction()) {
             // The owner decides what the state becomes, as for a click; a disabled button ignores it.
@@ -174,7 +188,55 @@ private:
             && widget()->toolTip().isEmpty();
     }
     bool menu() const { return widget()->property(kForme).toInt() == int(accessibilite::Forme::menu); }
+    // Whether pressing it does something: it holds a state, belongs to a group, opens a menu, or
+    // something listens to it. A row that only shows (a message sent, a payment without a page)
+    // is read as its text, not offered as a button that does nothing.
+    bool agit() const
+    {
+        const QAbstractButton *b = bouton();
+        if (b->isCheckable() || b->group() || menu())
+            return true;
+        // A tool button presses and opens its menu through its own signals.
+        if (qobject_cast<const QToolButton *>(b))
+            return true;
+        if (const auto *poussoir = qobject_cast<const QPushButton *>(b); poussoir && poussoir->menu())
+            return true;
+        static const QMetaMethod signaux[] = {QMetaMethod::fromSignal(&QAbstractButton::clicked),
+            QMetaMethod::fromSignal(&QAbstractButton::pressed), QMetaMethod::fromSignal(&QAbstractButton::released),
+            QMetaMethod::fromSignal(&QAbstractButton::toggled)};
+        for (const QMetaMethod &signal : signaux)
+            if ((b->*kEstEcoute)(signal))
+                return true;
+        return false;
+    }
 };
+
+// The viewport of a scroll area hands the keyboard to its area, and Qt has it report the area's
+// focus as its own: only the area, which has the name, says it has the keyboard.
+class VueDefilementAccessible : public QAccessibleWidget {
+public:
+    explicit VueDefilementAccessible(QWidget *vue)
+        : QAccessibleWidget(vue)
+    { }
+    QAccessible::State state() const override
+    {
+        QAccessible::State etat = QAccessibleWidget::state();
+        etat.focused = QApplication::focusWidget() == widget();
+        return etat;
+    }
+};
+
+QAccessibleInterface *fabriqueVuesDefilement(const QString &, QObject *objet)
+{
+    if (!objet || !objet->isWidgetType() || objet->objectName() != QLatin1String("qt_scrollarea_viewport"))
+        return nullptr;
+    auto *vue = static_cast<QWidget *>(objet);
+    // Item views read their viewport as their cells.
+    if (!qobject_cast<QAbstractScrollArea *>(vue->parentWidget())
+        || qobject_cast<QAbstractItemView *>(vue->parentWidget()))
+        return nullptr;
+    return new VueDefilementAccessible(vue);
+}
 
 // A widget that paints a text: read as that text, never as a window, even when it was first read
 // before it was placed in one.
@@ -280,19 +342,58 @@ QList<QAccessible::InterfaceFactory> &fabriques()
 
 bool g_installees = false;
 
-// Return and Enter on the buttons it watches click them.
-class OuvertureParEntree : public QObject {
+// Return, Enter and the keypad's Enter on `bouton` press it, as Space does; answers whether the key
+// was taken. A shortcut of the page (Ctrl+Return saves a form) goes on to the page.
+bool cliquerParEntree(QAbstractButton *bouton, QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers autres = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) || autres != Qt::NoModifier)
+        return false;
+    // A key held down presses once, as Space does; the repeats go nowhere else.
+    if (!event->isAutoRepeat() && bouton->isEnabled() && !SurcoucheModale::horsDePortee(bouton))
+        bouton->click();
+    return true;
+}
+
+// Return and Enter on the buttons it watches press them.
+class EntreeSurBouton : public QObject {
+protected:
+    bool eventFilter(QObject *objet, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *bouton = qobject_cast<QAbstractButton *>(objet);
+        return bouton && cliquerParEntree(bouton, static_cast<QKeyEvent *>(event));
+    }
+};
+
+// Every button of the application, row, card and chip alike, is watched from the moment it is
+// polished (before it first shows), so that no control has to ask for it. The watcher sits on the
+// button itself: what the application notes of a key (the control acted on, RetourFocus) has seen
+// it before.
+class EntreeCommeEspace : public QObject {
 public:
-    using QObject::QObject;
+    static void installer()
+    {
+        static QPointer<EntreeCommeEspace> instance;
+        if (instance || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return;
+        instance = new EntreeCommeEspace(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(instance);
+    }
 
 protected:
     bool eventFilter(QObject *objet, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress)
-            if (auto *bouton = qobject_cast<QAbstractButton *>(objet))
-                return accessibilite::cliquerParEntree(bouton, static_cast<QKeyEvent *>(event));
+        if (event->type() == QEvent::Polish && qobject_cast<QAbstractButton *>(objet))
+            objet->installEventFilter(&m_entree);
         return false;
     }
+
+private:
+    using QObject::QObject;
+
+    EntreeSurBouton m_entree;
 };
 
 // Sets a state held in the property `nom`; a change of a state already set is told.
@@ -308,9 +409,10 @@ void changerEtat(QWidget *w, const char *nom, bool valeur, QAccessible::State ch
 
 // QApplication installs the factory of Qt's own widgets as it starts, and the last installed is
 // asked first: the application's go in at the first turn of the event loop, unless a widget that
-// needs them is built before.
+// needs them is built before. The keys go in at once, before the first button is polished.
 void programmerInstallation()
 {
+    EntreeCommeEspace::installer();
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [] { accessibilite::installerFabriques(); }, Qt::QueuedConnection);
 }
@@ -380,6 +482,11 @@ void placerTabulation(QWidget *place, QWidget *contenu)
         place->setFocusPolicy(Qt::NoFocus);
 }
 
+QWidget *precedent(QWidget *w)
+{
+    return controlePrecedent(w);
+}
+
 void signaler(QAccessibleEvent &evenement)
 {
     if (QAccessible::isActive()) {
@@ -409,6 +516,7 @@ void installerFabriques()
     // Every button by default; the controls with an interface of their own are asked before, and
     // the painted texts first of all, whatever else their class is taken for.
     QAccessible::installFactory(fabriqueBoutons);
+    QAccessible::installFactory(fabriqueVuesDefilement);
     for (QAccessible::InterfaceFactory fabrique : std::as_const(fabriques()))
         QAccessible::installFactory(fabrique);
     QAccessible::installFactory(fabriqueTextes);
@@ -443,21 +551,12 @@ void setSelectionne(QAbstractButton *bouton, bool selectionne)
     changerEtat(bouton, kSelectionne, selectionne, change);
 }
 
-bool cliquerParEntree(QAbstractButton *bouton, QKeyEvent *event)
+void alerter(QWidget *source)
 {
-    if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) || event->isAutoRepeat())
-        return false;
-    bouton->click();
-    return true;
-}
-
-void ouvrirParEntree(QAbstractButton *bouton)
-{
-    // One watcher for them all, living with the application.
-    static QPointer<OuvertureParEntree> filtre;
-    if (!filtre)
-        filtre = new OuvertureParEntree(QCoreApplication::instance());
-    bouton->installEventFilter(filtre);
+    if (!source || !source->isVisible())
+        return;
+    QAccessibleEvent alerte(source, QAccessible::Alert);
+    signaler(alerte);
 }
 
 } // namespace accessibilite

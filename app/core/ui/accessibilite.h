@@ -5,7 +5,6 @@
 #include <QList>
 
 class QAbstractButton;
-class QKeyEvent;
 class QWidget;
 
 // How the application's buttons answer assistive technologies. Qt's answer to the Toggle action
@@ -13,7 +12,10 @@ class QWidget;
 // list unfiltered), and a button painting its text announces nothing. Every button answers Press
 // and Toggle with a click, as the mouse and the keyboard do, takes its name from its accessible
 // name, else its text, else its tooltip, is described by the texts it holds beyond its name (a
-// row's subtitle), and does nothing under an open modal surface.
+// row's subtitle), and does nothing under an open modal surface. A button that does nothing (no
+// state, no group, no menu, nothing listening to it) is read as its text. Return, Enter and the
+// keypad's Enter press every button that has the keyboard (row, card, chip or push button), as
+// Space does: no control has to ask for it.
 namespace accessibilite {
 
 enum class Forme {
@@ -46,12 +48,9 @@ void setIndication(QWidget *controle, const QString &indication);
 // announces it.
 void annoncerCommeTexte(QWidget *widget);
 
-// Return and Enter click the button as Space does, for a button that opens what it shows (an
-// appointment's block or card); answers whether the key was taken. Called from its keyPressEvent.
-bool cliquerParEntree(QAbstractButton *bouton, QKeyEvent *event);
-// The same for a button whose class has no keyPressEvent of its own to call it from (a list's row,
-// a day of the month): to call once, in its constructor.
-void ouvrirParEntree(QAbstractButton *bouton);
+// Tells assistive technologies that `source`, shown, says something new to be read at once (a
+// message under a field, a confirmation).
+void alerter(QWidget *source);
 
 // Tells assistive technologies of a change: every event of the application goes through here. Qt
 // drops events while no assistive technology listens; an update handler installed in the process
@@ -80,5 +79,10 @@ void enchainerTabulation(const QList<QWidget *> &controles);
 // end of the window's chain, after everything built before it: content that comes later (the data
 // of a view, a row built again) would otherwise come after the rest of the page.
 void placerTabulation(QWidget *place, QWidget *contenu);
+
+// The control that Tab reaches before `w` in the order of the window's children, depth first (`w`'s
+// own controls left out); none at the window's start. A container that takes no keyboard stands in
+// the chain where it was built, which may be anywhere: this is where what it shows belongs.
+QWidget *precedent(QWidget *w);
 
 } // namespace accessibilite

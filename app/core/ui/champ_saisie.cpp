@@ -1,6 +1,7 @@
 #include "core/ui/champ_saisie.h"
 
 #include "core/typographie.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/libelle.h"
 
 #include <QEvent>
@@ -95,8 +96,12 @@ void ChampSaisie::montrerCompteur(qsizetype longueur, int maximum)
 
 void ChampSaisie::actualiser()
 {
+    const QString avant = m_messageErreur->isHidden() ? QString() : m_messageErreur->text();
     m_messageErreur->setText(m_erreur.value_or(QString()));
     m_messageErreur->setVisible(m_erreur.has_value());
+    // A message that shows or changes is read at once, wherever the keyboard stands.
+    if (m_erreur && *m_erreur != avant)
+        accessibilite::alerter(m_messageErreur);
     m_aide->setVisible(!m_erreur && !m_aide->text().isEmpty());
     if (!m_saisie)
         return;

@@ -5,7 +5,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAccessible>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTimer>
 
 #include <limits>
@@ -115,6 +117,7 @@ protected:
         if (w->window()->windowType() == Qt::Popup)
             return false;
         m_parLecteur = false;
+        m_parClavier = !appui;
         if (!appui) {
             m_dernier = w;
             return false;
@@ -141,6 +144,9 @@ private:
     void popupOuvert(QWidget *popup)
     {
         const QWidget *parent = popup->parentWidget();
+        if (auto *menu = qobject_cast<QMenu *>(popup))
+            preparerMenu(menu, m_dernier && parent && parent->window() == m_dernier->window() ? m_dernier.data()
+                                                                                               : parent);
         m_popups.removeIf([](const PopupDuLecteur &p) { return !p.popup; });
         if (!m_parLecteur || !m_dernier || !parent || parent->window() != m_dernier->window())
             return;
@@ -167,9 +173,27 @@ private:
         }
     }
 
+    // A menu without a name of its own is named after the control that opens it. Opened by the
+    // keys or an assistive technology's act, its first entry is highlighted, as a menu bar's are:
+    // Down goes to the second, Up to the last, Return presses the first.
+    void preparerMenu(QMenu *menu, const QWidget *ouvreur)
+    {
+        if (menu->accessibleName().isEmpty() && menu->title().isEmpty() && ouvreur)
+            if (QAccessibleInterface *i = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(ouvreur)))
+                menu->setAccessibleName(i->text(QAccessible::Name));
+        if ((!m_parLecteur && !m_parClavier) || menu->activeAction())
+            return;
+        for (QAction *action : menu->actions())
+            if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+                menu->setActiveAction(action);
+                return;
+            }
+    }
+
     QPointer<QWidget> m_dernier;
-    // Whether the last act was an assistive technology's.
+    // Whether the last act was an assistive technology's, or a key's.
     bool m_parLecteur = false;
+    bool m_parClavier = false;
     QList<PopupDuLecteur> m_popups;
     const QEvent *m_evenement = nullptr;
     QEvent::Type m_type = QEvent::None;

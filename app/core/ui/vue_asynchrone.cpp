@@ -51,6 +51,17 @@ VueAsynchroneBase::VueAsynchroneBase(Options options, QWidget *parent)
     m_disposition->setSpacing(0);
 }
 
+QWidget *VueAsynchroneBase::placeDeTabulation()
+{
+    // The view takes no keyboard: its own place in the chain is where it was built (before the
+    // page around it was placed, or in a list built once the window widened), and the content
+    // would come after whatever followed it then. It comes after the control painted before it.
+    if (!accessibilite::prendTabulation(this))
+        if (QWidget *avant = accessibilite::precedent(this))
+            return avant;
+    return this;
+}
+
 void VueAsynchroneBase::remplacer(QWidget *vue, bool montrerContenu)
 {
     if (m_vue != vue)
@@ -61,7 +72,7 @@ void VueAsynchroneBase::remplacer(QWidget *vue, bool montrerContenu)
     if (vue) {
         m_disposition->addWidget(vue);
         vue->show();
-        accessibilite::placerTabulation(this, vue);
+        accessibilite::placerTabulation(placeDeTabulation(), vue);
     }
 }
 
@@ -128,7 +139,7 @@ void VueAsynchroneBase::montrerDonnees(QWidget *contenu)
         m_cadreContenu->show();
     // Tab reaches the content where the view stands, rows added to it since included.
     if (m_cadreContenu)
-        accessibilite::placerTabulation(this, m_cadreContenu);
+        accessibilite::placerTabulation(placeDeTabulation(), m_cadreContenu);
     entree_page::contenuArrive(this);
     const bool change = m_affichage != Affichage::donnees;
     m_affichage = Affichage::donnees;

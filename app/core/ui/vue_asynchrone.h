@@ -95,6 +95,8 @@ protected:
 
 private:
     void remplacer(QWidget *vue, bool montrerContenu = true);
+    // Where Tab reaches what the view shows: right after the control painted before it.
+    QWidget *placeDeTabulation();
     void brancherRafraichissement();
 
     Options m_options;

@@ -7,7 +7,6 @@
 #include "core/ui/libelle.h"
 
 #include <QAbstractButton>
-#include <QAccessible>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -117,10 +116,7 @@ void BandeauMessage::appliquerTon()
 
 void BandeauMessage::annoncer()
 {
-    if (!isVisible())
-        return;
-    QAccessibleEvent alerte(this, QAccessible::Alert);
-    accessibilite::signaler(alerte);
+    accessibilite::alerter(this);
 }
 
 void BandeauMessage::paintEvent(QPaintEvent *)

@@ -44,11 +44,15 @@ QCoro::Task<bool> confirmer(QWidget *contexte, QString libelleAction, QString ti
     auto *valider = boutons::creer(
         options.destructif ? boutons::Variante::destructif : boutons::Variante::plein, libelleAction, carte);
     valider->setObjectName(options.cle.isEmpty() ? QStringLiteral("confirmer_valider") : options.cle);
-    rangee->addWidget(retour);
+    if (!options.libelleRetour.isEmpty())
+        rangee->addWidget(retour);
+    else
+        retour->hide();
     rangee->addWidget(valider);
     colonne->addLayout(rangee);
 
-    const int largeurActions = retour->sizeHint().width() + 8 + valider->sizeHint().width();
+    const int largeurActions
+        = (retour->isHidden() ? 0 : retour->sizeHint().width() + 8) + valider->sizeHint().width();
     surcouche->setLargeur(std::clamp(std::max(largeurTexte, largeurActions) + 48, 280, 560));
 
     QObject::connect(retour, &QPushButton::clicked, surcouche, [surcouche] { surcouche->fermer(false); });

@@ -9,6 +9,7 @@ class QWidget;
 
 struct OptionsConfirmer {
     std::optional<QString> message;
+    // Empty: the dialog only tells, its one button closes it.
     QString libelleRetour = QStringLiteral("Retour");
     // The confirm button in the error colours.
     bool destructif = false;

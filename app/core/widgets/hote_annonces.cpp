@@ -30,6 +30,18 @@ BarreAnnonce *HoteAnnonces::courante() const
     return m_courante && !m_courante->sortante() ? m_courante.data() : nullptr;
 }
 
+void HoteAnnonces::vider()
+{
+    for (BarreAnnonce *barre : {m_suivante.data(), m_courante.data()}) {
+        if (!barre)
+            continue;
+        barre->hide();
+        barre->deleteLater();
+    }
+    m_suivante = nullptr;
+    m_courante = nullptr;
+}
+
 void HoteAnnonces::montrer(QWidget *contexte, const QString &message, OptionsAnnonce options)
 {
     auto *barre = new BarreAnnonce(m_fenetre, message, std::move(options));

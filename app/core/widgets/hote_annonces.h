@@ -23,6 +23,8 @@ public:
     void montrer(QWidget *contexte, const QString &message, OptionsAnnonce options);
     // The announcement shown (or entering), if any.
     BarreAnnonce *courante() const;
+    // Takes the announcements off the window at once, the one waiting included.
+    void vider();
 
 protected:
     bool eventFilter(QObject *objet, QEvent *event) override;

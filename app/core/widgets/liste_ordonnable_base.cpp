@@ -65,6 +65,9 @@ ListeOrdonnableBase::ListeOrdonnableBase(QWidget *parent)
     , m_appui(new QTimer(this))
 {
     setFrameShape(QFrame::NoFrame);
+    // The rows take the keyboard and bring themselves into view: the frame around them, which has
+    // no name and nothing to do, is no stop of Tab.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
     viewport()->setAutoFillBackground(false);

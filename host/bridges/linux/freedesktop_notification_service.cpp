@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -64,10 +65,16 @@ void FreedesktopNotificationService::show(
          << (m_bodyMarkup ? body.toHtmlEscaped() : body)
          << QStringList{defaultAction, QStringLiteral("Ouvrir")} << QVariantMap() << int(-1);
     auto *watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(call), this);
+    m_pendingShows.append(watcher);
     QPointer<FreedesktopNotificationService> self(this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
         [self, reply, id, payload](QDBusPendingCallWatcher *w) {
             w->deleteLater();
+            // Withdrawn already (the end of the run) when it was no longer pending.
+            if (!self->m_pendingShows.removeOne(w)) {
+                reply.success();
+                return;
+            }
             const QDBusPendingReply<uint> answer = *w;
             if (answer.isError()) {
                 reply.error(toolkit::platform_channels::error::failed, answer.error().message());
@@ -115,6 +122,27 @@ void FreedesktopNotificationService::close(const QList<int> &ids, toolkit::Chann
         });
     }
     done();
+}
+
+void FreedesktopNotificationService::withdrawAll()
+{
+    QList<uint> serverIds = m_byServerId.keys();
+    // A notification whose showing is under way is on the desktop once the server answers.
+    for (QDBusPendingCallWatcher *watcher : std::exchange(m_pendingShows, {})) {
+        watcher->waitForFinished();
+        const QDBusPendingReply<uint> answer = *watcher;
+        if (!answer.isError() && !serverIds.contains(answer.value()))
+            serverIds.append(answer.value());
+    }
+    m_byServerId.clear();
+    m_serverIdOf.clear();
+    for (const uint serverId : serverIds) {
+        QDBusMessage call
+            = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("CloseNotification"));
+        call << serverId;
+        // Waited for, within bounds: the process may end as soon as this returns.
+        m_connection.call(call, QDBus::Block, 2000);
+    }
 }
 
 void FreedesktopNotificationService::onActionInvoked(uint serverId, const QString &actionKey)

@@ -4,6 +4,9 @@
 
 #include <QDBusConnection>
 #include <QHash>
+#include <QList>
+
+class QDBusPendingCallWatcher;
 
 // Notifications through the org.freedesktop.Notifications service of the session bus. Clicks are
 // the "default" action; only signals from the service's current owner, about notifications shown
@@ -19,6 +22,7 @@ public:
         toolkit::ChannelReply reply) override;
     void launchDetails(toolkit::ChannelReply reply) override;
     void close(const QList<int> &ids, toolkit::ChannelReply reply) override;
+    void withdrawAll() override;
 
 private slots:
     void onActionInvoked(uint serverId, const QString &actionKey);
@@ -38,4 +42,6 @@ private:
     bool m_bodyMarkup = true;
     QHash<uint, Shown> m_byServerId;
     QHash<int, uint> m_serverIdOf;
+    // The Notify calls not answered yet.
+    QList<QDBusPendingCallWatcher *> m_pendingShows;
 };

@@ -14,6 +14,7 @@ public:
         toolkit::ChannelReply reply) override;
     void launchDetails(toolkit::ChannelReply reply) override;
     void close(const QList<int> &ids, toolkit::ChannelReply reply) override;
+    void withdrawAll() override;
 
     // Called by the notification centre's delegate, on the main thread.
     void responded(int id, const QVariant &payload);

@@ -129,6 +129,15 @@ void UserNotificationService::close(const QList<int> &ids, toolkit::ChannelReply
     reply.success();
 }
 
+void UserNotificationService::withdrawAll()
+{
+    // Every notification of the application: only this run's can still be there, the previous
+    // runs withdrew theirs as they ended.
+    UNUserNotificationCenter *center = [UNUserNotificationCenter currentNotificationCenter];
+    [center removeAllPendingNotificationRequests];
+    [center removeAllDeliveredNotifications];
+}
+
 void UserNotificationService::responded(int id, const QVariant &payload)
 {
     // A click that arrives before the application initialised its notifications launched it.

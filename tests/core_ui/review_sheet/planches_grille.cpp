@@ -1,7 +1,8 @@
 // The time grid's sheets: a day and a week with overlapping appointments of every status, a
 // closing band, an absence strip, the current time and a drag under way, at a narrow and a wide
 // width; the keyboard on a block, a band and a strip; the night the clocks go back, whose repeated
-// hour draws appointments an hour apart at the same place.
+// hour draws appointments an hour apart at the same place; a day and a week of back-to-back
+// quarter hours and a 5-minute touch-up.
 
 #include "planches.h"
 
@@ -225,6 +226,57 @@ QWidget *vueHeureRepetee(int largeur, bool semaine)
     return porteur;
 }
 
+// An ordinary week of short services (Monday 8 to Sunday 14 March 2027): back-to-back quarter
+// hours, a 5-minute touch-up with the next client at 14:05, quarter hours leading into longer
+// services. The clock stands at 11:40 on the Wednesday, the day shown alone.
+const Modele kCourts[] = {
+    {"Emma", "Roussel", "Épilation sourcils", "Inès"},
+    {"Margaux", "Guyot", "Teinture des cils", "Inès"},
+    {"Lina", "Perrin", "Épilation lèvre supérieure", "Julie"},
+    {"Zoé", "Caron", "Retouche vernis", "Julie"},
+};
+
+std::vector<RendezVous> journeeCourte(const QDate &jour, int base)
+{
+    using S = StatutRendezVous;
+    const auto court = [&](int n, QTime debut, int minutes, S statut, int modele) {
+        return rdv(base + n, QDateTime(jour, debut), minutes, statut, kCourts[(base / 20 + modele) % 4],
+            1 + modele % 2);
+    };
+    return {court(1, QTime(9, 0), 15, S::effectue, 0), court(2, QTime(9, 15), 15, S::effectue, 1),
+        court(3, QTime(9, 30), 15, S::absent, 2), rdv(base + 4, jour, QTime(9, 45), 60, S::effectue, 0),
+        court(5, QTime(11, 0), 15, S::effectue, 3), court(6, QTime(11, 15), 15, S::annule, 0),
+        court(7, QTime(14, 0), 5, S::reserve, 3), rdv(base + 8, jour, QTime(14, 5), 25, S::reserve, 2),
+        court(9, QTime(16, 0), 15, S::reserve, 0), court(10, QTime(16, 15), 15, S::reserve, 1),
+        rdv(base + 11, jour, QTime(16, 30), 60, S::reserve, 3), court(12, QTime(17, 30), 15, S::reserve, 2),
+        court(13, QTime(17, 45), 15, S::reserve, 1)};
+}
+
+QWidget *vueQuartsDHeure(int largeur, bool semaine)
+{
+    const QDate lundi(2027, 3, 8);
+    const QDate mercredi = lundi.addDays(2);
+    auto *porteur = new PorteurGrille(largeur, 900, QDateTime(mercredi, QTime(11, 40)));
+    GrilleHoraire::Entrees e;
+    if (semaine) {
+        for (int i = 0; i < 7; ++i) {
+            const QDate jour = lundi.addDays(i);
+            e.jours.push_back(jour);
+            if (i < 6) {
+                std::vector<RendezVous> j = journeeCourte(jour, 20 * i);
+                e.rendezVous.insert(e.rendezVous.end(), j.begin(), j.end());
+            }
+        }
+    } else {
+        e.jours = {mercredi};
+        e.rendezVous = journeeCourte(mercredi, 40);
+    }
+    auto *g = new GrilleHoraire(*porteur->conteneur, std::move(e), porteur);
+    porteur->layout()->addWidget(g);
+    porteur->setFocus(Qt::OtherFocusReason);
+    return porteur;
+}
+
 } // namespace
 
 static std::vector<Planche> planchesGrille()
@@ -254,6 +306,14 @@ static std::vector<Planche> planchesGrille()
             [](Theme &) { return vueHeureRepetee(1280, true); }},
         {QStringLiteral("3B-grille-semaine-heure-repetee-etroit"),
             [](Theme &) { return vueHeureRepetee(600, true); }},
+        {QStringLiteral("3C-grille-jour-quarts-d-heure"),
+            [](Theme &) { return vueQuartsDHeure(1280, false); }},
+        {QStringLiteral("3C-grille-jour-quarts-d-heure-etroit"),
+            [](Theme &) { return vueQuartsDHeure(600, false); }},
+        {QStringLiteral("3D-grille-semaine-quarts-d-heure"),
+            [](Theme &) { return vueQuartsDHeure(1280, true); }},
+        {QStringLiteral("3D-grille-semaine-quarts-d-heure-etroit"),
+            [](Theme &) { return vueQuartsDHeure(600, true); }},
     };
 }
 

@@ -6,6 +6,8 @@
 #include "core/stockage/jeton_stockage.h"
 #include "features/auth/data/auth_repository.h"
 
+#include <QCoroTimer>
+
 namespace {
 
 QCoro::Task<> expirerDepuisClient(std::weak_ptr<SessionControleur> session)
@@ -76,12 +78,12 @@ QCoro::Task<> SessionControleur::ouvrir(ResultatConnexion resultat)
         setState(toolkit::AsyncValue<std::optional<Utilisateur>>::data(std::move(resultat.utilisateur)));
 }
 
-QCoro::Task<> SessionControleur::deconnexion()
+QCoro::Task<> SessionControleur::deconnexion(std::function<QCoro::Task<>()> avertir)
 {
     auto self = shared_from_this();
     std::shared_ptr<AuthRepository> auth = ref().read(authRepositoryProvider);
     // Read once so that the token is in memory: the sign-out's request, started below, takes it
-    // there as it starts (a task runs up to its first wait), before expirer() erases it.
+    // there as it starts (a task runs up to its first wait), before the session's end erases it.
     try {
         co_await ref().read(jetonStockageProvider)->lire();
     } catch (...) {
@@ -89,14 +91,42 @@ QCoro::Task<> SessionControleur::deconnexion()
     }
     if (!mounted())
         co_return;
-    // Nothing of the session goes out after the sign-out: its requests under way or queued are
-    // dropped, the live channel's authorisation included, and their connections are free.
-    if (auto client = ref().read(httpSessionProvider))
-        client->fermer();
+    // Nothing of the session goes out after the sign-out: its reads under way or queued are
+    // dropped at once, the live channel's authorisation included. A write the user asked for is
+    // their work: it gets its answer first, within a bounded wait.
+    bool ecrituresAbouties = true;
+    if (auto client = ref().read(httpSessionProvider)) {
+        std::shared_ptr<DeconnexionEnCours> enCours;
+        if (client->ecrituresEnCours() > 0) {
+            enCours = ref().notifier(deconnexionEnCoursProvider);
+            enCours->poser(true);
+        }
+        ecrituresAbouties = co_await client->terminer(attenteEcritures);
+        if (enCours)
+            enCours->poser(false);
+        if (!mounted())
+            co_return;
+        // The callers of those writes take their answers before the session's screens close.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (!mounted())
+            co_return;
+    }
     // Sent at once on the run's own connections; the session ends locally without waiting for
     // the answer.
     QCoro::Task<> revocation = auth->deconnexion();
-    co_await expirer();
+    // Told while the session's screens are still there; a session the server refused meanwhile
+    // has ended already, and its sign-in page says it.
+    const toolkit::AsyncValue<std::optional<Utilisateur>> etat = state();
+    const auto *valeur = etat.valueOrNull();
+    if (!ecrituresAbouties && avertir && valeur && *valeur) {
+        try {
+            co_await avertir();
+        } catch (...) {
+            // Told or not, the session ends.
+        }
+    }
+    if (mounted())
+        co_await terminerLocalement();
     try {
         co_await std::move(revocation);
     } catch (const ApiException &) {
@@ -105,6 +135,15 @@ QCoro::Task<> SessionControleur::deconnexion()
 }
 
 QCoro::Task<> SessionControleur::expirer()
+{
+    auto self = shared_from_this();
+    // A write still under way when the server refused the session is lost: the sign-in page says so.
+    if (auto client = ref().read(httpSessionProvider); client && client->ecrituresEnCours() > 0)
+        ref().notifier(avisFinSessionProvider)->poser(avisEcritureInterrompue);
+    co_await terminerLocalement();
+}
+
+QCoro::Task<> SessionControleur::terminerLocalement()
 {
     auto self = shared_from_this();
     // The memory copy of the token goes at once; the screens of the session close in the same
@@ -118,6 +157,17 @@ QCoro::Task<> SessionControleur::expirer()
         // The user is signed out already; a store that cannot erase the token changes nothing.
     }
 }
+
+std::optional<QString> AvisFinSession::prendre()
+{
+    std::optional<QString> avis = state();
+    if (avis)
+        setState(std::nullopt);
+    return avis;
+}
+
+const toolkit::NotifierProvider<DeconnexionEnCours> deconnexionEnCoursProvider(toolkit::KeepForRun);
+const toolkit::NotifierProvider<AvisFinSession> avisFinSessionProvider(toolkit::KeepForRun);
 
 const toolkit::AsyncNotifierProvider<SessionControleur> sessionProvider(toolkit::KeepForRun);
 

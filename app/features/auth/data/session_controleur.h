@@ -3,8 +3,11 @@
 #include "features/auth/domain/resultat_connexion.h"
 
 #include "toolkit/providers/async_notifier.h"
+#include "toolkit/providers/notifier.h"
 #include "toolkit/providers/provider.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,15 +24,24 @@ public:
     QCoro::Task<> connexion(QString email, QString motDePasse);
     // Opens a session from a sign-in or institute-creation answer.
     QCoro::Task<> ouvrir(ResultatConnexion resultat);
-    // Closes the session's client, sends the sign-out with the token and ends the session locally
-    // at once; the task ends with the server's answer, whose failure changes nothing.
-    QCoro::Task<> deconnexion();
-    // Ends the session locally: the token leaves memory and the user is signed out at once; the
-    // task ends once the store has erased it (or failed to).
+    // Signs out. The session's reads end at once and nothing new of it is sent; the writes the
+    // user asked for are given up to `attenteEcritures` to get their answers, while
+    // deconnexionEnCoursProvider says so. Then the sign-out goes with the token and the session
+    // ends locally at once; the task ends with the server's answer, whose failure changes nothing.
+    // When one of those writes got no success answer, `avertir` is awaited before the session ends
+    // locally: the user learns it while the session's screens are still there.
+    QCoro::Task<> deconnexion(std::function<QCoro::Task<>()> avertir = {});
+    // Ends the session locally, as when the server refused its token: the token leaves memory and
+    // the user is signed out at once; when a write of the session was still under way, the sign-in
+    // page is told (avisFinSessionProvider). The task ends once the store has erased the token (or
+    // failed to).
     QCoro::Task<> expirer();
+
+    static constexpr std::chrono::seconds attenteEcritures{10};
 
 private:
     QCoro::Task<std::optional<Utilisateur>> charger();
+    QCoro::Task<> terminerLocalement();
 };
 
 extern const toolkit::AsyncNotifierProvider<SessionControleur> sessionProvider;
@@ -42,3 +54,26 @@ extern const toolkit::Provider<std::optional<int>> utilisateurIdProvider;
 // business repository is made over it, so a user never gets another's repositories, and the
 // screens of a session that has just ended send nothing while they are being closed.
 extern const toolkit::Provider<std::shared_ptr<ClientHttp>> httpSessionProvider;
+
+// Whether a sign-out is waiting for the writes of its session.
+class DeconnexionEnCours : public toolkit::Notifier<bool> {
+public:
+    bool build(toolkit::Ref &) override { return false; }
+    void poser(bool enCours) { setState(enCours); }
+};
+extern const toolkit::NotifierProvider<DeconnexionEnCours> deconnexionEnCoursProvider;
+
+// What the sign-in page has to say about the session that has just ended, once.
+class AvisFinSession : public toolkit::Notifier<std::optional<QString>> {
+public:
+    std::optional<QString> build(toolkit::Ref &) override { return std::nullopt; }
+    void poser(QString avis) { setState(std::move(avis)); }
+    // The notice, which is forgotten.
+    std::optional<QString> prendre();
+};
+extern const toolkit::NotifierProvider<AvisFinSession> avisFinSessionProvider;
+
+// Told on the sign-in page when a session refused by the server had a write under way.
+inline const QString avisEcritureInterrompue = QStringLiteral(
+    "Votre session a pris fin pendant un enregistrement\u00a0: vos dernières modifications n'ont peut-être "
+    "pas été enregistrées.");

@@ -91,6 +91,8 @@ CadreAuth::CadreAuth(
 
     auto *defilement = new QScrollArea(this);
     defilement->setObjectName(QStringLiteral("cadre_auth_formulaire"));
+    // Reached by the keyboard: it is read as the page it holds.
+    defilement->setAccessibleName(titre);
     defilement->setFrameShape(QFrame::NoFrame);
     defilement->setWidgetResizable(true);
     defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

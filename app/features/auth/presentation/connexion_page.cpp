@@ -105,6 +105,9 @@ ConnexionPage::ConnexionPage(toolkit::ProviderContainer &conteneur, QWidget *par
         bandeau->setMessage(erreur.value_or(QString()));
         zoneErreur->setVisible(erreur.has_value());
     });
+    // What the end of the last session left to say, once.
+    if (const std::optional<QString> avis = m_conteneur.notifier(avisFinSessionProvider)->prendre())
+        m_formulaire->setErreur(*avis);
     m_formulaire->setBoutonEnvoi(m_valider);
     m_formulaire->desactiverPendantEnvoi(m_oublie);
     m_formulaire->desactiverPendantEnvoi(m_inscription);

@@ -9,6 +9,7 @@
 #include "core/ui/boutons.h"
 #include "core/ui/centrage.h"
 #include "core/ui/champ_formulaire.h"
+#include "core/ui/entree_page.h"
 #include "core/ui/formulaire.h"
 #include "core/ui/indicateur_circulaire.h"
 #include "core/ui/largeur_fenetre.h"
@@ -35,6 +36,7 @@
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/router.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -307,9 +309,17 @@ void AssistantCampagne::allerA(int etape)
 
 void AssistantCampagne::montrerEtape(int etape)
 {
+    // The keyboard that moved to another step (the bar's buttons, a field of the step left) goes to
+    // the step shown, its first field or its named area, before the button it stood on may hide:
+    // Qt would hand it to whatever follows in the chain.
+    const QWidget *focus = QApplication::focusWidget();
+    const bool suivreEtape
+        = etape != m_etape && focus && isAncestorOf(focus) && !m_entete->isAncestorOf(focus);
     m_etape = etape;
     m_pages->setCurrentIndex(etape);
     m_entete->setCourante(etape);
+    if (suivreEtape)
+        entree_page::entrer(m_pages->currentWidget());
     actualiserBoutons();
 }
 

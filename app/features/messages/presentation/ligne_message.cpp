@@ -5,7 +5,6 @@
 #include "core/locale_francaise.h"
 #include "core/routeur.h"
 #include "core/theme.h"
-#include "core/ui/accessibilite.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle.h"
 #include "core/ui/texte_brut.h"
@@ -53,7 +52,6 @@ LigneMessage::LigneMessage(toolkit::ProviderContainer &conteneur, const MessageC
     : QAbstractButton(parent)
     , m_ouvrir(ouvrirRendezVous)
 {
-    accessibilite::ouvrirParEntree(this);
     setObjectName(QStringLiteral("message_%1").arg(message.id));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setFocusPolicy(ouvrirRendezVous ? Qt::StrongFocus : Qt::NoFocus);

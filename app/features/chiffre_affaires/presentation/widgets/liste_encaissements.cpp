@@ -158,7 +158,6 @@ LigneEncaissement::LigneEncaissement(
     toolkit::ProviderContainer &conteneur, const Encaissement &e, bool avecDate, QWidget *parent)
     : QAbstractButton(parent)
 {
-    accessibilite::ouvrirParEntree(this);
     setObjectName(QStringLiteral("ca_encaissement_%1").arg(e.id));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     QString destination;

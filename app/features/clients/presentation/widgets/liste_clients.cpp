@@ -41,7 +41,6 @@ LigneClient::LigneClient(const Client &client, QWidget *parent)
     , m_id(client.id)
 {
     accessibilite::activerParClic(this);
-    accessibilite::ouvrirParEntree(this);
     accessibilite::setSelectionne(this, false);
     setObjectName(QStringLiteral("client_%1").arg(client.id));
     setAccessibleName(client.nomComplet());

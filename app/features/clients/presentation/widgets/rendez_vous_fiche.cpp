@@ -110,7 +110,6 @@ LigneRendezVousFiche::LigneRendezVousFiche(const RendezVousClient &r, bool aVeni
     : QAbstractButton(parent)
 {
     accessibilite::activerParClic(this);
-    accessibilite::ouvrirParEntree(this);
     setObjectName(QStringLiteral("client_rdv_%1").arg(r.id));
     const QString titre = r.prestation.value_or(QStringLiteral("Prestation"));
     setAccessibleName(titre + QStringLiteral(", ") + quandEtPrix(r));

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace bloc_rendez_vous {
 
 namespace {
@@ -113,7 +115,8 @@ void Peintre::peindre(QPainter &p, const QRectF &zone, const RendezVous &r, cons
     const double gauche = zone.left() + kMargeGauche;
     const double droite = zone.right() - kMargeDroite;
     double x = gauche;
-    const double haut = zone.top() + kMargeHaut;
+    // A block shorter than its margin and a line centres its one line.
+    const double haut = zone.top() + std::clamp((zone.height() - kLigne) / 2, 0.0, kMargeHaut);
     if (t.coche) {
         icones::dessiner(p, QRectF(x, haut + (kLigne - kCoche) / 2, kCoche, kCoche), kCoche, glyphes::coche, c.texte);
         x += kCoche + kEcartCoche;

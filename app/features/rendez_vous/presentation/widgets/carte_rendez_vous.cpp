@@ -28,7 +28,6 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -141,12 +140,6 @@ public:
 
 protected:
     bool hitButton(const QPoint &) const override { return false; }
-    // Enter opens the appointment too, as Space does.
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (!accessibilite::cliquerParEntree(this, event))
-            QAbstractButton::keyPressEvent(event);
-    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);

@@ -83,7 +83,8 @@ Etendue etendue(const RendezVous &rendezVous, const QDate &jour, const Plage &pl
     double bas = position(fin, jour, plage);
     if (bas <= haut && fin > debut)
         bas = std::min(plage.hauteur(), haut + debut.secsTo(fin) / 60 / 60.0 * hauteurHeure);
-    return {haut, haut + std::max(hauteurMinimale, bas - haut - 1), &rendezVous};
+    return {haut, haut + std::max(hauteurMinimale, bas - haut - 1), std::max(bas, haut + hauteurQuart),
+        &rendezVous};
 }
 
 std::vector<Placement> placerRendezVous(std::vector<Etendue> blocs)
@@ -91,39 +92,39 @@ std::vector<Placement> placerRendezVous(std::vector<Etendue> blocs)
     std::stable_sort(blocs.begin(), blocs.end(), [](const Etendue &a, const Etendue &b) {
         if (a.haut != b.haut)
             return a.haut < b.haut;
-        if (a.bas != b.bas)
-            return a.bas > b.bas;
+        if (a.finPlace != b.finPlace)
+            return a.finPlace > b.finPlace;
         return a.rendezVous->debut < b.rendezVous->debut;
     });
 
     std::vector<Placement> resultat;
     resultat.reserve(blocs.size());
-    std::vector<double> basColonnes;
+    std::vector<double> finColonnes;
     size_t debutGroupe = 0;
-    double basGroupe = 0;
+    double finGroupe = 0;
     const auto fermer = [&] {
-        const int colonnes = int(basColonnes.size());
+        const int colonnes = int(finColonnes.size());
         for (size_t i = debutGroupe; i < resultat.size(); ++i)
             resultat[i].colonnes = colonnes;
         debutGroupe = resultat.size();
-        basColonnes.clear();
+        finColonnes.clear();
     };
     for (const Etendue &e : blocs) {
-        if (resultat.size() > debutGroupe && e.haut >= basGroupe)
+        if (resultat.size() > debutGroupe && e.haut >= finGroupe)
             fermer();
         int colonne = -1;
-        for (size_t c = 0; c < basColonnes.size(); ++c)
-            if (basColonnes[c] <= e.haut) {
+        for (size_t c = 0; c < finColonnes.size(); ++c)
+            if (finColonnes[c] <= e.haut) {
                 colonne = int(c);
                 break;
             }
         if (colonne < 0) {
-            colonne = int(basColonnes.size());
-            basColonnes.push_back(e.bas);
+            colonne = int(finColonnes.size());
+            finColonnes.push_back(e.finPlace);
         } else {
-            basColonnes[size_t(colonne)] = e.bas;
+            finColonnes[size_t(colonne)] = e.finPlace;
         }
-        basGroupe = resultat.size() > debutGroupe ? std::max(basGroupe, e.bas) : e.bas;
+        finGroupe = resultat.size() > debutGroupe ? std::max(finGroupe, e.finPlace) : e.finPlace;
         resultat.push_back({colonne, 1, e.rendezVous});
     }
     fermer();
@@ -181,6 +182,20 @@ DispositionGrille disposerGrille(const std::vector<QDate> &jours, const std::vec
             c.blocs.push_back({pl.rendezVous,
                 QRectF(
                     c.zone.left() + largeurSous * pl.colonne + 1, e.haut, largeurSous - 2, e.bas - e.haut)});
+        }
+        // A block at its minimum height can reach past its place into the next one's: it then
+        // stops 1 px above the block that starts there under it, as an hour's block does above the
+        // next hour, so that back-to-back quarter hours keep their edges.
+        for (size_t a = 0; a < c.blocs.size(); ++a) {
+            QRectF &zone = c.blocs[a].zone;
+            if (zone.height() > hauteurMinimale)
+                continue;
+            for (size_t b = a + 1; b < c.blocs.size() && c.blocs[b].zone.top() < zone.bottom(); ++b) {
+                const QRectF &dessous = c.blocs[b].zone;
+                if (dessous.top() > zone.top() && dessous.left() < zone.right()
+                    && zone.left() < dessous.right())
+                    zone.setBottom(dessous.top() - 1);
+            }
         }
         for (const Indisponibilite &indispo : indisponibilites) {
             if (!indispo.touche(c.jour))

@@ -67,10 +67,13 @@ struct Placement {
     const RendezVous *rendezVous = nullptr;
 };
 
-// Where one appointment's block is drawn in its column, from top to bottom in pixels.
+// Where one appointment's block is drawn in its column, from top to bottom in pixels, and the
+// place it holds on the wall clock: from its top down to `finPlace`, its end, or a quarter below
+// its top for a shorter one (the room of its first line).
 struct Etendue {
     double haut = 0;
     double bas = 0;
+    double finPlace = 0;
     const RendezVous *rendezVous = nullptr;
 };
 
@@ -79,11 +82,13 @@ struct Etendue {
 // summer time to 02:15 winter time): the block then takes its length from the duration.
 Etendue etendue(const RendezVous &rendezVous, const QDate &jour, const Plage &plage);
 
-// The blocks of one day side by side where they share pixels, whether or not their instants
-// overlap (in the hour repeated in autumn two appointments an hour apart are drawn at the same
-// place): sorted by top (for equal tops the taller first, then the earlier instant), grouped while
-// they overlap, each in the first sub-column free at its top. One sort and one walk; the input is
-// left as it is.
+// The appointments of one day side by side where their places on the wall clock overlap, whether
+// or not their instants do (in the hour repeated in autumn two appointments an hour apart read the
+// same time): sorted by top (for equal tops the longer first, then the earlier instant), grouped
+// while they overlap, each in the first sub-column free at its top. Places that only touch make
+// separate groups: back-to-back quarter hours take the full width; an appointment under a quarter
+// of an hour still sits beside one starting within its quarter. One sort and one walk; the input
+// is left as it is.
 std::vector<Placement> placerRendezVous(std::vector<Etendue> blocs);
 
 struct BlocPlace {
@@ -112,7 +117,8 @@ struct ColonnePlacee {
 };
 
 // Where everything goes in the grid's body (rail on the left, then one column per day), in the
-// body's coordinates. The records point into the given vectors.
+// body's coordinates. A block at its minimum height that reaches into the block under it stops
+// 1 px above it. The records point into the given vectors.
 struct DispositionGrille {
     Plage plage;
     std::vector<ColonnePlacee> colonnes;

@@ -3,7 +3,6 @@
 #include "core/theme.h"
 #include "core/ui/accessibilite.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
@@ -36,12 +35,6 @@ void ElementGrilleAccessible::placer(
     if (parentWidget())
         anneau = anneau.intersected(parentWidget()->rect());
     setGeometry(anneau);
-}
-
-void ElementGrilleAccessible::keyPressEvent(QKeyEvent *event)
-{
-    if (!accessibilite::cliquerParEntree(this, event))
-        QAbstractButton::keyPressEvent(event);
 }
 
 void ElementGrilleAccessible::paintEvent(QPaintEvent *)

@@ -16,7 +16,6 @@ public:
     void placer(const QString &nom, const QString &description, const QRectF &zone, double rayon);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -96,6 +96,7 @@ FormulaireRendezVous::FormulaireRendezVous(
     }
     m_aujourdhui = m_conteneur.read(aujourdhuiProvider);
     m_date = r ? toolkit::localDay(r->debut) : m_donnees.jour.value_or(m_aujourdhui);
+    m_jourChoisi = r || m_donnees.jour;
     m_heure = r ? toolkit::localTime(r->debut).time() : m_donnees.heure.value_or(QTime(10, 0));
     m_heure = QTime(m_heure.hour(), m_heure.minute());
     construire();
@@ -493,6 +494,7 @@ void FormulaireRendezVous::choisirDate()
             if (!moi || !jour)
                 co_return;
             moi->m_date = *jour;
+            moi->m_jourChoisi = true;
             moi->actualiser();
         });
 }

@@ -108,6 +108,8 @@ private:
     std::optional<int> m_prestationId;
     std::optional<int> m_praticienId;
     QDate m_date;
+    // A day given or chosen stays; a new appointment's proposed day, until then, is today's.
+    bool m_jourChoisi = false;
     QTime m_heure;
     QDate m_aujourdhui;
     bool m_utiliserForfait = true;

@@ -160,14 +160,24 @@ void FormulaireRendezVous::construireDateEtHeure(QVBoxLayout *colonne)
     QToolButton *autreDate = boutons::icone(glyphes::calendrier, QStringLiteral("Autre date"), nullptr, true);
     autreDate->setObjectName(QStringLiteral("rdv_form_date"));
     connect(autreDate, &QToolButton::clicked, this, &FormulaireRendezVous::choisirDate);
-    // The strip starts today and moves on at midnight; the chosen day stays.
+    // The strip starts today and moves on at midnight; the chosen day stays, a day only proposed
+    // moves on with it.
     m_bande = new BandeJours([this] { return m_aujourdhui; }, m_date, autreDate);
     m_suiviJour = m_conteneur.watch(aujourdhuiProvider, this, [this](const QDate &jour) {
+        if (jour == m_aujourdhui)
+            return;
         m_aujourdhui = jour;
-        m_bande->setDate(m_date);
+        if (!m_jourChoisi)
+            m_date = jour;
+        // Before the form is built, its first update shows the day.
+        if (!m_jourChoisi && m_resume)
+            actualiser();
+        else
+            m_bande->setDate(m_date);
     });
     connect(m_bande, &BandeJours::choisi, this, [this](QDate jour) {
         m_date = jour;
+        m_jourChoisi = true;
         actualiser();
     });
     colonne->addWidget(m_bande);

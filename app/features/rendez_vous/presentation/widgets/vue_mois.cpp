@@ -6,7 +6,6 @@
 #include "core/locale_francaise.h"
 #include "core/theme.h"
 #include "core/typographie.h"
-#include "core/ui/accessibilite.h"
 #include "core/ui/icone_glyphe.h"
 #include "core/ui/libelle.h"
 #include "core/ui/texte_brut.h"
@@ -31,7 +30,6 @@ CaseJour::CaseJour(Entrees e, QWidget *parent)
     : QAbstractButton(parent)
     , m_e(std::move(e))
 {
-    accessibilite::ouvrirParEntree(this);
     const QString date = m_e.jour.toString(Qt::ISODate);
     setObjectName(QStringLiteral("mois_") + date);
     setAttribute(Qt::WA_Hover);
