@@ -83,7 +83,9 @@ QStringList horsOrdre(const QList<QWidget *> &arrets, const QHash<QWidget *, QRe
         QWidget *avant = arrets[i - 1];
         QWidget *apres = arrets[i];
         if (qobject_cast<BoutonFlottant *>(avant)) {
-            pannes << QStringLiteral("%1 after the floating button").arg(decrire(apres));
+            // Last of what it floats over; the pane beside it comes after.
+            if (avant->parentWidget() && avant->parentWidget()->isAncestorOf(apres))
+                pannes << QStringLiteral("%1 after the floating button").arg(decrire(apres));
             continue;
         }
         // The floating button holds itself over the content's corner, wherever it is scrolled.
@@ -113,7 +115,7 @@ bool aPresser(QWidget *w)
     if (!b || b->isCheckable() || !b->isEnabled())
         return false;
     static const QRegularExpression risque(
-        QStringLiteral("supprim|archiv|activer|déconnex|annuler|envoyer|encaisser|enregistr|valider|créer mon|se connecter|vendre|lancer|dupliquer|copier"),
+        QStringLiteral("fermer|supprim|archiv|activer|déconnex|annuler|envoyer|encaisser|enregistr|valider|créer mon|se connecter|vendre|lancer|dupliquer|copier"),
         QRegularExpression::CaseInsensitiveOption);
     return !risque.match(nomLu(w)).hasMatch();
 }
@@ -135,6 +137,8 @@ class TstE2eClavier : public QObject {
     std::unique_ptr<BancParcours> m_b;
     QString m_role;
     QStringList m_tableau;
+    // The location under the screen walked, when it was pushed over it.
+    QString m_lieuSous;
 
     QWidget *fenetre() const { return m_b->fenetre.get(); }
     QWidget *clavier() const
@@ -251,12 +255,15 @@ class TstE2eClavier : public QObject {
         if (m_b->location() != lieu) {
             // Back as it was: the page pushed over it leaves, the page it left is pushed again.
             const auto routeur = m_b->banc->routeur();
-            if (routeur->lastChange() == toolkit::router::Router::Change::push)
+            if (routeur->lastChange() == toolkit::router::Router::Change::push) {
                 routeur->pop();
-            else if (avaitPile)
+            } else if (avaitPile && !m_lieuSous.isEmpty()) {
+                routeur->go(m_lieuSous);
+                m_b->attendreLieu(m_lieuSous);
                 routeur->push(lieu);
-            else
+            } else {
                 routeur->go(lieu);
+            }
             m_b->attendreLieu(lieu);
             charge();
         } else if (!disparu && apres != avant && apres.section(u'|', 0, -2) == avant.section(u'|', 0, -2)) {
@@ -475,6 +482,7 @@ void TstE2eClavier::ecran()
     // Whether there is a way back with Escape: a page pushed or a surface over the opener.
     const bool pousse = menu || !surfaces.isEmpty() || m_b->banc->routeur()->canPop()
         || m_b->location() == lieuOuvreur;
+    m_lieuSous = !menu && surfaces.isEmpty() && m_b->location() != lieuOuvreur ? lieuOuvreur : QString();
 
     const auto dansEcran = [&](QWidget *w) { return w && ecranGarde && (w == ecranGarde || ecranGarde->isAncestorOf(w)); };
 
@@ -598,17 +606,11 @@ void TstE2eClavier::ecran()
                 QVERIFY2(m_b->attendrePresent(cle), qPrintable(cle));
             }
         if (!menu) {
-            // From the screen's first stop that takes no text: a field keeps Escape for itself.
-            QWidget *ici = ecranGarde ? ecranGarde.data() : m_b->banc->page();
-            QWidget *depuis = ici;
-            for (QWidget *w = fenetre()->nextInFocusChain(); ici && w != fenetre(); w = w->nextInFocusChain())
-                if (ici->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
-                    && !w->focusProxy() && !prendTexte(w)) {
-                    depuis = w;
-                    break;
-                }
-            if (depuis)
-                depuis->setFocus(Qt::TabFocusReason);
+            // From a stop that takes no text, Tab on as a user does: a field keeps Escape for itself.
+            for (int n = 0; n < 120 && clavier() && prendTexte(clavier()); ++n) {
+                QTest::keyClick(clavier(), Qt::Key_Tab);
+                QCoreApplication::sendPostedEvents();
+            }
         }
         QWidget *cible = menu ? static_cast<QWidget *>(menu) : clavier();
         const QString depuisEchap = decrire(cible);

@@ -7,6 +7,7 @@
 #include "features/auth/presentation/connexion_page.h"
 
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -18,14 +19,16 @@ QWidget *connexion(int largeur)
     porteur->layout()->addWidget(page);
     auto *champ = page->findChild<QLineEdit *>(QStringLiteral("connexion_mot_de_passe"));
     champ->setText(QStringLiteral("belvane-admin"));
-    // The ring shows on a keyboard focus, which a sheet rendered off any window never gets: shown
-    // as the keyboard would show it.
+    // Reached with Tab once the page shows (it puts the keyboard in the e-mail field first); the
+    // ring is shown as the keyboard shows it, should the sheet's window never take the keyboard.
     for (QToolButton *bouton : champ->findChildren<QToolButton *>())
-        if (bouton->focusPolicy() == Qt::TabFocus)
+        if (bouton->focusPolicy() == Qt::TabFocus) {
+            QTimer::singleShot(0, bouton, [bouton] { bouton->setFocus(Qt::TabFocusReason); });
             for (QWidget *anneau : bouton->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
                 anneau->setGeometry(bouton->rect());
                 anneau->show();
             }
+        }
     return porteur;
 }
 

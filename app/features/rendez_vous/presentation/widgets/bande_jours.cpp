@@ -162,6 +162,8 @@ void BandeJours::remplir()
             m_tuiles.append(t);
         }
         m_rangee->addStretch(1);
+        // The days, made after the button at the strip's end, are read before it.
+        accessibilite::ordonnerTabulation(this);
     }
     for (TuileJour *t : std::as_const(m_tuiles))
         t->setSelectionnee(t->jour() == m_date);
