@@ -18,6 +18,7 @@
 
 #include "core/ui/bouton_flottant.h"
 #include "core/ui/entree_page.h"
+#include "core/ui/retour_focus.h"
 #include "core/ui/surcouche_modale.h"
 
 #include "support/arbre_accessible.h"
@@ -60,16 +61,17 @@ bool prendTexte(const QWidget *w)
     return qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w);
 }
 
-// Where `w` shows in `ecran`, as if nothing were scrolled: read while it has the keyboard, when
+// Where `w` shows in `ecran`, as if nothing were scrolled down: read while it has the keyboard, when
 // its list has scrolled to it and laid it out.
 QRect placeLue(QWidget *w, QWidget *ecran)
 {
     if (!ecran || !ecran->isAncestorOf(w))
         return {};
+    // Read down the page: a strip that scrolls sideways (the days) shows its stops where they are.
     QPoint p = w->mapTo(ecran, QPoint(0, 0));
     for (QWidget *x = w->parentWidget(); x && x != ecran; x = x->parentWidget())
         if (auto *zone = qobject_cast<QAbstractScrollArea *>(x))
-            p += QPoint(zone->horizontalScrollBar()->value(), zone->verticalScrollBar()->value());
+            p.ry() += zone->verticalScrollBar()->value();
     return {p, w->size()};
 }
 
@@ -139,6 +141,7 @@ class TstE2eClavier : public QObject {
     QStringList m_tableau;
     // The location under the screen walked, when it was pushed over it.
     QString m_lieuSous;
+    QString m_ouvreurSous;
 
     QWidget *fenetre() const { return m_b->fenetre.get(); }
     QWidget *clavier() const
@@ -230,6 +233,9 @@ class TstE2eClavier : public QObject {
             return QStringLiteral("gone before");
         const QString lieu = m_b->location();
         const bool avaitPile = m_b->banc->routeur()->canPop();
+        // A surface closed just before (what the key before opened) leaves the page out of reach
+        // until it has gone.
+        std::ignore = QTest::qWaitFor([&] { return RetourFocus::aPortee(w); }, 3000);
         w->setFocus(Qt::TabFocusReason);
         const QString avant = etat(cle);
         QTest::keyClick(w, touche, modificateurs);
@@ -245,7 +251,9 @@ class TstE2eClavier : public QObject {
         const auto surfaces = [&] { return m_b->tous<SurcoucheModale>().size(); };
         for (int i = 0; i < 3 && surfaces() > 0; ++i) {
             QTest::keyClick(clavier() ? clavier() : fenetre(), Qt::Key_Escape);
-            std::ignore = QTest::qWaitFor([&] { return surfaces() == 0; }, 3000);
+            // Closed once the keyboard is back on the control that opened it.
+            std::ignore = QTest::qWaitFor(
+                [&] { return surfaces() == 0 && clavier() && clavier() == m_b->trouver(cle); }, 3000);
         }
         // A screen of the same page that took its place (a path chosen): Escape goes back.
         if (disparu && m_b->location() == lieu) {
@@ -258,9 +266,17 @@ class TstE2eClavier : public QObject {
             if (routeur->lastChange() == toolkit::router::Router::Change::push) {
                 routeur->pop();
             } else if (avaitPile && !m_lieuSous.isEmpty()) {
+                // Opened again by its own opener, which it gives the keyboard back to.
                 routeur->go(m_lieuSous);
                 m_b->attendreLieu(m_lieuSous);
-                routeur->push(lieu);
+                charge();
+                QWidget *ouvreur = m_ouvreurSous.isEmpty() ? nullptr : chercher(m_ouvreurSous);
+                if (ouvreur) {
+                    ouvreur->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(ouvreur, Qt::Key_Space);
+                } else {
+                    routeur->push(lieu);
+                }
             } else {
                 routeur->go(lieu);
             }
@@ -274,6 +290,9 @@ class TstE2eClavier : public QObject {
             }
         }
         activer();
+        // The time a user leaves before the next key: what closed is gone.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
         return apres == avant ? QString() : apres;
     }
 
@@ -483,6 +502,8 @@ void TstE2eClavier::ecran()
     const bool pousse = menu || !surfaces.isEmpty() || m_b->banc->routeur()->canPop()
         || m_b->location() == lieuOuvreur;
     m_lieuSous = !menu && surfaces.isEmpty() && m_b->location() != lieuOuvreur ? lieuOuvreur : QString();
+    m_ouvreurSous = !ouvreurs.isEmpty() && !ouvreurs.last().startsWith(QLatin1String("touche:")) ? ouvreurs.last()
+                                                                                               : QString();
 
     const auto dansEcran = [&](QWidget *w) { return w && ecranGarde && (w == ecranGarde || ecranGarde->isAncestorOf(w)); };
 
