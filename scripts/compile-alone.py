@@ -147,7 +147,7 @@ class Verification:
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("build", nargs="?", default="build")
-    p.add_argument("-j", "--jobs", type=int, default=os.cpu_count())
+    p.add_argument("-j", "--jobs", type=int, default=len(os.sched_getaffinity(0)))
     p.add_argument("--no-cache", action="store_true", help="compile every source, remember nothing")
     a = p.parse_args()
     cache = None if a.no_cache else os.path.join(
