@@ -187,7 +187,7 @@ class TstE2eClavier : public QObject {
     QWidget *chercher(const QString &motif)
     {
         const QRegularExpression re(QStringLiteral("^(%1)$").arg(motif));
-        for (int periode = 0; periode < 9; ++periode) {
+        const auto ici = [&]() -> QWidget * {
             QWidget *page = m_b->banc->page();
             QWidget *trouve = nullptr;
             for (QWidget *w : m_b->tous()) {
@@ -197,7 +197,14 @@ class TstE2eClavier : public QObject {
                     return w;
                 trouve = trouve ? trouve : w;
             }
-            if (trouve)
+            return trouve;
+        };
+        for (int periode = 0; periode < 9; ++periode) {
+            // A page just shown may not have started loading yet: its period is looked at for a
+            // while (long for the first, which the data is made for) before the next one.
+            QWidget *trouve = nullptr;
+            if (QTest::qWaitFor([&] { return m_b->charge() && (trouve = ici()) != nullptr; },
+                    periode == 0 ? 20000 : 3000))
                 return trouve;
             auto *suivante = m_b->trouver<QAbstractButton>(QStringLiteral("periode_suivante"));
             if (!suivante)
@@ -225,8 +232,10 @@ class TstE2eClavier : public QObject {
         return e + QStringLiteral("|%1%2%3").arg(int(s.checked)).arg(int(s.expanded)).arg(int(s.selected));
     }
 
-    // The key pressed on the control `cle`: what it changed, then undone.
-    QString effet(const QString &cle, Qt::Key touche, Qt::KeyboardModifiers modificateurs)
+    // The key pressed on the control `cle`: what it changed, then undone. With `attendu` (what
+    // another key did), the change is awaited as long as a busy machine may take.
+    QString effet(const QString &cle, Qt::Key touche, Qt::KeyboardModifiers modificateurs,
+        const QString &attendu = {})
     {
         QWidget *w = m_b->trouver(cle);
         if (!w)
@@ -239,7 +248,10 @@ class TstE2eClavier : public QObject {
         w->setFocus(Qt::TabFocusReason);
         const QString avant = etat(cle);
         QTest::keyClick(w, touche, modificateurs);
-        std::ignore = QTest::qWaitFor([&] { return etat(cle) != avant; }, 800);
+        if (attendu.isEmpty())
+            std::ignore = QTest::qWaitFor([&] { return etat(cle) != avant; }, 800);
+        else
+            std::ignore = QTest::qWaitFor([&] { return m_b->charge() && etat(cle) == attendu; }, 10000);
         charge();
         const QString apres = etat(cle);
         const bool disparu = !m_b->trouver(cle);
@@ -467,7 +479,7 @@ void TstE2eClavier::ecran()
             QVERIFY2(w, qPrintable(QStringLiteral("no control %1 at %2").arg(etape, m_b->location())));
             ouvreur = w->objectName();
             w->setFocus(Qt::TabFocusReason);
-            QVERIFY(QTest::qWaitFor([&] { return clavier() == w; }, 3000));
+            QVERIFY(QTest::qWaitFor([&] { return clavier() == w; }, 10000));
             QTest::keyClick(w, Qt::Key_Space);
         }
         std::ignore = QTest::qWaitFor([&] { return m_b->location() != avant || QApplication::activePopupWidget(); }, 1500);
@@ -510,7 +522,7 @@ void TstE2eClavier::ecran()
     // What has the keyboard once it has opened: a named control of the screen.
     const bool nomme = QTest::qWaitFor(
         [&] { return menu ? menu->activeAction() != nullptr : dansEcran(clavier()) && !nomLu(clavier()).isEmpty(); },
-        5000);
+        15000);
     const QString ouverture = menu ? (menu->activeAction() ? menu->activeAction()->text() : QStringLiteral("no item"))
                                    : decrire(clavier());
     if (!nomme)
@@ -606,8 +618,8 @@ void TstE2eClavier::ecran()
             // What Space did cannot always be undone (a screen of the page in place of another).
             if (!m_b->trouver(c))
                 continue;
-            const QString entree = effet(c, Qt::Key_Return, Qt::NoModifier);
-            const QString pave = m_b->trouver(c) ? effet(c, Qt::Key_Enter, Qt::KeypadModifier) : espace;
+            const QString entree = effet(c, Qt::Key_Return, Qt::NoModifier, espace);
+            const QString pave = m_b->trouver(c) ? effet(c, Qt::Key_Enter, Qt::KeypadModifier, espace) : espace;
             if (entree != espace || pave != espace)
                 pannes << QStringLiteral("%1: Space %2, Return %3, Enter %4").arg(c, espace, entree, pave);
         }
@@ -646,7 +658,7 @@ void TstE2eClavier::ecran()
         if (!ferme)
             pannes << QStringLiteral("Escape on %1 stays at %2").arg(depuisEchap, m_b->location());
         else if (!ouvreur.isEmpty()
-            && !QTest::qWaitFor([&] { return clavier() && clavier()->objectName() == ouvreur; }, 5000))
+            && !QTest::qWaitFor([&] { return clavier() && clavier()->objectName() == ouvreur; }, 15000))
             pannes << QStringLiteral("Escape gives the keyboard to %1, not %2").arg(decrire(clavier()), ouvreur);
     }
 
