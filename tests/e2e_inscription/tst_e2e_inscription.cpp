@@ -104,14 +104,16 @@ void TstE2eInscription::rejoindreAvecLeCode()
     QVERIFY(!m_code.isEmpty());
     BancAuth banc(m_urlApi);
     banc.demarrer(QStringLiteral("/inscription"));
-    QVERIFY(cliquer(banc, "inscription_choix_rejoindre"));
-    QVERIFY(saisir(banc, "inscription_code_institut", m_code.toLower()));
-    QVERIFY(saisir(banc, "inscription_prenom", QStringLiteral("Bruno")));
-    QVERIFY(saisir(banc, "inscription_nom", QStringLiteral("Petit")));
-    QVERIFY(saisir(banc, "inscription_email", QStringLiteral("bruno.petit@essais.test")));
-    QVERIFY(saisir(banc, "inscription_mot_de_passe", motDePasse));
-    QVERIFY(saisir(banc, "inscription_confirmation", motDePasse));
-    QVERIFY(cliquer(banc, "inscription_valider"));
+    // Bruno joins with `code`: the form filled in and sent.
+    const auto rejoindre = [&](const QString &code) {
+        return cliquer(banc, "inscription_choix_rejoindre") && saisir(banc, "inscription_code_institut", code)
+            && saisir(banc, "inscription_prenom", QStringLiteral("Bruno"))
+            && saisir(banc, "inscription_nom", QStringLiteral("Petit"))
+            && saisir(banc, "inscription_email", QStringLiteral("bruno.petit@essais.test"))
+            && saisir(banc, "inscription_mot_de_passe", motDePasse)
+            && saisir(banc, "inscription_confirmation", motDePasse) && cliquer(banc, "inscription_valider");
+    };
+    QVERIFY(rejoindre(m_code.toLower()));
     QTRY_COMPARE_WITH_TIMEOUT(
         banc.texte(QStringLiteral("cadre_auth_titre")), QStringLiteral("Compte créé"), 10000);
     auto *attente = banc.trouver<BandeauMessage>(QStringLiteral("inscription_confirmation_message"));
@@ -124,14 +126,7 @@ void TstE2eInscription::rejoindreAvecLeCode()
     QTRY_COMPARE(banc.location(), QStringLiteral("/connexion"));
     banc.routeur()->go(QStringLiteral("/inscription"));
     QTRY_VERIFY(banc.trouver(QStringLiteral("inscription_choix_rejoindre")));
-    QVERIFY(cliquer(banc, "inscription_choix_rejoindre"));
-    QVERIFY(saisir(banc, "inscription_code_institut", m_code));
-    QVERIFY(saisir(banc, "inscription_prenom", QStringLiteral("Bruno")));
-    QVERIFY(saisir(banc, "inscription_nom", QStringLiteral("Petit")));
-    QVERIFY(saisir(banc, "inscription_email", QStringLiteral("bruno.petit@essais.test")));
-    QVERIFY(saisir(banc, "inscription_mot_de_passe", motDePasse));
-    QVERIFY(saisir(banc, "inscription_confirmation", motDePasse));
-    QVERIFY(cliquer(banc, "inscription_valider"));
+    QVERIFY(rejoindre(m_code));
     QTRY_COMPARE_WITH_TIMEOUT(banc.erreurSous(QStringLiteral("inscription_email")),
         QStringLiteral("Cette adresse email est déjà utilisée."), 10000);
     auto *bandeau = banc.trouver<BandeauMessage>(QStringLiteral("inscription_erreur"));
