@@ -71,7 +71,8 @@ private slots:
     }
 
     // An absence without practitioner whose hours end before they start: the missing practitioner
-    // first, alone; once chosen, the hours, alone; nothing sent.
+    // first, alone; once chosen, the hours, alone; nothing sent. Each fault takes the keyboard to
+    // what it is about, which its message describes.
     void uneFauteALaFois()
     {
         BancAgenda b;
@@ -111,7 +112,9 @@ private slots:
                      ->text(QAccessible::Description),
             QString());
         QTest::mouseClick(b.trouver<QAbstractButton>(QStringLiteral("indispo_praticien_2")), Qt::LeftButton);
-        enregistrer();
+        // Return in the note saves, as the button does.
+        QTest::keyClick(b.trouver(QStringLiteral("indispo_note")), Qt::Key_Return);
+        BancAgenda::attendreTour();
         QCOMPARE(fautes(), QStringList{QStringLiteral("indispo_erreur")});
         QCOMPARE(clavierEtDescription(b.trouver(QStringLiteral("panneau_indisponibilite"))), praticien);
         QVERIFY(b.trouver(QStringLiteral("panneau_indisponibilite")));

@@ -276,6 +276,9 @@ void PanneauIndisponibilite::creerActions()
         m_enregistrer->setObjectName(QStringLiteral("indispo_enregistrer"));
         connect(m_enregistrer, &QPushButton::clicked, this, &PanneauIndisponibilite::enregistrer);
         m_actions << m_enregistrer;
+        // Return in the note saves, as in every dialog's field.
+        m_formulaire->setBoutonEnvoi(m_enregistrer);
+        m_formulaire->ajouterChamp(m_note);
     }
 }
 
