@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QScrollArea>
 #include <QTimer>
@@ -112,7 +113,8 @@ bool Formulaire::allerAuChampEnErreur()
 {
     for (QWidget *champ : champsEnErreur()) {
         auto *champFormulaire = qobject_cast<ChampFormulaire *>(champ);
-        QWidget *cible = champFormulaire ? champFormulaire->saisie() : accessibilite::cibleClavier(champ);
+        QWidget *cible = champFormulaire ? static_cast<QWidget *>(champFormulaire->saisie())
+                                         : accessibilite::cibleClavier(champ);
         if (cible && cible->isVisible()) {
             cible->setFocus(Qt::OtherFocusReason);
             return true;
