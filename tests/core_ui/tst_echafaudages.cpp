@@ -2,10 +2,12 @@
 // data kept while reloading, the error with its retry, the last value kept on error when asked, F5,
 // nothing after the view is gone), the view of several providers (loading until all have answered,
 // the error of any, a retry that reads again only what failed) and the form (its checks, one submission at a
-// time, the four ways of showing a 422, the other failures, and the error brought into view).
+// time, the four ways of showing a 422, the other failures, the error brought into view, and the
+// keyboard taken to the first field in error, which its message describes).
 
 #include "core/api/api_exception.h"
 #include "core/theme.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/champ_formulaire.h"
 #include "core/ui/formulaire.h"
 #include "core/ui/libelle.h"
@@ -14,6 +16,7 @@
 
 #include "toolkit/providers/providers.h"
 
+#include <QAccessible>
 #include <QCoroSignal>
 #include <QLabel>
 #include <QLineEdit>
@@ -345,6 +348,7 @@ private slots:
     void uneSoumissionALaFois();
     void erreurAmeneeALEcran_data();
     void erreurAmeneeALEcran();
+    void champEnErreurAuClavier();
     void champ();
 };
 
@@ -631,6 +635,62 @@ void TstEchafaudages::erreurAmeneeALEcran()
         {QStringLiteral("nom"), QStringLiteral("Nom trop court.")}}));
     QWidget *attendu = cible == QLatin1String("bandeau") ? static_cast<QWidget *>(f.bandeau) : f.nom;
     QTRY_VERIFY(f.visible(attendu));
+}
+
+// The keyboard goes to the first field in error, in the form's order, whatever kind it is (a group
+// of buttons gives it to its first button); each field in error is described by its message, and
+// the description goes with the message.
+void TstEchafaudages::champEnErreurAuClavier()
+{
+    BancFormulaire f({.refus422 = Formulaire::Refus422::champsSeuls});
+    auto *groupe = new QWidget;
+    auto *boutons = new QVBoxLayout(groupe);
+    auto *premier = new QPushButton(QStringLiteral("Léa"), groupe);
+    premier->setObjectName(QStringLiteral("premier"));
+    boutons->addWidget(premier);
+    auto *second = new QPushButton(QStringLiteral("Zoé"), groupe);
+    second->setObjectName(QStringLiteral("second"));
+    boutons->addWidget(second);
+    f.defilement->widget()->layout()->addWidget(groupe);
+    QTRY_VERIFY(premier->isVisible());
+    bool choisi = false;
+    QString affiche;
+    f.formulaire->ajouterChamp(
+        groupe, QStringLiteral("praticiens"),
+        [&](const std::optional<QString> &m) { affiche = m.value_or(QString()); },
+        [&] { return choisi ? std::nullopt : std::optional(QStringLiteral("Choisissez quelqu'un.")); });
+    const auto lu = [&](QWidget *w) {
+        return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
+    };
+    const auto clavier = [&] {
+        QWidget *w = f.fenetre.focusWidget();
+        return w ? w->objectName() + QStringLiteral(" | ") + lu(w) : QString();
+    };
+    const auto envoi = []() -> QCoro::Task<> { co_return; };
+
+    f.nom->setTexte(QString());
+    f.envoyer->setFocus();
+    QVERIFY(!f.formulaire->soumettre(envoi));
+    QCOMPARE(clavier(), QStringLiteral("nom | Ce champ est obligatoire."));
+    QCOMPARE(affiche, QStringLiteral("Choisissez quelqu'un."));
+    QCOMPARE(lu(second), QStringLiteral("Choisissez quelqu'un."));
+    QCOMPARE(accessibilite::erreurChamp(groupe), std::optional(QStringLiteral("Choisissez quelqu'un.")));
+
+    f.nom->setTexte(QStringLiteral("Lefèvre"));
+    QVERIFY(!f.formulaire->soumettre(envoi));
+    QCOMPARE(clavier(), QStringLiteral("premier | Choisissez quelqu'un."));
+    QCOMPARE(lu(f.nom->saisie()), QString());
+
+    choisi = true;
+    QVERIFY(f.formulaire->soumettre(envoi));
+    QTRY_VERIFY(!f.formulaire->occupe());
+    QCOMPARE(lu(premier), QString());
+    QCOMPARE(affiche, QString());
+    QVERIFY(!accessibilite::erreurChamp(groupe));
+
+    // The server's validation answer alike.
+    f.soumettreEchec(refusValidation({{QStringLiteral("email"), QStringLiteral("Adresse déjà utilisée.")}}));
+    QCOMPARE(clavier(), QStringLiteral("email | Adresse déjà utilisée."));
 }
 
 void TstEchafaudages::champ()
