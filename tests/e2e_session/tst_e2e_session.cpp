@@ -30,9 +30,10 @@
 
 namespace {
 
-// Where the test clicks, inside the window.
-constexpr int POS_CLIENT_X = 600, POS_CLIENT_Y = 300, POS_MODIFIER_X = 1100, POS_MODIFIER_Y = 500,
-              POS_ENREGISTRER_X = 1100, POS_ENREGISTRER_Y = 600;
+// Where the test clicks inside the window: the third client of the list (the same on every run,
+// the list being sorted by name), and the action in the head of its remarks card.
+constexpr int POS_CLIENT_X = 440, POS_CLIENT_Y = 316, POS_MODIFIER_X = 1188, POS_MODIFIER_Y = 486,
+              POS_COMPRIS_X = 786, POS_COMPRIS_Y = 475;
 
 using e2e::dossierBuild;
 using e2e::ecran;
@@ -389,16 +390,22 @@ void TstE2eSession::laFermetureLaisseAboutirLEnregistrement()
     const QByteArray ecriture = "PATCH /api/v1/" + m_lieux.last().mid(1).toUtf8() + " -> 200";
     QTest::qWait(1000);
     capturer(QStringLiteral("e2e_fermeture_fiche"));
+    // "Ajouter", then "Modifier" once the client has a remark, in the remarks card's head.
     entree.cliquer(fenetre.topLeft() + QPoint(POS_MODIFIER_X, POS_MODIFIER_Y));
     QTest::qWait(500);
+    entree.frapper('a', ClavierSourisX11::ctrl);
     entree.taper("Peau sensible " + QByteArray::number(++m_essais));
+    // From the field to "Annuler", then "Enregistrer".
+    entree.frapper(ClavierSourisX11::tab);
+    entree.frapper(ClavierSourisX11::tab);
+    QTest::qWait(300);
     capturer(QStringLiteral("e2e_fermeture_edition"));
 
     m_mandataire.retenir(auDelaDeLaLimite ? std::nullopt : std::optional(3000ms));
     const int retenues = m_mandataire.retenues;
     const int rendues = m_mandataire.reponsesRendues;
     const qsizetype ecrituresAvant = journalStandin().count(ecriture);
-    entree.cliquer(fenetre.topLeft() + QPoint(POS_ENREGISTRER_X, POS_ENREGISTRER_Y));
+    entree.frapper(' ');
     QTRY_COMPARE_WITH_TIMEOUT(m_mandataire.retenues, retenues + 1, 15000);
 
     int renduesALaFin = -1;
@@ -424,8 +431,9 @@ void TstE2eSession::laFermetureLaisseAboutirLEnregistrement()
     QTest::qWait(300);
     capturer(parSignal ? QStringLiteral("e2e_fermeture_sigterm_avis") : QStringLiteral("e2e_fermeture_avis"));
     QCOMPARE(m_belvane.state(), QProcess::Running);
+    // The notice's "Compris", centred on the window.
     if (!parSignal)
-        entree.frapper(ClavierSourisX11::entree);
+        entree.cliquer(fenetre.topLeft() + QPoint(POS_COMPRIS_X, POS_COMPRIS_Y));
     QVERIFY(attendreFin(60000));
     disconnect(fin);
     QCOMPARE(m_belvane.exitStatus(), QProcess::NormalExit);
