@@ -342,6 +342,7 @@ void TstSession::laDeconnexionLaisseAboutirLesEcritures_data()
     QTest::addColumn<bool>("averti");
     QTest::newRow("enregistrée") << 200 << false;
     QTest::newRow("refusée par le serveur") << 500 << true;
+    QTest::newRow("sans réponse, au bout de l'attente") << 0 << true;
 }
 
 // A save waits behind the session's held reads, as on a slow back end, when the user signs out:
@@ -357,7 +358,11 @@ void TstSession::laDeconnexionLaisseAboutirLesEcritures()
     banc.plateforme.secureStore.insert(kCle, QStringLiteral("jeton-7"));
     banc.serveur.repondre("GET", kMoi, 200, enveloppeData(kUtilisateur));
     banc.serveur.repondre("GET", QStringLiteral("/api/v1/rendez-vous"), {.silence = true});
-    banc.serveur.repondre("PATCH", kClient, {.statut = statut, .corps = "{\"data\": {}}", .delai = 1s});
+    // A write that never gets its answer waits no longer than the limit, made short here.
+    banc.conteneur->overrideWithValue(
+        attenteEcrituresProvider, statut ? std::chrono::milliseconds(10s) : 300ms);
+    banc.serveur.repondre(
+        "PATCH", kClient, {.statut = statut, .corps = "{\"data\": {}}", .delai = 1s, .silence = statut == 0});
     banc.serveur.repondre("POST", kDeconnexion, 204);
     QVERIFY(idConnecte(posee(banc)));
     const std::shared_ptr<ClientHttp> client = banc.conteneur->read(httpSessionProvider);
