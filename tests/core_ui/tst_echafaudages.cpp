@@ -14,6 +14,7 @@
 #include "core/ui/vue_asynchrone.h"
 #include "core/widgets/bandeau_message.h"
 
+#include "toolkit/providers/provider_disposed.h"
 #include "toolkit/providers/providers.h"
 
 #include <QAccessible>
@@ -84,6 +85,9 @@ std::exception_ptr erreurNommee(const QString &nom)
 {
     if (nom == QLatin1String("api"))
         return std::make_exception_ptr(ApiException(QStringLiteral("Serveur en panne."), 500));
+    // What the session's client answers once the session is ending: nothing left.
+    if (nom == QLatin1String("fin"))
+        return std::make_exception_ptr(toolkit::ProviderDisposed("session ended: nothing was sent"));
     return std::make_exception_ptr(std::runtime_error("réponse illisible"));
 }
 
@@ -406,6 +410,8 @@ void TstEchafaudages::erreurApresDesDonnees_data()
                                                << "1";
     QTest::newRow("garder, autre erreur") << true << "autre"
                                           << "1";
+    QTest::newRow("lecture refusée par la session qui se termine") << false << "fin"
+                                                                   << "1";
 }
 
 void TstEchafaudages::erreurApresDesDonnees()
@@ -421,11 +427,14 @@ void TstEchafaudages::erreurApresDesDonnees()
     QCOMPARE(b.montre(), montre);
     QCOMPARE(b.constructions, 1);
 
-    // Without any value, even the keeping view shows the error.
+    // Without any value, even the keeping view shows the error; a read the ending session refused
+    // is no failure: the view goes on loading.
     BancVue vide({.garderDerniereValeur = garder});
     vide.echouer(erreurNommee(erreur));
-    QCOMPARE(
-        vide.montre(), erreur == QLatin1String("api") ? QStringLiteral("Serveur en panne.") : kMessageEcran);
+    QCOMPARE(vide.montre(),
+        erreur == QLatin1String("api")       ? QStringLiteral("Serveur en panne.")
+            : erreur == QLatin1String("fin") ? QStringLiteral("chargement")
+                                             : kMessageEcran);
 }
 
 void TstEchafaudages::reessayer()
