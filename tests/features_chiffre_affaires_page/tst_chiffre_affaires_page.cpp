@@ -14,6 +14,7 @@
 #include "features/chiffre_affaires/presentation/chiffre_affaires_page.h"
 #include "features/chiffre_affaires/presentation/widgets/carte_repartition.h"
 #include "features/chiffre_affaires/presentation/widgets/graphique_evolution.h"
+#include "features/chiffre_affaires/presentation/widgets/liste_encaissements.h"
 
 #include "toolkit/router/route.h"
 #include "toolkit/router/route_state.h"
@@ -413,9 +414,20 @@ private slots:
         QCOMPARE(detail(3), QStringLiteral("3 mai à 14:05 · Carte bancaire"));
         b.cliquer(QStringLiteral("ca_encaissements_suite"));
         QTRY_COMPARE(b.lignes(), 40);
-        b.cliquer(QStringLiteral("ca_encaissements_suite"));
+        // The last page asked with the keyboard: the button goes, and the keyboard goes on to the
+        // first row it brought, not out of the page.
+        QStringList avant;
+        for (QWidget *w : b.vue->findChildren<LigneEncaissement *>())
+            avant << w->objectName();
+        QWidget *suite = b.bouton(QStringLiteral("ca_encaissements_suite"));
+        suite->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(suite->hasFocus());
+        QTest::keyClick(suite, Qt::Key_Space);
         QTRY_COMPARE(b.lignes(), 45);
         QVERIFY(!b.bouton(QStringLiteral("ca_encaissements_suite")));
+        QTRY_VERIFY(qobject_cast<LigneEncaissement *>(QApplication::focusWidget()));
+        QVERIFY2(!avant.contains(QApplication::focusWidget()->objectName()),
+            qPrintable(QApplication::focusWidget()->objectName()));
         QCOMPARE(b.texte(QStringLiteral("ca_encaissements_titre")), QStringLiteral("Encaissements (45)"));
         QList<QString> pages;
         for (const auto &r : b.serveur.requetes("GET", api + "/chiffre-affaires/paiements"))

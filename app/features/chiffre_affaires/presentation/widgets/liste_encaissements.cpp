@@ -76,12 +76,16 @@ public:
             m_ids.clear();
         }
         QVBoxLayout *bloc = m_ids.size() < page.items.size() ? ajouterBlocLignes(m_lignes) : nullptr;
+        QWidget *premiereNouvelle = nullptr;
         for (size_t i = m_ids.size(); i < page.items.size(); ++i) {
             const Encaissement &e = page.items[i];
-            bloc->addWidget(new LigneEncaissement(m_conteneur, e, m_avecDate));
+            auto *ligne = new LigneEncaissement(m_conteneur, e, m_avecDate);
+            bloc->addWidget(ligne);
+            if (!premiereNouvelle && ligne->focusPolicy() != Qt::NoFocus)
+                premiereNouvelle = ligne;
             m_ids.push_back(e.id);
         }
-        m_suite->setVisible(page.currentPage < page.lastPage);
+        montrerSuite(m_suite, page.currentPage < page.lastPage, premiereNouvelle);
         // Rows that came after the button are read before it: last among the children, and in
         // the Tab order after them.
         m_suite->raise();
@@ -96,7 +100,8 @@ private:
         m_charge = true;
         boutons::setOccupe(m_suite, true);
         toolkit::launch(this,
-            [c = m_conteneur.weak(), periode = m_periode](QPointer<LignesEncaissements> moi) -> QCoro::Task<> {
+            [c = m_conteneur.weak(), periode = m_periode](
+                QPointer<LignesEncaissements> moi) -> QCoro::Task<> {
                 std::optional<QString> erreur;
                 try {
                     std::shared_ptr<EncaissementsControleur> controleur

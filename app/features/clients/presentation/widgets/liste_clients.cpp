@@ -65,8 +65,8 @@ LigneClient::LigneClient(const Client &client, QWidget *parent)
     if (client.email && !client.email->isEmpty())
         coordonnees.append(*client.email);
     if (!coordonnees.isEmpty()) {
-        m_sousTitre = new LibelleElide(
-            coordonnees.join(QStringLiteral(" · ")), StyleTexte::bodyMedium, &CouleursBelvane::texteDoux, this);
+        m_sousTitre = new LibelleElide(coordonnees.join(QStringLiteral(" · ")), StyleTexte::bodyMedium,
+            &CouleursBelvane::texteDoux, this);
         m_sousTitre->setObjectName(QStringLiteral("client_coordonnees"));
         textes->addWidget(m_sousTitre);
     }
@@ -128,7 +128,8 @@ void LigneClient::paintEvent(QPaintEvent *)
     }
 }
 
-ListeClients::ListeClients(toolkit::ProviderContainer &conteneur, QString recherche, Ouvrir ouvrir, QWidget *parent)
+ListeClients::ListeClients(
+    toolkit::ProviderContainer &conteneur, QString recherche, Ouvrir ouvrir, QWidget *parent)
     : QWidget(parent)
     , m_conteneur(conteneur)
     , m_recherche(std::move(recherche))
@@ -158,15 +159,17 @@ void ListeClients::afficher(const PageClients &page)
         const int defilement = m_defilement ? m_defilement->verticalScrollBar()->value() : 0;
         construireListe();
         if (defilement > 0)
-            QTimer::singleShot(0, m_defilement, [zone = m_defilement, defilement] {
-                zone->verticalScrollBar()->setValue(defilement);
-            });
+            QTimer::singleShot(0, m_defilement,
+                [zone = m_defilement, defilement] { zone->verticalScrollBar()->setValue(defilement); });
     }
     QVBoxLayout *bloc
         = std::size_t(m_rangees.size()) < page.items.size() ? ajouterBlocLignes(m_lignes) : nullptr;
+    QWidget *premiereNouvelle = nullptr;
     for (std::size_t i = std::size_t(m_rangees.size()); i < page.items.size(); ++i) {
         const Client &client = page.items[i];
         auto *ligne = new LigneClient(client);
+        if (!premiereNouvelle)
+            premiereNouvelle = ligne;
         ligne->setSelectionnee(m_idSelectionne == client.id);
         connect(ligne, &QAbstractButton::clicked, this,
             [this, id = client.id] { m_ouvrir(QStringLiteral("/clients/%1").arg(id)); });
@@ -174,7 +177,7 @@ void ListeClients::afficher(const PageClients &page)
         m_rangees.append(ligne);
     }
     m_compte->setText(texteNombreClients(page.total));
-    m_suite->setVisible(page.currentPage < page.lastPage);
+    montrerSuite(m_suite, page.currentPage < page.lastPage, premiereNouvelle);
     verifierSuite(false);
 }
 
@@ -192,7 +195,8 @@ void ListeClients::construireVide()
     QWidget *action = nullptr;
     if (m_recherche.isEmpty()) {
         m_vue = new EtatVide(IconeDuotone::depuisTrait(glyphes::clients),
-            QStringLiteral("Aucun client pour le moment."), QStringLiteral("Ajoutez-en un avec « Nouveau client »."));
+            QStringLiteral("Aucun client pour le moment."),
+            QStringLiteral("Ajoutez-en un avec « Nouveau client »."));
     } else {
         QPushButton *creer = boutons::creer(boutons::Variante::tonal,
             QStringLiteral("Créer « %1 »").arg(m_recherche), nullptr, glyphes::plus);
@@ -286,8 +290,8 @@ void ListeClients::verifierSuite(bool demandee)
         if (!m_defilement || !m_suite || m_suite->isHidden() || m_retenue || !isVisible())
             return;
         QWidget *contenu = m_defilement->widget();
-        const int haut = contenu->layout()->sizeHint().height() - contenu->layout()->contentsMargins().bottom()
-            - m_suite->sizeHint().height();
+        const int haut = contenu->layout()->sizeHint().height()
+            - contenu->layout()->contentsMargins().bottom() - m_suite->sizeHint().height();
         const int bas = m_defilement->verticalScrollBar()->value() + m_defilement->viewport()->height();
         if (haut < bas)
             chargerSuite();
