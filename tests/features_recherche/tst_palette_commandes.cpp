@@ -14,6 +14,7 @@
 #include "support/arbre_accessible.h"
 #include "support/espion_accessible.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
@@ -209,6 +210,39 @@ private slots:
         QTest::mouseClick(banc.liste()->ligne(7), Qt::LeftButton);
         QTRY_COMPARE(banc.location(), QStringLiteral("/clients"));
         QTRY_VERIFY(!banc.palette());
+    }
+
+    void tabulation_data()
+    {
+        QTest::addColumn<bool>("vente");
+        QTest::newRow("commandes") << false;
+        QTest::newRow("choix du client d'une vente") << true;
+    }
+    // Tab goes round the palette's own controls, its field and "Fermer", never stopping on the
+    // palette itself nor on its list's frame.
+    void tabulation()
+    {
+        QFETCH(bool, vente);
+        BancPalette banc;
+        banc.demarrer(QStringLiteral("/"), 1280);
+        banc.ouvrir();
+        if (vente) {
+            banc.taper(QStringLiteral("vendre"));
+            banc.touche(Qt::Key_Return);
+            QVERIFY(banc.palette()->choixClientPourVente());
+        }
+        QWidget *carte = SurcoucheModale::de(banc.palette())->carte();
+        QCOMPARE(QApplication::focusWidget(), banc.champ());
+        QStringList vus;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *w = QApplication::focusWidget();
+            QVERIFY(w && carte->isAncestorOf(w));
+            QVERIFY2(!qobject_cast<QAbstractScrollArea *>(w), w->metaObject()->className());
+            vus << w->objectName();
+        }
+        QCOMPARE(
+            vus, (QStringList{"palette_fermer", "palette_recherche", "palette_fermer", "palette_recherche"}));
     }
 
     // Clients are asked once per pause in the typing, six at most, after the destinations; a late
