@@ -214,17 +214,25 @@ private slots:
 
     void tabulation_data()
     {
+        QTest::addColumn<int>("largeur");
         QTest::addColumn<bool>("vente");
-        QTest::newRow("commandes") << false;
-        QTest::newRow("choix du client d'une vente") << true;
+        QTest::addColumn<QStringList>("cycle");
+        const QStringList seul = {"palette_recherche", "palette_recherche", "palette_recherche"};
+        const QStringList deux = {"palette_fermer", "palette_recherche", "palette_fermer"};
+        QTest::newRow("dialogue") << 1280 << false << seul;
+        QTest::newRow("dialogue, choix du client d'une vente") << 1280 << true << seul;
+        QTest::newRow("plein écran") << 600 << false << deux;
+        QTest::newRow("plein écran, choix du client d'une vente") << 600 << true << deux;
     }
-    // Tab goes round the palette's own controls, its field and "Fermer", never stopping on the
-    // palette itself nor on its list's frame.
+    // Tab goes round the palette's own controls, its field and, filling the window, "Fermer"; never
+    // to the palette itself nor to its list's frame.
     void tabulation()
     {
+        QFETCH(int, largeur);
         QFETCH(bool, vente);
+        QFETCH(QStringList, cycle);
         BancPalette banc;
-        banc.demarrer(QStringLiteral("/"), 1280);
+        banc.demarrer(QStringLiteral("/"), largeur);
         banc.ouvrir();
         if (vente) {
             banc.taper(QStringLiteral("vendre"));
@@ -234,15 +242,14 @@ private slots:
         QWidget *carte = SurcoucheModale::de(banc.palette())->carte();
         QCOMPARE(QApplication::focusWidget(), banc.champ());
         QStringList vus;
-        for (int i = 0; i < 4; ++i) {
+        for (qsizetype i = 0; i < cycle.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget *w = QApplication::focusWidget();
             QVERIFY(w && carte->isAncestorOf(w));
             QVERIFY2(!qobject_cast<QAbstractScrollArea *>(w), w->metaObject()->className());
             vus << w->objectName();
         }
-        QCOMPARE(
-            vus, (QStringList{"palette_fermer", "palette_recherche", "palette_fermer", "palette_recherche"}));
+        QCOMPARE(vus, cycle);
     }
 
     // Clients are asked once per pause in the typing, six at most, after the destinations; a late
