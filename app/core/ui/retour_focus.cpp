@@ -352,19 +352,26 @@ QWidget *RetourFocus::cible() const
         QWidget *conteneur = place.conteneur;
         if (!conteneur || !conteneur->isVisible())
             continue;
+        // Under the same key the nearest one (rows that share a key), else the nearest control.
         QWidget *proche = nullptr;
+        QWidget *memeCle = nullptr;
         qint64 ecart = std::numeric_limits<qint64>::max();
+        qint64 ecartCle = ecart;
         for (QWidget *w : conteneur->findChildren<QWidget *>()) {
             if (w == m_controle || !arretDeTabulation(w))
                 continue;
-            if (!m_cle.isEmpty() && w->objectName() == m_cle)
-                return w;
             const qint64 e = ecartCarre(QRect(w->mapTo(conteneur, QPoint(0, 0)), w->size()), place.rect);
+            if (!m_cle.isEmpty() && w->objectName() == m_cle && e < ecartCle) {
+                ecartCle = e;
+                memeCle = w;
+            }
             if (e < ecart) {
                 ecart = e;
                 proche = w;
             }
         }
+        if (memeCle)
+            return memeCle;
         if (proche)
             return proche;
         if (arretDeTabulation(conteneur))

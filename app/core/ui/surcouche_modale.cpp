@@ -6,19 +6,24 @@
 #include "core/ui/ombre.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGraphicsOpacityEffect>
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -48,6 +53,18 @@ QList<QWidget *> arretsDe(QWidget *carte)
             && accessibilite::prendTabulation(w) && !qobject_cast<QScrollArea *>(w))
             arrets.append(w);
     return arrets;
+}
+
+// A control that takes typed text.
+bool prendSaisie(const QWidget *w)
+{
+    if (const auto *ligne = qobject_cast<const QLineEdit *>(w))
+        return !ligne->isReadOnly();
+    if (const auto *texte = qobject_cast<const QTextEdit *>(w))
+        return !texte->isReadOnly();
+    if (const auto *texte = qobject_cast<const QPlainTextEdit *>(w))
+        return !texte->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w);
 }
 
 // Assistive technologies read the window's children again: a surface opened or closed changes
@@ -247,17 +264,22 @@ void SurcoucheModale::ouvrir()
     raise();
     annoncerEnfants(fenetre);
     // The first field; without one, the default button, else the first control; the surface itself
-    // only while it shows none (its content loading).
+    // only while it shows none (its content loading). A bottom sheet (a narrow window, where the
+    // keyboard is the screen's) opens on no field that takes typed text: it would bring that
+    // keyboard up over the sheet.
     const QList<QWidget *> arrets = arretsDe(m_carte);
     QWidget *champ = nullptr;
     QWidget *parDefaut = nullptr;
     for (QWidget *w : arrets) {
-        if (!champ && !qobject_cast<QAbstractButton *>(w))
+        if (!champ && !qobject_cast<QAbstractButton *>(w) && (m_forme != Forme::feuille || !prendSaisie(w)))
             champ = w;
         if (auto *poussoir = qobject_cast<QPushButton *>(w); !parDefaut && poussoir && poussoir->isDefault())
             parDefaut = w;
     }
-    QWidget *cible = champ ? champ : parDefaut ? parDefaut : arrets.value(0, m_carte);
+    QWidget *cible = champ ? champ : parDefaut ? parDefaut : m_carte;
+    for (qsizetype i = 0; cible == m_carte && i < arrets.size(); ++i)
+        if (m_forme != Forme::feuille || !prendSaisie(arrets[i]))
+            cible = arrets[i];
     cible->setFocus(Qt::PopupFocusReason);
 
     if (m_forme == Forme::fenetre) {
