@@ -391,9 +391,8 @@ bool CadreNavigation::focusNextPrevChild(bool next)
     // The page that held the keyboard is being set aside: the keyboard waits, held by nothing, for
     // the page that comes next, rather than Qt handing it to the next control (the rail's search)
     // or to the frame (a nameless container, announced before the page). Content set aside in a
-    // page still shown (read again) hands it to the control under the same key once the new
-    // content stands, else to its neighbour. A control that hides itself in a page still shown (a
-    // button that has done its work) hands it to the next.
+    // page still shown (read again) leaves it with the frame until the content is back. A control
+    // that hides itself in a page still shown (a button that has done its work) hands it to the next.
     QWidget *focus = QApplication::focusWidget();
     if (focus && m_zonePage && m_zonePage->isAncestorOf(focus) && !focus->isVisible()) {
         bool misDeCote = toolkit::router::Router::isPage(focus);
@@ -401,9 +400,10 @@ bool CadreNavigation::focusNextPrevChild(bool next)
             misDeCote = misDeCote || w->isHidden();
         if (misDeCote) {
             const QWidget *page = entree_page::pageDe(focus);
-            RetourFocus voisin(page && page != focus && page->isVisible() ? focus : nullptr);
-            focus->clearFocus();
-            voisin.rendre(Qt::OtherFocusReason);
+            if (page && page != focus && page->isVisible())
+                setFocus(Qt::OtherFocusReason);
+            else
+                focus->clearFocus();
             return true;
         }
     }
