@@ -18,6 +18,7 @@
 
 #include "toolkit/clock/day_watch.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
@@ -711,6 +712,48 @@ private slots:
         const auto derniere = a.banc.serveur.requetes("GET", "/api/v1/rendez-vous").constLast();
         QCOMPARE(derniere.parametres,
             (QList<std::pair<QString, QString>>{{"du", "2024-05-04"}, {"au", "2024-05-04"}}));
+    }
+
+    // Built again under the keyboard (the day read again, the window narrowed past the two columns),
+    // the page hands it straight to the control under the same key in the new content: nothing
+    // else has it in between (the frame around the page is nameless, the rail is not the page).
+    void clavierReconstruit_data()
+    {
+        QTest::addColumn<bool>("retrecir");
+        QTest::newRow("journée relue") << false;
+        QTest::newRow("fenêtre rétrécie") << true;
+    }
+    void clavierReconstruit()
+    {
+        QFETCH(bool, retrecir);
+        Accueil a(Role::admin);
+        a.banc.serveur.repondre("GET", "/api/v1/rendez-vous", 200, liste({}));
+        a.ouvrir(1400);
+        a.fenetre->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(a.fenetre.get()));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return a.texte(QStringLiteral("accueil_journee_message")).startsWith("Aucun"); }));
+        QPointer<QWidget> avant = a.trouver(QStringLiteral("accueil_voir_agenda"));
+        QVERIFY(avant);
+        avant->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), avant.data());
+        QStringList passages;
+        QObject temoin;
+        connect(qApp, &QApplication::focusChanged, &temoin, [&passages](QWidget *, QWidget *nouveau) {
+            if (nouveau)
+                passages << nouveau->objectName();
+        });
+        if (retrecir)
+            a.fenetre->resize(900, 900);
+        else
+            QTest::keyClick(avant, Qt::Key_F5);
+        QTRY_VERIFY(!avant || !avant->isVisible());
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->isVisible() && a.page->isAncestorOf(focus));
+        QCOMPARE(focus->objectName(), QStringLiteral("accueil_voir_agenda"));
+        QVERIFY(!passages.isEmpty());
+        passages.removeAll(QStringLiteral("accueil_voir_agenda"));
+        QVERIFY2(passages.isEmpty(), qPrintable(passages.join(u' ')));
     }
 
     // F5 and Ctrl+R ask the day's agenda, unavailabilities and revenue again, nothing of the alerts.

@@ -57,9 +57,6 @@ public:
                 }
                 finir();
             });
-        // What it waits for shows (the page read again) or is enabled again (its action done).
-        qApp->installEventFilter(this);
-        programmer();
         auto *minuterie = new QTimer(this);
         minuterie->setInterval(40);
         connect(minuterie, &QTimer::timeout, this, &RelaisRetour::verifier);
@@ -68,39 +65,11 @@ public:
         QTimer::singleShot(std::chrono::seconds(10), this, &RelaisRetour::finir);
     }
 
-protected:
-    bool eventFilter(QObject *objet, QEvent *event) override
-    {
-        if ((event->type() == QEvent::Show || event->type() == QEvent::EnabledChange) && objet->isWidgetType()
-            && static_cast<QWidget *>(objet)->window() == parent()) {
-            // Held by nothing, the keyboard goes at once to what shows: nobody reads the window
-            // without it meanwhile.
-            if (!QApplication::focusWidget())
-                verifier();
-            else
-                programmer();
-        }
-        return false;
-    }
-
 private:
     void finir()
     {
         m_fini = true;
-        qApp->removeEventFilter(this);
         deleteLater();
-    }
-
-    // Once what runs now is done (the content that shows laid out with the rest).
-    void programmer()
-    {
-        if (m_programme)
-            return;
-        m_programme = true;
-        QTimer::singleShot(0, this, [this] {
-            m_programme = false;
-            verifier();
-        });
     }
 
     bool sousLaCle(const QWidget *w) const
@@ -140,7 +109,6 @@ private:
     QPointer<QWidget> m_deplace;
     quint64 m_actes;
     bool m_fini = false;
-    bool m_programme = false;
 };
 
 // The control the user acted on last, whatever the window; a menu's window (a popup) is left out.
