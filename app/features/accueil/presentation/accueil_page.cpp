@@ -53,6 +53,14 @@ void retirer(QWidget *ancien)
     ancien->deleteLater();
 }
 
+// What the gateway state shows on the page: an alert, with its message, while it cannot be reached.
+std::optional<QString> alertePasserelle(const toolkit::AsyncValue<EtatPasserelle> &etat)
+{
+    if (!etat.hasValue() || etat.value().joignable)
+        return std::nullopt;
+    return etat.value().erreur.value_or(QString());
+}
+
 QCoro::Task<> ouvrirPaletteVente(QWidget *contexte, toolkit::WeakContainer conteneur)
 {
     const OutilsCadre outils = conteneur->read(outilsCadreProvider);
@@ -279,8 +287,12 @@ void AccueilPage::suivreEtatPasserelle()
         m_etatSuivi = true;
         m_construction = true;
         m_suiviEtat = m_conteneur.watch(etatPasserelleProvider, this, [this](const auto &e) {
+            // Read once the rest is in, while the user may already be going through the page: it
+            // is built again only when the alert it shows changes.
+            const bool change = alertePasserelle(e) != alertePasserelle(m_etat);
             m_etat = e;
-            construire();
+            if (change)
+                construire();
         });
         m_construction = false;
     } else if (!configuree && m_etatSuivi) {
