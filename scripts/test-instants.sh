@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the tests with the machine's clock moved (libfaketime) to the instants where the calendar
-# turns: the end of a week, of a month and of a year, a leap day, both changes of hour in Paris, a
-# Friday at noon and a Thursday night in UTC. Each instant starts every test process anew at that
-# time, and the clock runs on from there. Prints the instants that failed; exits 1 if any did.
+# turns: the end of a week, of a month and of a year, a month's first days, a leap day, both changes
+# of hour in Paris, a Friday at noon and a Thursday night in UTC. Each instant starts every test
+# process anew at that time, and the clock runs on from there. Prints the instants that failed;
+# exits 1 if any did.
 #
 #   scripts/test-instants.sh [--build DIR] [--only N] [ctest arguments...]
 #
@@ -29,6 +30,8 @@ instants=(
   "Europe/Paris|2026-12-31 23:30:00"
   "Europe/Paris|2027-01-01 00:30:00"
   "Europe/Paris|2027-01-06 10:00:00"
+  "Europe/Paris|2027-02-01 09:00:00"
+  "Europe/Paris|2027-07-02 12:00:00"
   "Europe/Paris|2027-03-28 03:30:00"
   "Europe/Paris|2027-10-31 02:30:00"
   "Europe/Paris|2027-10-31 23:30:00"

@@ -9,9 +9,11 @@ build="${BELVANE_BUILD_DIR:-$root/build}"
 "$root/scripts/build.sh"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" --timeout 300
-# A month's last day that is a Sunday, late at night, on the 25-hour day of the autumn change; and
-# the night of the spring change. The end-to-end tests wait more than they compute: twice the jobs.
-for instant in "2027-10-31 23:30:00" "2027-03-28 03:30:00"; do
+# A month's last day that is a Sunday, late at night, on the 25-hour day of the autumn change; and a
+# month's first day, a Monday at opening time, when the month has no payment yet and the week no
+# appointment done (the night of the spring change is in scripts/test-instants.sh). The end-to-end
+# tests wait more than they compute: twice the jobs.
+for instant in "2027-10-31 23:30:00" "2027-02-01 09:00:00"; do
   echo "== end-to-end tests at $instant (Europe/Paris)"
   TZ=Europe/Paris FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "$instant" \
     ctest --output-on-failure -j "$((2 * $(nproc)))" --timeout 300 -R '^tst_(e2e|standin)'

@@ -10,6 +10,7 @@
 #include "core/widgets/barre_annonce.h"
 #include "core/widgets/hote_annonces.h"
 #include "core/widgets/montant_anime.h"
+#include "core/widgets/transition_periode.h"
 #include "features/chiffre_affaires/presentation/chiffre_affaires_page.h"
 #include "features/chiffre_affaires/presentation/widgets/carte_repartition.h"
 #include "features/chiffre_affaires/presentation/widgets/graphique_evolution.h"
@@ -424,6 +425,34 @@ private slots:
         QTRY_VERIFY(b.trouver(QStringLiteral("ca_encaissement_1")));
         b.cliquer(QStringLiteral("ca_encaissement_1"));
         QCOMPARE(b.location(), QStringLiteral("/agenda/101"));
+    }
+
+    // Tab reads the period bar as it is painted (the arrows, the title, then the units on the same
+    // row) and the report after it, though its figures come once the page shows; so again once a
+    // unit chosen brings other figures.
+    void tabulation()
+    {
+        BancCA b;
+        QTRY_COMPARE(b.lignes(), 20);
+        auto *transition = b.page()->findChild<TransitionPeriode *>();
+        QVERIFY(transition);
+        const auto lire = [&] {
+            QStringList arrets;
+            QWidget *w = b.trouver(QStringLiteral("periode_precedente"));
+            w->setFocus(Qt::TabFocusReason);
+            for (int i = 0; i < 7; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QWidget *focus = QApplication::focusWidget();
+                arrets << (transition->isAncestorOf(focus) ? QStringLiteral("rapport") : focus->objectName());
+            }
+            return arrets;
+        };
+        const QStringList attendus{"periode_suivante", "ca_periode", "ca_vue_jour", "ca_vue_semaine",
+            "ca_vue_mois", "ca_vue_annee", "rapport"};
+        QCOMPARE(lire(), attendus);
+        b.cliquer(QStringLiteral("ca_vue_semaine"));
+        QTRY_VERIFY(b.uniteChoisie("semaine") && b.lignes() > 0);
+        QCOMPARE(lire(), attendus);
     }
 
     // A further page that fails is announced in the error tone; the rows and the button stay, and

@@ -3,6 +3,7 @@
 #include "core/jour_courant.h"
 #include "core/navigation/barre_page.h"
 #include "core/raccourcis/raccourcis_page.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/boutons.h"
 #include "core/ui/centrage.h"
 #include "core/ui/indicateur_circulaire.h"
@@ -229,5 +230,21 @@ void ChiffreAffairesPage::construireContenu()
         {.messageErreur = QStringLiteral("Impossible de charger le chiffre d'affaires."),
             .chargement = attente});
     vue->setObjectName(QStringLiteral("ca_vue"));
+    connect(vue, &VueAsynchroneBase::contenuPlace, this, &ChiffreAffairesPage::placerRapport);
+    connect(vue, &VueAsynchroneBase::affichageChange, this, &ChiffreAffairesPage::placerRapport);
     m_transition->afficher(cle, vue);
+    placerRapport();
+}
+
+// The report is read after every control of the period bar. A view that loads takes its place after
+// the control built before it, and the bar builds its units before its arrows and its title while
+// it paints them after, on the same row: the report came between the title and the units once
+// its figures arrived after the page was shown.
+void ChiffreAffairesPage::placerRapport()
+{
+    QWidget *dernier = nullptr;
+    for (QWidget *w = window()->nextInFocusChain(); w && w != window(); w = w->nextInFocusChain())
+        if (m_barre->isAncestorOf(w) && accessibilite::prendTabulation(w))
+            dernier = w;
+    accessibilite::placerTabulation(dernier, m_transition);
 }

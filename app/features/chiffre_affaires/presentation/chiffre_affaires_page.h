@@ -43,6 +43,7 @@ private:
     QDate aujourdhui() const;
     void changerDeJour(const QDate &jour);
     void construireContenu();
+    void placerRapport();
 
     toolkit::ProviderContainer &m_conteneur;
     QDate m_aujourdhuiCourant;
