@@ -167,7 +167,11 @@ public:
                             4000))
                         return r;
                     if (m_b.location() != lieu) {
-                        m_b.banc->routeur()->pop();
+                        // Back as it came: a page pushed leaves, one reached by its location is left.
+                        if (m_b.banc->routeur()->canPop())
+                            m_b.banc->routeur()->pop();
+                        else
+                            m_b.banc->routeur()->go(lieu);
                         if (!m_b.attendreLieu(lieu) || !charge())
                             return QStringLiteral("!back to %1 from %2").arg(lieu, m_b.location());
                     }
@@ -203,6 +207,8 @@ public:
     QString appuyer(const QString &motif)
     {
         QWidget *w = chercher(motif);
+        if (!w && m_b.present(motif))
+            return QStringLiteral("!%1 is disabled").arg(motif);
         if (!w)
             return QStringLiteral("!no control %1 at %2").arg(motif, m_b.location());
         std::ignore = QTest::qWaitFor([&] { return RetourFocus::aPortee(w); }, 3000);
@@ -261,15 +267,18 @@ public:
     {
         const auto juste = [&] {
             QWidget *w = clavier();
-            if (!w || !w->isVisible() || SurcoucheModale::auDessus(fenetre()))
+            // On the opener, or else on a control of what shows now, in reach (a panel under the
+            // dialog that closed is what shows).
+            if (!w || !RetourFocus::aPortee(w))
                 return false;
             if (!ouvreur.isEmpty() && w->objectName() == ouvreur)
                 return true;
             // The opener still shown: it should have it.
             if (!ouvreur.isEmpty() && m_b.present(ouvreur))
                 return false;
-            return !dansNavigation(w) && !qobject_cast<QAbstractScrollArea *>(w) && m_b.banc->page()
-                && (m_b.banc->page()->isAncestorOf(w) || m_b.banc->page() == w);
+            SurcoucheModale *dessous = SurcoucheModale::auDessus(fenetre());
+            QWidget *montre = dessous ? dessous->carte() : m_b.banc->page();
+            return !dansNavigation(w) && !qobject_cast<QScrollArea *>(w) && montre && montre->isAncestorOf(w);
         };
         if (QTest::qWaitFor(juste, 10000))
             return {};

@@ -28,6 +28,8 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 
 #include <optional>
 #include <tuple>
@@ -59,15 +61,18 @@ bool estChamp(const QWidget *w)
 
 // The widgets of `racine` that read as invalid, those in `ordre` first and in its order. Qt 6.4 has
 // no state of its own for an entry in error: the one it calls invalid is what it hands on as such.
-QList<QWidget *> enErreur(QWidget *racine, const QList<QWidget *> &ordre)
+QList<QWidget *> enErreur(QWidget *racine, const QList<QPointer<QWidget>> &ordre)
 {
     QList<QWidget *> liste;
+    if (!racine)
+        return liste;
     const auto invalide = [](QWidget *w) {
         QAccessibleInterface *i = w->isVisible() ? arbre::interfaceDe(w) : nullptr;
         return i && i->state().invalid;
     };
-    for (QWidget *w : ordre)
-        if (racine->isAncestorOf(w) && invalide(w))
+    // The stops read before may have gone since (a form built again).
+    for (const QPointer<QWidget> &w : ordre)
+        if (w && racine->isAncestorOf(w) && invalide(w))
             liste << w;
     for (QWidget *w : racine->findChildren<QWidget *>())
         if (!liste.contains(w) && invalide(w))
@@ -235,7 +240,8 @@ void TstE2eClavierEcrire::surface_data()
     QTest::addColumn<QString>("cle");
     // The field emptied for the failed submit (none: nothing the keys can leave wrong).
     QTest::addColumn<QString>("champ");
-    // "key=text" typed before the save; the submit; the steps after it (a confirmation).
+    // "key=text" typed before the save; the submit; the steps after it (a confirmation; "reste":
+    // a page that stays once saved).
     QTest::addColumn<QStringList>("remplir");
     QTest::addColumn<QString>("envoi");
     QTest::addColumn<QStringList>("suite");
@@ -334,10 +340,10 @@ void TstE2eClavierEcrire::surface_data()
         ajouter("Informations de l'institut", "/reglages", {"reglages_entreprise"}, "institut_nom",
             "institut_nom", {"institut_nom=Institut Clavier"}, "institut_enregistrer", rien, true);
         ajouter("Messages automatiques", "/reglages", {"reglages_messages"}, "messages_enregistrer", "", rien,
-            "messages_enregistrer", rien, true);
-        ajouter("Serveur d'email", "/reglages", {"reglages_email"}, "email_hote", "email_hote",
-            {"email_hote=smtp.belvane.test"}, "email_enregistrer", rien, false);
-        ajouter("Passerelle SMS", "/reglages", {"reglages_sms"}, "sms_url", "sms_url", rien,
+            "messages_enregistrer", {"reste"}, true);
+        ajouter("Serveur d'email", "/reglages", {"reglages_email", "etape_1_entete"}, "email_hote",
+            "email_hote", {"email_hote=smtp.belvane.test"}, "email_enregistrer", rien, false);
+        ajouter("Passerelle SMS", "/reglages", {"reglages_sms", "etape_2_entete"}, "sms_url", "sms_url", rien,
             "sms_enregistrer", rien, false);
         // The catalogue.
         ajouter("Nouvelle prestation", "/catalogue", {"catalogue_ajouter"}, "prestation_nom",
@@ -467,6 +473,7 @@ void TstE2eClavierEcrire::surface()
     if (!arrets.isEmpty())
         std::rotate(arrets.begin(), arrets.begin() + debut, arrets.end());
     pannes += horsOrdre(arrets, places);
+    const QList<QPointer<QWidget>> gardes(arrets.begin(), arrets.end());
     compte = QStringLiteral("%1/%2").arg(arrets.size()).arg(cycle.size());
 
     // A dialog or sheet opens on its first control, or its default button when it has no field.
@@ -476,9 +483,14 @@ void TstE2eClavierEcrire::surface()
         for (QWidget *w : std::as_const(arrets))
             if (auto *b = qobject_cast<QPushButton *>(w); b && b->isDefault())
                 parDefaut = b;
-        if (champs && premierFocus != arrets.first())
+        // Its first control, the surface and its scroll areas aside (their own fault above).
+        QWidget *premier = nullptr;
+        for (QWidget *w : std::as_const(arrets))
+            if (!premier && pannesDArret(w).isEmpty())
+                premier = w;
+        if (champs && premier && premierFocus != premier)
             pannes << QStringLiteral("opens on %1, not its first control %2")
-                          .arg(decrire(premierFocus), decrire(arrets.first()));
+                          .arg(decrire(premierFocus), decrire(premier));
         else if (!champs && parDefaut && premierFocus != parDefaut)
             pannes << QStringLiteral("opens on %1, not its default button %2")
                           .arg(decrire(premierFocus), decrire(parDefaut));
@@ -493,8 +505,8 @@ void TstE2eClavierEcrire::surface()
             if (r.startsWith(u'!'))
                 pannes << QStringLiteral("failed submit: %1").arg(r.mid(1));
             const bool vu
-                = QTest::qWaitFor([&] { return ferme(o) || !enErreur(ecran, arrets).isEmpty(); }, 10000);
-            const QList<QWidget *> erreurs = ecran ? enErreur(ecran, arrets) : QList<QWidget *>{};
+                = QTest::qWaitFor([&] { return ferme(o) || !enErreur(ecran, gardes).isEmpty(); }, 10000);
+            const QList<QWidget *> erreurs = ecran ? enErreur(ecran, gardes) : QList<QWidget *>{};
             QWidget *ici = m_m->clavier();
             if (ferme(o)) {
                 pannes << QStringLiteral("saved with %1 empty").arg(champ);
@@ -516,8 +528,9 @@ void TstE2eClavierEcrire::surface()
         }
     }
 
-    // Escape, from a stop that takes no text (a field keeps Escape for itself), as a user Tabs on.
-    if (o.erreur.isEmpty() && ecran) {
+    // Escape, from a stop that takes no text (a field keeps Escape for itself), as a user Tabs on;
+    // a page reached by its location has its "Retour" instead.
+    if (o.erreur.isEmpty() && ecran && (o.surfaces > 0 || m_b->banc->routeur()->canPop())) {
         for (int n = 0; n < 80 && m_m->clavier() && estChamp(m_m->clavier()); ++n) {
             QTest::keyClick(m_m->clavier(), Qt::Key_Tab);
             QCoreApplication::sendPostedEvents();
@@ -560,13 +573,22 @@ void TstE2eClavierEcrire::surface()
             } else if (const QString r = m_m->appuyer(envoi); r.startsWith(u'!')) {
                 pannes << QStringLiteral("save: %1").arg(r.mid(1));
             }
+            // A page of settings stays once saved, and says so.
+            const bool reste = suite.contains(QStringLiteral("reste"));
             for (const QString &etape : std::as_const(suite))
-                if (const QString r = m_m->etape(etape); r.startsWith(u'!'))
-                    pannes << QStringLiteral("save: %1").arg(r.mid(1));
-            if (!QTest::qWaitFor([&] { return ferme(o); }, 15000))
+                if (etape != QLatin1String("reste"))
+                    if (const QString r = m_m->etape(etape); r.startsWith(u'!'))
+                        pannes << QStringLiteral("save: %1").arg(r.mid(1));
+            if (reste) {
+                if (!QTest::qWaitFor([&] { return !m_b->annonce().isEmpty(); }, 15000))
+                    pannes << QStringLiteral("the save says nothing");
+            } else if (!QTest::qWaitFor([&] { return ferme(o); }, 15000))
                 pannes << QStringLiteral("the save does not close it (%1)").arg(m_b->annonce());
             else if (const QString r = m_m->rendu(o.ouvreur); !r.isEmpty())
                 pannes << QStringLiteral("after the save: %1").arg(r);
+            if (ecran && !enErreur(ecran, gardes).isEmpty())
+                pannes << QStringLiteral("after the save: %1 in error")
+                              .arg(decrire(enErreur(ecran, gardes).first()));
         }
     }
 
