@@ -4,6 +4,7 @@
 
 #include "app.h"
 #include "composition.h"
+#include "core/garde_fermeture.h"
 #include "core/licences_polices.h"
 #include "core/locale_francaise.h"
 #include "core/plateforme/canaux_provider.h"
@@ -89,4 +90,6 @@ void lancerApplication(toolkit::Engine &engine)
     auto *racine = new TavrineApp(conteneur);
     execution->racine = racine;
     engine.setContent(racine);
+    // A quit, whoever asks for it, first lets the session's saves finish.
+    new GardeFermeture(conteneur, racine->window(), racine);
 }

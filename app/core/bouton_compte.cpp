@@ -30,6 +30,8 @@
 #include <QPainter>
 #include <QWidgetAction>
 
+#include <utility>
+
 namespace {
 
 constexpr double kAvatar = 36;
@@ -84,6 +86,7 @@ private:
 };
 
 const QString texteDeconnexionEnCours = QStringLiteral("Déconnexion en cours…");
+const QString texteFermetureEnCours = QStringLiteral("Enregistrement en cours…");
 
 } // namespace
 
@@ -121,8 +124,10 @@ BoutonCompte::BoutonCompte(toolkit::ProviderContainer &conteneur, bool etendu, Q
         updateGeometry();
         update();
     });
-    m_deconnexion = conteneur.watch(deconnexionEnCoursProvider, this, [this](bool enCours) {
+    m_deconnexion = conteneur.watch(finSessionEnCoursProvider, this, [this](std::optional<FinSession> fin) {
+        const bool enCours = fin.has_value();
         m_deconnexionEnCours = enCours;
+        m_texteEnCours = fin == FinSession::fermeture ? texteFermetureEnCours : texteDeconnexionEnCours;
         if (enCours && m_menu)
             m_menu->close();
         setEnabled(!enCours);
@@ -135,30 +140,34 @@ BoutonCompte::BoutonCompte(toolkit::ProviderContainer &conteneur, bool etendu, Q
             placerIndicateur();
             m_indicateur->setVisible(enCours);
         }
-        texte_brut::setInfobulle(this, enCours ? texteDeconnexionEnCours : QStringLiteral("Mon compte"));
+        texte_brut::setInfobulle(this, enCours ? m_texteEnCours : QStringLiteral("Mon compte"));
         majNomAccessible();
         update();
     });
 }
 
-QCoro::Task<> avertirEcritureManquee(QPointer<QWidget> fenetre)
+QCoro::Task<> avertirEcritureManquee(QPointer<QWidget> fenetre, FinSession fin)
 {
     if (!fenetre)
         co_return;
+    // Built before the wait, not as a temporary inside it: the compiler may destroy such a
+    // temporary of a coroutine twice.
+    OptionsConfirmer options{
+        .message = (fin == FinSession::fermeture ? QStringLiteral("La fermeture de Belvane a attendu")
+                                                 : QStringLiteral("La déconnexion a attendu"))
+            + QStringLiteral(" la fin des enregistrements en cours, mais l'un d'eux n'a pas abouti\u00a0: "
+                             "vos dernières modifications n'ont peut-être pas été enregistrées."),
+        .libelleRetour = QString(),
+        .cle = QStringLiteral("deconnexion_compris")};
     co_await confirmer(fenetre, QStringLiteral("Compris"), QStringLiteral("Un enregistrement n'a pas abouti"),
-        {.message
-            = QStringLiteral("La déconnexion a attendu la fin des enregistrements en cours, mais l'un "
-                             "d'eux n'a pas abouti\u00a0: vos dernières modifications n'ont peut-être pas "
-                             "été enregistrées."),
-            .libelleRetour = QString(),
-            .cle = QStringLiteral("deconnexion_compris")});
+        std::move(options));
 }
 
 void BoutonCompte::majNomAccessible()
 {
     // What it paints, after what it is.
     QStringList nom = {QStringLiteral("Mon compte")};
-    for (const QString &partie : {m_nomComplet, m_deconnexionEnCours ? texteDeconnexionEnCours : m_role})
+    for (const QString &partie : {m_nomComplet, m_deconnexionEnCours ? m_texteEnCours : m_role})
         if (!partie.isEmpty())
             nom.append(partie);
     setAccessibleName(nom.join(QStringLiteral(", ")));
@@ -212,7 +221,7 @@ void BoutonCompte::paintEvent(QPaintEvent *)
     p.setPen(k.texteDoux);
     p.drawText(QRectF(x, avatar.top() + 18, largeur, 18), Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetrics(fRole).elidedText(
-            m_deconnexionEnCours ? texteDeconnexionEnCours : m_role, Qt::ElideRight, int(largeur)));
+            m_deconnexionEnCours ? m_texteEnCours : m_role, Qt::ElideRight, int(largeur)));
     // No menu opens while signing out: no caret either.
     if (!m_deconnexionEnCours)
         icones::dessiner(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/auth/data/session_controleur.h"
 #include "toolkit/providers/subscription.h"
 
 #include <QAbstractButton>
@@ -17,7 +18,8 @@ class ProviderContainer;
 // The account button: the signed-in user's initials avatar (extended: with the full name, the role
 // label and a caret) opening the account menu: the theme mode with a check mark on the current one,
 // the shortcut help on wide windows, the privacy page and the sign-out. Without a user it shows
-// nothing. While a sign-out waits for the session's writes it says so and cannot be pressed.
+// nothing. While a sign-out or the quit waits for the session's writes it says so and cannot be
+// pressed.
 class BoutonCompte : public QAbstractButton {
     Q_OBJECT
 public:
@@ -56,13 +58,15 @@ private:
     QString m_nom;
     QString m_nomComplet;
     QString m_role;
+    // A sign-out or the quit waits for the session's writes: what the button says meanwhile.
     bool m_deconnexionEnCours = false;
+    QString m_texteEnCours;
     QWidget *m_indicateur = nullptr;
     QPointer<QMenu> m_menu;
     toolkit::Subscription m_session;
     toolkit::Subscription m_deconnexion;
 };
 
-// Tells, over `fenetre`, that the sign-out could not see a save of the session through; ends when
-// the user has read it.
-QCoro::Task<> avertirEcritureManquee(QPointer<QWidget> fenetre);
+// Tells, over `fenetre`, that the sign-out (or the quit) could not see a save of the session
+// through; ends when the user has read it.
+QCoro::Task<> avertirEcritureManquee(QPointer<QWidget> fenetre, FinSession fin = FinSession::deconnexion);

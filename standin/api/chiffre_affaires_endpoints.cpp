@@ -107,12 +107,15 @@ HttpResponse ChiffreAffairesEndpoints::bilan(Contexte &c)
             = (paiement->forfait ? QStringLiteral("F:") : QStringLiteral("P:")) + paiement->libelle;
         parArticle[article].ajouter(paiement->montant);
         articleForfait.insert(article, paiement->forfait);
-        QString praticien = QStringLiteral("Sans praticien");
-        if (paiement->praticienId) {
-            if (const Utilisateur *membre = c.store.utilisateur(*paiement->praticienId))
-                praticien = membre->nomComplet();
+        // A package sale is nobody's appointment: the practitioners share what the services brought.
+        if (!paiement->forfait) {
+            QString praticien = QStringLiteral("Sans praticien");
+            if (paiement->praticienId) {
+                if (const Utilisateur *membre = c.store.utilisateur(*paiement->praticienId))
+                    praticien = membre->nomComplet();
+            }
+            parPraticien[praticien].ajouter(paiement->montant);
         }
-        parPraticien[praticien].ajouter(paiement->montant);
         const QDate jour = paiement->payeLe.toLocalTime().date();
         evolution[mensuel ? QDate(jour.year(), jour.month(), 1) : jour] += paiement->montant;
     }

@@ -476,11 +476,12 @@ private slots:
         ServeurHttpTest api;
         api.repondre("GET", "/api/v1/clients", 200, R"({"data": []})");
         int lectures = 0;
-        const auto base = std::make_shared<ClientHttp>(api.urlApi(), [&lectures]() -> QCoro::Task<std::optional<QString>> {
-            ++lectures;
-            co_await QCoro::sleepFor(50ms); // the key store answers a little later
-            co_return QStringLiteral("secret");
-        });
+        const auto base = std::make_shared<ClientHttp>(
+            api.urlApi(), [&lectures]() -> QCoro::Task<std::optional<QString>> {
+                ++lectures;
+                co_await QCoro::sleepFor(50ms); // the key store answers a little later
+                co_return QStringLiteral("secret");
+            });
         const auto session = ClientHttp::pourSession(base);
         QCOMPARE(session->urlBase(), base->urlBase());
 
@@ -530,6 +531,34 @@ private slots:
             QVERIFY2(resultat.erreur<toolkit::ProviderDisposed>(), qPrintable(resultat.description()));
         }
         QCOMPARE(api.requetes("GET", "/api/v1/lent").size(), 6);
+    }
+
+    // A write that never gets its answer: the end of the client waits for it no longer than its
+    // limit (made short here), and an end asked again meanwhile with a far longer limit does not
+    // start the wait anew; then the write is cut and its caller learns the session ended.
+    void anEndingClientWaitsForAWriteNoLongerThanItsLimit()
+    {
+        ServeurHttpTest api;
+        api.repondre("PATCH", "/api/v1/clients/3", {.silence = true});
+        const auto session = ClientHttp::pourSession(std::make_shared<ClientHttp>(api.urlApi()));
+        auto ecriture
+            = session->patch(QStringLiteral("/clients/3"), bj::object{{"remarques", "Peau sensible"}});
+        QVERIFY(api.attendreRequetes(1));
+        QCOMPARE(session->ecrituresEnCours(), 1);
+
+        auto premiere = session->terminer(300ms);
+        auto seconde = session->terminer(1h);
+        const auto finSeconde = attendre(std::move(seconde), 60s);
+        QVERIFY2(finSeconde.valeur, qPrintable(finSeconde.description()));
+        QVERIFY(!*finSeconde.valeur);
+        const auto finPremiere = attendre(std::move(premiere), 60s);
+        QVERIFY2(finPremiere.valeur, qPrintable(finPremiere.description()));
+        QVERIFY(!*finPremiere.valeur);
+        QVERIFY(session->ferme());
+        const auto resultat = attendre(std::move(ecriture), 5s);
+        QVERIFY2(resultat.erreur<toolkit::ProviderDisposed>(), qPrintable(resultat.description()));
+        QCOMPARE(session->ecrituresEnCours(), 0);
+        QCOMPARE(api.requetes().size(), 1);
     }
 
     // A request handed to the network layer before the closing but still waiting for a

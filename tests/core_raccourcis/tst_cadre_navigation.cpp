@@ -7,6 +7,7 @@
 #include "core/bouton_compte.h"
 #include "core/cadre_navigation.h"
 #include "core/configuration.h"
+#include "core/garde_fermeture.h"
 #include "core/navigation/bouton_recherche.h"
 #include "core/preferences.h"
 #include "core/raccourcis/outils_cadre.h"
@@ -17,8 +18,10 @@
 #include "core/widgets/hote_annonces.h"
 #include "support/attente.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QWidgetAction>
@@ -84,6 +87,8 @@ private slots:
     void choixDuMenu();
     void deconnexionMeneALaConnexion();
     void deconnexionAttendLesEcrituresEtEmporteLesMessages();
+    void laFermetureAttendLesEcritures_data();
+    void laFermetureAttendLesEcritures();
     void capture_data();
     void capture();
 };
@@ -327,6 +332,108 @@ void TstCadreNavigation::deconnexionAttendLesEcrituresEtEmporteLesMessages()
     QCOMPARE(c.banc.serveur.requetes("PATCH", kClient).size(), 1);
     QVERIFY(!messageVisible());
     QVERIFY(!HoteAnnonces::pour(c.fenetre.get())->courante());
+}
+
+// What the window shows as it goes: whether the notice of a failed save was on it.
+class TemoinFermeture : public QObject {
+public:
+    explicit TemoinFermeture(QWidget *fenetre)
+        : m_fenetre(fenetre)
+    {
+        fenetre->installEventFilter(this);
+    }
+    bool fermee = false;
+    bool avisALaFermeture = false;
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *evenement) override
+    {
+        if (objet == m_fenetre && evenement->type() == QEvent::Hide && !fermee) {
+            fermee = true;
+            auto *avis = m_fenetre->findChild<QWidget *>(QStringLiteral("deconnexion_compris"));
+            avisALaFermeture = avis && !avis->isHidden();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_fenetre;
+};
+
+void TstCadreNavigation::laFermetureAttendLesEcritures_data()
+{
+    QTest::addColumn<int>("ecriture"); // 0: none, 1: answered, 2: never answered
+    QTest::addColumn<bool>("systeme"); // a quit asked of the application (SIGTERM, a logout)
+    QTest::newRow("sans écriture, fenêtre fermée") << 0 << false;
+    QTest::newRow("sans écriture, fin demandée") << 0 << true;
+    QTest::newRow("enregistrée, fenêtre fermée") << 1 << false;
+    QTest::newRow("enregistrée, fin demandée") << 1 << true;
+    QTest::newRow("sans réponse, fenêtre fermée") << 2 << false;
+    QTest::newRow("sans réponse, fin demandée") << 2 << true;
+}
+
+// The window is closed, by the user or by a quit the system asked for, while a save waits for its
+// answer: the window stays, its account saying the saves are being finished, until the save has
+// its answer. One that gets none within the wait (made short here) is told over the window before
+// it goes: once the user has read it, or, when the system asked, once the notice had its time. The
+// user stays signed in. Without a save under way the window goes at once.
+void TstCadreNavigation::laFermetureAttendLesEcritures()
+{
+    using namespace std::chrono_literals;
+    QFETCH(int, ecriture);
+    QFETCH(bool, systeme);
+    Cadre c(Role::admin, 1280);
+    c.banc.conteneur->overrideWithValue(attenteEcrituresProvider, ecriture == 2 ? 1000ms : 10000ms);
+    GardeFermeture garde(*c.banc.conteneur, c.fenetre.get(), nullptr);
+    TemoinFermeture temoin(c.fenetre.get());
+    const QString kClient = QStringLiteral("/api/v1/clients/3");
+    c.banc.serveur.repondre(
+        "PATCH", kClient, {.corps = "{\"data\": {}}", .delai = 1s, .silence = ecriture == 2});
+    std::optional<QCoro::Task<ReponseHttp>> envoi;
+    if (ecriture) {
+        envoi
+            = c.banc.conteneur->read(httpSessionProvider)->patch(QStringLiteral("/clients/3"), std::nullopt);
+        QTRY_COMPARE(c.banc.serveur.requetes("PATCH", kClient).size(), 1);
+    }
+
+    if (systeme) {
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+    } else {
+        c.fenetre->close();
+    }
+    if (!ecriture) {
+        QVERIFY(temoin.fermee);
+        return;
+    }
+    QVERIFY(!temoin.fermee);
+    auto *bouton = c.fenetre->findChild<BoutonCompte *>();
+    QVERIFY(bouton);
+    QTRY_VERIFY(!bouton->isEnabled()
+        && bouton->accessibleName().contains(QStringLiteral("Enregistrement en cours…")));
+    QVERIFY(!bouton->accessibleName().contains(QStringLiteral("Déconnexion")));
+
+    if (ecriture == 1) {
+        QTRY_VERIFY(temoin.fermee);
+        QVERIFY(!temoin.avisALaFermeture);
+        QVERIFY(attendre(std::move(*envoi)).valeur);
+    } else if (!systeme) {
+        QAbstractButton *compris = nullptr;
+        QTRY_VERIFY((compris = c.fenetre->findChild<QAbstractButton *>(QStringLiteral("deconnexion_compris")))
+            && compris->isVisible());
+        QVERIFY(!temoin.fermee);
+        auto *message = c.fenetre->findChild<QLabel *>(QStringLiteral("confirmer_message"));
+        QVERIFY(message && message->isVisible());
+        QVERIFY(message->text().startsWith(QStringLiteral("La fermeture de Belvane a attendu")));
+        QTest::mouseClick(compris, Qt::LeftButton);
+        QTRY_VERIFY(temoin.fermee);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(temoin.fermee, 30000);
+        QVERIFY(temoin.avisALaFermeture);
+    }
+    QCOMPARE(c.banc.serveur.requetes("PATCH", kClient).size(), 1);
+    QVERIFY(c.banc.serveur.requetes("POST", QStringLiteral("/api/v1/auth/deconnexion")).isEmpty());
+    QVERIFY(c.banc.valeurSession().hasValue() && c.banc.valeurSession().value());
 }
 
 void TstCadreNavigation::capture_data()

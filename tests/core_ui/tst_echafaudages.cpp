@@ -2,18 +2,22 @@
 // data kept while reloading, the error with its retry, the last value kept on error when asked, F5,
 // nothing after the view is gone), the view of several providers (loading until all have answered,
 // the error of any, a retry that reads again only what failed) and the form (its checks, one submission at a
-// time, the four ways of showing a 422, the other failures, and the error brought into view).
+// time, the four ways of showing a 422, the other failures, the error brought into view, and the
+// keyboard taken to the first field in error, which its message describes).
 
 #include "core/api/api_exception.h"
 #include "core/theme.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/champ_formulaire.h"
 #include "core/ui/formulaire.h"
 #include "core/ui/libelle.h"
 #include "core/ui/vue_asynchrone.h"
 #include "core/widgets/bandeau_message.h"
 
+#include "toolkit/providers/provider_disposed.h"
 #include "toolkit/providers/providers.h"
 
+#include <QAccessible>
 #include <QCoroSignal>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +85,9 @@ std::exception_ptr erreurNommee(const QString &nom)
 {
     if (nom == QLatin1String("api"))
         return std::make_exception_ptr(ApiException(QStringLiteral("Serveur en panne."), 500));
+    // What the session's client answers once the session is ending: nothing left.
+    if (nom == QLatin1String("fin"))
+        return std::make_exception_ptr(toolkit::ProviderDisposed("session ended: nothing was sent"));
     return std::make_exception_ptr(std::runtime_error("réponse illisible"));
 }
 
@@ -345,6 +352,7 @@ private slots:
     void uneSoumissionALaFois();
     void erreurAmeneeALEcran_data();
     void erreurAmeneeALEcran();
+    void champEnErreurAuClavier();
     void champ();
 };
 
@@ -402,6 +410,8 @@ void TstEchafaudages::erreurApresDesDonnees_data()
                                                << "1";
     QTest::newRow("garder, autre erreur") << true << "autre"
                                           << "1";
+    QTest::newRow("lecture refusée par la session qui se termine") << false << "fin"
+                                                                   << "1";
 }
 
 void TstEchafaudages::erreurApresDesDonnees()
@@ -417,11 +427,14 @@ void TstEchafaudages::erreurApresDesDonnees()
     QCOMPARE(b.montre(), montre);
     QCOMPARE(b.constructions, 1);
 
-    // Without any value, even the keeping view shows the error.
+    // Without any value, even the keeping view shows the error; a read the ending session refused
+    // is no failure: the view goes on loading.
     BancVue vide({.garderDerniereValeur = garder});
     vide.echouer(erreurNommee(erreur));
-    QCOMPARE(
-        vide.montre(), erreur == QLatin1String("api") ? QStringLiteral("Serveur en panne.") : kMessageEcran);
+    QCOMPARE(vide.montre(),
+        erreur == QLatin1String("api")       ? QStringLiteral("Serveur en panne.")
+            : erreur == QLatin1String("fin") ? QStringLiteral("chargement")
+                                             : kMessageEcran);
 }
 
 void TstEchafaudages::reessayer()
@@ -631,6 +644,62 @@ void TstEchafaudages::erreurAmeneeALEcran()
         {QStringLiteral("nom"), QStringLiteral("Nom trop court.")}}));
     QWidget *attendu = cible == QLatin1String("bandeau") ? static_cast<QWidget *>(f.bandeau) : f.nom;
     QTRY_VERIFY(f.visible(attendu));
+}
+
+// The keyboard goes to the first field in error, in the form's order, whatever kind it is (a group
+// of buttons gives it to its first button); each field in error is described by its message, and
+// the description goes with the message.
+void TstEchafaudages::champEnErreurAuClavier()
+{
+    BancFormulaire f({.refus422 = Formulaire::Refus422::champsSeuls});
+    auto *groupe = new QWidget;
+    auto *boutons = new QVBoxLayout(groupe);
+    auto *premier = new QPushButton(QStringLiteral("Léa"), groupe);
+    premier->setObjectName(QStringLiteral("premier"));
+    boutons->addWidget(premier);
+    auto *second = new QPushButton(QStringLiteral("Zoé"), groupe);
+    second->setObjectName(QStringLiteral("second"));
+    boutons->addWidget(second);
+    f.defilement->widget()->layout()->addWidget(groupe);
+    QTRY_VERIFY(premier->isVisible());
+    bool choisi = false;
+    QString affiche;
+    f.formulaire->ajouterChamp(
+        groupe, QStringLiteral("praticiens"),
+        [&](const std::optional<QString> &m) { affiche = m.value_or(QString()); },
+        [&] { return choisi ? std::nullopt : std::optional(QStringLiteral("Choisissez quelqu'un.")); });
+    const auto lu = [&](QWidget *w) {
+        return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
+    };
+    const auto clavier = [&] {
+        QWidget *w = f.fenetre.focusWidget();
+        return w ? w->objectName() + QStringLiteral(" | ") + lu(w) : QString();
+    };
+    const auto envoi = []() -> QCoro::Task<> { co_return; };
+
+    f.nom->setTexte(QString());
+    f.envoyer->setFocus();
+    QVERIFY(!f.formulaire->soumettre(envoi));
+    QCOMPARE(clavier(), QStringLiteral("nom | Ce champ est obligatoire."));
+    QCOMPARE(affiche, QStringLiteral("Choisissez quelqu'un."));
+    QCOMPARE(lu(second), QStringLiteral("Choisissez quelqu'un."));
+    QCOMPARE(accessibilite::erreurChamp(groupe), std::optional(QStringLiteral("Choisissez quelqu'un.")));
+
+    f.nom->setTexte(QStringLiteral("Lefèvre"));
+    QVERIFY(!f.formulaire->soumettre(envoi));
+    QCOMPARE(clavier(), QStringLiteral("premier | Choisissez quelqu'un."));
+    QCOMPARE(lu(f.nom->saisie()), QString());
+
+    choisi = true;
+    QVERIFY(f.formulaire->soumettre(envoi));
+    QTRY_VERIFY(!f.formulaire->occupe());
+    QCOMPARE(lu(premier), QString());
+    QCOMPARE(affiche, QString());
+    QVERIFY(!accessibilite::erreurChamp(groupe));
+
+    // The server's validation answer alike.
+    f.soumettreEchec(refusValidation({{QStringLiteral("email"), QStringLiteral("Adresse déjà utilisée.")}}));
+    QCOMPARE(clavier(), QStringLiteral("email | Adresse déjà utilisée."));
 }
 
 void TstEchafaudages::champ()

@@ -1,7 +1,8 @@
 #pragma once
 
 // Keyboard and mouse input sent to the X display through the XTEST extension, as a person would
-// type and click: the application under test cannot tell it from real input. libX11 and libXtst
+// type and click: the application under test cannot tell it from real input; and the request to
+// close a window that a window manager sends when the user closes it. libX11 and libXtst
 // are loaded at run time, so the test needs no X development package.
 
 #include <QByteArray>
@@ -28,8 +29,15 @@ public:
         m_touche = reinterpret_cast<FausseTouche>(m_xtst.resolve("XTestFakeKeyEvent"));
         m_bouton = reinterpret_cast<FauxBouton>(m_xtst.resolve("XTestFakeButtonEvent"));
         m_deplacer = reinterpret_cast<FauxDeplacement>(m_xtst.resolve("XTestFakeMotionEvent"));
+        m_racine = reinterpret_cast<Racine>(m_x11.resolve("XDefaultRootWindow"));
+        m_enfants = reinterpret_cast<Enfants>(m_x11.resolve("XQueryTree"));
+        m_nom = reinterpret_cast<Nom>(m_x11.resolve("XFetchName"));
+        m_liberer = reinterpret_cast<Liberer>(m_x11.resolve("XFree"));
+        m_atome = reinterpret_cast<Atome>(m_x11.resolve("XInternAtom"));
+        m_envoyerEvenement = reinterpret_cast<EnvoyerEvenement>(m_x11.resolve("XSendEvent"));
         if (m_ouvrir && m_fermer && m_vider && m_synchroniser && m_codeDe && m_symboleDe && m_touche
-            && m_bouton && m_deplacer)
+            && m_bouton && m_deplacer && m_racine && m_enfants && m_nom && m_liberer && m_atome
+            && m_envoyerEvenement)
             m_affichage = m_ouvrir(nullptr);
     }
     ~ClavierSourisX11()
@@ -81,8 +89,64 @@ public:
         envoyer();
     }
 
+    // Asks the top-level window titled `titre` to close, as a window manager does when the user
+    // closes it (WM_DELETE_WINDOW). False when no such window shows.
+    bool fermerFenetre(const QByteArray &titre)
+    {
+        unsigned long racine = 0;
+        unsigned long parent = 0;
+        unsigned long *enfants = nullptr;
+        unsigned int nombre = 0;
+        if (!m_enfants(m_affichage, m_racine(m_affichage), &racine, &parent, &enfants, &nombre))
+            return false;
+        unsigned long fenetre = 0;
+        for (unsigned int i = 0; i < nombre && !fenetre; ++i) {
+            char *nom = nullptr;
+            if (m_nom(m_affichage, enfants[i], &nom) && nom) {
+                if (titre == nom)
+                    fenetre = enfants[i];
+                m_liberer(nom);
+            }
+        }
+        if (enfants)
+            m_liberer(enfants);
+        if (!fenetre)
+            return false;
+        // An XClientMessageEvent inside the XEvent union.
+        union {
+            struct {
+                int type;
+                unsigned long serial;
+                int envoye;
+                Affichage *affichage;
+                unsigned long fenetre;
+                unsigned long typeMessage;
+                int format;
+                long donnees[5];
+            } message;
+            long place[24];
+        } evenement = {};
+        constexpr int clientMessage = 33;
+        evenement.message.type = clientMessage;
+        evenement.message.affichage = m_affichage;
+        evenement.message.fenetre = fenetre;
+        evenement.message.typeMessage = m_atome(m_affichage, "WM_PROTOCOLS", 0);
+        evenement.message.format = 32;
+        evenement.message.donnees[0] = long(m_atome(m_affichage, "WM_DELETE_WINDOW", 0));
+        const bool envoye = m_envoyerEvenement(m_affichage, fenetre, 0, 0, &evenement) != 0;
+        envoyer();
+        return envoye;
+    }
+
 private:
     struct Affichage;
+    using Racine = unsigned long (*)(Affichage *);
+    using Enfants = int (*)(
+        Affichage *, unsigned long, unsigned long *, unsigned long *, unsigned long **, unsigned int *);
+    using Nom = int (*)(Affichage *, unsigned long, char **);
+    using Liberer = int (*)(void *);
+    using Atome = unsigned long (*)(Affichage *, const char *, int);
+    using EnvoyerEvenement = int (*)(Affichage *, unsigned long, int, long, void *);
     using OuvrirAffichage = Affichage *(*)(const char *);
     using FermerAffichage = int (*)(Affichage *);
     using Vider = int (*)(Affichage *);
@@ -116,4 +180,10 @@ private:
     FausseTouche m_touche = nullptr;
     FauxBouton m_bouton = nullptr;
     FauxDeplacement m_deplacer = nullptr;
+    Racine m_racine = nullptr;
+    Enfants m_enfants = nullptr;
+    Nom m_nom = nullptr;
+    Liberer m_liberer = nullptr;
+    Atome m_atome = nullptr;
+    EnvoyerEvenement m_envoyerEvenement = nullptr;
 };

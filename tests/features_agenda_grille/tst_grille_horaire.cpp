@@ -9,6 +9,7 @@
 #include "core/animation.h"
 #include "core/plateforme/canaux_provider.h"
 #include "core/ui/pointeur.h"
+#include "features/rendez_vous/presentation/widgets/bloc_rendez_vous.h"
 #include "features/rendez_vous/presentation/widgets/grille_horaire.h"
 
 #include "host_support/fake_platform.h"
@@ -474,7 +475,7 @@ private slots:
                                      "2 02:45 été · Léa Morel\nMassage relaxant",
                                      "3 02:30 hiver · Inès Morel\nMassage relaxant",
                                      "4 10:00 · Sarah Morel\nMassage relaxant",
-                                     "5 09:00 · Emma Morel\nMassage relaxant",
+                                     "5 09:00 · Emma Morel",
                                      "6 09:00 · Marguerite Morel\nMassage relaxant"};
         QTest::newRow("semaine") << true
                                  << QStringList{"1 02:30\nété Claire", "2 02:45\nété Léa",
@@ -671,6 +672,53 @@ private slots:
                 .toImage();
         };
         QCOMPARE(rendu(MotifIndisponibilite::conges) != rendu(MotifIndisponibilite::formation), texte);
+    }
+
+    // A block draws each line whole or not at all, at every height a duration gives it, in the day
+    // and in the week, wide or narrow: the letters of each line drawn, from its font's ascent to its
+    // descent, lie inside the block, between its margins; a line that would be cut is left out, and
+    // the others all show (the day's two lines from half an hour on; the week's run breaks in two
+    // where it is too narrow and the block holds two lines).
+    void lignesEntieres_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<bool>("semaine");
+        QTest::addColumn<int>("largeur");
+        QTest::addColumn<int>("lignes");
+        for (const int largeur : {1440, 600})
+            for (const bool semaine : {false, true})
+                for (const int minutes : {10, 15, 20, 25, 30, 45, 60}) {
+                    const bool deux = minutes >= 30 && (!semaine || largeur == 600);
+                    QTest::addRow("%d min, %s, %d px", minutes, semaine ? "semaine" : "jour", largeur)
+                        << minutes << semaine << largeur << (deux ? 2 : 1);
+                }
+    }
+    void lignesEntieres()
+    {
+        QFETCH(int, minutes);
+        QFETCH(bool, semaine);
+        QFETCH(int, largeur);
+        QFETCH(int, lignes);
+        RendezVous r = rdv(1, kLundi, QTime(10, 0), minutes);
+        r.clientPrenom = QStringLiteral("Marguerite");
+        r.praticien = MembreEquipe{3, QStringLiteral("Moreau"), QStringLiteral("Inès"), std::nullopt};
+        Banc b(largeur, 800);
+        GrilleHoraire *g
+            = montrer(b, {.jours = semaine ? ::semaine() : std::vector<QDate>{kLundi}, .rendezVous = {r}});
+        const auto element = g->element(QStringLiteral("bloc_rendez_vous_1"));
+        QVERIFY(element);
+        const QRectF bloc = element->zone;
+        const bloc_rendez_vous::Peintre peintre;
+        const auto dessinees = peintre.disposer(bloc, bloc_rendez_vous::textes(r, semaine, true), semaine);
+        QCOMPARE(int(dessinees.size()), lignes);
+        QCOMPARE(int(element->texte.split(QLatin1Char('\n')).size()), lignes);
+        for (const bloc_rendez_vous::LignePeinte &l : dessinees) {
+            const QFontMetricsF &m = l.gras ? peintre.mesureGras : peintre.mesure;
+            QVERIFY2(l.origine.y() - m.ascent() >= bloc.top() && l.origine.y() + m.descent() <= bloc.bottom(),
+                qPrintable(l.texte));
+            QVERIFY(l.origine.x() > bloc.left() && l.origine.x() + l.largeur < bloc.right());
+            QVERIFY(!l.texte.isEmpty());
+        }
     }
 
     // The line of the current time sits in today's column only, within the range, and follows the

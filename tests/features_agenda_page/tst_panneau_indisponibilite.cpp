@@ -5,6 +5,7 @@
 
 #include "banc_agenda.h"
 #include "support/arbre_accessible.h"
+#include "support/champ_en_erreur.h"
 
 #include "features/rendez_vous/presentation/ouvrir_indisponibilite.h"
 
@@ -70,7 +71,8 @@ private slots:
     }
 
     // An absence without practitioner whose hours end before they start: the missing practitioner
-    // first, alone; once chosen, the hours, alone; nothing sent.
+    // first, alone; once chosen, the hours, alone; nothing sent. Each fault takes the keyboard to
+    // what it is about, which its message describes.
     void uneFauteALaFois()
     {
         BancAgenda b;
@@ -92,17 +94,62 @@ private slots:
                 b.trouver<QAbstractButton>(QStringLiteral("indispo_enregistrer")), Qt::LeftButton);
             BancAgenda::attendreTour();
         };
+        // Each takes the keyboard to what it is about, which it describes.
+        const QString praticien
+            = QStringLiteral("indispo_praticien_1 | Choisissez au moins un praticien absent.");
         enregistrer();
         QCOMPARE(fautes(), QStringList{QStringLiteral("indispo_erreur")});
+        QCOMPARE(clavierEtDescription(b.trouver(QStringLiteral("panneau_indisponibilite"))), praticien);
         QTest::mouseClick(b.trouver<QAbstractButton>(QStringLiteral("indispo_praticien_2")), Qt::LeftButton);
         enregistrer();
         QCOMPARE(fautes(), QStringList{QStringLiteral("indispo_heure_fin_erreur")});
         QCOMPARE(b.trouver<QLabel>(QStringLiteral("indispo_heure_fin_erreur"))->text(),
             QStringLiteral("La fin doit être après le début."));
+        QCOMPARE(clavierEtDescription(b.trouver(QStringLiteral("panneau_indisponibilite"))),
+            QStringLiteral("indispo_heure_fin | La fin doit être après le début."));
+        // The practitioners' message went with its fault.
+        QCOMPARE(QAccessible::queryAccessibleInterface(b.trouver(QStringLiteral("indispo_praticien_1")))
+                     ->text(QAccessible::Description),
+            QString());
         QTest::mouseClick(b.trouver<QAbstractButton>(QStringLiteral("indispo_praticien_2")), Qt::LeftButton);
-        enregistrer();
+        // Return in the note saves, as the button does.
+        QTest::keyClick(b.trouver(QStringLiteral("indispo_note")), Qt::Key_Return);
+        BancAgenda::attendreTour();
         QCOMPARE(fautes(), QStringList{QStringLiteral("indispo_erreur")});
+        QCOMPARE(clavierEtDescription(b.trouver(QStringLiteral("panneau_indisponibilite"))), praticien);
         QVERIFY(b.trouver(QStringLiteral("panneau_indisponibilite")));
+    }
+
+    // The type and the reason are single choices, read as radio buttons, the chosen one checked, and
+    // the arrows move the choice; the practitioners, several, are check boxes.
+    void choixUniquesEtMultiples()
+    {
+        BancAgenda b;
+        QVERIFY(b.ouvrir());
+        ouvrir(b, std::nullopt);
+        QTest::mouseClick(b.trouver<QAbstractButton>(QStringLiteral("indispo_type_absence")), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return b.trouver(QStringLiteral("indispo_praticien_1")) != nullptr; }, 2000));
+        const auto lu = [&](const QString &cle) {
+            QAccessibleInterface *i = QAccessible::queryAccessibleInterface(b.trouver(cle));
+            return QStringLiteral("%1 %2").arg(i->role()).arg(i->state().checked ? "coché" : "libre");
+        };
+        const QString radio = QString::number(QAccessible::RadioButton);
+        QCOMPARE(lu(QStringLiteral("indispo_type_absence")), radio + QStringLiteral(" coché"));
+        QCOMPARE(lu(QStringLiteral("indispo_type_fermeture")), radio + QStringLiteral(" libre"));
+        QCOMPARE(lu(QStringLiteral("indispo_motif_conges")), radio + QStringLiteral(" coché"));
+        QCOMPARE(lu(QStringLiteral("indispo_motif_maladie")), radio + QStringLiteral(" libre"));
+        QCOMPARE(lu(QStringLiteral("indispo_praticien_1")),
+            QString::number(QAccessible::CheckBox) + QStringLiteral(" libre"));
+
+        QWidget *conges = b.trouver(QStringLiteral("indispo_motif_conges"));
+        conges->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(conges, Qt::Key_Right);
+        QCOMPARE(conges->window()->focusWidget()->objectName(), QStringLiteral("indispo_motif_maladie"));
+        QCOMPARE(lu(QStringLiteral("indispo_motif_maladie")), radio + QStringLiteral(" coché"));
+        QCOMPARE(lu(QStringLiteral("indispo_motif_conges")), radio + QStringLiteral(" libre"));
+        QTest::keyClick(conges->window()->focusWidget(), Qt::Key_Left);
+        QCOMPARE(lu(QStringLiteral("indispo_motif_conges")), radio + QStringLiteral(" coché"));
     }
 
     // Hours of the nights the clocks change: a time they skip is refused under the hours, naming

@@ -12,6 +12,7 @@
 #include "features/auth/presentation/cadre_auth.h"
 #include "features/auth/presentation/connexion_page.h"
 #include "support/attente.h"
+#include "support/champ_en_erreur.h"
 #include "support/json_test.h"
 
 #include <QAccessible>
@@ -149,18 +150,23 @@ void TstPagesAuth::champsVerifiesAvantLEnvoi_data()
     QTest::addColumn<QString>("motDePasse");
     QTest::addColumn<QString>("erreurEmail");
     QTest::addColumn<QString>("erreurMotDePasse");
+    // The first field in error takes the keyboard, described by its message.
+    QTest::addColumn<QString>("clavier");
     QTest::newRow("tout vide") << ""
                                << ""
                                << "L'email est obligatoire."
-                               << "Le mot de passe est obligatoire.";
+                               << "Le mot de passe est obligatoire."
+                               << "connexion_email | L'email est obligatoire.";
     QTest::newRow("mot de passe vide") << "lea@institut.fr"
                                        << ""
                                        << ""
-                                       << "Le mot de passe est obligatoire.";
+                                       << "Le mot de passe est obligatoire."
+                                       << "connexion_mot_de_passe | Le mot de passe est obligatoire.";
     QTest::newRow("email invalide") << "lea@institut"
                                     << "secret"
                                     << "Cette adresse email n'est pas valide."
-                                    << "";
+                                    << ""
+                                    << "connexion_email | Cette adresse email n'est pas valide.";
 }
 
 void TstPagesAuth::champsVerifiesAvantLEnvoi()
@@ -169,6 +175,7 @@ void TstPagesAuth::champsVerifiesAvantLEnvoi()
     QFETCH(QString, motDePasse);
     QFETCH(QString, erreurEmail);
     QFETCH(QString, erreurMotDePasse);
+    QFETCH(QString, clavier);
 
     PageConnexion p;
     QVERIFY(p.page);
@@ -177,6 +184,7 @@ void TstPagesAuth::champsVerifiesAvantLEnvoi()
     QCOMPARE(texteVisible(p.page, QStringLiteral("connexion_email_erreur")), erreurEmail);
     QCOMPARE(texteVisible(p.page, QStringLiteral("connexion_mot_de_passe_erreur")), erreurMotDePasse);
     QCOMPARE(p.email()->property("erreur").toBool(), !erreurEmail.isEmpty());
+    QCOMPARE(clavierEtDescription(p.page), clavier);
     QTest::qWait(20);
     QVERIFY(p.banc.serveur.requetes().isEmpty());
     QVERIFY(!p.page->occupe());

@@ -75,6 +75,8 @@ private slots:
     void laDeconnexionNAttendPasLesLecturesDeLaSession();
     void laDeconnexionLaisseAboutirLesEcritures_data();
     void laDeconnexionLaisseAboutirLesEcritures();
+    void laFermetureLaisseAboutirLesEcritures_data();
+    void laFermetureLaisseAboutirLesEcritures();
     void rienNePartApresUn401_data();
     void rienNePartApresUn401();
     void sansTrousseauJetonEnMemoire();
@@ -340,6 +342,7 @@ void TstSession::laDeconnexionLaisseAboutirLesEcritures_data()
     QTest::addColumn<bool>("averti");
     QTest::newRow("enregistrée") << 200 << false;
     QTest::newRow("refusée par le serveur") << 500 << true;
+    QTest::newRow("sans réponse, au bout de l'attente") << 0 << true;
 }
 
 // A save waits behind the session's held reads, as on a slow back end, when the user signs out:
@@ -355,7 +358,11 @@ void TstSession::laDeconnexionLaisseAboutirLesEcritures()
     banc.plateforme.secureStore.insert(kCle, QStringLiteral("jeton-7"));
     banc.serveur.repondre("GET", kMoi, 200, enveloppeData(kUtilisateur));
     banc.serveur.repondre("GET", QStringLiteral("/api/v1/rendez-vous"), {.silence = true});
-    banc.serveur.repondre("PATCH", kClient, {.statut = statut, .corps = "{\"data\": {}}", .delai = 1s});
+    // A write that never gets its answer waits no longer than the limit, made short here.
+    banc.conteneur->overrideWithValue(
+        attenteEcrituresProvider, statut ? std::chrono::milliseconds(10s) : 300ms);
+    banc.serveur.repondre(
+        "PATCH", kClient, {.statut = statut, .corps = "{\"data\": {}}", .delai = 1s, .silence = statut == 0});
     banc.serveur.repondre("POST", kDeconnexion, 204);
     QVERIFY(idConnecte(posee(banc)));
     const std::shared_ptr<ClientHttp> client = banc.conteneur->read(httpSessionProvider);
@@ -373,7 +380,7 @@ void TstSession::laDeconnexionLaisseAboutirLesEcritures()
         connecteALAvertissement = idConnecte(banc.valeurSession()).has_value();
         return rien();
     });
-    QTRY_VERIFY(banc.conteneur->read(deconnexionEnCoursProvider));
+    QTRY_VERIFY(banc.conteneur->read(finSessionEnCoursProvider) == FinSession::deconnexion);
     for (auto &lecture : lectures)
         QVERIFY(attendre(std::move(lecture)).erreur<toolkit::ProviderDisposed>());
     const auto resultat = attendre(std::move(ecriture));
@@ -389,9 +396,77 @@ void TstSession::laDeconnexionLaisseAboutirLesEcritures()
     QCOMPARE(requetes.at(8).entete("Authorization"), QByteArray("Bearer jeton-7"));
     QCOMPARE(avertissements, averti ? 1 : 0);
     QCOMPARE(connecteALAvertissement, averti);
-    QVERIFY(!banc.conteneur->read(deconnexionEnCoursProvider));
+    QVERIFY(!banc.conteneur->read(finSessionEnCoursProvider));
     QVERIFY(banc.valeurSession().hasValue() && !banc.valeurSession().value());
     QVERIFY(!banc.conteneur->read(avisFinSessionProvider));
+}
+
+void TstSession::laFermetureLaisseAboutirLesEcritures_data()
+{
+    QTest::addColumn<int>("statut"); // 0: the server never answers
+    QTest::addColumn<int>("attenteMs");
+    QTest::addColumn<bool>("averti");
+    QTest::newRow("enregistrée") << 200 << 10000 << false;
+    QTest::newRow("refusée par le serveur") << 500 << 10000 << true;
+    QTest::newRow("sans réponse, au bout de l'attente") << 0 << 300 << true;
+}
+
+// The application quits while a save waits behind the session's held reads: the reads end at once
+// and a new one is refused, the save gets its answer (or the wait's end) while the quit says it is
+// finishing, and a save that failed is told while the session's screens are there. The user stays
+// signed in for the next start: nothing is revoked, the token stays stored.
+void TstSession::laFermetureLaisseAboutirLesEcritures()
+{
+    using namespace std::chrono_literals;
+    QFETCH(int, statut);
+    QFETCH(int, attenteMs);
+    QFETCH(bool, averti);
+    banc::Banc banc;
+    banc.conteneur->overrideWithValue(attenteEcrituresProvider, std::chrono::milliseconds(attenteMs));
+    const QString kClient = QStringLiteral("/api/v1/clients/3");
+    banc.plateforme.secureStore.insert(kCle, QStringLiteral("jeton-7"));
+    banc.serveur.repondre("GET", kMoi, 200, enveloppeData(kUtilisateur));
+    banc.serveur.repondre("GET", QStringLiteral("/api/v1/rendez-vous"), {.silence = true});
+    if (statut)
+        banc.serveur.repondre("PATCH", kClient, {.statut = statut, .corps = "{\"data\": {}}", .delai = 1s});
+    else
+        banc.serveur.repondre("PATCH", kClient, {.silence = true});
+    QVERIFY(idConnecte(posee(banc)));
+    const std::shared_ptr<ClientHttp> client = banc.conteneur->read(httpSessionProvider);
+    std::vector<QCoro::Task<ReponseHttp>> lectures;
+    for (int i = 0; i < ClientHttp::envoisSimultanesMax; ++i)
+        lectures.push_back(client->get(QStringLiteral("/rendez-vous")));
+    QVERIFY(banc.serveur.attendreRequetes(1 + 6));
+    auto ecriture = client->patch(QStringLiteral("/clients/3"),
+        toolkit::json::parse(std::string_view(R"({"remarques": "Peau sensible"})")));
+
+    int avertissements = 0;
+    bool connecteALAvertissement = false;
+    auto fermeture = banc.conteneur->notifier(sessionProvider)->quitter([&] {
+        ++avertissements;
+        connecteALAvertissement = idConnecte(banc.valeurSession()).has_value();
+        return rien();
+    });
+    QVERIFY(banc.conteneur->read(finSessionEnCoursProvider) == FinSession::fermeture);
+    QVERIFY(attendre(client->get(QStringLiteral("/clients"))).erreur<toolkit::ProviderDisposed>());
+    for (auto &lecture : lectures)
+        QVERIFY(attendre(std::move(lecture)).erreur<toolkit::ProviderDisposed>());
+    const auto resultat = attendre(std::move(ecriture), 30s);
+    QCOMPARE(bool(resultat.valeur), statut == 200);
+    if (!statut)
+        QVERIFY2(resultat.erreur<toolkit::ProviderDisposed>(), qPrintable(resultat.description()));
+    QVERIFY(attendre(std::move(fermeture), 30s).valeur);
+
+    QCOMPARE(avertissements, averti ? 1 : 0);
+    QCOMPARE(connecteALAvertissement, averti);
+    QVERIFY(!banc.conteneur->read(finSessionEnCoursProvider));
+    QVERIFY(client->ferme());
+    QCOMPARE(idConnecte(banc.valeurSession()), std::optional<int>(7));
+    QCOMPARE(banc.plateforme.secureStore.value(kCle), QStringLiteral("jeton-7"));
+    const auto &requetes = banc.serveur.requetes();
+    QCOMPARE(requetes.size(), 1 + 6 + 1);
+    QCOMPARE(requetes.at(7).chemin, kClient);
+    QCOMPARE_JSON(requetes.at(7).json, R"({"remarques": "Peau sensible"})");
 }
 
 void TstSession::rienNePartApresUn401_data()

@@ -1,7 +1,10 @@
 #include "features_clients_pages/banc_clients.h"
 
+#include "support/champ_en_erreur.h"
 #include "support/json_test.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
 
 using namespace clients_test;
@@ -52,6 +55,7 @@ private slots:
     void changerDeForfait();
     void refus();
     void nonFermableDurantLaVente();
+    void auClavier();
 };
 
 void TstVenteFormule::aucunForfait()
@@ -124,7 +128,12 @@ void TstVenteFormule::prixIllisible()
     banc.saisir(QStringLiteral("vente_prix"), QString());
     QCOMPARE(banc.valider()->text(), QStringLiteral("Encaisser"));
     banc.cliquer(QStringLiteral("vente_valider"));
-    QCOMPARE(banc.texte(QStringLiteral("vente_erreur")), QStringLiteral("Indiquez le prix payé, par exemple 585 ou 585,50."));
+    // Under the price, which takes the keyboard, described by the message.
+    QCOMPARE(banc.erreurSous(QStringLiteral("vente_prix")),
+        QStringLiteral("Indiquez le prix payé, par exemple 585 ou 585,50."));
+    QCOMPARE(banc.texte(QStringLiteral("vente_erreur")), QString());
+    QCOMPARE(clavierEtDescription(banc.valider()),
+        QStringLiteral("vente_prix | Indiquez le prix payé, par exemple 585 ou 585,50."));
     QTest::qWait(50);
     QCOMPARE(banc.ventes(), 0);
 }
@@ -138,10 +147,13 @@ void TstVenteFormule::changerDeForfait()
     banc.cliquer(QStringLiteral("vente_mode_especes"));
     banc.saisir(QStringLiteral("vente_prix"), QStringLiteral("abc"));
     banc.cliquer(QStringLiteral("vente_valider"));
-    QVERIFY(!banc.texte(QStringLiteral("vente_erreur")).isEmpty());
+    QVERIFY(!banc.erreurSous(QStringLiteral("vente_prix")).isEmpty());
     banc.cliquer(QStringLiteral("vente_formule_2"));
     QCOMPARE(banc.champ(QStringLiteral("vente_prix"))->text(), QStringLiteral("120,00"));
-    QCOMPARE(banc.texte(QStringLiteral("vente_erreur")), QString());
+    QCOMPARE(banc.erreurSous(QStringLiteral("vente_prix")), QString());
+    QCOMPARE(QAccessible::queryAccessibleInterface(banc.champ(QStringLiteral("vente_prix")))
+                 ->text(QAccessible::Description),
+        QString());
     QVERIFY(banc.trouver<QAbstractButton>(QStringLiteral("vente_mode_especes"))->isChecked());
     // A chosen chip stays chosen when pressed again.
     banc.cliquer(QStringLiteral("vente_mode_especes"));
@@ -179,6 +191,48 @@ void TstVenteFormule::nonFermableDurantLaVente()
     QTest::qWait(50);
     QVERIFY(banc.trouver(QStringLiteral("vente_formule")));
     QTRY_COMPARE(banc.annonce(), QStringLiteral("Forfait vendu et encaissé."));
+}
+
+// From the keyboard: Tab reaches the packages where they show, before "Annuler"; they are read as
+// radio buttons whose chosen one is checked, and the arrows move the choice; Return in the price
+// sells, as the shortcuts' help says of the open dialog.
+void TstVenteFormule::auClavier()
+{
+    BancVente banc;
+    QTRY_VERIFY(banc.trouver(QStringLiteral("vente_formule_2")));
+    QWidget *premiere = banc.trouver(QStringLiteral("vente_formule_1"));
+    premiere->setFocus(Qt::TabFocusReason);
+    QStringList ordre;
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ordre << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(ordre, (QStringList{QStringLiteral("vente_formule_2"), QStringLiteral("vente_annuler")}));
+
+    const auto lu = [&](const QString &cle) {
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(banc.trouver(cle));
+        return QStringLiteral("%1 %2").arg(i->role()).arg(i->state().checked ? "coché" : "libre");
+    };
+    const QString radio = QString::number(QAccessible::RadioButton);
+    QCOMPARE(lu(QStringLiteral("vente_formule_1")), radio + QStringLiteral(" libre"));
+    QVERIFY(QAccessible::queryAccessibleInterface(premiere)->state().checkable);
+    banc.cliquer(QStringLiteral("vente_formule_1"));
+    QCOMPARE(lu(QStringLiteral("vente_formule_1")), radio + QStringLiteral(" coché"));
+    QTest::keyClick(premiere, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("vente_formule_2"));
+    QCOMPARE(lu(QStringLiteral("vente_formule_1")), radio + QStringLiteral(" libre"));
+    QCOMPARE(lu(QStringLiteral("vente_formule_2")), radio + QStringLiteral(" coché"));
+    QCOMPARE(banc.champ(QStringLiteral("vente_prix"))->text(), QStringLiteral("120,00"));
+    // Round the ends, as radio buttons go.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("vente_formule_1"));
+    QCOMPARE(banc.champ(QStringLiteral("vente_prix"))->text(), QStringLiteral("65,50"));
+
+    banc.saisir(QStringLiteral("vente_prix"), QStringLiteral("60"));
+    QTest::keyClick(banc.champ(QStringLiteral("vente_prix")), Qt::Key_Return);
+    QTRY_COMPARE(banc.ventes(), 1);
+    QCOMPARE_JSON(*banc.serveur.requetes("POST", cheminVente).constFirst().json,
+        R"({"formule_id": 1, "mode_paiement": "cb", "prix_paye": 6000})");
 }
 
 QTEST_MAIN(TstVenteFormule)

@@ -1,7 +1,7 @@
 #pragma once
 
-// A back end of the revenue for the screen tests: every answer is computed from an amount per day,
-// as the real one computes it from its payments.
+// A back end of the revenue for the screen tests: every answer is computed from the appointments' and
+// the packages' takings of each day, as the real one computes it from its payments.
 
 #include "support/serveur_http_test.h"
 
@@ -14,8 +14,10 @@
 #include <functional>
 
 struct DonneesChiffreAffaires {
-    // What each day cashed; a day absent cashed nothing.
+    // What each day's appointments brought (one payment a day); a day absent brought nothing.
     QMap<QDate, qint64> jours;
+    // The package sold on a day, for that price; a day absent sold none. Not a practitioner's.
+    QMap<QDate, qint64> forfaits;
     // The total of any previous period.
     qint64 precedent = 10000;
     // The payments of any period, by pages of `taillePage`.
@@ -32,16 +34,32 @@ namespace serveur_ca {
 inline const QString api = QStringLiteral("/api/v1");
 inline const QByteArray refus = "{\"message\": \"Serveur indisponible.\"}";
 
-inline QJsonArray lignes(
+inline QJsonObject ligne(
     const char *cle, const char *libelle, qint64 montant, int nombre, const char *type = nullptr)
 {
-    if (nombre == 0)
-        return {};
     QJsonObject ligne{
         {QLatin1String(cle), QString::fromUtf8(libelle)}, {"montant", montant}, {"nombre", nombre}};
     if (type)
         ligne.insert("type", QLatin1String(type));
-    return {ligne};
+    return ligne;
+}
+
+// The payments of [du, au] of one kind: their sum and count, added to the evolution's points.
+struct Somme {
+    qint64 montant = 0;
+    int nombre = 0;
+};
+inline Somme sommer(const QMap<QDate, qint64> &parJour, const QDate &du, const QDate &au, bool mensuel,
+    QMap<QDate, qint64> &evolution)
+{
+    Somme s;
+    for (auto it = parJour.constBegin(); it != parJour.constEnd(); ++it)
+        if (it.key() >= du && it.key() <= au && it.value() > 0) {
+            s.montant += it.value();
+            ++s.nombre;
+            evolution[mensuel ? QDate(it.key().year(), it.key().month(), 1) : it.key()] += it.value();
+        }
+    return s;
 }
 
 inline QByteArray bilan(const DonneesChiffreAffaires &d, const QDate &du, const QDate &au)
@@ -50,28 +68,38 @@ inline QByteArray bilan(const DonneesChiffreAffaires &d, const QDate &du, const 
     QMap<QDate, qint64> evolution;
     for (QDate j = du; j <= au; j = j.addDays(1))
         evolution.insert(mensuel ? QDate(j.year(), j.month(), 1) : j, 0);
-    qint64 total = 0;
-    int nombre = 0;
-    for (auto it = d.jours.constBegin(); it != d.jours.constEnd(); ++it)
-        if (it.key() >= du && it.key() <= au && it.value() > 0) {
-            total += it.value();
-            ++nombre;
-            evolution[mensuel ? QDate(it.key().year(), it.key().month(), 1) : it.key()] += it.value();
-        }
+    const Somme prestations = sommer(d.jours, du, au, mensuel, evolution);
+    const Somme forfaits = sommer(d.forfaits, du, au, mensuel, evolution);
+    const qint64 total = prestations.montant + forfaits.montant;
+    const int nombre = prestations.nombre + forfaits.nombre;
     QJsonArray points;
     for (auto it = evolution.constBegin(); it != evolution.constEnd(); ++it)
         points.append(QJsonObject{{"date", it.key().toString(Qt::ISODate)}, {"montant", it.value()}});
+    // Lines as the server sends them: the larger amount first, none for what was not sold.
+    QJsonArray articles;
+    const auto article = [&](const Somme &s, const char *nom, const char *type) {
+        if (s.nombre > 0)
+            articles.append(ligne("nom", nom, s.montant, s.nombre, type));
+    };
+    if (forfaits.montant > prestations.montant)
+        article(forfaits, "Forfait visage 5 séances", "forfait");
+    article(prestations, "Soin éclat", "prestation");
+    if (forfaits.montant <= prestations.montant)
+        article(forfaits, "Forfait visage 5 séances", "forfait");
+    const QJsonArray parMode
+        = nombre > 0 ? QJsonArray{ligne("libelle", "Carte bancaire", total, nombre)} : QJsonArray{};
+    const QJsonArray parPraticien = prestations.nombre > 0
+        ? QJsonArray{ligne("nom", "Inès Moreau", prestations.montant, prestations.nombre)}
+        : QJsonArray{};
     const QJsonObject data{{"du", du.toString(Qt::ISODate)}, {"au", au.toString(Qt::ISODate)},
         {"total", total}, {"nombre_paiements", nombre},
-        {"prestations", QJsonObject{{"montant", total}, {"nombre", nombre}}},
-        {"forfaits", QJsonObject{{"montant", 0}, {"nombre", 0}}},
+        {"prestations", QJsonObject{{"montant", prestations.montant}, {"nombre", prestations.nombre}}},
+        {"forfaits", QJsonObject{{"montant", forfaits.montant}, {"nombre", forfaits.nombre}}},
         {"periode_precedente",
             QJsonObject{{"du", du.addDays(-1).toString(Qt::ISODate)},
                 {"au", du.addDays(-1).toString(Qt::ISODate)}, {"total", d.precedent}}},
-        {"regroupement", mensuel ? "mois" : "jour"}, {"evolution", points},
-        {"par_mode", lignes("libelle", "Carte bancaire", total, nombre)},
-        {"par_article", lignes("nom", "Soin éclat", total, nombre, "prestation")},
-        {"par_praticien", lignes("nom", "Inès Moreau", total, nombre)}};
+        {"regroupement", mensuel ? "mois" : "jour"}, {"evolution", points}, {"par_mode", parMode},
+        {"par_article", articles}, {"par_praticien", parPraticien}};
     return QJsonDocument(QJsonObject{{"data", data}}).toJson(QJsonDocument::Compact);
 }
 

@@ -43,7 +43,8 @@ std::vector<toolkit::router::RouteModule> fiches()
     }};
 }
 
-// The revenue page of an admin on Friday 3 May 2024, over the scripted back end.
+// The revenue page of an admin on Friday 3 May 2024, over the scripted back end; that day a package
+// was sold besides an appointment's payment.
 struct BancCA : banc::Banc {
     DonneesChiffreAffaires donnees;
 
@@ -53,6 +54,7 @@ struct BancCA : banc::Banc {
     {
         donnees.jours = {{QDate(2024, 5, 2), 12000}, {QDate(2024, 5, 3), 8000}, {QDate(2024, 4, 10), 5000},
             {QDate(2024, 3, 12), 7000}};
+        donnees.forfaits = {{QDate(2024, 5, 3), 29000}};
         if (preparer)
             preparer(donnees);
         serveur_ca::installer(serveur, &donnees);
@@ -209,10 +211,10 @@ private slots:
         QTest::addColumn<QString>("comparaison");
         QTest::addColumn<bool>("badge");
         QTest::newRow("mois en hausse")
-            << 'm' << qint64(10000) << QStringLiteral("+100 % par rapport à avril 2024 (100,00\u00a0€)")
+            << 'm' << qint64(24500) << QStringLiteral("+100 % par rapport à avril 2024 (245,00\u00a0€)")
             << true;
         QTest::newRow("mois en baisse")
-            << 'm' << qint64(40000) << QStringLiteral("\u221250 % par rapport à avril 2024 (400,00\u00a0€)")
+            << 'm' << qint64(98000) << QStringLiteral("\u221250 % par rapport à avril 2024 (980,00\u00a0€)")
             << true;
         QTest::newRow("veille") << 'j' << qint64(0) << QStringLiteral("La veille : rien encaissé.") << false;
         QTest::newRow("semaine") << 's' << qint64(0)
@@ -232,19 +234,18 @@ private slots:
         QTRY_VERIFY(b.trouver(QStringLiteral("ca_comparaison"))
             && b.trouver(QStringLiteral("ca_comparaison"))->accessibleName() == comparaison);
         QCOMPARE(b.trouver(QStringLiteral("ca_comparaison_badge")) != nullptr, badge);
-        const QMap<char, std::pair<QString, QString>> attendus{
-            {'j', {QStringLiteral("80,00\u00a0€"), QStringLiteral("1 encaissement")}},
-            {'s', {QStringLiteral("200,00\u00a0€"), QStringLiteral("2 encaissements")}},
-            {'m', {QStringLiteral("200,00\u00a0€"), QStringLiteral("2 encaissements")}},
-            {'a', {QStringLiteral("320,00\u00a0€"), QStringLiteral("4 encaissements")}}};
-        auto *total = b.trouver<MontantAnime>(QStringLiteral("ca_total"));
-        QCOMPARE(total->text(), attendus[unite].first);
-        QCOMPARE(b.texte(QStringLiteral("ca_nombre_paiements")), attendus[unite].second);
-        QCOMPARE(b.trouver(QStringLiteral("ca_prestations"))
-                     ->findChild<QLabel *>(QStringLiteral("tuile_valeur"))
-                     ->text(),
-            total->text());
-        QVERIFY(b.trouver(QStringLiteral("ca_forfaits")));
+        // The total, its count, then the appointments' share (the package is 290 € on the 3rd).
+        const QMap<char, QStringList> attendus{{'j', {"370,00\u00a0€", "2 encaissements", "80,00\u00a0€"}},
+            {'s', {"490,00\u00a0€", "3 encaissements", "200,00\u00a0€"}},
+            {'m', {"490,00\u00a0€", "3 encaissements", "200,00\u00a0€"}},
+            {'a', {"610,00\u00a0€", "5 encaissements", "320,00\u00a0€"}}};
+        QCOMPARE(b.trouver<MontantAnime>(QStringLiteral("ca_total"))->text(), attendus[unite].at(0));
+        QCOMPARE(b.texte(QStringLiteral("ca_nombre_paiements")), attendus[unite].at(1));
+        const auto tuile = [&](const char *cle) {
+            return b.trouver(QLatin1String(cle))->findChild<QLabel *>(QStringLiteral("tuile_valeur"))->text();
+        };
+        QCOMPARE(tuile("ca_prestations"), attendus[unite].at(2));
+        QCOMPARE(tuile("ca_forfaits"), QStringLiteral("290,00\u00a0€"));
         // The chart is for the longer units only.
         QCOMPARE(b.trouver(QStringLiteral("ca_evolution")) != nullptr, unite != 'j');
     }
@@ -311,6 +312,40 @@ private slots:
         // The practitioners' bars are measured against the services, the others against the total.
         QCOMPARE(CarteRepartition::part(10000, 0), 0.0);
         QCOMPARE(CarteRepartition::part(30000, 20000), 1.0);
+    }
+
+    // The day a package was sold besides an appointment: "Par praticien" holds the appointment
+    // alone, as its caption says, its bar measured against the appointments' takings; the package
+    // shows by item and by payment method, measured against the total.
+    void parPraticienHorsForfaits()
+    {
+        BancCA b;
+        b.caractere('j');
+        QTRY_COMPARE(b.texte(QStringLiteral("ca_nombre_paiements")), QStringLiteral("2 encaissements"));
+        // Each entry as "label × count amount part-of-its-bar".
+        const auto entrees = [&](const char *cle) {
+            QStringList lues;
+            for (QWidget *l :
+                b.trouver(QLatin1String(cle))->findChildren<QWidget *>(QStringLiteral("ca_ligne"))) {
+                QString nombre;
+                for (auto *texte : l->findChildren<QLabel *>())
+                    if (texte->text().startsWith(QStringLiteral("× ")))
+                        nombre = texte->text();
+                lues << QStringLiteral("%1 %2 %3 %4")
+                            .arg(l->findChild<LibelleElide *>(QStringLiteral("ca_ligne_libelle"))->texte(),
+                                nombre, l->findChild<QLabel *>(QStringLiteral("ca_ligne_montant"))->text())
+                            .arg(l->findChild<QWidget *>(QStringLiteral("ca_jauge"))
+                                     ->property("part")
+                                     .toDouble(),
+                                0, 'f', 3);
+            }
+            return lues;
+        };
+        QCOMPARE(entrees("ca_par_praticien"), QStringList{"Inès Moreau × 1 80,00\u00a0€ 1.000"});
+        QCOMPARE(entrees("ca_par_article"),
+            (QStringList{
+                "Forfait visage 5 séances × 1 290,00\u00a0€ 0.784", "Soin éclat × 1 80,00\u00a0€ 0.216"}));
+        QCOMPARE(entrees("ca_par_mode"), QStringList{"Carte bancaire × 2 370,00\u00a0€ 1.000"});
     }
 
     // A bar of the year shows its month; a bar of that month shows its day, without a chart.
@@ -502,7 +537,7 @@ private slots:
         const qsizetype bilans = b.serveur.requetes("GET", api + "/chiffre-affaires").size();
         QTest::keyClick(b.vue.get(), Qt::Key_F5);
         QTRY_COMPARE(
-            b.trouver<MontantAnime>(QStringLiteral("ca_total"))->text(), QStringLiteral("500,00\u00a0€"));
+            b.trouver<MontantAnime>(QStringLiteral("ca_total"))->text(), QStringLiteral("790,00\u00a0€"));
         QCOMPARE(b.serveur.requetes("GET", api + "/chiffre-affaires").size(), bilans + 1);
         QTRY_COMPARE(b.lignes(), 20);
         QCOMPARE(*b.serveur.requetes("GET", api + "/chiffre-affaires/paiements").last().parametre("page"),

@@ -4,6 +4,7 @@
 #include "core/widgets/bandeau_message.h"
 #include "core/widgets/touche.h"
 
+#include "support/champ_en_erreur.h"
 #include "support/json_test.h"
 
 #include <QPlainTextEdit>
@@ -121,6 +122,9 @@ void TstClientFormulairePage::champsObligatoires()
     QCOMPARE(banc.erreurSous(QStringLiteral("client_nom")), QStringLiteral("Ce champ est obligatoire."));
     QCOMPARE(banc.erreurSous(QStringLiteral("client_email")), QStringLiteral("Cette adresse email n'est pas valide."));
     QCOMPARE(banc.erreurSous(QStringLiteral("client_telephone")), QString());
+    // The first of them takes the keyboard, described by its message.
+    QCOMPARE(clavierEtDescription(banc.champ(QStringLiteral("client_prenom"))),
+        QStringLiteral("client_prenom | Ce champ est obligatoire."));
     QTest::qWait(50);
     QCOMPARE(banc.serveur.requetes("POST", cheminClients).size(), 0);
 }
@@ -141,6 +145,8 @@ void TstClientFormulairePage::refus422()
     QTRY_COMPARE(bandeau(banc), QStringLiteral("Certains champs sont à corriger."));
     QCOMPARE(banc.erreurSous(QStringLiteral("client_telephone")), QStringLiteral("Le numéro de téléphone n'est pas valide."));
     QCOMPARE(banc.erreurSous(QStringLiteral("client_remarques")), QStringLiteral("Trop long."));
+    QCOMPARE(clavierEtDescription(banc.champ(QStringLiteral("client_prenom"))),
+        QStringLiteral("client_telephone | Le numéro de téléphone n'est pas valide."));
     banc.saisir(QStringLiteral("client_telephone"), QStringLiteral("06 11 22 33 44"));
     QCOMPARE(banc.erreurSous(QStringLiteral("client_telephone")), QStringLiteral("Le numéro de téléphone n'est pas valide."));
     QCOMPARE(banc.location(), QStringLiteral("/clients/nouveau"));

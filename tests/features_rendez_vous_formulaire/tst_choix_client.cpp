@@ -3,6 +3,7 @@
 #include "core/ui/interrupteur.h"
 #include "core/ui/surcouche_modale.h"
 
+#include "support/champ_en_erreur.h"
 #include "support/json_test.h"
 
 #include <QAccessible>
@@ -154,6 +155,8 @@ private slots:
         QVERIFY(b.cliquer(QStringLiteral("choix_client_creer")));
         QCOMPARE(b.erreurSous(QStringLiteral("choix_client_prenom")), QStringLiteral("Le prénom est obligatoire."));
         QCOMPARE(b.erreurSous(QStringLiteral("choix_client_nom")), QStringLiteral("Le nom est obligatoire."));
+        QCOMPARE(clavierEtDescription(b.trouver(QStringLiteral("choix_client"))),
+            QStringLiteral("choix_client_prenom | Le prénom est obligatoire."));
         QCOMPARE(b.serveur.requetes("POST", clients).size(), qsizetype(0));
         b.saisir(QStringLiteral("choix_client_prenom"), QStringLiteral("Léa"));
         b.saisir(QStringLiteral("choix_client_nom"), QStringLiteral("Roux"));
@@ -161,6 +164,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !b.erreurSous(QStringLiteral("choix_client_telephone")).isEmpty(); }, 5000));
         QCOMPARE(b.erreurSous(QStringLiteral("choix_client_telephone")), QStringLiteral("Ce numéro n'est pas valide."));
         QCOMPARE(b.erreurSous(QStringLiteral("choix_client_prenom")), QString());
+        QCOMPARE(clavierEtDescription(b.trouver(QStringLiteral("choix_client"))),
+            QStringLiteral("choix_client_telephone | Ce numéro n'est pas valide."));
         QVERIFY(!b.trouver(QStringLiteral("choix_client_erreur")));
         // Back to the list: the search is kept.
         QVERIFY(b.cliquer(QStringLiteral("choix_client_retour")));
@@ -168,6 +173,45 @@ private slots:
             auto *ligne = b.trouver<QAbstractButton>(QStringLiteral("choix_client_nouveau"));
             return ligne && ligne->accessibleName() == QStringLiteral("Créer « 0612345678 »");
         }));
+    }
+
+    // From the search field: Tab goes through the rows before "Annuler" under them, Down goes to the
+    // first row, and Return chooses it, once the search typed so far has answered.
+    void auClavier()
+    {
+        Banc b;
+        b.serveur.repondreAvec("GET", clients, [](const ServeurHttpTest::Requete &r) {
+            const bool tous = !r.parametre(QStringLiteral("recherche"));
+            return ServeurHttpTest::Reponse{.corps = tous
+                    ? page(bj::array{
+                        formulaire::client(4, "Camille", "Morel"), formulaire::client(5, "Zoé", "Lamy")})
+                    : page(bj::array{formulaire::client(5, "Zoé", "Lamy")})};
+        });
+        QVERIFY(ouvrirChoix(b));
+        QVERIFY(QTest::qWaitFor([&] { return b.trouver(QStringLiteral("choix_client_5")) != nullptr; }));
+        QLineEdit *recherche = b.champ(QStringLiteral("choix_client_recherche"));
+        QTRY_VERIFY(recherche->hasFocus());
+        QStringList ordre;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ordre << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(ordre,
+            (QStringList{QStringLiteral("choix_client_liste"), QStringLiteral("choix_client_4"),
+                QStringLiteral("choix_client_5"), QStringLiteral("choix_client_nouveau"),
+                QStringLiteral("choix_client_annuler")}));
+
+        recherche->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(recherche, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("choix_client_4"));
+
+        recherche->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(recherche, QStringLiteral("Lamy"));
+        QTest::keyClick(recherche, Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return b.libelle(QStringLiteral("rdv_form_client_nom")) == QStringLiteral("Zoé Lamy"); },
+            3000));
+        QVERIFY(!b.trouver(QStringLiteral("choix_client")));
     }
 
     // The service chooser: the filter folds accents and case, reaches the category, offers no

@@ -1,20 +1,45 @@
 #include "banc_formulaire.h"
 
 #include "core/ui/champ_formulaire.h"
-#include "core/ui/puce.h"
 #include "core/ui/interrupteur.h"
+#include "core/ui/puce.h"
+#include "features/rendez_vous/presentation/agenda_page.h"
 #include "features/rendez_vous/presentation/rendez_vous_formulaire_page.h"
 #include "features/rendez_vous/presentation/widgets/bande_jours.h"
+#include "features/rendez_vous/presentation/widgets/disposition_grille.h"
+#include "features/rendez_vous/presentation/widgets/grille_horaire.h"
 
 #include "support/json_test.h"
 
 #include <algorithm>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
 using formulaire::Banc;
 namespace bj = boost::json;
+
+// A key press and release where the keyboard is, as the shortcuts receive it.
+void touche(QWidget *fenetre, Qt::Key cle, Qt::KeyboardModifiers mods = {}, const QString &texte = {})
+{
+    QWidget *cible = QApplication::focusWidget() ? QApplication::focusWidget() : fenetre;
+    QKeyEvent appui(QEvent::KeyPress, cle, mods, texte);
+    QApplication::sendEvent(cible, &appui);
+    QKeyEvent relache(QEvent::KeyRelease, cle, mods, texte);
+    QApplication::sendEvent(cible, &relache);
+}
+
+// The days of the strip's tiles, in their order; the selected ones only when asked.
+QStringList joursDeLaBande(const Banc &b, bool selectionnees = false)
+{
+    QStringList jours;
+    for (TuileJour *t : b.vue->findChildren<TuileJour *>())
+        if (t->isVisible() && (!selectionnees || t->selectionnee()))
+            jours << t->jour().toString(Qt::ISODate);
+    return jours;
+}
 
 class TstFormulaireRendezVous : public QObject {
     Q_OBJECT
@@ -482,30 +507,53 @@ private slots:
         QCOMPARE(b.resume(), QStringLiteral("mar. 28 mai · 10:00"));
     }
 
-    // A form left open over midnight: the strip starts from the new day; a day only proposed moves
-    // on with it, a day given or chosen stays.
+    // A form left open over midnight: the strip starts from the new day; a day only proposed (today
+    // given without a time is one) moves on with it, a day given or chosen stays, and the strip
+    // keeps its tile, before today's.
     void bandeJoursApresMinuit_data()
     {
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("tuileChoisie");
         QTest::addColumn<QString>("resume");
         QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("tuileGardee");
         QTest::addColumn<QString>("tuileSelectionnee");
         QTest::newRow("jour proposé") << "/agenda/nouveau"
                                       << ""
                                       << "sam. 1 juin · 10:00"
                                       << "samedi 1 juin 2024"
+                                      << ""
                                       << "2024-06-01";
+        QTest::newRow("aujourd'hui donné sans heure") << "/agenda/nouveau?jour=2024-05-31&client=4"
+                                                      << ""
+                                                      << "sam. 1 juin · 10:00"
+                                                      << "samedi 1 juin 2024"
+                                                      << ""
+                                                      << "2024-06-01";
         QTest::newRow("jour choisi dans la bande") << "/agenda/nouveau"
                                                    << "2024-06-03"
                                                    << "lun. 3 juin · 10:00"
                                                    << "lundi 3 juin 2024"
+                                                   << ""
                                                    << "2024-06-03";
-        QTest::newRow("jour donné") << "/agenda/nouveau?jour=2024-05-31"
-                                    << ""
-                                    << "ven. 31 mai · 10:00"
-                                    << "vendredi 31 mai 2024"
-                                    << "";
+        QTest::newRow("aujourd'hui choisi dans la bande") << "/agenda/nouveau?jour=2024-05-31"
+                                                          << "2024-05-31"
+                                                          << "ven. 31 mai · 10:00"
+                                                          << "vendredi 31 mai 2024"
+                                                          << "2024-05-31"
+                                                          << "2024-05-31";
+        QTest::newRow("autre jour donné") << "/agenda/nouveau?jour=2024-06-04"
+                                          << ""
+                                          << "mar. 4 juin · 10:00"
+                                          << "mardi 4 juin 2024"
+                                          << ""
+                                          << "2024-06-04";
+        QTest::newRow("aujourd'hui donné avec l'heure") << "/agenda/nouveau?jour=2024-05-31&heure=14:15"
+                                                        << ""
+                                                        << "ven. 31 mai · 14:15"
+                                                        << "vendredi 31 mai 2024"
+                                                        << "2024-05-31"
+                                                        << "2024-05-31";
     }
     void bandeJoursApresMinuit()
     {
@@ -513,11 +561,13 @@ private slots:
         QFETCH(QString, tuileChoisie);
         QFETCH(QString, resume);
         QFETCH(QString, date);
+        QFETCH(QString, tuileGardee);
         QFETCH(QString, tuileSelectionnee);
         Banc b;
         b.horloge.setNow(QDateTime(QDate(2024, 5, 31), QTime(23, 59)));
         QVERIFY(b.ouvrir(location));
-        QVERIFY(b.trouver<TuileJour>(QStringLiteral("rdv_jour_2024-05-31"))->selectionnee());
+        QCOMPARE(b.trouver<TuileJour>(QStringLiteral("rdv_jour_2024-05-31"))->selectionnee(),
+            !location.contains(QStringLiteral("2024-06-04")));
         if (!tuileChoisie.isEmpty()) {
             QVERIFY(b.cliquer(QStringLiteral("rdv_jour_") + tuileChoisie));
             QTRY_VERIFY(b.trouver<TuileJour>(QStringLiteral("rdv_jour_") + tuileChoisie)->selectionnee());
@@ -527,15 +577,165 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] {
             return (aujourdhui = b.trouver<TuileJour>(QStringLiteral("rdv_jour_2024-06-01"))) != nullptr;
         }));
-        QVERIFY(!b.trouver(QStringLiteral("rdv_jour_2024-05-31")));
         QCOMPARE(aujourdhui->lignes(), (QStringList{"auj.", "1", "juin"}));
         QTRY_COMPARE(b.resume(), resume);
         QTRY_COMPARE(b.libelle(QStringLiteral("rdv_form_date_texte")), date);
-        QStringList selectionnees;
-        for (TuileJour *t : b.vue->findChildren<TuileJour *>())
-            if (t->selectionnee())
-                selectionnees << t->jour().toString(Qt::ISODate);
-        QCOMPARE(selectionnees.join(QLatin1Char(',')), tuileSelectionnee);
+        QStringList attendues;
+        if (!tuileGardee.isEmpty())
+            attendues << tuileGardee;
+        for (int i = 0; i < 14; ++i)
+            attendues << QDate(2024, 6, 1).addDays(i).toString(Qt::ISODate);
+        QCOMPARE(joursDeLaBande(b), attendues);
+        QCOMPARE(joursDeLaBande(b, true), QStringList{tuileSelectionnee});
+        if (!tuileGardee.isEmpty())
+            QCOMPARE(b.trouver<TuileJour>(QStringLiteral("rdv_jour_") + tuileGardee)->lignes(),
+                (QStringList{"ven.", "31"}));
+    }
+
+    // Today given is told apart from a day chosen when the page opens, not when its data has come:
+    // an answer that comes after midnight still gives the new day, and a time given keeps its day.
+    void aujourdhuiDonneChargeApresMinuit_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("sans heure") << "/agenda/nouveau?jour=2024-05-31"
+                                    << "samedi 1 juin 2024";
+        QTest::newRow("avec l'heure") << "/agenda/nouveau?jour=2024-05-31&heure=9:00"
+                                      << "vendredi 31 mai 2024";
+    }
+    void aujourdhuiDonneChargeApresMinuit()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, date);
+        Banc b({QStringLiteral("prestations")});
+        b.serveur.repondre("GET", formulaire::api + QStringLiteral("/prestations"),
+            {.statut = 200,
+                .corps = formulaire::donnees(
+                    bj::array{formulaire::prestation(1, "Soin visage éclat", "Visage", 60, 5500)}),
+                .delai = std::chrono::milliseconds(1000)});
+        b.horloge.setNow(QDateTime(QDate(2024, 5, 31), QTime(23, 59)));
+        b.demarrer(location);
+        QVERIFY(QTest::qWaitFor([&] { return b.trouver(QStringLiteral("rdv_form_chargement")) != nullptr; }));
+        b.horloge.advance(std::chrono::minutes(2));
+        QVERIFY(b.trouver(QStringLiteral("rdv_form_chargement")));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return b.trouver(QStringLiteral("rdv_form_enregistrer")) != nullptr; }, 5000));
+        QCOMPARE(b.libelle(QStringLiteral("rdv_form_date_texte")), date);
+    }
+
+    // The form opened at 23:58 by the roads users take, then left open past midnight: today, as the
+    // agenda on today, its key, Ctrl+N and a link propose it, moves on to the new day, and a save
+    // books that day; a day the user went to in the agenda, a free quarter of the grid and today
+    // picked on the strip stay, still marked on the strip.
+    void jourDepuisLesChemins_data()
+    {
+        QTest::addColumn<QString>("chemin");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("resume");
+        QTest::addColumn<QString>("tuileGardee");
+        QTest::addColumn<QString>("tuileSelectionnee");
+        const QString demain = QStringLiteral("mercredi 3 février 2027");
+        const QString resumeDemain = QStringLiteral("mer. 3 févr. · 10:00");
+        QTest::newRow("bouton de l'agenda sur aujourd'hui") << "bouton" << demain << resumeDemain << ""
+                                                            << "2027-02-03";
+        QTest::newRow("touche n de l'agenda") << "n" << demain << resumeDemain << ""
+                                              << "2027-02-03";
+        QTest::newRow("Ctrl+N") << "ctrl+n" << demain << resumeDemain << ""
+                                << "2027-02-03";
+        QTest::newRow("lien") << "lien" << demain << resumeDemain << ""
+                              << "2027-02-03";
+        QTest::newRow("bouton de l'agenda sur une autre période") << "periode suivante"
+                                                                  << "mardi 16 février 2027"
+                                                                  << "mar. 16 févr. · 10:00"
+                                                                  << ""
+                                                                  << "2027-02-16";
+        QTest::newRow("aujourd'hui choisi dans la bande") << "bande"
+                                                          << "mardi 2 février 2027"
+                                                          << "mar. 2 févr. · 10:00"
+                                                          << "2027-02-02"
+                                                          << "2027-02-02";
+        QTest::newRow("quart libre de la grille") << "quart"
+                                                  << "mardi 2 février 2027"
+                                                  << "mar. 2 févr. · 14:15"
+                                                  << "2027-02-02"
+                                                  << "2027-02-02";
+    }
+    void jourDepuisLesChemins()
+    {
+        QFETCH(QString, chemin);
+        QFETCH(QString, date);
+        QFETCH(QString, resume);
+        QFETCH(QString, tuileGardee);
+        QFETCH(QString, tuileSelectionnee);
+        Banc b;
+        b.serveur.repondre(
+            "GET", formulaire::api + QStringLiteral("/rendez-vous"), 200, formulaire::donnees(bj::array{}));
+        b.serveur.repondre("POST", formulaire::api + QStringLiteral("/rendez-vous"), 201,
+            formulaire::donnees(formulaire::rendezVous(80)));
+        b.horloge.setNow(QDateTime(QDate(2027, 2, 2), QTime(23, 58)));
+        b.demarrer(QStringLiteral("/agenda"));
+        b.vue->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(b.vue.get()));
+        AgendaPage *agenda = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            agenda = b.trouver<AgendaPage>(QStringLiteral("agenda_page"));
+            return agenda && agenda->contenu();
+        }));
+        if (chemin == QStringLiteral("periode suivante")) {
+            QVERIFY(b.cliquer(QStringLiteral("periode_suivante")));
+            QTRY_COMPARE(agenda->date(), QDate(2027, 2, 16));
+        }
+        if (chemin == QStringLiteral("bouton") || chemin == QStringLiteral("periode suivante")
+            || chemin == QStringLiteral("bande"))
+            QVERIFY(b.cliquer(QStringLiteral("agenda_nouveau")));
+        else if (chemin == QStringLiteral("n"))
+            touche(b.vue.get(), Qt::Key_N, {}, QStringLiteral("n"));
+        else if (chemin == QStringLiteral("ctrl+n"))
+            touche(b.vue.get(), Qt::Key_N, Qt::ControlModifier);
+        else if (chemin == QStringLiteral("lien"))
+            b.routeur()->push(QStringLiteral("/agenda/nouveau?jour=2027-02-02&client=4"));
+        else if (chemin == QStringLiteral("quart")) {
+            touche(b.vue.get(), Qt::Key_J, {}, QStringLiteral("j"));
+            GrilleHoraire *grille = nullptr;
+            QVERIFY(QTest::qWaitFor([&] {
+                grille = qobject_cast<GrilleHoraire *>(agenda->contenu());
+                return grille && grille->element(QStringLiteral("grille_colonne_2027-02-02"));
+            }));
+            const QRectF colonne = grille->element(QStringLiteral("grille_colonne_2027-02-02"))->zone;
+            const double y = colonne.top() + grille::positionHeure(QTime(14, 15), grille::Plage{}) + 4;
+            QTest::mouseClick(
+                grille->corps(), Qt::LeftButton, {}, QPointF(colonne.center().x(), y).toPoint());
+        }
+        QVERIFY(QTest::qWaitFor(
+            [&] { return b.trouver(QStringLiteral("rdv_form_enregistrer")) != nullptr; }, 5000));
+        QVERIFY(b.location().startsWith(QStringLiteral("/agenda/nouveau")));
+        if (chemin == QStringLiteral("bande"))
+            QVERIFY(b.cliquer(QStringLiteral("rdv_jour_2027-02-02")));
+        QVERIFY(b.trouver<TuileJour>(QStringLiteral("rdv_jour_2027-02-02"))->selectionnee()
+            || chemin == QStringLiteral("periode suivante"));
+
+        b.horloge.advance(std::chrono::minutes(3));
+        // The strip made for the new day reaches two weeks from it.
+        QVERIFY(QTest::qWaitFor([&] { return b.trouver(QStringLiteral("rdv_jour_2027-02-16")) != nullptr; }));
+        QTRY_COMPARE(b.libelle(QStringLiteral("rdv_form_date_texte")), date);
+        QTRY_COMPARE(b.resume(), resume);
+        QStringList attendues;
+        if (!tuileGardee.isEmpty())
+            attendues << tuileGardee;
+        for (int i = 0; i < 14; ++i)
+            attendues << QDate(2027, 2, 3).addDays(i).toString(Qt::ISODate);
+        QCOMPARE(joursDeLaBande(b), attendues);
+        QCOMPARE(joursDeLaBande(b, true), QStringList{tuileSelectionnee});
+        QCOMPARE(b.trouver<TuileJour>(QStringLiteral("rdv_jour_2027-02-03"))->lignes(),
+            (QStringList{"auj.", "3", "févr."}));
+
+        if (chemin == QStringLiteral("lien")) {
+            QVERIFY(b.choisirPrestation(2));
+            QVERIFY(b.cliquer(QStringLiteral("rdv_form_enregistrer")));
+            QVERIFY(QTest::qWaitFor([&] { return b.location() == QStringLiteral("/agenda/80"); }, 5000));
+            QCOMPARE_JSON(b.dernierCorps("POST", QStringLiteral("/rendez-vous"))->as_object().at("debut"),
+                R"("2027-02-03T09:00:00.000Z")");
+        }
     }
 
     void chargementImpossible_data()

@@ -8,8 +8,10 @@
 #include "features/rendez_vous/presentation/panneau_forfait.h"
 #include "features/rendez_vous/presentation/widgets/refus_calcom.h"
 
+#include "support/champ_en_erreur.h"
 #include "toolkit/async/launch.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -421,6 +423,39 @@ private slots:
         QCOMPARE(valider->text(), valide ? bouton : QStringLiteral("Encaisser"));
         QCOMPARE(!erreur->isHidden(), !valide);
         QCOMPARE(erreur->text(), QStringLiteral("Montant invalide"));
+        // What shows under the field describes it, as it is typed.
+        QCOMPARE(QAccessible::queryAccessibleInterface(champ)->text(QAccessible::Description),
+            valide ? QString() : QStringLiteral("Montant invalide"));
+    }
+
+    // Return on an amount that cannot be paid sends nothing: the field keeps the keyboard, described
+    // by its message; once corrected, Return pays.
+    void montantRefuse()
+    {
+        Banc b;
+        b.fenetre->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(b.fenetre.get()));
+        b.suivre(12, 4);
+        bool fini = false;
+        ActionsRendezVous actions(*b.conteneur);
+        toolkit::launch([&, f = b.fenetre.get()]() -> QCoro::Task<> {
+            co_await actions.encaisser(f, banc::rendezVous(12));
+            fini = true;
+        });
+        Banc::attendreTour();
+        auto *champ = b.trouver<QLineEdit>(QStringLiteral("encaissement_montant"));
+        QCOMPARE(QApplication::focusWidget(), champ);
+        champ->clear();
+        QTest::keyClick(champ, Qt::Key_Return);
+        Banc::attendreTour();
+        QCOMPARE(clavierEtDescription(champ), QStringLiteral("encaissement_montant | Montant invalide"));
+        QVERIFY(b.depot->ecritures.isEmpty());
+        QTest::keyClicks(champ, QStringLiteral("10"));
+        QCOMPARE(clavierEtDescription(champ), QStringLiteral("encaissement_montant | "));
+        QTest::keyClick(champ, Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return fini; }, 2000));
+        QCOMPARE(b.depot->ecritures,
+            QStringList{QStringLiteral("POST 12/encaisser {\"mode_paiement\":\"cb\",\"montant\":1000}")});
     }
 
     // The amount travels only when it differs from what is due; the tile chosen gives the method.

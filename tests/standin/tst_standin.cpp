@@ -1,9 +1,11 @@
 // Smoke tests of the stand-in back end: the real executable on ports chosen at run time, spoken to
 // over real sockets.
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -16,6 +18,8 @@
 
 #include "support/standin_test.h"
 #include "toolkit/realtime/pusher_client.h"
+
+#include <utility>
 
 using namespace std::chrono_literals;
 using toolkit::realtime::PusherClient;
@@ -55,6 +59,7 @@ private slots:
     void pongManquantFermeEn4201();
     void applicationPasserelleAbsente();
     void bilanDUneCampagneSurDeuxCanaux();
+    void chiffreAffairesParPraticienHorsForfaits();
     void telephoneRefuse_data();
     void telephoneRefuse();
 
@@ -559,6 +564,103 @@ void TstStandin::bilanDUneCampagneSurDeuxCanaux()
             + bilan.value("echecs").toInt() + bilan.value("non_envoyes").toInt(),
         destinataires);
     QVERIFY(bilan.value("envoyes").toInt() + bilan.value("echecs").toInt() <= destinataires);
+}
+
+// The practitioners share the services' takings, never a package sale: over the sample year (which
+// holds both), and on the days an appointment is paid and a package sold.
+void TstStandin::chiffreAffairesParPraticienHorsForfaits()
+{
+    const auto bilan = [this](const QDate &du, const QDate &au) {
+        const Reponse r = appeler("GET",
+            QStringLiteral("/chiffre-affaires?du=%1&au=%2")
+                .arg(du.toString(Qt::ISODate), au.toString(Qt::ISODate)),
+            {}, m_admin);
+        return r.statut == 200 ? r.corps.value("data").toObject() : QJsonObject();
+    };
+    const auto montant = [](const QJsonObject &b, const char *cle) {
+        return b.value(QLatin1String(cle)).toObject().value("montant").toInteger();
+    };
+    // Each practitioner's amount and count, and their sums.
+    struct ParPraticien {
+        QMap<QString, std::pair<qint64, qint64>> lignes;
+        qint64 montant = 0;
+        qint64 nombre = 0;
+    };
+    const auto parPraticien = [](const QJsonObject &b) {
+        ParPraticien p;
+        for (const QJsonValue &v : b.value("par_praticien").toArray()) {
+            const QJsonObject l = v.toObject();
+            p.lignes.insert(
+                l.value("nom").toString(), {l.value("montant").toInteger(), l.value("nombre").toInteger()});
+            p.montant += l.value("montant").toInteger();
+            p.nombre += l.value("nombre").toInteger();
+        }
+        return p;
+    };
+    const auto commeLesPrestations = [&](const QJsonObject &b) {
+        const ParPraticien p = parPraticien(b);
+        const QJsonObject prestations = b.value("prestations").toObject();
+        return p.montant == prestations.value("montant").toInteger()
+            && p.nombre == prestations.value("nombre").toInteger();
+    };
+
+    const QDate aujourdhui = QDate::currentDate();
+    const QJsonObject annee = bilan(aujourdhui.addDays(-365), aujourdhui);
+    QVERIFY(montant(annee, "forfaits") > 0 && montant(annee, "prestations") > 0);
+    QVERIFY(commeLesPrestations(annee));
+
+    // The days around now: the payments below fall in them even across midnight.
+    const QDate du = aujourdhui.addDays(-1), au = aujourdhui.addDays(1);
+    const QJsonObject avant = bilan(du, au);
+    QVERIFY(!avant.isEmpty());
+
+    // An appointment with money still due, paid 12 €.
+    const QString troisSemaines
+        = QStringLiteral("/rendez-vous?du=%1&au=%2")
+              .arg(aujourdhui.toString(Qt::ISODate), aujourdhui.addDays(21).toString(Qt::ISODate));
+    const QJsonArray aVenir = appeler("GET", troisSemaines, {}, m_admin).corps.value("data").toArray();
+    QJsonObject rendezVous;
+    for (const QJsonValue &v : aVenir) {
+        const QJsonObject r = v.toObject();
+        if (r.value("statut").toString() != QStringLiteral("annule")
+            && r.value("reste_a_payer").toInteger() >= 1200 && r.value("praticien").isObject()) {
+            rendezVous = r;
+            break;
+        }
+    }
+    QVERIFY(!rendezVous.isEmpty());
+    QCOMPARE(
+        appeler("POST", QStringLiteral("/rendez-vous/%1/encaisser").arg(rendezVous.value("id").toInteger()),
+            {{"mode_paiement", "cb"}, {"montant", 1200}}, m_admin)
+            .statut,
+        200);
+
+    // A package sold 290 € by the admin, who also sees clients.
+    const QJsonArray clients = appeler("GET", "/clients?page=1", {}, m_admin).corps.value("data").toArray();
+    const qint64 client = clients.isEmpty() ? 0 : clients.first().toObject().value("id").toInteger();
+    qint64 formule = 0;
+    for (const QJsonValue &v : appeler("GET", "/formules", {}, m_admin).corps.value("data").toArray())
+        if (v.toObject().value("is_active").toBool()) {
+            formule = v.toObject().value("id").toInteger();
+            break;
+        }
+    QVERIFY(client > 0 && formule > 0);
+    QCOMPARE(appeler("POST", QStringLiteral("/clients/%1/forfaits").arg(client),
+                 {{"formule_id", formule}, {"mode_paiement", "cb"}, {"prix_paye", 29000}}, m_admin)
+                 .statut,
+        201);
+
+    const QJsonObject apres = bilan(du, au);
+    QCOMPARE(montant(apres, "forfaits") - montant(avant, "forfaits"), 29000);
+    QCOMPARE(montant(apres, "prestations") - montant(avant, "prestations"), 1200);
+    QVERIFY(commeLesPrestations(apres));
+    // Only the appointment's practitioner gained, by the payment and one count.
+    const QJsonObject praticien = rendezVous.value("praticien").toObject();
+    const QString nom = praticien.value("prenom").toString() + u' ' + praticien.value("nom").toString();
+    ParPraticien attendu = parPraticien(avant);
+    attendu.lignes[nom].first += 1200;
+    attendu.lignes[nom].second += 1;
+    QCOMPARE(parPraticien(apres).lignes, attendu.lignes);
 }
 
 // The institute's phone is checked as a client's, with the same message; a refused one is not kept.

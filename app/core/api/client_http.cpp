@@ -19,6 +19,7 @@
 #include <boost/json/parse.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -221,10 +222,16 @@ QCoro::Task<bool> ClientHttp::terminer(std::chrono::milliseconds delai)
         }
         signalerChangement();
     }
-    const QDeadlineTimer limite(delai);
-    // The limit wakes the wait too.
-    QTimer::singleShot(delai, this, [this] { signalerChangement(); });
-    while (m_ecritures > 0 && !m_ferme && !limite.hasExpired())
+    // The first end sets the limit; one asked again meanwhile (a quit during a sign-out) waits for
+    // no longer.
+    const QDeadlineTimer limite(delai, Qt::PreciseTimer);
+    if (!m_limite || limite < *m_limite) {
+        m_limite = limite;
+        // The limit wakes the wait too.
+        QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(limite.remainingTimeAsDuration()),
+            Qt::PreciseTimer, this, [this] { signalerChangement(); });
+    }
+    while (m_ecritures > 0 && !m_ferme && !m_limite->hasExpired())
         co_await Changement{this};
     const bool abouties = m_ecritures == 0 && m_ecrituresManquees == 0;
     fermer();
@@ -467,8 +474,8 @@ QCoro::Task<ReponseHttp> ClientHttp::executer(Echange echange)
 
         const bool versFichier = echange.fichier && succes(statut);
         // The body is built in place: assigning it would copy the answer out of its own store.
-        ReponseHttp resultat{statut, versFichier ? bj::value() : decoder(r->readAll()),
-            origineApi(echange.adresse)};
+        ReponseHttp resultat{
+            statut, versFichier ? bj::value() : decoder(r->readAll()), origineApi(echange.adresse)};
         if (versFichier && echange.fichier->write(r->readAll()) < 0)
             throw std::runtime_error(
                 "cannot write the downloaded file: " + echange.fichier->errorString().toStdString());

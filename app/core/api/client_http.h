@@ -5,6 +5,7 @@
 #include "core/api/requete_http.h"
 
 #include <QCoroTask>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -78,8 +79,9 @@ public:
     // Ends the client sparing its writes: each read under way or waiting is aborted and each new
     // request is not sent (they fail with toolkit::ProviderDisposed, as after fermer()), while the
     // writes (any method but GET, HEAD and OPTIONS) already asked for go on, for up to `delai`;
-    // whatever is left then is ended by fermer(). Completes with true when every one of those
-    // writes got a success answer.
+    // whatever is left then is ended by fermer(). The limit runs from the first call: a later one
+    // waits no longer than it. Completes with true when every one of those writes got a success
+    // answer.
     QCoro::Task<bool> terminer(std::chrono::milliseconds delai);
     // The writes asked for whose answer has not been handed to their caller yet.
     int ecrituresEnCours() const { return m_ecritures; }
@@ -155,6 +157,8 @@ private:
     int m_ecritures = 0;
     // Writes that ended without a success answer since the client began to end.
     int m_ecrituresManquees = 0;
+    // When the writes of an ending client stop being waited for.
+    std::optional<QDeadlineTimer> m_limite;
     bool m_termine = false;
     bool m_ferme = false;
     // The requests (and the end of the client) waiting for a change.

@@ -13,8 +13,8 @@
 #include <QMetaMethod>
 #include <QPointer>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTextDocumentFragment>
+#include <QToolButton>
 #include <QWidget>
 
 #include <memory>
@@ -92,7 +92,9 @@ public:
         if (menu())
             return QAccessible::ButtonMenu;
         if (bouton()->isCheckable())
-            return bouton()->autoExclusive() ? QAccessible::RadioButton : QAccessible::CheckBox;
+            return bouton()->autoExclusive() || accessibilite::choixUnique(bouton())
+                ? QAccessible::RadioButton
+                : QAccessible::CheckBox;
         return QAccessible::Button;
     }
 
@@ -115,6 +117,9 @@ public:
         }
         if (SurcoucheModale::horsDePortee(b))
             etat.disabled = true;
+        // A menu it opened has the keyboard's attention: its entry alone says it has the focus.
+        if (const QWidget *popup = QApplication::activePopupWidget(); popup && popup != b->window())
+            etat.focused = false;
         return etat;
     }
 
@@ -561,3 +566,137 @@ void alerter(QWidget *source)
 
 } // namespace accessibilite
 
+// ---- Fields in error and single choices ----------------------------------------------------
+
+namespace {
+
+constexpr char kErreurChamp[] = "belvane_accessibilite_erreur";
+constexpr char kDescriptionPropre[] = "belvane_accessibilite_description_propre";
+constexpr char kChoixUnique[] = "belvane_accessibilite_choix_unique";
+
+// The message as the control's description; its own description comes back once the error clears.
+void decrireErreur(QWidget *w, const std::optional<QString> &message)
+{
+    const bool enErreur = w->property(kErreurChamp).isValid();
+    if (message) {
+        if (!enErreur)
+            w->setProperty(kDescriptionPropre, w->accessibleDescription());
+        w->setProperty(kErreurChamp, *message);
+        w->setAccessibleDescription(*message);
+    } else if (enErreur) {
+        w->setAccessibleDescription(w->property(kDescriptionPropre).toString());
+        w->setProperty(kDescriptionPropre, QVariant());
+        w->setProperty(kErreurChamp, QVariant());
+    }
+}
+
+bool prendClavier(const QWidget *w)
+{
+    return w->focusPolicy() != Qt::NoFocus || w->focusProxy();
+}
+
+// The arrow keys on a button of a single choice: the sibling before or after it, chosen.
+class FlechesChoixUnique : public QObject {
+public:
+    static FlechesChoixUnique *instance()
+    {
+        static QPointer<FlechesChoixUnique> filtre;
+        if (!filtre)
+            filtre = new FlechesChoixUnique(QCoreApplication::instance());
+        return filtre;
+    }
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *touche = static_cast<QKeyEvent *>(event);
+        if ((touche->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        bool avant = false;
+        switch (touche->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            avant = true;
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            break;
+        default:
+            return false;
+        }
+        auto *bouton = qobject_cast<QAbstractButton *>(objet);
+        if (!bouton || !bouton->parentWidget() || SurcoucheModale::horsDePortee(bouton))
+            return false;
+        QList<QAbstractButton *> groupe;
+        for (QObject *enfant : bouton->parentWidget()->children())
+            if (auto *autre = qobject_cast<QAbstractButton *>(enfant);
+                autre && accessibilite::choixUnique(autre) && autre->isVisible() && autre->isEnabled())
+                groupe.append(autre);
+        const qsizetype i = groupe.indexOf(bouton);
+        if (i < 0)
+            return false;
+        const qsizetype n = groupe.size();
+        QAbstractButton *suivant = groupe.at((i + (avant ? n - 1 : 1)) % n);
+        if (suivant != bouton) {
+            suivant->setFocus(Qt::TabFocusReason);
+            if (!suivant->isChecked())
+                suivant->click();
+        }
+        return true;
+    }
+
+private:
+    using QObject::QObject;
+};
+
+} // namespace
+
+namespace accessibilite {
+
+void setErreurChamp(QWidget *controle, const std::optional<QString> &message)
+{
+    if (!controle)
+        return;
+    decrireErreur(controle, message);
+    if (prendClavier(controle))
+        return;
+    // Whichever of its controls the user stands on says what is wrong.
+    for (QWidget *w : controle->findChildren<QWidget *>())
+        if (prendTabulation(w) || w->property(kErreurChamp).isValid())
+            decrireErreur(w, message);
+}
+
+std::optional<QString> erreurChamp(const QWidget *controle)
+{
+    const QVariant message = controle ? controle->property(kErreurChamp) : QVariant();
+    return message.isValid() ? std::optional<QString>(message.toString()) : std::nullopt;
+}
+
+QWidget *cibleClavier(QWidget *champ)
+{
+    if (!champ || prendClavier(champ))
+        return champ;
+    QList<QWidget *> ordre;
+    controlesDans(champ, ordre);
+    for (QWidget *w : std::as_const(ordre))
+        if (w->isVisible() && w->isEnabled())
+            return w;
+    return nullptr;
+}
+
+void setChoixUnique(QAbstractButton *bouton)
+{
+    bouton->setProperty(kChoixUnique, true);
+    bouton->installEventFilter(FlechesChoixUnique::instance());
+}
+
+bool choixUnique(const QAbstractButton *bouton)
+{
+    return bouton->property(kChoixUnique).toBool();
+}
+
+} // namespace accessibilite
+
+// ---- end of fields in error and single choices ---------------------------------------------

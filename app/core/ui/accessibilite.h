@@ -3,6 +3,9 @@
 #include <QAccessible>
 
 #include <QList>
+#include <QString>
+
+#include <optional>
 
 class QAbstractButton;
 class QWidget;
@@ -84,5 +87,26 @@ void placerTabulation(QWidget *place, QWidget *contenu);
 // own controls left out); none at the window's start. A container that takes no keyboard stands in
 // the chain where it was built, which may be anywhere: this is where what it shows belongs.
 QWidget *precedent(QWidget *w);
+
+// ---- Fields in error and single choices ----------------------------------------------------
+
+// Says that the control holds a value refused with `message`, or no longer (none): the message
+// becomes its description (a container that takes no keyboard hands it to each control in it that
+// Tab reaches), told to assistive technologies. Qt 6.4 has no state for an entry in error (its
+// `invalid` says the object is gone): the description carries it, and erreurChamp() answers it.
+void setErreurChamp(QWidget *controle, const std::optional<QString> &message);
+std::optional<QString> erreurChamp(const QWidget *controle);
+
+// Where the keyboard goes to reach `champ`: the control itself when it takes the keyboard, else the
+// first control in it that Tab reaches and that shows; none without one.
+QWidget *cibleClavier(QWidget *champ);
+
+// Says that the checkable button is one of a single choice among its siblings so marked: it is
+// announced as a radio button, and the arrow keys move to the sibling before or after it (round
+// the ends) and choose it, as in a group of radio buttons. Its owner still decides the state.
+void setChoixUnique(QAbstractButton *bouton);
+bool choixUnique(const QAbstractButton *bouton);
+
+// ---- end of fields in error and single choices ---------------------------------------------
 
 } // namespace accessibilite

@@ -142,6 +142,8 @@ QAbstractButton *BoutonsSegmentes::ajouter(
 {
     auto *s = new Segment(this, libelle, glyphe);
     s->setObjectName(cle.isEmpty() ? valeur : cle);
+    if (!m_multiple)
+        accessibilite::setChoixUnique(s);
     if (!m_segments.isEmpty())
         static_cast<Segment *>(m_segments.last())->dernier = false;
     s->premier = m_segments.isEmpty();

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QToolButton>
 
@@ -78,7 +79,12 @@ ChampFormulaire::ChampFormulaire(const QString &cle, const QString &libelle, QWi
 {
     m_saisie->setMinimumHeight(48);
     poserSaisie(m_saisie);
-    connect(m_saisie, &QLineEdit::returnPressed, this, &ChampFormulaire::actionClavier);
+    connect(m_saisie, &QLineEdit::returnPressed, this, [this] {
+        if (m_actionParDefaut && !isSignalConnected(QMetaMethod::fromSignal(&ChampFormulaire::actionClavier)))
+            m_actionParDefaut();
+        else
+            emit actionClavier();
+    });
 }
 
 QString ChampFormulaire::texte() const

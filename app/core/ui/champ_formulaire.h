@@ -40,6 +40,8 @@ public:
 
     // Runs the check, shows its message (or clears it) and answers it.
     std::optional<QString> valider();
+    // What Return does while nothing listens to actionClavier (the form's submission in a dialog).
+    void setActionParDefaut(std::function<void()> action) { m_actionParDefaut = std::move(action); }
 
 signals:
     // The keyboard's action (Return): next field, or the form's submission on the last one.
@@ -56,5 +58,6 @@ private:
     Libelle *m_prefixe = nullptr;
     Libelle *m_suffixe = nullptr;
     Verification m_verification;
+    std::function<void()> m_actionParDefaut;
     QString m_cleServeur;
 };

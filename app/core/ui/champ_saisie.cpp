@@ -106,6 +106,7 @@ void ChampSaisie::actualiser()
     if (!m_saisie)
         return;
     m_saisie->setProperty("erreur", m_erreur.has_value());
+    accessibilite::setErreurChamp(m_saisie, m_erreur);
     m_saisie->update();
     m_libelle->setCouleur(m_erreur ? &CouleursBelvane::erreur
             : m_saisie->hasFocus() ? &CouleursBelvane::accent

@@ -1,8 +1,10 @@
 #include "core/ui/formulaire.h"
 
 #include "core/api/api_exception.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/boutons.h"
 #include "core/ui/champ_formulaire.h"
+#include "core/ui/surcouche_modale.h"
 #include "core/widgets/bandeau_message.h"
 
 #include "toolkit/async/launch.h"
@@ -10,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QScrollArea>
 #include <QTimer>
@@ -44,11 +47,80 @@ Formulaire::Formulaire(QWidget *page, Options options)
 void Formulaire::ajouterChamp(ChampFormulaire *champ)
 {
     m_champs.append(champ);
+    m_ordre.append(champ);
+    // "Entrée : Valider la fenêtre ouverte": in a dialog, Return sends the form from any field
+    // that does not take it for itself.
+    champ->setActionParDefaut([garde = QPointer(this), champ = QPointer(champ)] {
+        if (!garde || !champ || !SurcoucheModale::de(champ))
+            return;
+        if (QAbstractButton *envoi = garde->m_boutonEnvoi; envoi && envoi->isVisible() && envoi->isEnabled())
+            envoi->click();
+    });
 }
 
-void Formulaire::ajouterChamp(QWidget *champ, const QString &cleServeur, AfficherMessage afficher)
+void Formulaire::ajouterChamp(
+    QWidget *champ, const QString &cleServeur, AfficherMessage afficher, VerifierChamp verifier)
 {
-    m_autresChamps.append({champ, cleServeur, std::move(afficher)});
+    m_autresChamps.append({champ, cleServeur, std::move(afficher), std::move(verifier), std::nullopt});
+    m_ordre.append(champ);
+}
+
+Formulaire::AutreChamp *Formulaire::autreChamp(const QWidget *champ)
+{
+    for (AutreChamp &autre : m_autresChamps)
+        if (champ && autre.champ == champ)
+            return &autre;
+    return nullptr;
+}
+
+void Formulaire::montrerAutre(AutreChamp &autre, std::optional<QString> message)
+{
+    if (!autre.champ)
+        return;
+    autre.message = std::move(message);
+    accessibilite::setErreurChamp(autre.champ, autre.message);
+    if (autre.afficher)
+        autre.afficher(autre.message);
+}
+
+void Formulaire::setErreurChamp(QWidget *champ, std::optional<QString> message)
+{
+    if (auto *champFormulaire = qobject_cast<ChampFormulaire *>(champ);
+        champFormulaire && m_champs.contains(champFormulaire))
+        champFormulaire->setErreur(std::move(message));
+    else if (AutreChamp *autre = autreChamp(champ))
+        montrerAutre(*autre, std::move(message));
+}
+
+QList<QWidget *> Formulaire::champsEnErreur()
+{
+    QList<QWidget *> champs;
+    for (const QPointer<QWidget> &champ : std::as_const(m_ordre)) {
+        if (!champ || champ->isHidden())
+            continue;
+        if (auto *champFormulaire = qobject_cast<ChampFormulaire *>(champ.data());
+            champFormulaire && m_champs.contains(champFormulaire)) {
+            if (champFormulaire->erreur())
+                champs.append(champ);
+        } else if (const AutreChamp *autre = autreChamp(champ); autre && autre->message) {
+            champs.append(champ);
+        }
+    }
+    return champs;
+}
+
+bool Formulaire::allerAuChampEnErreur()
+{
+    for (QWidget *champ : champsEnErreur()) {
+        auto *champFormulaire = qobject_cast<ChampFormulaire *>(champ);
+        QWidget *cible = champFormulaire ? static_cast<QWidget *>(champFormulaire->saisie())
+                                         : accessibilite::cibleClavier(champ);
+        if (cible && cible->isVisible()) {
+            cible->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 void Formulaire::setBandeau(BandeauMessage *bandeau)
@@ -111,6 +183,11 @@ bool Formulaire::validerChamps()
     bool valide = true;
     for (ChampFormulaire *champ : champsAffiches())
         valide = !champ->valider().has_value() && valide;
+    for (AutreChamp &autre : m_autresChamps)
+        if (autre.champ && !autre.champ->isHidden() && autre.verifier) {
+            montrerAutre(autre, autre.verifier());
+            valide = !autre.message && valide;
+        }
     return valide;
 }
 
@@ -119,10 +196,10 @@ bool Formulaire::soumettre(Envoi envoi)
     if (m_occupe)
         return false;
     // The messages of the last refusal go; each field's own check says what it says now.
-    for (const AutreChamp &autre : std::as_const(m_autresChamps))
-        if (autre.champ)
-            autre.afficher(std::nullopt);
+    for (AutreChamp &autre : m_autresChamps)
+        montrerAutre(autre, std::nullopt);
     if (!validerChamps()) {
+        allerAuChampEnErreur();
         montrerLErreurALEcran();
         return false;
     }
@@ -151,11 +228,11 @@ void Formulaire::montrerEchec(std::exception_ptr erreur)
     try {
         std::rethrow_exception(erreur);
     } catch (const ApiException &refus) {
-        if (m_options.refusParticulier && m_options.refusParticulier(refus)) {
-            montrerLErreurALEcran();
-            return;
-        }
-        montrerRefus(refus);
+        if (!m_options.refusParticulier || !m_options.refusParticulier(refus))
+            montrerRefus(refus);
+        // A validation answer, however the screen words it, is corrected from its first field.
+        if (refus.statut() == 422)
+            allerAuChampEnErreur();
     } catch (...) {
         qCWarning(lcFormulaire).noquote() << "submission failed:" << toolkit::describeError(erreur);
         setErreur(messageGenerique);
@@ -176,8 +253,8 @@ void Formulaire::montrerRefus(const ApiException &refus)
                 return champ;
         return nullptr;
     };
-    const auto autreDe = [this](const QString &cle) -> const AutreChamp * {
-        for (const AutreChamp &autre : std::as_const(m_autresChamps))
+    const auto autreDe = [this](const QString &cle) -> AutreChamp * {
+        for (AutreChamp &autre : m_autresChamps)
             if (autre.champ && !autre.champ->isHidden() && !cle.isEmpty() && autre.cleServeur == cle)
                 return &autre;
         return nullptr;
@@ -187,8 +264,8 @@ void Formulaire::montrerRefus(const ApiException &refus)
         for (const auto &[cle, message] : refus.erreurs()) {
             if (ChampFormulaire *champ = champDe(cle))
                 champ->setErreur(message);
-            else if (const AutreChamp *autre = autreDe(cle))
-                autre->afficher(message);
+            else if (AutreChamp *autre = autreDe(cle))
+                montrerAutre(*autre, message);
             else if (!sansChamp.contains(message))
                 sansChamp.append(message);
         }
@@ -262,11 +339,7 @@ void Formulaire::montrerLErreurALEcran()
         if (garde->m_erreur && garde->m_zoneErreur && !garde->m_zoneErreur->isHidden())
             cible = garde->m_zoneErreur;
         if (!cible)
-            for (ChampFormulaire *champ : garde->champsAffiches())
-                if (champ->erreur()) {
-                    cible = champ;
-                    break;
-                }
+            cible = garde->champsEnErreur().value(0);
         if (!cible)
             return;
         QScrollArea *zone = zoneDefilante(cible);

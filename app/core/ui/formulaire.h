@@ -22,7 +22,10 @@ class QWidget;
 //   - a validation answer (HTTP 422) in the form's way (Refus422);
 //   - any other refusal of the server in its own words;
 //   - anything else (a malformed answer, a fault) as "Une erreur est survenue.";
-// then the banner, or else the first field in error, is scrolled into view.
+// then the banner, or else the first field in error, is scrolled into view. A field in error has the
+// keyboard after a submission its checks (or the server's validation answer) refused, and its
+// message as its description (accessibilite::setErreurChamp). In a dialog, Return in a field that
+// has no action of its own presses the submit button.
 class Formulaire : public QObject {
     Q_OBJECT
 public:
@@ -65,10 +68,19 @@ public:
 
     // In the order of the form. A field that is hidden is not shown by the form.
     void ajouterChamp(ChampFormulaire *champ);
-    // Another kind of field (a text of several lines): `afficher` shows the server's message for
-    // `cleServeur` under it, or clears it when a submission starts.
+    // Another kind of field (a text of several lines, a group of chips): `afficher` shows its
+    // message (the server's for `cleServeur`, or its check's), or clears it when a submission
+    // starts; `verifier`, when given, is its check, run with the others before a submission.
     using AfficherMessage = std::function<void(const std::optional<QString> &)>;
-    void ajouterChamp(QWidget *champ, const QString &cleServeur, AfficherMessage afficher);
+    using VerifierChamp = std::function<std::optional<QString>()>;
+    void ajouterChamp(
+        QWidget *champ, const QString &cleServeur, AfficherMessage afficher, VerifierChamp verifier = {});
+    // Shows (or clears) the message of a field of the form, of either kind, as its own check would:
+    // for the screens that check more than each field alone, or as the user types.
+    void setErreurChamp(QWidget *champ, std::optional<QString> message);
+    // Gives the keyboard to the first field in error, in the order they were added; answers
+    // whether there was one.
+    bool allerAuChampEnErreur();
     // Where the form's error shows: a banner (shown only with a message), or any widget that
     // `afficher` fills.
     void setBandeau(BandeauMessage *bandeau);
@@ -113,7 +125,15 @@ private:
         QPointer<QWidget> champ;
         QString cleServeur;
         AfficherMessage afficher;
+        VerifierChamp verifier;
+        std::optional<QString> message;
     };
+    AutreChamp *autreChamp(const QWidget *champ);
+    // The fields shown that show a message, in order.
+    QList<QWidget *> champsEnErreur();
+    void montrerAutre(AutreChamp &autre, std::optional<QString> message);
+    // Every field, of either kind, in the order it was added.
+    QList<QPointer<QWidget>> m_ordre;
     QList<AutreChamp> m_autresChamps;
     QPointer<QWidget> m_zoneErreur;
     std::function<void(const std::optional<QString> &)> m_afficherErreur;

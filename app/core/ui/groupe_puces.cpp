@@ -1,5 +1,6 @@
 #include "core/ui/groupe_puces.h"
 
+#include "core/ui/accessibilite.h"
 #include "core/ui/disposition_flux.h"
 #include "core/ui/puce.h"
 
@@ -15,6 +16,8 @@ Puce *GroupePuces::ajouter(const QString &valeur, const QString &libelle, const 
     auto *puce = new Puce(libelle, m_mode == Mode::multiple, glyphe, this);
     puce->setObjectName(cle.isEmpty() ? valeur : cle);
     puce->setBasculeAutomatique(false);
+    if (m_mode == Mode::unique)
+        accessibilite::setChoixUnique(puce);
     const int index = int(m_puces.size());
     m_puces.append(puce);
     m_valeurs.append(valeur);

@@ -6,8 +6,9 @@
 
 class Puce;
 
-// A set of chips wrapped in rows. Single choice (choice chips) or several (filter chips); it
-// answers the values chosen, in the order the chips were added.
+// A set of chips wrapped in rows. Single choice (choice chips, read as radio buttons, the arrow
+// keys moving the choice) or several (filter chips, read as check boxes); it answers the values
+// chosen, in the order the chips were added.
 class GroupePuces : public QWidget {
     Q_OBJECT
 public:

@@ -8,6 +8,8 @@
 #include "core/widgets/message_erreur.h"
 #include "core/widgets/squelette_liste.h"
 
+#include "toolkit/async/launch.h"
+
 #include <QAbstractScrollArea>
 #include <QVBoxLayout>
 
@@ -88,6 +90,11 @@ void VueAsynchroneBase::montrerChargement()
     remplacer(chargement);
     m_affichage = Affichage::chargement;
     emit affichageChange();
+}
+
+bool VueAsynchroneBase::refusFinSession(std::exception_ptr erreur)
+{
+    return erreur && toolkit::detail::isProviderDisposed(erreur);
 }
 
 void VueAsynchroneBase::montrerErreur(std::exception_ptr erreur)

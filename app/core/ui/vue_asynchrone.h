@@ -86,6 +86,10 @@ protected:
         case Show::Loading:
             return Affichage::chargement;
         case Show::Error:
+            // A read the ending session refused never left: nothing failed that the page should
+            // show; it keeps what it shows.
+            if (refusFinSession(etat.error()))
+                return etat.hasValue() ? Affichage::donnees : Affichage::chargement;
             return m_options.garderDerniereValeur && etat.hasValue() ? Affichage::donnees : Affichage::erreur;
         case Show::Data:
             break;
@@ -94,6 +98,7 @@ protected:
     }
 
 private:
+    static bool refusFinSession(std::exception_ptr erreur);
     void remplacer(QWidget *vue, bool montrerContenu = true);
     // Where Tab reaches what the view shows: right after the control painted before it.
     QWidget *placeDeTabulation();

@@ -5,6 +5,7 @@
 // A vertical scroll area as tall as its content and no taller: it asks for the content's height
 // and scrolls only when it is given less. The bar shows only then: wrapped text laid out beside a
 // bar is taller than at the full width the area asked for, and would keep the bar for good.
+// Like every scroll area of the application, it is no stop of Tab (zone_defilement.cpp).
 class ZoneDefilement : public QScrollArea {
     Q_OBJECT
 public:

@@ -1,8 +1,8 @@
-// The time grid's sheets: a day and a week with overlapping appointments of every status, a
-// closing band, an absence strip, the current time and a drag under way, at a narrow and a wide
-// width; the keyboard on a block, a band and a strip; the night the clocks go back, whose repeated
-// hour draws appointments an hour apart at the same place; a day and a week of back-to-back
-// quarter hours and a 5-minute touch-up.
+// The time grid's sheets: a day and a week with overlapping appointments of every status and short
+// ones of 20, 25 and 30 minutes, a closing band, an absence strip, the current time and a drag under
+// way, at a narrow and a wide width; the keyboard on a block, a band and a strip; the night the
+// clocks go back, whose repeated hour draws appointments an hour apart at the same place; a day and
+// a week of back-to-back quarter hours and a 5-minute touch-up.
 
 #include "planches.h"
 
@@ -100,6 +100,12 @@ RendezVous rdv(int id, const QDate &jour, QTime debut, int minutes, StatutRendez
     return rdv(id, QDateTime(jour, debut), minutes, statut, kModeles[modele % 5], modele);
 }
 
+// A make-up trial of 25 minutes and a brow shaping of 20, too short for their second line; a
+// half-hour manicure, which just holds both.
+const Modele kEssai{"Jade", "Marchand", "Essai maquillage", "Inès"};
+const Modele kSourcils{"Louise", "Perret", "Restructuration sourcils", "Julie"};
+const Modele kManucure{"Agathe", "Poirier", "Manucure express", "Inès"};
+
 std::vector<RendezVous> journee(const QDate &jour, int base)
 {
     using S = StatutRendezVous;
@@ -109,7 +115,10 @@ std::vector<RendezVous> journee(const QDate &jour, int base)
         rdv(base + 4, jour, QTime(14, 0), 60, S::reserve, base + 3),
         rdv(base + 5, jour, QTime(15, 0), 75, S::reserve, base + 4),
         rdv(base + 6, jour, QTime(16, 30), 10, S::absent, base + 0),
-        rdv(base + 7, jour, QTime(17, 0), 60, S::reserve, base + 1)};
+        rdv(base + 7, jour, QTime(17, 0), 60, S::reserve, base + 1),
+        rdv(base + 8, QDateTime(jour, QTime(11, 10)), 25, S::reserve, kEssai, 1),
+        rdv(base + 9, QDateTime(jour, QTime(13, 35)), 20, S::effectue, kSourcils, 2),
+        rdv(base + 10, QDateTime(jour, QTime(18, 15)), 30, S::reserve, kManucure, 1)};
 }
 
 Indisponibilite fermeture(int id, const QDateTime &debut, const QDateTime &fin, MotifIndisponibilite motif)

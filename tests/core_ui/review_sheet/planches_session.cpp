@@ -23,7 +23,8 @@ PorteurPlanche *boutons(bool deconnexion)
     Utilisateur admin = PorteurPlanche::membre(1, "Claire", "Dubois", Role::admin);
     admin.roleLibelle = QStringLiteral("Administratrice");
     porteur->connecter(admin);
-    porteur->conteneur->notifier(deconnexionEnCoursProvider)->poser(deconnexion);
+    porteur->conteneur->notifier(finSessionEnCoursProvider)
+        ->poser(deconnexion ? std::optional(FinSession::deconnexion) : std::nullopt);
     auto *rangee = new QHBoxLayout;
     rangee->setContentsMargins(8, 8, 8, 8);
     rangee->setSpacing(16);

@@ -7,8 +7,11 @@
 #include "features/auth/data/auth_repository.h"
 
 #include <QCoroTimer>
+#include <QLoggingCategory>
 
 namespace {
+
+Q_LOGGING_CATEGORY(journal, "belvane.session")
 
 QCoro::Task<> expirerDepuisClient(std::weak_ptr<SessionControleur> session)
 {
@@ -78,53 +81,67 @@ QCoro::Task<> SessionControleur::ouvrir(ResultatConnexion resultat)
         setState(toolkit::AsyncValue<std::optional<Utilisateur>>::data(std::move(resultat.utilisateur)));
 }
 
+QCoro::Task<bool> SessionControleur::laisserAboutirEcritures(FinSession motif)
+{
+    auto self = shared_from_this();
+    std::shared_ptr<ClientHttp> client = ref().read(httpSessionProvider);
+    if (!client)
+        co_return true;
+    const std::chrono::milliseconds attente = ref().read(attenteEcrituresProvider);
+    std::shared_ptr<FinSessionEnCours> enCours;
+    if (client->ecrituresEnCours() > 0) {
+        enCours = ref().notifier(finSessionEnCoursProvider);
+        enCours->poser(motif);
+    }
+    const bool abouties = co_await client->terminer(attente);
+    if (enCours)
+        enCours->poser(std::nullopt);
+    // The callers of those writes take their answers before the session's screens close.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_return abouties;
+}
+
+QCoro::Task<> SessionControleur::avertirSiConnecte(
+    bool ecrituresAbouties, const std::function<QCoro::Task<>()> &avertir)
+{
+    // Told while the session's screens are still there; a session the server refused meanwhile
+    // has ended already, and its sign-in page says it.
+    if (ecrituresAbouties || !avertir || !mounted())
+        co_return;
+    const toolkit::AsyncValue<std::optional<Utilisateur>> etat = state();
+    const auto *valeur = etat.valueOrNull();
+    if (!valeur || !*valeur)
+        co_return;
+    try {
+        co_await avertir();
+    } catch (...) {
+        // Told or not, the session ends.
+    }
+}
+
 QCoro::Task<> SessionControleur::deconnexion(std::function<QCoro::Task<>()> avertir)
 {
     auto self = shared_from_this();
     std::shared_ptr<AuthRepository> auth = ref().read(authRepositoryProvider);
-    // Read once so that the token is in memory: the sign-out's request, started below, takes it
-    // there as it starts (a task runs up to its first wait), before the session's end erases it.
+    // Nothing of the session goes out after the sign-out: its reads under way or queued are
+    // dropped at once, the live channel's authorisation included. A write the user asked for is
+    // their work: it gets its answer first, within a bounded wait that runs from now.
+    QCoro::Task<bool> ecritures = laisserAboutirEcritures(FinSession::deconnexion);
+    // Meanwhile the token is read once so that it is in memory: the sign-out's request, started
+    // below, takes it there as it starts (a task runs up to its first wait), before the session's
+    // end erases it.
     try {
         co_await ref().read(jetonStockageProvider)->lire();
     } catch (...) {
         // Without it the sign-out goes without the token; the session still ends.
     }
+    const bool ecrituresAbouties = co_await std::move(ecritures);
     if (!mounted())
         co_return;
-    // Nothing of the session goes out after the sign-out: its reads under way or queued are
-    // dropped at once, the live channel's authorisation included. A write the user asked for is
-    // their work: it gets its answer first, within a bounded wait.
-    bool ecrituresAbouties = true;
-    if (auto client = ref().read(httpSessionProvider)) {
-        std::shared_ptr<DeconnexionEnCours> enCours;
-        if (client->ecrituresEnCours() > 0) {
-            enCours = ref().notifier(deconnexionEnCoursProvider);
-            enCours->poser(true);
-        }
-        ecrituresAbouties = co_await client->terminer(attenteEcritures);
-        if (enCours)
-            enCours->poser(false);
-        if (!mounted())
-            co_return;
-        // The callers of those writes take their answers before the session's screens close.
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-        if (!mounted())
-            co_return;
-    }
     // Sent at once on the run's own connections; the session ends locally without waiting for
     // the answer.
     QCoro::Task<> revocation = auth->deconnexion();
-    // Told while the session's screens are still there; a session the server refused meanwhile
-    // has ended already, and its sign-in page says it.
-    const toolkit::AsyncValue<std::optional<Utilisateur>> etat = state();
-    const auto *valeur = etat.valueOrNull();
-    if (!ecrituresAbouties && avertir && valeur && *valeur) {
-        try {
-            co_await avertir();
-        } catch (...) {
-            // Told or not, the session ends.
-        }
-    }
+    co_await avertirSiConnecte(ecrituresAbouties, avertir);
     if (mounted())
         co_await terminerLocalement();
     try {
@@ -132,6 +149,15 @@ QCoro::Task<> SessionControleur::deconnexion(std::function<QCoro::Task<>()> aver
     } catch (const ApiException &) {
         // The user is signed out locally even when the server cannot be told.
     }
+}
+
+QCoro::Task<> SessionControleur::quitter(std::function<QCoro::Task<>()> avertir)
+{
+    auto self = shared_from_this();
+    const bool ecrituresAbouties = co_await laisserAboutirEcritures(FinSession::fermeture);
+    if (!ecrituresAbouties)
+        qCWarning(journal) << "quit: a save got no success answer";
+    co_await avertirSiConnecte(ecrituresAbouties, avertir);
 }
 
 QCoro::Task<> SessionControleur::expirer()
@@ -166,7 +192,10 @@ std::optional<QString> AvisFinSession::prendre()
     return avis;
 }
 
-const toolkit::NotifierProvider<DeconnexionEnCours> deconnexionEnCoursProvider(toolkit::KeepForRun);
+const toolkit::Provider<std::chrono::milliseconds> attenteEcrituresProvider(
+    [](toolkit::Ref &) -> std::chrono::milliseconds { return SessionControleur::attenteEcritures; },
+    toolkit::KeepForRun);
+const toolkit::NotifierProvider<FinSessionEnCours> finSessionEnCoursProvider(toolkit::KeepForRun);
 const toolkit::NotifierProvider<AvisFinSession> avisFinSessionProvider(toolkit::KeepForRun);
 
 const toolkit::AsyncNotifierProvider<SessionControleur> sessionProvider(toolkit::KeepForRun);

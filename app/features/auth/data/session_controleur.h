@@ -13,6 +13,9 @@
 
 class ClientHttp;
 
+// What ends a session while its writes are given their time: a sign-out, or the application's quit.
+enum class FinSession { deconnexion, fermeture };
+
 // The session: loading, failed to load, signed out (no user) or signed in as a user.
 class SessionControleur : public toolkit::AsyncNotifier<std::optional<Utilisateur>> {
 public:
@@ -25,12 +28,18 @@ public:
     // Opens a session from a sign-in or institute-creation answer.
     QCoro::Task<> ouvrir(ResultatConnexion resultat);
     // Signs out. The session's reads end at once and nothing new of it is sent; the writes the
-    // user asked for are given up to `attenteEcritures` to get their answers, while
-    // deconnexionEnCoursProvider says so. Then the sign-out goes with the token and the session
-    // ends locally at once; the task ends with the server's answer, whose failure changes nothing.
-    // When one of those writes got no success answer, `avertir` is awaited before the session ends
-    // locally: the user learns it while the session's screens are still there.
+    // user asked for are given up to attenteEcrituresProvider's time to get their answers, from the
+    // moment of the call, while finSessionEnCoursProvider says so. Then the sign-out goes with the
+    // token and the session ends locally at once; the task ends with the server's answer, whose
+    // failure changes nothing. When one of those writes got no success answer, `avertir` is awaited
+    // before the session ends locally: the user learns it while the session's screens are still
+    // there.
     QCoro::Task<> deconnexion(std::function<QCoro::Task<>()> avertir = {});
+    // Prepares the application's quit the same way: the reads end, the writes get the same bounded
+    // time while finSessionEnCoursProvider says so, and `avertir` is awaited when one of them got
+    // no success answer. The user stays signed in (the token stays stored for the next start);
+    // nothing more of the session is sent.
+    QCoro::Task<> quitter(std::function<QCoro::Task<>()> avertir = {});
     // Ends the session locally, as when the server refused its token: the token leaves memory and
     // the user is signed out at once; when a write of the session was still under way, the sign-in
     // page is told (avisFinSessionProvider). The task ends once the store has erased the token (or
@@ -41,6 +50,10 @@ public:
 
 private:
     QCoro::Task<std::optional<Utilisateur>> charger();
+    // Ends the session's client sparing its writes (none when nobody is signed in); true when
+    // every one of them got a success answer.
+    QCoro::Task<bool> laisserAboutirEcritures(FinSession motif);
+    QCoro::Task<> avertirSiConnecte(bool ecrituresAbouties, const std::function<QCoro::Task<>()> &avertir);
     QCoro::Task<> terminerLocalement();
 };
 
@@ -55,13 +68,17 @@ extern const toolkit::Provider<std::optional<int>> utilisateurIdProvider;
 // screens of a session that has just ended send nothing while they are being closed.
 extern const toolkit::Provider<std::shared_ptr<ClientHttp>> httpSessionProvider;
 
-// Whether a sign-out is waiting for the writes of its session.
-class DeconnexionEnCours : public toolkit::Notifier<bool> {
+// How long the end of a session waits for its writes (SessionControleur::attenteEcritures; tests
+// make it short).
+extern const toolkit::Provider<std::chrono::milliseconds> attenteEcrituresProvider;
+
+// What is waiting for the writes of the session, if anything: a sign-out or the quit.
+class FinSessionEnCours : public toolkit::Notifier<std::optional<FinSession>> {
 public:
-    bool build(toolkit::Ref &) override { return false; }
-    void poser(bool enCours) { setState(enCours); }
+    std::optional<FinSession> build(toolkit::Ref &) override { return std::nullopt; }
+    void poser(std::optional<FinSession> enCours) { setState(enCours); }
 };
-extern const toolkit::NotifierProvider<DeconnexionEnCours> deconnexionEnCoursProvider;
+extern const toolkit::NotifierProvider<FinSessionEnCours> finSessionEnCoursProvider;
 
 // What the sign-in page has to say about the session that has just ended, once.
 class AvisFinSession : public toolkit::Notifier<std::optional<QString>> {

@@ -51,6 +51,8 @@ LigneFormule::LigneFormule(const Formule &formule, QWidget *parent)
     : QAbstractButton(parent)
 {
     accessibilite::activerParClic(this);
+    accessibilite::setChoixUnique(this);
+    setCheckable(true);
     setObjectName(QStringLiteral("vente_formule_%1").arg(formule.id));
     setText(formule.nom);
     setAccessibleName(formule.nom);
@@ -78,12 +80,6 @@ LigneFormule::LigneFormule(const Formule &formule, QWidget *parent)
         enfant->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void LigneFormule::setChoisie(bool choisie)
-{
-    m_choisie = choisie;
-    update();
-}
-
 void LigneFormule::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -96,10 +92,10 @@ void LigneFormule::paintEvent(QPaintEvent *)
         p.drawRoundedRect(cadre, 12, 12);
     }
     const QRectF marque(14, 14, 20, 20);
-    p.setPen(QPen(m_choisie ? k.accent : k.bordureForte, 2));
+    p.setPen(QPen(isChecked() ? k.accent : k.bordureForte, 2));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(marque.adjusted(1, 1, -1, -1));
-    if (m_choisie) {
+    if (isChecked()) {
         p.setPen(Qt::NoPen);
         p.setBrush(k.accent);
         p.drawEllipse(marque.adjusted(5, 5, -5, -5));
@@ -131,6 +127,11 @@ VenteFormuleDialog::VenteFormuleDialog(
     m_prix->setAide(QStringLiteral("Modifiable en cas de geste commercial."));
     m_prix->setSuffixe(QStringLiteral("€"));
     m_prix->saisie()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_prix->setVerification([](const QString &valeur) {
+        return lireMontant(valeur)
+            ? std::nullopt
+            : std::optional<QString>(QStringLiteral("Indiquez le prix payé, par exemple 585 ou 585,50."));
+    });
     suite->addWidget(m_prix);
     suite->addSpacing(16);
     auto *titreModes = new Libelle(QStringLiteral("Mode de paiement"), StyleTexte::titleSmall, nullptr, m_suite);
@@ -173,6 +174,7 @@ VenteFormuleDialog::VenteFormuleDialog(
         m_erreur->setText(erreur.value_or(QString()));
         m_erreur->setVisible(erreur.has_value());
     });
+    m_formulaire->ajouterChamp(m_prix);
     m_formulaire->setBoutonEnvoi(m_valider);
     m_formulaire->desactiverPendantEnvoi(m_annuler);
     m_formulaire->desactiverPendantEnvoi(m_modes);
@@ -212,6 +214,8 @@ VenteFormuleDialog::VenteFormuleDialog(
             } else if (const std::vector<Formule> *formules = etat.valueOrNull()) {
                 m_formules = *formules;
                 afficherFormules();
+                // Made after the panel: Tab reaches them where they show, before the price.
+                accessibilite::placerTabulation(m_liste->parentWidget(), m_liste->parentWidget());
             } else {
                 auto *attente = new QWidget;
                 attente->setFixedHeight(120);
@@ -252,6 +256,7 @@ void VenteFormuleDialog::choisir(const Formule &formule)
     for (auto &[id, ligne] : m_lignes)
         ligne->setChoisie(id == formule.id);
     m_prix->setTexte(montantPourSaisie(formule.prix));
+    m_prix->setErreur(std::nullopt);
     m_formulaire->setErreur(std::nullopt);
     m_suite->show();
     actualiser();
@@ -268,13 +273,10 @@ void VenteFormuleDialog::vendre()
 {
     if (!m_choisie || m_formulaire->occupe())
         return;
+    // An unreadable price is refused by its field's check before anything is sent.
     const std::optional<qint64> montant = lireMontant(m_prix->texte());
-    if (!montant) {
-        m_formulaire->setErreur(QStringLiteral("Indiquez le prix payé, par exemple 585 ou 585,50."));
-        return;
-    }
     // The package's own price goes without an amount: the back end then takes it.
-    const std::optional<qint64> prixPaye = *montant == m_choisie->prix ? std::nullopt : montant;
+    const std::optional<qint64> prixPaye = !montant || *montant == m_choisie->prix ? std::nullopt : montant;
     std::shared_ptr<FormulesRepository> depot = m_conteneur.read(formulesRepositoryProvider);
     const int clientId = m_clientId;
     const int formuleId = m_choisie->id;

@@ -33,18 +33,17 @@ QCoro::Task<bool> vendreFormule(
     QWidget *contexte, toolkit::ProviderContainer &conteneur, int clientId, QString nomClient);
 
 // One package offered for sale: the selection mark, its name, its sessions, its price and validity.
+// One of a single choice (a radio button); the dialog decides which is chosen.
 class LigneFormule : public QAbstractButton {
     Q_OBJECT
 public:
     explicit LigneFormule(const Formule &formule, QWidget *parent = nullptr);
-    void setChoisie(bool choisie);
-    bool choisie() const { return m_choisie; }
+    void setChoisie(bool choisie) { setChecked(choisie); }
+    bool choisie() const { return isChecked(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-
-private:
-    bool m_choisie = false;
+    void nextCheckState() override { }
 };
 
 // The panel of the sale: the packages on sale, then, once one is chosen, the price paid (the

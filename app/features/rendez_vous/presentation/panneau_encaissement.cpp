@@ -264,6 +264,11 @@ PanneauEncaissement::PanneauEncaissement(
         return true;
     }});
     m_formulaire->setBandeau(m_echec);
+    // The amount's message shows as it is typed, and its check refuses the payment.
+    m_formulaire->ajouterChamp(
+        m_champ, QString(),
+        [this](const std::optional<QString> &message) { m_erreurMontant->setVisible(message.has_value()); },
+        [this] { return montant() ? std::nullopt : std::optional<QString>(m_erreurMontant->text()); });
     m_formulaire->setBoutonEnvoi(m_valider);
     m_formulaire->desactiverPendantEnvoi(m_annuler);
     for (auto &[mode, tuile] : m_tuiles)
@@ -295,7 +300,7 @@ std::optional<qint64> PanneauEncaissement::montant() const
 void PanneauEncaissement::actualiser()
 {
     const std::optional<qint64> m = montant();
-    m_erreurMontant->setVisible(!m);
+    m_formulaire->setErreurChamp(m_champ, m ? std::nullopt : std::optional<QString>(m_erreurMontant->text()));
     m_valider->setText(m ? QStringLiteral("Encaisser ") + formaterPrix(*m) : QStringLiteral("Encaisser"));
     m_valider->setEnabled(m && !occupe());
 }
@@ -308,13 +313,13 @@ void PanneauEncaissement::choisirMode(ModePaiement mode)
 
 void PanneauEncaissement::valider()
 {
-    const std::optional<qint64> m = montant();
-    if (!m || occupe())
+    if (occupe())
         return;
-    m_formulaire->soumettre(
-        [panneau = QPointer(this), payer = m_payer, resultat = ResultatEncaissement{m_mode, *m}] {
-            return payerPuisFermer(panneau, payer, resultat);
-        });
+    // An invalid amount is refused by its check, which hands it the keyboard.
+    m_formulaire->soumettre([panneau = QPointer(this), payer = m_payer,
+                                resultat = ResultatEncaissement{m_mode, montant().value_or(0)}] {
+        return payerPuisFermer(panneau, payer, resultat);
+    });
 }
 
 QCoro::Task<> PanneauEncaissement::payerPuisFermer(

@@ -62,7 +62,8 @@ public:
     ModePaiement mode() const { return m_mode; }
     bool occupe() const;
 
-    // Confirms as the button does: nothing while the amount is invalid or a payment runs.
+    // Confirms as the button does: nothing while a payment runs; an invalid amount takes the keyboard
+    // back with its message.
     void valider();
 
 private:

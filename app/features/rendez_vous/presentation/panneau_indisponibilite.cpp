@@ -238,6 +238,16 @@ void PanneauIndisponibilite::creerNoteEtErreur(QVBoxLayout *colonne)
     m_bandeauErreur->hide();
     colonne->addWidget(m_bandeauErreur);
     m_formulaire->setBandeau(m_bandeauErreur);
+    // The checks of the save that go beyond one field show on the field they are about: the
+    // missing practitioner in the banner, the hours under them.
+    m_formulaire->ajouterChamp(m_praticiensPuces, QString(),
+        [this](const std::optional<QString> &message) { m_formulaire->setErreur(message); });
+    const auto sousLesHeures = [this](const std::optional<QString> &message) {
+        m_erreurFin->setText(message.value_or(QString()));
+        m_erreurFin->setVisible(message.has_value());
+    };
+    m_formulaire->ajouterChamp(m_boutonDebut, QString(), sousLesHeures);
+    m_formulaire->ajouterChamp(m_boutonFin, QString(), sousLesHeures);
     // Nothing dismisses the panel while a write runs.
     connect(m_formulaire, &Formulaire::etatChange, this, [this] {
         setPanneauFermable(this, !occupe());
@@ -266,6 +276,9 @@ void PanneauIndisponibilite::creerActions()
         m_enregistrer->setObjectName(QStringLiteral("indispo_enregistrer"));
         connect(m_enregistrer, &QPushButton::clicked, this, &PanneauIndisponibilite::enregistrer);
         m_actions << m_enregistrer;
+        // Return in the note saves, as in every dialog's field.
+        m_formulaire->setBoutonEnvoi(m_enregistrer);
+        m_formulaire->ajouterChamp(m_note);
     }
 }
 
@@ -341,7 +354,8 @@ void PanneauIndisponibilite::actualiser()
     m_boutonDebut->setVisible(horaire);
     m_boutonFin->setVisible(horaire);
     if (!horaire)
-        m_erreurFin->hide();
+        for (QWidget *heure : {m_boutonDebut, m_boutonFin})
+            m_formulaire->setErreurChamp(heure, std::nullopt);
     m_avertissementHoraire->setVisible(horaire);
     for (QPushButton *b : {m_boutonPremier, m_boutonDernier, m_boutonDebut, m_boutonFin})
         b->setEnabled(!lecture && !occupe());
@@ -479,27 +493,29 @@ void PanneauIndisponibilite::enregistrer()
     if (occupe() || lectureSeule())
         return;
     // One fault shown at a time, the first of the panel first; the previous save's message goes.
-    m_erreurFin->clear();
-    m_erreurFin->hide();
+    for (QWidget *champ : std::initializer_list<QWidget *>{m_praticiensPuces, m_boutonDebut, m_boutonFin})
+        m_formulaire->setErreurChamp(champ, std::nullopt);
+    m_formulaire->setErreur(std::nullopt);
+    const auto refuser = [this](QWidget *champ, const QString &message) {
+        m_formulaire->setErreurChamp(champ, message);
+        m_formulaire->allerAuChampEnErreur();
+    };
     if (m_type == TypeIndisponibilite::absence && m_praticiens.empty()) {
-        m_formulaire->setErreur(QStringLiteral("Choisissez au moins un praticien absent."));
+        refuser(m_praticiensPuces, QStringLiteral("Choisissez au moins un praticien absent."));
         return;
     }
-    m_formulaire->setErreur(std::nullopt);
     const DonneesIndisponibilite corps = donnees();
     // Refused before sending: times the clocks skip that day, and a range of hours that does not end
     // after it starts (instants: on the night the clocks go back, 02:45 to 02:15 is no range).
     if (!m_journeeEntiere) {
-        std::optional<QString> message;
-        if (!corps.debut.isValid())
-            message = Formulaire::heureInexistante(QStringLiteral("L'heure de début"));
-        else if (!corps.fin.isValid())
-            message = Formulaire::heureInexistante(QStringLiteral("L'heure de fin"));
-        else if (corps.fin <= corps.debut)
-            message = QStringLiteral("La fin doit être après le début.");
-        if (message) {
-            m_erreurFin->setText(*message);
-            m_erreurFin->show();
+        if (!corps.debut.isValid()) {
+            refuser(m_boutonDebut, Formulaire::heureInexistante(QStringLiteral("L'heure de début")));
+            return;
+        }
+        if (!corps.fin.isValid() || corps.fin <= corps.debut) {
+            refuser(m_boutonFin,
+                corps.fin.isValid() ? QStringLiteral("La fin doit être après le début.")
+                                    : Formulaire::heureInexistante(QStringLiteral("L'heure de fin")));
             return;
         }
     }

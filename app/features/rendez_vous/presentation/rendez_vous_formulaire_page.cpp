@@ -1,5 +1,6 @@
 #include "features/rendez_vous/presentation/rendez_vous_formulaire_page.h"
 
+#include "core/jour_courant.h"
 #include "core/navigation/barre_page.h"
 #include "core/raccourcis/modificateurs.h"
 #include "core/raccourcis/raccourcis_page.h"
@@ -21,6 +22,11 @@ RendezVousFormulairePage::RendezVousFormulairePage(
     , m_arguments(arguments)
 {
     setObjectName(QStringLiteral("rendez_vous_formulaire_page"));
+    // Today without a time is what the agenda on today, the shortcut and the quick actions propose:
+    // it moves on at midnight as the form's own proposal does, until the user picks a day. Told
+    // apart now, as the page opens: the data can take until after midnight to load.
+    if (!m_arguments.id && !m_arguments.heure && m_arguments.jour == conteneur.read(aujourdhuiProvider))
+        m_arguments.jour.reset();
     auto *contenu = new QWidget;
     auto *colonne = new QVBoxLayout(contenu);
     colonne->setContentsMargins(0, 0, 0, 0);

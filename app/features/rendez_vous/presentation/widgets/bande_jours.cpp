@@ -149,15 +149,25 @@ BandeJours::BandeJours(std::function<QDate()> aujourdhui, const QDate &date, QWi
 void BandeJours::remplir()
 {
     const QDate aujourdhui = m_aujourdhui();
-    if (aujourdhui != m_premier) {
-        m_premier = aujourdhui;
+    // The chosen day that midnight moves off the strip stays at its start: the strip never loses
+    // the day it marks. A day before today that the strip never showed gets no tile.
+    const QDate garde = m_premier.isValid() && m_date >= m_premier && m_date < aujourdhui ? m_date : QDate();
+    const QDate premier = garde.isValid() ? garde : aujourdhui;
+    if (premier != m_premier || aujourdhui != m_debut) {
+        m_premier = premier;
+        m_debut = aujourdhui;
         qDeleteAll(m_tuiles);
         m_tuiles.clear();
         while (QLayoutItem *item = m_rangee->takeAt(0))
             delete item;
-        for (int i = 0; i < 14; ++i) {
-            auto *t = new TuileJour(ajouterJours(aujourdhui, i), i == 0);
-            connect(t, &QAbstractButton::clicked, this, [this, jour = t->jour()] { emit choisi(jour); });
+        QList<QDate> jours;
+        if (garde.isValid())
+            jours << garde;
+        for (int i = 0; i < 14; ++i)
+            jours << ajouterJours(aujourdhui, i);
+        for (const QDate &jour : std::as_const(jours)) {
+            auto *t = new TuileJour(jour, jour == aujourdhui);
+            connect(t, &QAbstractButton::clicked, this, [this, jour] { emit choisi(jour); });
             m_rangee->addWidget(t);
             m_tuiles.append(t);
         }

@@ -35,7 +35,8 @@ private:
 };
 
 // The next fourteen days from today, scrolling sideways, then `fin` (the form's "Autre date"). Once
-// first shown it scrolls the chosen day to the middle; later changes of the day do not scroll.
+// first shown it scrolls the chosen day to the middle; later changes of the day do not scroll. A
+// chosen day that midnight leaves behind keeps its tile, first.
 class BandeJours : public QWidget {
     Q_OBJECT
 public:
@@ -57,7 +58,9 @@ private:
 
     std::function<QDate()> m_aujourdhui;
     QDate m_date;
+    // The first tile's day, and the today the tiles were made for.
     QDate m_premier;
+    QDate m_debut;
     QList<TuileJour *> m_tuiles;
     QScrollArea *m_defilement;
     QHBoxLayout *m_rangee;

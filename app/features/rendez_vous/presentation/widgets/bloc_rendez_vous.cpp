@@ -12,6 +12,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace bloc_rendez_vous {
 
@@ -53,11 +54,12 @@ Textes textes(const RendezVous &r, bool compact, bool modeStatut)
     return t;
 }
 
-QStringList lignes(const Textes &t, bool compact, double largeur, double hauteur, const QFontMetricsF &mesure)
+QStringList lignes(
+    const Textes &t, bool compact, double largeur, bool deuxLignes, const QFontMetricsF &mesure)
 {
     if (!compact)
         return {t.premiere, t.seconde};
-    if (hauteur < 2 * kLigne || mesure.horizontalAdvance(t.premiere) <= largeur)
+    if (!deuxLignes || mesure.horizontalAdvance(t.premiere) <= largeur)
         return {t.premiere};
     return {t.premiere.left(kLongueurHeure), t.premiere.mid(kLongueurHeure + 1)};
 }
@@ -84,10 +86,33 @@ Peintre::Peintre()
     , mesureGras(gras)
 { }
 
-QStringList Peintre::lignes(const QRectF &zone, const Textes &t, bool compact) const
+std::vector<LignePeinte> Peintre::disposer(const QRectF &zone, const Textes &t, bool compact) const
 {
-    const double largeur = zone.width() - kMargeGauche - kMargeDroite - (t.coche ? kCoche + kEcartCoche : 0);
-    return bloc_rendez_vous::lignes(t, compact, std::max(0.0, largeur), zone.height() - kMargeHaut, mesure);
+    const double gauche = zone.left() + kMargeGauche;
+    const double droite = zone.right() - kMargeDroite;
+    const double debut = gauche + (t.coche ? kCoche + kEcartCoche : 0);
+    // Lines are kLigne apart; the letters of one take less, centred in it, and may use that room
+    // at the block's top and bottom edges.
+    const double lettres
+        = std::max(mesure.ascent() + mesure.descent(), mesureGras.ascent() + mesureGras.descent());
+    const double jeu = std::max(0.0, (kLigne - lettres) / 2);
+    // A hundredth of a pixel of rounding in the block's height must not drop a line.
+    const int tiennent = int(std::floor((zone.height() + 2 * jeu + 0.01) / kLigne));
+    QStringList textes = lignes(t, compact, std::max(0.0, droite - debut), tiennent >= 2, mesure);
+    if (textes.size() > 1 && textes.last().isEmpty())
+        textes.removeLast();
+    const int n = std::min(int(textes.size()), tiennent);
+    // The top margin, less in a block with no room for it (the lines then sit in its middle).
+    const double haut = zone.top() + std::clamp((zone.height() - n * kLigne) / 2, -jeu, kMargeHaut);
+    std::vector<LignePeinte> resultat;
+    for (int i = 0; i < n; ++i) {
+        const bool gras = i == 0 && !compact;
+        const QFontMetricsF &m = gras ? mesureGras : mesure;
+        const double x = i == 0 ? debut : gauche;
+        const double base = haut + i * kLigne + (kLigne + m.ascent() - m.descent()) / 2;
+        resultat.push_back({textes.at(i), gras, QPointF(x, base), std::max(0.0, droite - x)});
+    }
+    return resultat;
 }
 
 void Peintre::peindre(QPainter &p, const QRectF &zone, const RendezVous &r, const TripleCouleurs &c,
@@ -108,43 +133,33 @@ void Peintre::peindre(QPainter &p, const QRectF &zone, const RendezVous &r, cons
         p.fillRect(QRectF(zone.left(), zone.top(), kBarre, zone.height()), c.lisere);
         p.restore();
     }
-    // The content may be taller than the block: the block's edge cuts it.
+    // Compact lines run to the block's edge, which cuts them.
     p.setClipRect(zone, Qt::IntersectClip);
 
     const Textes t = textes(r, compact, modeStatut);
-    const double gauche = zone.left() + kMargeGauche;
-    const double droite = zone.right() - kMargeDroite;
-    double x = gauche;
-    // A block shorter than its margin and a line centres its one line.
-    const double haut = zone.top() + std::clamp((zone.height() - kLigne) / 2, 0.0, kMargeHaut);
-    if (t.coche) {
-        icones::dessiner(p, QRectF(x, haut + (kLigne - kCoche) / 2, kCoche, kCoche), kCoche, glyphes::coche, c.texte);
-        x += kCoche + kEcartCoche;
+    const std::vector<LignePeinte> lignes = disposer(zone, t, compact);
+    if (t.coche && !lignes.empty()) {
+        // Centred on the first line, as its text is.
+        const LignePeinte &premiere = lignes.front();
+        const QFontMetricsF &m = premiere.gras ? mesureGras : mesure;
+        const double milieu = premiere.origine.y() - (m.ascent() - m.descent()) / 2;
+        icones::dessiner(p, QRectF(zone.left() + kMargeGauche, milieu - kCoche / 2, kCoche, kCoche), kCoche,
+            glyphes::coche, c.texte);
     }
     p.setPen(c.texte);
-    const QFontMetricsF &m1 = compact ? mesure : mesureGras;
-    p.setFont(compact ? police : gras);
-    const QStringList l = lignes(zone, t, compact);
-    // Compact blocks are narrow: their lines are cut at the edge, without an ellipsis.
-    const QString premiere
-        = compact ? l.at(0) : m1.elidedText(l.at(0), Qt::ElideRight, std::max(0.0, droite - x));
-    const double base1 = haut + (kLigne + m1.ascent() - m1.descent()) / 2;
-    p.drawText(QPointF(x, base1), premiere);
-    const double finTexte = x + m1.horizontalAdvance(premiere);
-    if (l.size() > 1) {
-        p.setFont(police);
-        const QString seconde
-            = compact ? l.at(1) : mesure.elidedText(l.at(1), Qt::ElideRight, std::max(0.0, droite - gauche));
-        const double base2 = base1 + kLigne;
-        p.drawText(QPointF(gauche, base2), seconde);
+    for (const LignePeinte &ligne : lignes) {
+        const QFontMetricsF &m = ligne.gras ? mesureGras : mesure;
+        p.setFont(ligne.gras ? gras : police);
+        // Compact blocks are narrow: their lines are cut at the edge, without an ellipsis.
+        const QString texte
+            = compact ? ligne.texte : m.elidedText(ligne.texte, Qt::ElideRight, ligne.largeur);
+        p.drawText(ligne.origine, texte);
         if (annule) {
-            const double y2 = base2 - mesure.xHeight() / 2;
-            p.drawLine(QPointF(gauche, y2), QPointF(std::min(droite, gauche + mesure.horizontalAdvance(seconde)), y2));
+            const double y = ligne.origine.y() - m.xHeight() / 2;
+            const double fin = ligne.origine.x() + m.horizontalAdvance(texte);
+            p.drawLine(QPointF(ligne.origine.x(), y),
+                QPointF(std::min(ligne.origine.x() + ligne.largeur + 4, fin), y));
         }
-    }
-    if (annule) {
-        const double y1 = base1 - m1.xHeight() / 2;
-        p.drawLine(QPointF(x, y1), QPointF(std::min(droite + 4, finTexte), y1));
     }
     p.restore();
 

@@ -28,6 +28,7 @@
 #include "toolkit/providers/provider_container.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -36,6 +37,8 @@
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -149,6 +152,7 @@ QWidget *ChoixClient::construireListe()
     m_champRecherche->setAccessibleName(QStringLiteral("Rechercher un client"));
     m_champRecherche->setMinimumHeight(48);
     connect(m_champRecherche, &QLineEdit::textChanged, this, &ChoixClient::saisieModifiee);
+    m_champRecherche->installEventFilter(this);
     colonne->addWidget(m_champRecherche);
     auto *contenu = new QWidget;
     m_resultats = new QVBoxLayout(contenu);
@@ -266,6 +270,7 @@ void ChoixClient::montrerListe(const toolkit::AsyncValue<PageClients> &etat)
     liste_choix::vider(m_resultats);
     m_ligneCreation = nullptr;
     using Show = toolkit::AsyncValue<PageClients>::Show;
+    m_chargement = etat.show() == Show::Loading;
     switch (etat.show()) {
     case Show::Loading: {
         m_resultats->addStretch(1);
@@ -276,6 +281,7 @@ void ChoixClient::montrerListe(const toolkit::AsyncValue<PageClients> &etat)
         return;
     }
     case Show::Error: {
+        m_choisirALArrivee = false;
         const auto *api = etat.errorAs<ApiException>();
         auto *message = new Libelle(api ? api->message() : QStringLiteral("Recherche impossible."),
             StyleTexte::bodyMedium, &CouleursBelvane::texteDoux);
@@ -317,6 +323,58 @@ void ChoixClient::montrerListe(const toolkit::AsyncValue<PageClients> &etat)
     actualiserLigneCreation();
     m_resultats->addWidget(creation);
     m_resultats->addStretch(1);
+    // Made after the panel: Tab reaches the rows where they show, before "Annuler" under them.
+    accessibilite::placerTabulation(m_resultats->parentWidget(), m_resultats->parentWidget());
+    if (std::exchange(m_choisirALArrivee, false))
+        if (QAbstractButton *premiere = premiereLigne())
+            // As a click would, once the rows are in place.
+            QMetaObject::invokeMethod(premiere, &QAbstractButton::click, Qt::QueuedConnection);
+}
+
+QAbstractButton *ChoixClient::premiereLigne() const
+{
+    for (int i = 0; i < m_resultats->count(); ++i)
+        if (auto *ligne = qobject_cast<QAbstractButton *>(m_resultats->itemAt(i)->widget()))
+            return ligne;
+    return nullptr;
+}
+
+void ChoixClient::choisirPremiereLigne()
+{
+    // The rows shown may answer what was typed before the last keys.
+    if (m_delai->isActive() || m_recherche != m_saisie.trimmed()) {
+        m_delai->stop();
+        m_recherche = m_saisie.trimmed();
+        m_choisirALArrivee = true;
+        suivreRecherche();
+        return;
+    }
+    if (m_chargement) {
+        m_choisirALArrivee = true;
+        return;
+    }
+    if (QAbstractButton *premiere = premiereLigne())
+        premiere->click();
+}
+
+bool ChoixClient::eventFilter(QObject *objet, QEvent *event)
+{
+    if (objet == m_champRecherche && event->type() == QEvent::KeyPress) {
+        const auto *touche = static_cast<QKeyEvent *>(event);
+        if ((touche->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        if (touche->key() == Qt::Key_Down) {
+            if (QAbstractButton *premiere = premiereLigne())
+                premiere->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) {
+            if (!touche->isAutoRepeat())
+                choisirPremiereLigne();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objet, event);
 }
 
 void ChoixClient::actualiserLigneCreation()
@@ -385,6 +443,7 @@ void ChoixClient::enregistrer()
         if (nom.isEmpty())
             m_erreurs.insert(QStringLiteral("nom"), QStringLiteral("Le nom est obligatoire."));
         montrerErreurs();
+        allerALErreur();
         return;
     }
     m_erreurs.clear();
@@ -425,7 +484,17 @@ void ChoixClient::enregistrer()
         }
         moi->setOccupe(false);
         moi->montrerErreurs();
+        moi->allerALErreur();
     });
+}
+
+void ChoixClient::allerALErreur()
+{
+    for (ChampFormulaire *c : {m_prenom, m_nom, m_telephone, m_email})
+        if (c->erreur()) {
+            c->saisie()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 QCoro::Task<std::optional<Client>> choisirClient(QWidget *contexte, toolkit::ProviderContainer &conteneur)

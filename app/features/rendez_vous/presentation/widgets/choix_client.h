@@ -18,6 +18,7 @@ class ChampFormulaire;
 class ChampMultiligne;
 class Interrupteur;
 class Libelle;
+class QAbstractButton;
 class QLineEdit;
 class QPushButton;
 class QStackedLayout;
@@ -30,7 +31,8 @@ class ProviderContainer;
 
 // The client chooser of a new appointment: a search over the clients (300 ms after the last
 // keystroke) and, from the same panel, the quick creation of a client from what was typed. It
-// closes its panel with the chosen or created Client.
+// closes its panel with the chosen or created Client. In the search field, Down goes to the first
+// row and Return chooses it (once the search typed so far has answered).
 class ChoixClient : public QWidget {
     Q_OBJECT
 public:
@@ -38,7 +40,13 @@ public:
 
     bool enCreation() const { return m_creation; }
 
+protected:
+    bool eventFilter(QObject *objet, QEvent *event) override;
+
 private:
+    QAbstractButton *premiereLigne() const;
+    void choisirPremiereLigne();
+    void allerALErreur();
     QWidget *construireListe();
     QWidget *construireCreation();
     void montrerMode(int mode);
@@ -58,6 +66,9 @@ private:
     QString m_recherche;
     bool m_creation = false;
     bool m_occupe = false;
+    bool m_chargement = false;
+    // Return was pressed before the search answered: its first row is chosen when it does.
+    bool m_choisirALArrivee = false;
     QMap<QString, QString> m_erreurs;
     std::optional<QString> m_erreur;
 

@@ -489,9 +489,11 @@ std::optional<GrilleHoraire::Element> CorpsGrille::element(const QString &cle) c
         for (const grille::BlocPlace &b : c.blocs)
             if (cle == QStringLiteral("bloc_rendez_vous_%1").arg(b.rendezVous->id)) {
                 const bloc_rendez_vous::Textes t = bloc_rendez_vous::textes(*b.rendezVous, compact(), modeStatut);
-                const QStringList l = bloc_rendez_vous::Peintre().lignes(b.zone, t, compact());
-                return GrilleHoraire::Element{
-                    b.zone, l.size() < 2 || l.at(1).isEmpty() ? l.at(0) : l.join(QLatin1Char('\n'))};
+                QStringList lignes;
+                for (const bloc_rendez_vous::LignePeinte &l :
+                    bloc_rendez_vous::Peintre().disposer(b.zone, t, compact()))
+                    lignes << l.texte;
+                return GrilleHoraire::Element{b.zone, lignes.join(QLatin1Char('\n'))};
             }
     }
     return std::nullopt;
