@@ -9,6 +9,7 @@
 #include "e2e_parcours/banc_parcours.h"
 
 #include "core/locale_francaise.h"
+#include "core/ui/accessibilite.h"
 #include "core/ui/retour_focus.h"
 #include "core/ui/surcouche_modale.h"
 
@@ -88,7 +89,10 @@ public:
     }
 
     // One step of an opening, as a user does it:
-    //   "touche:Ctrl+N"          a key typed where the keyboard is;
+    //   "touche:Ctrl+N"          a key typed where the keyboard is ("?touche:" unless a menu is
+    //                            open already);
+    //   "sur:rendez_vous_\\d+"    that control given the keyboard, not pressed;
+    //   "dans:vente_formule_\\d+" that control pressed inside the surface open (not its opener);
     //   "menu:compte_supprimer"  the item of the open menu reached with Down, chosen with Return;
     //   "jour:2027-02-10"        that day chosen in the open calendar with its arrows;
     //   "texte:Zoe"              typed where the keyboard is;
@@ -99,6 +103,24 @@ public:
     // Answers the key of the control acted on, or what went wrong after a '!'.
     QString etape(const QString &etape)
     {
+        if (etape.startsWith(QLatin1String("dans:")))
+            return appuyer(etape.mid(5));
+        if (etape.startsWith(QLatin1String("sur:"))) {
+            QWidget *w = chercher(etape.mid(4));
+            if (!w)
+                return QStringLiteral("!no control %1 at %2").arg(etape.mid(4), m_b.location());
+            std::ignore = QTest::qWaitFor([&] { return RetourFocus::aPortee(w); }, 3000);
+            w->setFocus(Qt::TabFocusReason);
+            if (!QTest::qWaitFor([&] { return clavier() == w; }, 5000))
+                return QStringLiteral("!%1 does not take the keyboard").arg(etape.mid(4));
+            return w->objectName();
+        }
+        if (etape.startsWith(QLatin1String("?touche:"))) {
+            // Typed unless a menu opened already.
+            if (QApplication::activePopupWidget())
+                return {};
+            return this->etape(etape.mid(1));
+        }
         if (etape.startsWith(QLatin1String("touche:"))) {
             QWidget *focus = clavier();
             const QKeyCombination c = QKeySequence(etape.mid(7))[0];
@@ -312,7 +334,8 @@ inline QStringList pannesDArret(QWidget *w)
     auto *b = qobject_cast<QAbstractButton *>(w);
     QAccessibleInterface *i = arbre::interfaceDe(w);
     if (b && b->isCheckable() && i) {
-        const bool exclusif = b->autoExclusive() || (b->group() && b->group()->exclusive());
+        const bool exclusif
+            = b->autoExclusive() || (b->group() && b->group()->exclusive()) || accessibilite::choixUnique(b);
         const QAccessible::Role attendu = exclusif ? QAccessible::RadioButton : QAccessible::CheckBox;
         // A switch reads as a check box or as a button that tells it is checked.
         const bool lu

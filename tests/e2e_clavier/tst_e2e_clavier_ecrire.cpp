@@ -9,8 +9,8 @@
 //   - the whole Tab cycle: every stop named, the stops in the order they are painted, none a
 //     surface, an overlay or a scroll area, and none outside a dialog or sheet; a checkable stop is
 //     a radio button with a checked state for a single choice, a check box for a multiple one;
-//   - a submit with a field left empty puts the keyboard on the first field in error, which reads
-//     as invalid with the message as its description;
+//   - a submit with a field left empty puts the keyboard on the first field in error, whose
+//     accessible description is the message shown (Qt 6.4 has no state for an entry in error);
 //   - Escape closes it and gives the keyboard back to its opener, or to a control of the page shown
 //     when the opener is gone (never the navigation, never a scroll area);
 //   - it is opened again and saved: Return in a dialog's field validates it (as the shortcuts'
@@ -21,15 +21,18 @@
 #include "e2e_clavier/marche_clavier.h"
 #include "e2e_parcours/banc_parcours.h"
 
+#include "core/ui/accessibilite.h"
 #include "core/ui/entree_page.h"
 #include "core/ui/retour_focus.h"
 #include "core/ui/surcouche_modale.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <optional>
 #include <tuple>
@@ -59,25 +62,37 @@ bool estChamp(const QWidget *w)
     return prendTexte(w) || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w);
 }
 
-// The widgets of `racine` that read as invalid, those in `ordre` first and in its order. Qt 6.4 has
-// no state of its own for an entry in error: the one it calls invalid is what it hands on as such.
+// The controls of `racine` that take the keyboard and hold a value refused, those in `ordre` first
+// and in its order. Qt 6.4 has no accessible state for an entry in error (its `invalid` says the
+// object is gone): the application carries the message as the control's description.
 QList<QWidget *> enErreur(QWidget *racine, const QList<QPointer<QWidget>> &ordre)
 {
     QList<QWidget *> liste;
     if (!racine)
         return liste;
-    const auto invalide = [](QWidget *w) {
-        QAccessibleInterface *i = w->isVisible() ? arbre::interfaceDe(w) : nullptr;
-        return i && i->state().invalid;
+    const auto refuse = [](QWidget *w) {
+        return w->isVisible() && (w->focusPolicy() & Qt::TabFocus) && accessibilite::erreurChamp(w);
     };
     // The stops read before may have gone since (a form built again).
     for (const QPointer<QWidget> &w : ordre)
-        if (w && racine->isAncestorOf(w) && invalide(w))
+        if (w && racine->isAncestorOf(w) && refuse(w))
             liste << w;
     for (QWidget *w : racine->findChildren<QWidget *>())
-        if (!liste.contains(w) && invalide(w))
+        if (!liste.contains(w) && refuse(w))
             liste << w;
     return liste;
+}
+
+// Whether `message` shows in `racine`, in a text of its own or within one (a banner).
+bool montre(QWidget *racine, const QString &message)
+{
+    const QString voulu = message.simplified();
+    if (!racine || voulu.isEmpty())
+        return false;
+    for (QLabel *l : racine->findChildren<QLabel *>())
+        if (l->isVisible() && l->text().simplified().contains(voulu))
+            return true;
+    return false;
 }
 
 QString description(QWidget *w)
@@ -96,6 +111,7 @@ class TstE2eClavierEcrire : public QObject {
     std::unique_ptr<Marche> m_m;
     QString m_role;
     QStringList m_tableau;
+    bool m_sauve = false; // the row before saved
 
     bool assurerRole(const QString &role)
     {
@@ -120,9 +136,14 @@ class TstE2eClavierEcrire : public QObject {
     {
         for (int i = 0; i < 4 && QApplication::activePopupWidget(); ++i)
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-        for (SurcoucheModale *s : m_b->tous<SurcoucheModale>())
-            s->rejeter();
-        std::ignore = QTest::qWaitFor([&] { return m_m->surfaces() == 0; }, 5000);
+        // A save may still bring a notice up (the appointments an unavailability falls on).
+        for (int tour = 0; tour < 2; ++tour) {
+            for (SurcoucheModale *s : m_b->tous<SurcoucheModale>())
+                s->rejeter();
+            std::ignore = QTest::qWaitFor([&] { return m_m->surfaces() == 0; }, 5000);
+            if (!std::exchange(m_sauve, false) || !QTest::qWaitFor([&] { return m_m->surfaces() > 0; }, 1500))
+                break;
+        }
         for (int i = 0; i < 3 && m_b->location() != depart; ++i) {
             if (QWidget *page = m_b->banc->page())
                 entree_page::entrer(page);
@@ -159,9 +180,11 @@ class TstE2eClavierEcrire : public QObject {
                 o.erreur = r.mid(1);
                 return o;
             }
-            // An item of a menu or a day of a calendar is the act of what opened them.
+            // An item of a menu, a day of a calendar, a choice made inside the surface are the act
+            // of what opened them.
             if (!etape.startsWith(QLatin1String("menu:")) && !etape.startsWith(QLatin1String("jour:"))
-                && !etape.startsWith(QLatin1String("texte:")))
+                && !etape.startsWith(QLatin1String("texte:")) && !etape.startsWith(QLatin1String("dans:"))
+                && !r.isEmpty())
                 o.ouvreur = r;
             std::ignore = QTest::qWaitFor(
                 [&] {
@@ -169,13 +192,22 @@ class TstE2eClavierEcrire : public QObject {
                         || m_m->surfaces() != avant;
                 },
                 2000);
+            // A surface that closed hands its answer on once gone (a day chosen goes into the form
+            // then): the next key waits for it, as a user's does.
+            if (m_m->surfaces() < avant)
+                QTest::qWait(300);
             m_m->charge();
         }
         if (!cle.isEmpty() && !m_b->attendrePresent(cle)) {
-            o.erreur = QStringLiteral("%1 not shown (at %2)").arg(cle, m_b->location());
+            o.erreur = QStringLiteral("%1 not shown after %2 (at %3)")
+                           .arg(cle, ouvreurs.isEmpty() ? QStringLiteral("nothing") : ouvreurs.last(),
+                               m_b->location());
             return o;
         }
         m_m->charge();
+        // What it does once shown (a field given the keyboard by a timer) comes before any key,
+        // as it does for a user.
+        QTest::qWait(100);
         o.surfaces = m_m->surfaces();
         o.lieu = m_b->location();
         return o;
@@ -192,7 +224,8 @@ class TstE2eClavierEcrire : public QObject {
     // Empties the field of that key and types `texte` in it, with the keys.
     bool taper(const QString &cle, const QString &texte)
     {
-        QWidget *w = m_b->trouver(cle);
+        // The one shown on top (a form built again may leave one of the same key behind it).
+        QWidget *w = m_m->chercher(QRegularExpression::escape(cle));
         if (!w)
             return false;
         w->setFocus(Qt::TabFocusReason);
@@ -266,8 +299,12 @@ void TstE2eClavierEcrire::surface_data()
                 << role << depart << ouvreurs << cle << champ << remplir << envoi << suite << sauver;
         };
 
-        // The menus (an appointment's, opened by the pointer's secondary press alone, is not here).
+        // The menus. An appointment's is looked for with the keys that open a context menu, on an
+        // appointment of the agenda that has the keyboard.
         ajouter("Menu du compte", "/", {"bouton_compte"}, "menu_compte", "", rien, "", rien, false);
+        ajouter("Menu d'un rendez-vous", "/agenda",
+            {"?agenda_aujourdhui", "sur:(bloc_)?rendez_vous_\\d+", "touche:Menu", "?touche:Shift+F10"},
+            "menu_rendez_vous", "", rien, "", rien, false);
         ajouter("Filtre des praticiens", "/agenda", {"agenda_filtre_praticien_bouton"},
             "agenda_filtre_praticien", "", rien, "", rien, false);
 
@@ -288,9 +325,11 @@ void TstE2eClavierEcrire::surface_data()
             "heure_valider", rien, true);
         ajouter("Modifier un rendez-vous", "/agenda", {"?agenda_aujourdhui", aVenir, "rdv_modifier"},
             "rdv_form_enregistrer", "", rien, "rdv_form_enregistrer", rien, true);
+        // Only a booked appointment is refused a slot: one that can still be cancelled.
         ajouter("Créneau indisponible (409)", "/agenda",
-            {"?agenda_aujourdhui", aVenir, "rdv_modifier", "rdv_form_date",
-                QStringLiteral("jour:") + jourFermeture, "date_valider", "rdv_form_enregistrer"},
+            {"?agenda_aujourdhui", "parmi+:(bloc_)?rendez_vous_\\d+>rdv_annuler", "rdv_modifier",
+                "rdv_form_date", QStringLiteral("jour:") + jourFermeture, "date_valider",
+                "rdv_form_enregistrer"},
             "rdv_passer_outre_calcom", "", rien, "rdv_passer_outre_calcom", rien, true);
         ajouter("Annuler un rendez-vous", "/agenda",
             {"?agenda_aujourdhui", "parmi+:(bloc_)?rendez_vous_\\d+>rdv_annuler", "rdv_annuler"},
@@ -302,8 +341,8 @@ void TstE2eClavierEcrire::surface_data()
             "encaissement_valider", "encaissement_montant", {"encaissement_montant=1"},
             "encaissement_valider", rien, true);
         ajouter("Vente d'un forfait", "/clients",
-            {"client_\\d+", "client_vendre_forfait|client_forfaits_vendre"}, "vente_valider", "vente_prix",
-            {"vente_prix=90"}, "vente_valider", rien, true);
+            {"client_\\d+", "client_vendre_forfait|client_forfaits_vendre", "dans:vente_formule_\\d+"},
+            "vente_valider", "vente_prix", {"vente_prix=90"}, "vente_valider", rien, true);
 
         // The unavailability, with its calendar and its clock.
         ajouter("Indisponibilité", "/agenda", {"agenda_indisponibilite"}, "indispo_enregistrer", "", rien,
@@ -320,6 +359,15 @@ void TstE2eClavierEcrire::surface_data()
             {"client_prenom=Zoe", "client_nom=Clavier"}, "client_enregistrer", rien, true);
         ajouter("Modifier un client", "/clients", {"client_\\d+", "client_modifier"}, "client_prenom",
             "client_prenom", {"client_prenom=Zoe"}, "client_enregistrer", rien, true);
+
+        // What the keys cannot bring up here.
+        ajouter("Sauvegardes en échec à la déconnexion", "",
+            {"hors:its one-button dialog (deconnexion_compris) needs a write that fails while the sign-out "
+             "waits for it"},
+            "", "", rien, "", rien, false);
+        ajouter("Fenêtre de mise à jour", "",
+            {"hors:the stand-in offers no newer version, so the update window does not open"}, "", "", rien,
+            "", rien, false);
 
         // The account deletion, opened and not confirmed.
         ajouter("Suppression du compte", "/", {"bouton_compte", "menu:compte_supprimer"},
@@ -356,11 +404,13 @@ void TstE2eClavierEcrire::surface_data()
         // A campaign, its first step to its scheduling.
         ajouter("Nouvelle campagne", "/campagnes", {"campagnes_nouvelle"}, "campagne_nom", "campagne_nom",
             rien, "campagne_suivant", rien, false);
-        ajouter("Campagne, envoi", "/campagnes", {"parmi:campagne_\\d+>campagne_envoyer", "campagne_envoyer"},
-            "campagne_envoi_dialogue", "", rien, "", rien, false);
+        // A draft's assistant, taken to its last step, where it is sent.
+        const QStringList brouillon{"parmi:campagne_\\d+>campagne_suivant", "campagne_suivant",
+            "campagne_suivant", "campagne_envoyer"};
+        ajouter(
+            "Campagne, envoi", "/campagnes", brouillon, "campagne_envoi_dialogue", "", rien, "", rien, false);
         ajouter("Campagne, date d'envoi", "/campagnes",
-            {"parmi:campagne_\\d+>campagne_envoyer", "campagne_envoyer", "campagne_envoi_programme",
-                "campagne_envoi_choisir_date"},
+            brouillon + QStringList{"campagne_envoi_programme", "campagne_envoi_choisir_date"},
             "date_dialogue", "", rien, "date_valider", rien, true);
     }
 }
@@ -387,6 +437,12 @@ void TstE2eClavierEcrire::surface()
                              ouverture, compte,
                              pannes.isEmpty() ? QStringLiteral("0") : pannes.join(QStringLiteral("; ")));
     };
+    // A surface the keys cannot bring up against the stand-in: in the table, with why.
+    if (ouvreurs.size() == 1 && ouvreurs.first().startsWith(QLatin1String("hors:"))) {
+        pannes << QStringLiteral("not walked: %1").arg(ouvreurs.first().mid(5));
+        ecrire();
+        QSKIP(qPrintable(ouvreurs.first().mid(5)));
+    }
     QVERIFY2(assurerRole(role), qPrintable(role));
 
     Ouverture o = ouvrir(depart, ouvreurs, cle);
@@ -417,7 +473,7 @@ void TstE2eClavierEcrire::surface()
     const QStringList focus = focalises();
     if (focus.size() != 1)
         pannes << QStringLiteral("%1 focused: %2").arg(focus.size()).arg(focus.join(QStringLiteral(", ")));
-    else if (menu && !focus.first().startsWith(QLatin1String("QAction")))
+    else if (menu && !QRegularExpression(QStringLiteral("^\\w*Action ")).match(focus.first()).hasMatch())
         pannes << QStringLiteral("menu open, focused: %1").arg(focus.first());
 
     if (menu) {
@@ -459,10 +515,12 @@ void TstE2eClavierEcrire::surface()
     // after one outside it.
     qsizetype debut = 0;
     if (arrets.size() == cycle.size()) {
+        // Top to bottom, then left to right along a row (stops of a row need not share their top).
         for (qsizetype i = 1; i < arrets.size(); ++i) {
             const QRect a = places.value(arrets[i]);
             const QRect b = places.value(arrets[debut]);
-            if (std::pair(a.top(), a.left()) < std::pair(b.top(), b.left()))
+            const bool memeRangee = a.top() < b.bottom() && b.top() < a.bottom();
+            if (memeRangee ? a.left() < b.left() : a.top() < b.top())
                 debut = i;
         }
     } else {
@@ -476,24 +534,39 @@ void TstE2eClavierEcrire::surface()
     const QList<QPointer<QWidget>> gardes(arrets.begin(), arrets.end());
     compte = QStringLiteral("%1/%2").arg(arrets.size()).arg(cycle.size());
 
-    // A dialog or sheet opens on its first control, or its default button when it has no field.
-    if (modale && modale->forme() != SurcoucheModale::Forme::fenetre && !arrets.isEmpty()) {
-        const bool champs = std::any_of(arrets.begin(), arrets.end(), estChamp);
+    // A dialog or sheet opens on its first field, else on its default button, else on its first
+    // control; a bottom sheet (a narrow window, where the keyboard is the screen's) on no field that
+    // takes typed text, which would bring that keyboard up over it.
+    // (Not read after a choice made inside it, which shows more of it.)
+    const bool choixDedans = std::any_of(ouvreurs.begin(), ouvreurs.end(),
+        [](const QString &e) { return e.startsWith(QLatin1String("dans:")); });
+    if (modale && modale->forme() != SurcoucheModale::Forme::fenetre && !arrets.isEmpty() && !choixDedans) {
+        const bool feuille = modale->forme() == SurcoucheModale::Forme::feuille;
+        const auto permis
+            = [&](QWidget *w) { return pannesDArret(w).isEmpty() && !(feuille && estChamp(w)); };
+        QWidget *champ = nullptr;
         QPushButton *parDefaut = nullptr;
-        for (QWidget *w : std::as_const(arrets))
-            if (auto *b = qobject_cast<QPushButton *>(w); b && b->isDefault())
-                parDefaut = b;
-        // Its first control, the surface and its scroll areas aside (their own fault above).
         QWidget *premier = nullptr;
-        for (QWidget *w : std::as_const(arrets))
-            if (!premier && pannesDArret(w).isEmpty())
-                premier = w;
-        if (champs && premier && premierFocus != premier)
-            pannes << QStringLiteral("opens on %1, not its first control %2")
-                          .arg(decrire(premierFocus), decrire(premier));
-        else if (!champs && parDefaut && premierFocus != parDefaut)
+        for (QWidget *w : std::as_const(arrets)) {
+            if (!permis(w))
+                continue;
+            if (!champ && !qobject_cast<QAbstractButton *>(w))
+                champ = w;
+            if (auto *b = qobject_cast<QPushButton *>(w); !parDefaut && b && b->isDefault())
+                parDefaut = b;
+            premier = premier ? premier : w;
+        }
+        if (champ && premierFocus != champ)
+            pannes << QStringLiteral("opens on %1, not its first field %2")
+                          .arg(decrire(premierFocus), decrire(champ));
+        else if (!champ && parDefaut && premierFocus != parDefaut)
             pannes << QStringLiteral("opens on %1, not its default button %2")
                           .arg(decrire(premierFocus), decrire(parDefaut));
+        // Rows that come in after it opened may stand before the control it opened on.
+        else if (!champ && !parDefaut
+            && !(premierFocus && arrets.contains(premierFocus) && permis(premierFocus)))
+            pannes << QStringLiteral("opens on %1, not its first control %2")
+                          .arg(decrire(premierFocus), decrire(premier));
     }
 
     // A submit with a field left empty.
@@ -502,28 +575,38 @@ void TstE2eClavierEcrire::surface()
             pannes << QStringLiteral("no field %1 to empty").arg(champ);
         } else {
             const QString r = m_m->appuyer(envoi);
-            if (r.startsWith(u'!'))
+            // A submit that stays disabled while the field is empty cannot fail.
+            const bool retenu = r.endsWith(QLatin1String(" is disabled"));
+            if (r.startsWith(u'!') && !retenu)
                 pannes << QStringLiteral("failed submit: %1").arg(r.mid(1));
             const bool vu
                 = QTest::qWaitFor([&] { return ferme(o) || !enErreur(ecran, gardes).isEmpty(); }, 10000);
             const QList<QWidget *> erreurs = ecran ? enErreur(ecran, gardes) : QList<QWidget *>{};
             QWidget *ici = m_m->clavier();
-            if (ferme(o)) {
+            if (retenu && !ferme(o)) {
+                // Nothing was sent: nothing to mark.
+            } else if (ferme(o)) {
                 pannes << QStringLiteral("saved with %1 empty").arg(champ);
                 o = ouvrir(depart, ouvreurs, cle);
                 if (!o.erreur.isEmpty())
                     pannes << QStringLiteral("not opened again: %1").arg(o.erreur);
             } else if (!vu || erreurs.isEmpty()) {
-                pannes << QStringLiteral("a failed submit marks no field invalid (keyboard on %1)")
+                pannes << QStringLiteral("a failed submit marks no field in error (keyboard on %1)")
                               .arg(decrire(ici));
             } else {
                 if (ici != erreurs.first())
                     pannes << QStringLiteral(
                         "a failed submit leaves the keyboard on %1, not the first field in error %2")
                                   .arg(decrire(ici), decrire(erreurs.first()));
-                for (QWidget *w : {erreurs.first()})
-                    if (description(w).isEmpty())
-                        pannes << QStringLiteral("%1 in error has no description").arg(decrire(w));
+                // What a screen reader says of it is the message shown.
+                QWidget *premier = erreurs.first();
+                const QString message = accessibilite::erreurChamp(premier).value_or(QString());
+                if (message.trimmed().isEmpty() || !description(premier).contains(message.simplified()))
+                    pannes << QStringLiteral("%1 in error is described as «%2», not its message «%3»")
+                                  .arg(decrire(premier), description(premier), message);
+                else if (!montre(ecran, message))
+                    pannes << QStringLiteral("the message of %1 («%2») does not show")
+                                  .arg(decrire(premier), message);
             }
         }
     }
@@ -549,6 +632,7 @@ void TstE2eClavierEcrire::surface()
 
     // Opened again and saved.
     if (sauver && !envoi.isEmpty()) {
+        m_sauve = true;
         o = ouvrir(depart, ouvreurs, cle);
         if (!o.erreur.isEmpty()) {
             pannes << QStringLiteral("not opened again: %1").arg(o.erreur);
@@ -586,9 +670,11 @@ void TstE2eClavierEcrire::surface()
                 pannes << QStringLiteral("the save does not close it (%1)").arg(m_b->annonce());
             else if (const QString r = m_m->rendu(o.ouvreur); !r.isEmpty())
                 pannes << QStringLiteral("after the save: %1").arg(r);
-            if (ecran && !enErreur(ecran, gardes).isEmpty())
-                pannes << QStringLiteral("after the save: %1 in error")
-                              .arg(decrire(enErreur(ecran, gardes).first()));
+            if (ecran && !enErreur(ecran, gardes).isEmpty()) {
+                QWidget *refuse = enErreur(ecran, gardes).first();
+                pannes << QStringLiteral("after the save: %1 in error («%2»)")
+                              .arg(decrire(refuse), accessibilite::erreurChamp(refuse).value_or(QString()));
+            }
         }
     }
 
