@@ -208,6 +208,8 @@ class TstE2eClavierEcrire : public QObject {
         // What it does once shown (a field given the keyboard by a timer) comes before any key,
         // as it does for a user.
         QTest::qWait(100);
+        if (!QApplication::activePopupWidget())
+            m_m->activer();
         o.surfaces = m_m->surfaces();
         o.lieu = m_b->location();
         return o;
@@ -515,12 +517,15 @@ void TstE2eClavierEcrire::surface()
     // after one outside it.
     qsizetype debut = 0;
     if (arrets.size() == cycle.size()) {
-        // Top to bottom, then left to right along a row (stops of a row need not share their top).
-        for (qsizetype i = 1; i < arrets.size(); ++i) {
+        // The topmost, then the leftmost of the stops on its row (they need not share their top).
+        for (qsizetype i = 1; i < arrets.size(); ++i)
+            if (places.value(arrets[i]).top() < places.value(arrets[debut]).top())
+                debut = i;
+        const QRect haut = places.value(arrets.value(debut));
+        for (qsizetype i = 0; i < arrets.size(); ++i) {
             const QRect a = places.value(arrets[i]);
-            const QRect b = places.value(arrets[debut]);
-            const bool memeRangee = a.top() < b.bottom() && b.top() < a.bottom();
-            if (memeRangee ? a.left() < b.left() : a.top() < b.top())
+            if (a.top() < haut.bottom() && haut.top() < a.bottom()
+                && a.left() < places.value(arrets[debut]).left())
                 debut = i;
         }
     } else {

@@ -197,9 +197,9 @@ private slots:
             ordre << QApplication::focusWidget()->objectName();
         }
         QCOMPARE(ordre,
-            (QStringList{QStringLiteral("choix_client_liste"), QStringLiteral("choix_client_4"),
-                QStringLiteral("choix_client_5"), QStringLiteral("choix_client_nouveau"),
-                QStringLiteral("choix_client_annuler")}));
+            (QStringList{QStringLiteral("choix_client_4"), QStringLiteral("choix_client_5"),
+                QStringLiteral("choix_client_nouveau"), QStringLiteral("choix_client_annuler"),
+                QStringLiteral("choix_client_recherche")}));
 
         recherche->setFocus(Qt::TabFocusReason);
         QTest::keyClick(recherche, Qt::Key_Down);
