@@ -2,13 +2,13 @@
 
 #include "core/ui/accessibilite.h"
 #include "core/ui/surcouche_modale.h"
+#include "core/ui/zone_defilement.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScrollArea>
 #include <QTimer>
 
 #include <chrono>
@@ -18,11 +18,11 @@ namespace {
 
 constexpr char kBorne[] = "belvane_borne_retour";
 
-// A stop of Tab that can take the keyboard now; a scroll area is none, whatever its policy.
+// A stop of Tab that can take the keyboard now; a scroll area is none (ZoneDefilement::sauteeParTab).
 bool arretDeTabulation(const QWidget *w)
 {
     return RetourFocus::aPortee(w) && !w->isWindow() && accessibilite::prendTabulation(w)
-        && !qobject_cast<const QScrollArea *>(w);
+        && !ZoneDefilement::sauteeParTab(w);
 }
 
 qint64 ecartCarre(const QRect &a, const QRect &b)

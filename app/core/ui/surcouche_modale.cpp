@@ -4,6 +4,7 @@
 #include "core/theme.h"
 #include "core/ui/accessibilite.h"
 #include "core/ui/ombre.h"
+#include "core/ui/zone_defilement.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -21,7 +22,6 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -44,13 +44,13 @@ bool contenuDans(const QWidget *conteneur, const QObject *objet)
 }
 
 // The controls of `carte` that Tab stops on, in the order of the window's chain: neither the
-// surface itself nor a scroll area.
+// surface itself nor a scroll area (ZoneDefilement::sauteeParTab).
 QList<QWidget *> arretsDe(QWidget *carte)
 {
     QList<QWidget *> arrets;
     for (QWidget *w = carte->nextInFocusChain(); w && w != carte; w = w->nextInFocusChain())
         if (carte->isAncestorOf(w) && w->isVisibleTo(carte) && w->isEnabled()
-            && accessibilite::prendTabulation(w) && !qobject_cast<QScrollArea *>(w))
+            && accessibilite::prendTabulation(w) && !ZoneDefilement::sauteeParTab(w))
             arrets.append(w);
     return arrets;
 }

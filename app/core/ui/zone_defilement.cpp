@@ -4,8 +4,11 @@
 #include <QEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QVariant>
 
 namespace {
+
+constexpr char kArret[] = "belvane_arret_tabulation";
 
 // No scroll area of the application is a stop of Tab: Tab moves through what it holds, and the
 // area scrolls to the control that takes the keyboard. Qt makes every area a stop; each is set
@@ -27,7 +30,7 @@ protected:
     {
         if (event->type() != QEvent::Polish)
             return false;
-        if (auto *zone = qobject_cast<QScrollArea *>(objet)) {
+        if (auto *zone = qobject_cast<QScrollArea *>(objet); zone && !zone->property(kArret).toBool()) {
             if (zone->focusPolicy() & Qt::TabFocus)
                 zone->setFocusPolicy(Qt::NoFocus);
             if (zone->viewport()->focusPolicy() & Qt::TabFocus)
@@ -48,6 +51,17 @@ void installerDefilementSansArret()
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(installerDefilementSansArret)
+
+void ZoneDefilement::garderArret(QScrollArea *zone)
+{
+    zone->setProperty(kArret, true);
+    zone->setFocusPolicy(Qt::StrongFocus);
+}
+
+bool ZoneDefilement::sauteeParTab(const QWidget *w)
+{
+    return qobject_cast<const QScrollArea *>(w) && !w->property(kArret).toBool();
+}
 
 ZoneDefilement::ZoneDefilement(QWidget *contenu, QWidget *parent)
     : QScrollArea(parent)

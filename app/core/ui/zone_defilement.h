@@ -11,6 +11,12 @@ class ZoneDefilement : public QScrollArea {
 public:
     explicit ZoneDefilement(QWidget *contenu = nullptr, QWidget *parent = nullptr);
 
+    // An area that is a control of its own (it holds no control, takes the keyboard to scroll
+    // with the keys and is read by its name) stays a stop of Tab, unlike every other area.
+    static void garderArret(QScrollArea *zone);
+    // Whether Tab passes `w` by whatever its policy: a scroll area, unless it was kept a stop.
+    static bool sauteeParTab(const QWidget *w);
+
     // Room kept free under the content (an announcement standing over the area's bottom): the
     // content can scroll up that much further.
     void setReserveBas(int hauteur);
