@@ -4,6 +4,7 @@
 // painted, the Tab stops against the order they are painted in, and what reports the keyboard.
 
 #include "core/ui/bouton_flottant.h"
+#include "core/widgets/barre_actions_collante.h"
 
 #include "support/arbre_accessible.h"
 
@@ -51,9 +52,14 @@ inline QRect placeLue(QWidget *w, QWidget *ecran)
         return {};
     // Read down the page: a strip that scrolls sideways (the days) shows its stops where they are.
     QPoint p = w->mapTo(ecran, QPoint(0, 0));
-    for (QWidget *x = w->parentWidget(); x && x != ecran; x = x->parentWidget())
+    for (QWidget *x = w->parentWidget(); x && x != ecran; x = x->parentWidget()) {
         if (auto *zone = qobject_cast<QAbstractScrollArea *>(x))
             p.ry() += zone->verticalScrollBar()->value();
+        // A bar that stays at the bottom of the window while the page scrolls under it ends the
+        // page, whatever part of the page shows above it.
+        if (qobject_cast<BarreActionsCollante *>(x))
+            p.ry() += 1'000'000;
+    }
     return {p, w->size()};
 }
 

@@ -505,6 +505,13 @@ void TstE2eClavier::ecran()
             // The time a user leaves between two keys: what the key asked for (a scroll, a layout) is done.
             QCoreApplication::sendPostedEvents();
             QWidget *w = clavier();
+            // A surface with a single stop (a search whose rows the arrows walk, a lone button):
+            // Tab stays on it, which is its whole cycle.
+            if (w && w == avant && n == 0) {
+                cycle << w;
+                places.insert(w, placeLue(w, ecranMontre));
+                break;
+            }
             if (!w || w == avant) {
                 pannes << QStringLiteral("Tab stays on %1").arg(decrire(w));
                 break;
