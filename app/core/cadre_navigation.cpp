@@ -114,6 +114,8 @@ CadreNavigation::CadreNavigation(
     m_dispositionPage = new QVBoxLayout(m_zonePage);
     m_dispositionPage->setContentsMargins(0, 0, 0, 0);
     m_dispositionPage->setSpacing(0);
+    // The keyboard given back in a page never goes to the rail beside it.
+    RetourFocus::borner(m_zonePage);
     m_grille->addWidget(m_zonePage, 0, 1);
     m_grille->setColumnStretch(1, 1);
     m_grille->setRowStretch(0, 1);
@@ -386,16 +388,22 @@ bool CadreNavigation::clavierPerdu() const
 
 bool CadreNavigation::focusNextPrevChild(bool next)
 {
-    // The page that held the keyboard is being set aside: the frame keeps it for the page that
-    // comes next, rather than Qt handing it to the next control (the rail's search). A control that
-    // hides itself in a page still shown (a button that has done its work) hands it to the next.
-    const QWidget *focus = QApplication::focusWidget();
+    // The page that held the keyboard is being set aside: the keyboard waits, held by nothing, for
+    // the page that comes next, rather than Qt handing it to the next control (the rail's search)
+    // or to the frame (a nameless container, announced before the page). Content set aside in a
+    // page still shown (read again) leaves it with the frame until the content is back. A control
+    // that hides itself in a page still shown (a button that has done its work) hands it to the next.
+    QWidget *focus = QApplication::focusWidget();
     if (focus && m_zonePage && m_zonePage->isAncestorOf(focus) && !focus->isVisible()) {
         bool misDeCote = toolkit::router::Router::isPage(focus);
         for (const QWidget *w = focus->parentWidget(); w && w != m_zonePage; w = w->parentWidget())
             misDeCote = misDeCote || w->isHidden();
         if (misDeCote) {
-            setFocus(Qt::OtherFocusReason);
+            const QWidget *page = entree_page::pageDe(focus);
+            if (page && page != focus && page->isVisible())
+                setFocus(Qt::OtherFocusReason);
+            else
+                focus->clearFocus();
             return true;
         }
     }

@@ -262,6 +262,8 @@ private slots:
     void surfacesEmpilees();
     void focusRenduALOuvreur_data();
     void focusRenduALOuvreur();
+    void focusRenduPageRelue_data();
+    void focusRenduPageRelue();
     void menuOuvertParUnLecteur_data();
     void menuOuvertParUnLecteur();
     void textesPeintsLusTot();
@@ -596,11 +598,12 @@ void TstAccessibilite::focusRenduALOuvreur()
         arbre::presser(interfaceDe(courant()));
     } else if (voie == QLatin1String("meme adresse")) {
         alignas(QKeyEvent) unsigned char place[sizeof(QKeyEvent)];
-        const auto envoyer = [&place](QWidget *cible, QEvent::Type type, Qt::Key touche, const QString &texte) {
-            auto *evenement = new (place) QKeyEvent(type, touche, Qt::NoModifier, texte);
-            QApplication::sendEvent(cible, evenement);
-            evenement->~QKeyEvent();
-        };
+        const auto envoyer
+            = [&place](QWidget *cible, QEvent::Type type, Qt::Key touche, const QString &texte) {
+                  auto *evenement = new (place) QKeyEvent(type, touche, Qt::NoModifier, texte);
+                  QApplication::sendEvent(cible, evenement);
+                  evenement->~QKeyEvent();
+              };
         QWidget *avant = page->findChild<QWidget *>(QStringLiteral("essai_avant"));
         avant->setFocus(Qt::TabFocusReason);
         envoyer(avant, QEvent::KeyPress, Qt::Key_Shift, QString());
@@ -652,6 +655,70 @@ void TstAccessibilite::focusRenduALOuvreur()
         remplacer(page, cle, true);
     QTest::qWait(50);
     QCOMPARE(QApplication::focusWidget(), suivant);
+}
+
+void TstAccessibilite::focusRenduPageRelue_data()
+{
+    QTest::addColumn<bool>("ouvreurRevient");
+    QTest::newRow("l'ouvreur revient") << true;
+    QTest::newRow("l'ouvreur ne revient pas") << false;
+}
+
+// A page that reads its data again as a panel opens and again after it closes (a checkout: its
+// buttons wait meanwhile, and a paid appointment no longer offers it): the keyboard waits for the
+// page, never goes to the rail beside it, and comes to the control now under the opener's key once
+// it can take it, else to a control of the page.
+void TstAccessibilite::focusRenduPageRelue()
+{
+    QFETCH(bool, ouvreurRevient);
+    toolkit::ProviderContainer *conteneur = nullptr;
+    banc::Banc banc(banc::connecte(Role::admin), routesDesSurfaces(&conteneur));
+    conteneur = banc.conteneur.get();
+    auto f = banc.fenetre(1280);
+    QTRY_COMPARE(banc.routeur()->location(), QStringLiteral("/"));
+    banc.routeur()->go(QStringLiteral("/essai"));
+    QTRY_VERIFY(f->findChild<QWidget *>(QStringLiteral("essai")));
+    QWidget *page = f->findChild<QWidget *>(QStringLiteral("essai"));
+    QWidget *rail = f->findChild<QWidget *>(QStringLiteral("rail_navigation"));
+    QVERIFY(rail);
+    // Every button of the page built again, waiting or not, with or without the opener.
+    const auto relire = [page](bool actifs, bool avecOuvreur) {
+        auto *colonne = static_cast<QVBoxLayout *>(page->layout());
+        for (QPushButton *b : page->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly))
+            delete b;
+        for (const char *cle : {"essai_avant", "essai_panneau", "essai_apres"}) {
+            if (!avecOuvreur && QLatin1String(cle) == QLatin1String("essai_panneau"))
+                continue;
+            QPushButton *b = boutons::contour(QString::fromLatin1(cle), page);
+            b->setObjectName(QString::fromLatin1(cle));
+            b->setEnabled(actifs);
+            colonne->insertWidget(colonne->count() - 1, b);
+            b->show();
+        }
+    };
+    QStringList hors;
+    connect(qApp, &QApplication::focusChanged, page, [&hors, page](QWidget *, QWidget *nouveau) {
+        if (nouveau && !page->isAncestorOf(nouveau) && !SurcoucheModale::de(nouveau))
+            hors << nouveau->objectName();
+    });
+
+    QWidget *ouvreur = page->findChild<QWidget *>(QStringLiteral("essai_panneau"));
+    ouvreur->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ouvreur, Qt::Key_Space);
+    QTRY_VERIFY(SurcoucheModale::auDessus(f.get()));
+    relire(false, true);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!SurcoucheModale::auDessus(f.get()));
+    QTest::qWait(50);
+    relire(true, ouvreurRevient);
+    if (ouvreurRevient) {
+        QTRY_VERIFY(QApplication::focusWidget()
+            && QApplication::focusWidget() == page->findChild<QWidget *>(QStringLiteral("essai_panneau")));
+    } else {
+        QTRY_VERIFY(QApplication::focusWidget() && page->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(qobject_cast<QPushButton *>(QApplication::focusWidget()));
+    }
+    QVERIFY2(hors.isEmpty(), qPrintable(hors.join(u',')));
 }
 
 void TstAccessibilite::menuOuvertParUnLecteur_data()

@@ -350,6 +350,33 @@ private slots:
             && lus.indexOf(recherche) < lus.indexOf(b.trouver(QStringLiteral("essai"))));
     }
 
+    // A page pushed over the one that had the keyboard, then another one reached by its place: each
+    // widget given the keyboard on the way (each one a screen reader is told of) is a control or a
+    // page with a name, never a nameless container that holds it meanwhile.
+    void pasDeFocusSansNom()
+    {
+        Banc b;
+        QVERIFY(b.demarrer());
+        b.fenetre->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(b.fenetre.get()));
+        b.trouver(QStringLiteral("essai_avant"))->setFocus(Qt::TabFocusReason);
+        QStringList recus;
+        QObject garde;
+        connect(qApp, &QApplication::focusChanged, &garde, [&recus](QWidget *, QWidget *nouveau) {
+            if (nouveau)
+                recus << QString::fromLatin1(nouveau->metaObject()->className()) + u' '
+                        + nouveau->objectName() + QStringLiteral(" «")
+                        + arbre::interfaceDe(nouveau)->text(QAccessible::Name) + u'»';
+        });
+        b.banc.routeur()->push(QStringLiteral("/essai/fiche"));
+        QTRY_COMPARE(QApplication::focusWidget(), b.trouver(QStringLiteral("page_fiche")));
+        b.trouver(QStringLiteral("premier_bouton"))->setFocus(Qt::TabFocusReason);
+        b.banc.routeur()->go(QStringLiteral("/essai/formulaire"));
+        QTRY_COMPARE(QApplication::focusWidget(), b.trouver(QStringLiteral("premier_champ")));
+        for (const QString &r : std::as_const(recus))
+            QVERIFY2(!r.endsWith(QStringLiteral("«»")), qPrintable(recus.join(QStringLiteral(" → "))));
+    }
+
     // A button that hides itself once pressed, in a page still shown: the keyboard goes to the next
     // control, not to the frame (a nameless container of the whole window).
     void controleQuiSeCache()

@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <QCoroTask>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -109,6 +111,10 @@ private slots:
     void confirmer_data();
     void confirmer();
     void confirmerDestructifEtCle();
+    void dialogueAUnBouton_data();
+    void dialogueAUnBouton();
+    void ouvertureEtTabulation_data();
+    void ouvertureEtTabulation();
     void panneauSelonLaLargeur_data();
     void panneauSelonLaLargeur();
     void panneauRenvoieSaValeur();
@@ -364,6 +370,126 @@ void TstRetours::confirmerDestructifEtCle()
     QTest::mouseClick(valider, Qt::LeftButton);
     QTRY_VERIFY(tache.isReady());
     QVERIFY(QCoro::waitFor(tache));
+}
+
+void TstRetours::dialogueAUnBouton_data()
+{
+    QTest::addColumn<QString>("geste");
+    QTest::newRow("Entrée") << "entree";
+    QTest::newRow("Espace") << "espace";
+    QTest::newRow("Échap") << "echap";
+}
+
+// A dialog that only tells opens on its one button, which Return, Space and Escape press; a click
+// outside it leaves it open, unread.
+void TstRetours::dialogueAUnBouton()
+{
+    QFETCH(QString, geste);
+    auto f = fenetre(800);
+    auto tache
+        = ::confirmer(f.get(), QStringLiteral("Compris"), QStringLiteral("Un enregistrement n'a pas abouti"),
+            {.message = QStringLiteral("Vos dernières modifications n'ont peut-être pas été enregistrées."),
+                .libelleRetour = QString(),
+                .cle = QStringLiteral("deconnexion_compris")});
+    auto *compris = f->findChild<QPushButton *>(QStringLiteral("deconnexion_compris"));
+    QVERIFY(compris && compris->isVisible());
+    QCOMPARE(QApplication::focusWidget(), compris);
+
+    QTest::mouseClick(SurcoucheModale::de(compris), Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::qWait(50);
+    QVERIFY(!tache.isReady());
+    QVERIFY(SurcoucheModale::auDessus(f.get()));
+
+    const Qt::Key touche = geste == QLatin1String("entree") ? Qt::Key_Return
+        : geste == QLatin1String("espace")                  ? Qt::Key_Space
+                                                            : Qt::Key_Escape;
+    QTest::keyClick(QApplication::focusWidget(), touche);
+    QTRY_VERIFY(tache.isReady());
+    QVERIFY(QCoro::waitFor(tache));
+}
+
+void TstRetours::ouvertureEtTabulation_data()
+{
+    // The surface's content; the key of the control it opens on; the keys Tab then reaches.
+    QTest::addColumn<QString>("contenu");
+    QTest::addColumn<QString>("ouverture");
+    QTest::addColumn<QStringList>("cycle");
+    QTest::newRow("champ après un bouton, dans un défilement")
+        << "champ"
+        << "remarque" << QStringList{"envoyer", "fermer", "remarque"};
+    QTest::newRow("boutons seulement") << "boutons"
+                                       << "fermer" << QStringList{"envoyer", "fermer"};
+    QTest::newRow("question") << "question"
+                              << "confirmer_retour" << QStringList{"confirmer_valider", "confirmer_retour"};
+}
+
+// A surface opens on its first field, else on its first button; Tab goes through its controls and
+// only them, never stopping on the surface nor on a scroll area, however many widgets the window
+// holds under it, and Shift+Tab goes back the same way.
+void TstRetours::ouvertureEtTabulation()
+{
+    QFETCH(QString, contenu);
+    QFETCH(QString, ouverture);
+    QFETCH(QStringList, cycle);
+    auto f = fenetre(900);
+    // A page of many controls under the surface.
+    auto *page = new QWidget(f.get());
+    auto *grille = new QVBoxLayout(page);
+    for (int i = 0; i < 1200; ++i) {
+        auto *b = new QPushButton(QString::number(i), page);
+        b->setFixedHeight(1);
+        grille->addWidget(b);
+    }
+    page->show();
+    const auto bouton = [](const QString &cle, QWidget *parent) {
+        auto *b = new QPushButton(cle, parent);
+        b->setObjectName(cle);
+        return b;
+    };
+    std::optional<QCoro::Task<bool>> question;
+    std::optional<QCoro::Task<std::optional<std::any>>> panneau;
+    if (contenu == QLatin1String("question")) {
+        question = ::confirmer(f.get(), QStringLiteral("Supprimer"), QStringLiteral("Supprimer ?"));
+    } else {
+        panneau = afficherPanneauValeur(f.get(), [&](QWidget *surface) -> QWidget * {
+            auto *dedans = new QWidget;
+            auto *colonne = new QVBoxLayout(dedans);
+            colonne->addWidget(bouton(QStringLiteral("fermer"), dedans));
+            if (contenu == QLatin1String("champ")) {
+                auto *champ = new QLineEdit(dedans);
+                champ->setObjectName(QStringLiteral("remarque"));
+                colonne->addWidget(champ);
+            }
+            auto *zone = new ZoneDefilement(dedans);
+            zone->setObjectName(QStringLiteral("defilement"));
+            auto *enveloppe = new QWidget(surface);
+            auto *pile = new QVBoxLayout(enveloppe);
+            pile->addWidget(zone);
+            pile->addWidget(bouton(QStringLiteral("envoyer"), enveloppe));
+            return enveloppe;
+        });
+    }
+    QTRY_VERIFY(SurcoucheModale::auDessus(f.get()));
+    QTRY_VERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), ouverture);
+
+    QStringList atteints;
+    for (qsizetype i = 0; i < cycle.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        atteints << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    QCOMPARE(atteints, cycle);
+    QStringList arriere;
+    for (qsizetype i = 0; i < cycle.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        arriere << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    QStringList attendu = cycle;
+    std::reverse(attendu.begin(), attendu.end());
+    attendu.removeFirst();
+    attendu << cycle.constLast();
+    QCOMPARE(arriere, attendu);
+    SurcoucheModale::auDessus(f.get())->rejeter();
 }
 
 void TstRetours::panneauSelonLaLargeur_data()

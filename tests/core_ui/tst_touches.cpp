@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -154,6 +155,7 @@ private slots:
     void entreeCommeEspace();
     void unSeulFocus_data();
     void unSeulFocus();
+    void defilementSansArret();
     void boutonSansAction_data();
     void boutonSansAction();
     void menuOuvert_data();
@@ -286,6 +288,39 @@ void TstTouches::unSeulFocus()
     QVERIFY(barre->child(0)->state().selected && !barre->child(1)->state().selected);
 }
 
+// Tab goes through what scroll areas hold, never stopping on an area nor its viewport, whichever
+// way it was built.
+void TstTouches::defilementSansArret()
+{
+    auto f = fenetre();
+    const auto bouton = [](const QString &cle) {
+        QPushButton *b = boutons::plein(cle);
+        b->setObjectName(cle);
+        return b;
+    };
+    ajouter(f.get(), bouton(QStringLiteral("avant")));
+    auto *contenu = new QWidget;
+    new QVBoxLayout(contenu);
+    contenu->layout()->addWidget(bouton(QStringLiteral("dans_la_zone")));
+    ajouter(f.get(), new ZoneDefilement(contenu));
+    auto *brut = new QScrollArea;
+    brut->setWidgetResizable(true);
+    auto *autre = new QWidget;
+    new QVBoxLayout(autre);
+    autre->layout()->addWidget(bouton(QStringLiteral("dans_le_cadre")));
+    brut->setWidget(autre);
+    ajouter(f.get(), brut);
+    ajouter(f.get(), bouton(QStringLiteral("apres")));
+
+    f->findChild<QWidget *>(QStringLiteral("avant"))->setFocus(Qt::TabFocusReason);
+    QStringList atteints;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        atteints << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    QCOMPARE(atteints, (QStringList{"dans_la_zone", "dans_le_cadre", "apres", "avant"}));
+}
+
 void TstTouches::boutonSansAction_data()
 {
     QTest::addColumn<QString>("comment");
@@ -312,7 +347,7 @@ void TstTouches::boutonSansAction()
         b = controle(QStringLiteral("ligne"));
         b->setAccessibleName(QStringLiteral("Rappel la veille"));
         if (comment == QStringLiteral("clic"))
-            connect(b, &QAbstractButton::clicked, b, [] { });
+            connect(b, &QAbstractButton::clicked, b, [] {});
         else if (comment == QStringLiteral("état"))
             b->setCheckable(true);
     }
@@ -367,6 +402,11 @@ void TstTouches::menuOuvert()
     QCOMPARE(QAccessible::queryAccessibleInterface(menu)->text(QAccessible::Name),
         QStringLiteral("Couleur de Massage relaxant"));
     QCOMPARE(menu->activeAction(), premiereEntree ? menu->actions().first() : nullptr);
+    // While the menu is open, its entry alone says it has the focus, not its opener as well.
+    if (premiereEntree)
+        QCOMPARE(focalises(QAccessible::queryAccessibleInterface(f.get()))
+                + focalises(QAccessible::queryAccessibleInterface(menu)),
+            QStringList{QStringLiteral("Automatique")});
     if (premiereEntree) {
         // Down goes to the next entry, over the divider.
         QTest::keyClick(menu, Qt::Key_Down);

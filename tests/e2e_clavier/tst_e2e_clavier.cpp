@@ -8,12 +8,12 @@
 // what Space does, and Escape back to the control that opened it. The table of what was walked is
 // written with qInfo at the end.
 //
-// Not walked here, each covered by its own test: the panels that write (checkout, sale of a
-// package, unavailability: tst_e2e_agenda, tst_e2e_rendez_vous), the offer to archive
-// (tst_e2e_accessibilite), the account deletion (tst_e2e_session), the update window
-// (e2e_mise_a_jour: it needs an offer the stand-in does not make), the sign-up results
-// (tst_e2e_inscription: they create an account).
+// Not walked here: the panels and forms that write, their dialogs, the menus and the account
+// deletion (tst_e2e_clavier_ecrire.cpp, against a stand-in of their own), the offer to archive
+// (tst_e2e_accessibilite), the update window (e2e_mise_a_jour: it needs an offer the stand-in does
+// not make), the sign-up results (tst_e2e_inscription: they create an account).
 
+#include "e2e_clavier/lecture_clavier.h"
 #include "e2e_parcours/banc_parcours.h"
 
 #include "core/ui/bouton_flottant.h"
@@ -25,89 +25,14 @@
 
 #include "toolkit/router/frame_widget.h"
 
-#include <QAbstractScrollArea>
-#include <QScrollBar>
-#include <QAccessible>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 #include <tuple>
 
 using namespace parcours;
+using namespace clavier;
 
 namespace {
-
-QString nomLu(QWidget *w)
-{
-    QAccessibleInterface *i = w ? arbre::interfaceDe(w) : nullptr;
-    return i ? i->text(QAccessible::Name).simplified() : QString();
-}
-
-QString decrire(QWidget *w)
-{
-    if (!w)
-        return QStringLiteral("nothing");
-    const QString nom = nomLu(w);
-    return QStringLiteral("%1 %2 «%3»")
-        .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), nom.left(40));
-}
-
-bool prendTexte(const QWidget *w)
-{
-    if (auto *l = qobject_cast<const QLineEdit *>(w))
-        return !l->isReadOnly();
-    return qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w);
-}
-
-// Where `w` shows in `ecran`, as if nothing were scrolled down: read while it has the keyboard, when
-// its list has scrolled to it and laid it out.
-QRect placeLue(QWidget *w, QWidget *ecran)
-{
-    if (!ecran || !ecran->isAncestorOf(w))
-        return {};
-    // Read down the page: a strip that scrolls sideways (the days) shows its stops where they are.
-    QPoint p = w->mapTo(ecran, QPoint(0, 0));
-    for (QWidget *x = w->parentWidget(); x && x != ecran; x = x->parentWidget())
-        if (auto *zone = qobject_cast<QAbstractScrollArea *>(x))
-            p.ry() += zone->verticalScrollBar()->value();
-    return {p, w->size()};
-}
-
-// The stops of `ecran`, in Tab order, against the order they are painted in: top to bottom, then
-// left to right; a column beside another is read after it. A stop comes back neither up its own
-// column nor left along its own row, and nothing comes after the floating button.
-QStringList horsOrdre(const QList<QWidget *> &arrets, const QHash<QWidget *, QRect> &places)
-{
-    QStringList pannes;
-    for (qsizetype i = 1; i < arrets.size(); ++i) {
-        QWidget *avant = arrets[i - 1];
-        QWidget *apres = arrets[i];
-        if (qobject_cast<BoutonFlottant *>(avant)) {
-            // Last of what it floats over; the pane beside it comes after.
-            if (avant->parentWidget() && avant->parentWidget()->isAncestorOf(apres))
-                pannes << QStringLiteral("%1 after the floating button").arg(decrire(apres));
-            continue;
-        }
-        // The floating button holds itself over the content's corner, wherever it is scrolled.
-        if (qobject_cast<BoutonFlottant *>(apres))
-            continue;
-        const QRect a = places.value(avant);
-        const QRect b = places.value(apres);
-        const bool memeRangee = b.top() < a.bottom() && a.top() < b.bottom();
-        const bool memeColonne = b.left() < a.right() && a.left() < b.right();
-        if (memeRangee && b.right() <= a.left())
-            pannes << QStringLiteral("%1 left of %2 before it").arg(decrire(apres), decrire(avant));
-        else if (!memeRangee && memeColonne && b.bottom() <= a.top())
-            pannes << QStringLiteral("%1 (y %2) above %3 (y %4) before it")
-                          .arg(decrire(apres))
-                          .arg(b.top())
-                          .arg(decrire(avant))
-                          .arg(a.top());
-    }
-    return pannes;
-}
 
 // A row, a card or a button that leads somewhere: what Return and Space are both asked to press.
 // Those that write or destroy are left alone.
@@ -117,7 +42,8 @@ bool aPresser(QWidget *w)
     if (!b || b->isCheckable() || !b->isEnabled())
         return false;
     static const QRegularExpression risque(
-        QStringLiteral("fermer|supprim|archiv|activer|déconnex|annuler|envoyer|encaisser|enregistr|valider|créer mon|se connecter|vendre|lancer|dupliquer|copier"),
+        QStringLiteral("fermer|supprim|archiv|activer|déconnex|annuler|envoyer|encaisser|enregistr|valider|"
+                       "créer mon|se connecter|vendre|lancer|dupliquer|copier"),
         QRegularExpression::CaseInsensitiveOption);
     return !risque.match(nomLu(w)).hasMatch();
 }
@@ -156,7 +82,10 @@ class TstE2eClavier : public QObject {
         fenetre()->activateWindow();
         return QTest::qWaitForWindowActive(fenetre());
     }
-    bool charge() { return QTest::qWaitFor([&] { return m_b->charge(); }, 15000); }
+    bool charge()
+    {
+        return QTest::qWaitFor([&] { return m_b->charge(); }, 15000);
+    }
 
     // Signed out ("visiteur"), or signed in as the admin or the practitioner.
     bool assurerRole(const QString &role)
@@ -175,7 +104,8 @@ class TstE2eClavier : public QObject {
         if (role == QLatin1String("visiteur"))
             return true;
         const bool admin = role == QLatin1String("admin");
-        if (!m_b->connecter(admin ? QStringLiteral("admin@belvane.test") : QStringLiteral("praticien@belvane.test"),
+        if (!m_b->connecter(
+                admin ? QStringLiteral("admin@belvane.test") : QStringLiteral("praticien@belvane.test"),
                 admin ? QStringLiteral("belvane-admin") : QStringLiteral("belvane-praticien")))
             return false;
         m_role = role;
@@ -191,7 +121,8 @@ class TstE2eClavier : public QObject {
             QWidget *page = m_b->banc->page();
             QWidget *trouve = nullptr;
             for (QWidget *w : m_b->tous()) {
-                if (!re.match(w->objectName()).hasMatch() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus)
+                if (!re.match(w->objectName()).hasMatch() || !w->isEnabled()
+                    || w->focusPolicy() == Qt::NoFocus)
                     continue;
                 if (page && page->isAncestorOf(w))
                     return w;
@@ -234,8 +165,8 @@ class TstE2eClavier : public QObject {
 
     // The key pressed on the control `cle`: what it changed, then undone. With `attendu` (what
     // another key did), the change is awaited as long as a busy machine may take.
-    QString effet(const QString &cle, Qt::Key touche, Qt::KeyboardModifiers modificateurs,
-        const QString &attendu = {})
+    QString effet(
+        const QString &cle, Qt::Key touche, Qt::KeyboardModifiers modificateurs, const QString &attendu = {})
     {
         QWidget *w = m_b->trouver(cle);
         if (!w)
@@ -308,25 +239,6 @@ class TstE2eClavier : public QObject {
         return apres == avant ? QString() : apres;
     }
 
-    // The objects of the accessibility tree that report the keyboard, in every window shown.
-    QStringList focalises()
-    {
-        QStringList liste;
-        for (QWidget *haut : QApplication::topLevelWidgets()) {
-            if (!haut->isVisible())
-                continue;
-            for (QAccessibleInterface *i : arbre::montres(haut)) {
-                if (!i->state().focused)
-                    continue;
-                QObject *o = i->object();
-                liste << QStringLiteral("%1 %2 «%3»")
-                             .arg(o ? QString::fromLatin1(o->metaObject()->className()) : QStringLiteral("?"),
-                                 o ? o->objectName() : QString(), i->text(QAccessible::Name).left(40));
-            }
-        }
-        return liste;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -338,7 +250,8 @@ private slots:
     }
     void cleanupTestCase()
     {
-        qInfo().noquote() << QStringLiteral("\n| role | screen | keyboard on opening | stops (screen/cycle) | faults |\n|---|---|---|---|---|\n")
+        qInfo().noquote() << QStringLiteral("\n| role | screen | keyboard on opening | stops (screen/cycle) "
+                                            "| faults |\n|---|---|---|---|---|\n")
                 + m_tableau.join(u'\n');
         m_b.reset();
         m_avertissements.reset();
@@ -365,7 +278,8 @@ void TstE2eClavier::ecran_data()
     const QString v = QStringLiteral("visiteur");
     // Signed out: the pages go back by their links (there is no frame to go back with Escape),
     // which the rows after them walk.
-    QTest::newRow("Connexion") << v << "/connexion" << QStringList{} << "/connexion" << "connexion_email" << false;
+    QTest::newRow("Connexion") << v << "/connexion" << QStringList{} << "/connexion"
+                               << "connexion_email" << false;
     QTest::newRow("Mot de passe oublié")
         << v << "/connexion" << QStringList{"connexion_mot_de_passe_oublie"} << "/mot-de-passe-oublie"
         << "oubli_email" << false;
@@ -373,62 +287,85 @@ void TstE2eClavier::ecran_data()
         << v << "/connexion" << QStringList{"connexion_mot_de_passe_oublie", "oubli_retour"} << "/connexion"
         << "connexion_email" << false;
     QTest::newRow("Créer un compte") << v << "/connexion" << QStringList{"connexion_inscription"}
-                                     << "/inscription" << "inscription_choix_creer" << false;
+                                     << "/inscription"
+                                     << "inscription_choix_creer" << false;
     QTest::newRow("Créer un compte, déjà un compte")
-        << v << "/connexion" << QStringList{"connexion_inscription", "inscription_deja_compte"} << "/connexion"
+        << v << "/connexion" << QStringList{"connexion_inscription", "inscription_deja_compte"}
+        << "/connexion"
         << "connexion_email" << false;
     // Escape goes back to the choice, on the card chosen.
     QTest::newRow("Créer mon institut")
-        << v << "/connexion" << QStringList{"connexion_inscription", "inscription_choix_creer"} << "/inscription"
+        << v << "/connexion" << QStringList{"connexion_inscription", "inscription_choix_creer"}
+        << "/inscription"
         << "inscription_nom_institut" << true;
     QTest::newRow("Rejoindre un institut")
         << v << "/connexion" << QStringList{"connexion_inscription", "inscription_choix_rejoindre"}
-        << "/inscription" << "inscription_code_institut" << true;
+        << "/inscription"
+        << "inscription_code_institut" << true;
 
     for (const QString &role : {QStringLiteral("admin"), QStringLiteral("praticien")}) {
         const bool admin = role == QLatin1String("admin");
-        const auto ligne = [&role](const QString &nom) { return (role + QStringLiteral(": ") + nom).toUtf8(); };
-        QTest::newRow(ligne("Accueil").constData()) << role << "/" << QStringList{} << "/" << "" << false;
-        QTest::newRow(ligne("Agenda").constData()) << role << "/agenda" << QStringList{} << "/agenda" << "" << false;
-        QTest::newRow(ligne("Clients").constData()) << role << "/clients" << QStringList{} << "/clients" << "" << false;
+        const auto ligne
+            = [&role](const QString &nom) { return (role + QStringLiteral(": ") + nom).toUtf8(); };
+        QTest::newRow(ligne("Accueil").constData()) << role << "/" << QStringList{} << "/"
+                                                    << "" << false;
+        QTest::newRow(ligne("Agenda").constData()) << role << "/agenda" << QStringList{} << "/agenda"
+                                                   << "" << false;
+        QTest::newRow(ligne("Clients").constData()) << role << "/clients" << QStringList{} << "/clients"
+                                                    << "" << false;
         QTest::newRow(ligne("Rendez-vous").constData())
-            << role << "/agenda" << QStringList{"(bloc_)?rendez_vous_\\d+"} << "/agenda/\\d+" << "" << true;
+            << role << "/agenda" << QStringList{"(bloc_)?rendez_vous_\\d+"} << "/agenda/\\d+"
+            << "" << true;
         QTest::newRow(ligne("Nouveau rendez-vous").constData())
-            << role << "/agenda" << QStringList{"touche:Ctrl+N"} << "/agenda/nouveau.*" << "" << true;
+            << role << "/agenda" << QStringList{"touche:Ctrl+N"} << "/agenda/nouveau.*"
+            << "" << true;
         QTest::newRow(ligne("Fiche client").constData())
-            << role << "/clients" << QStringList{"client_\\d+"} << "/clients/\\d+" << "client_modifier" << true;
+            << role << "/clients" << QStringList{"client_\\d+"} << "/clients/\\d+"
+            << "client_modifier" << true;
         QTest::newRow(ligne("Modifier un client").constData())
             << role << "/clients" << QStringList{"client_\\d+", "client_modifier"} << "/clients/\\d+/modifier"
             << "client_prenom" << true;
         QTest::newRow(ligne("Nouveau client").constData())
-            << role << "/clients" << QStringList{"clients_nouveau"} << "/clients/nouveau" << "" << true;
+            << role << "/clients" << QStringList{"clients_nouveau"} << "/clients/nouveau"
+            << "" << true;
         QTest::newRow(ligne("Menu du compte").constData())
-            << role << "/" << QStringList{"bouton_compte"} << "/" << "menu_compte" << true;
+            << role << "/" << QStringList{"bouton_compte"} << "/"
+            << "menu_compte" << true;
         QTest::newRow(ligne("Palette").constData()) << role << "/" << QStringList{"touche:Ctrl+K"} << "/"
-                                        << "palette_recherche" << true;
+                                                    << "palette_recherche" << true;
         QTest::newRow(ligne("Aide des raccourcis").constData())
-            << role << "/agenda" << QStringList{"touche:?"} << "/agenda" << "aide_raccourcis" << true;
+            << role << "/agenda" << QStringList{"touche:?"} << "/agenda"
+            << "aide_raccourcis" << true;
         QTest::newRow(ligne("Filtre des praticiens").constData())
             << role << "/agenda" << QStringList{"agenda_filtre_praticien_bouton"} << "/agenda"
             << "agenda_filtre_praticien" << true;
         if (!admin)
             continue;
-        QTest::newRow(ligne("Catalogue").constData()) << role << "/catalogue" << QStringList{} << "/catalogue" << "" << false;
+        QTest::newRow(ligne("Catalogue").constData()) << role << "/catalogue" << QStringList{} << "/catalogue"
+                                                      << "" << false;
         QTest::newRow(ligne("Prestation").constData())
-            << role << "/catalogue" << QStringList{"prestation_\\d+"} << "/catalogue/prestations/\\d+" << "" << true;
-        QTest::newRow(ligne("Nouvelle prestation").constData()) << role << "/catalogue" << QStringList{"catalogue_ajouter"}
-                                                    << "/catalogue/prestations/nouvelle" << "" << true;
-        QTest::newRow(ligne("Nouveau forfait").constData()) << role << "/catalogue/forfaits/nouveau" << QStringList{}
-                                                << "/catalogue/forfaits/nouveau" << "" << false;
+            << role << "/catalogue" << QStringList{"prestation_\\d+"} << "/catalogue/prestations/\\d+"
+            << "" << true;
+        QTest::newRow(ligne("Nouvelle prestation").constData())
+            << role << "/catalogue" << QStringList{"catalogue_ajouter"} << "/catalogue/prestations/nouvelle"
+            << "" << true;
+        QTest::newRow(ligne("Nouveau forfait").constData())
+            << role << "/catalogue/forfaits/nouveau" << QStringList{} << "/catalogue/forfaits/nouveau"
+            << "" << false;
         QTest::newRow(ligne("Chiffre d'affaires").constData())
-            << role << "/chiffre-affaires" << QStringList{} << "/chiffre-affaires" << "" << false;
-        QTest::newRow(ligne("Campagnes").constData()) << role << "/campagnes" << QStringList{} << "/campagnes" << "" << false;
+            << role << "/chiffre-affaires" << QStringList{} << "/chiffre-affaires"
+            << "" << false;
+        QTest::newRow(ligne("Campagnes").constData()) << role << "/campagnes" << QStringList{} << "/campagnes"
+                                                      << "" << false;
         // A campaign and the wizard are reached by their location, not pushed: their "Retour" goes back.
         QTest::newRow(ligne("Campagne").constData())
-            << role << "/campagnes" << QStringList{"campagne_\\d+"} << "/campagnes/\\d+(/modifier)?" << "" << false;
-        QTest::newRow(ligne("Nouvelle campagne").constData()) << role << "/campagnes" << QStringList{"campagnes_nouvelle"}
-                                                  << "/campagnes/nouvelle" << "" << false;
-        QTest::newRow(ligne("Réglages").constData()) << role << "/reglages" << QStringList{} << "/reglages" << "" << false;
+            << role << "/campagnes" << QStringList{"campagne_\\d+"} << "/campagnes/\\d+(/modifier)?"
+            << "" << false;
+        QTest::newRow(ligne("Nouvelle campagne").constData())
+            << role << "/campagnes" << QStringList{"campagnes_nouvelle"} << "/campagnes/nouvelle"
+            << "" << false;
+        QTest::newRow(ligne("Réglages").constData()) << role << "/reglages" << QStringList{} << "/reglages"
+                                                     << "" << false;
         for (const char *page : {"entreprise", "calcom", "personnel", "messages", "email", "sms"})
             QTest::newRow(ligne(QStringLiteral("Réglages, %1").arg(QLatin1String(page).constData())))
                 << role << "/reglages" << QStringList{QStringLiteral("reglages_") + QLatin1String(page)}
@@ -447,8 +384,10 @@ void TstE2eClavier::ecran()
     QStringList pannes;
     const auto ecrire = [&](const QString &ouverture, const QString &arrets) {
         m_tableau << QStringLiteral("| %1 | %2 | %3 | %4 | %5 |")
-                         .arg(role, QString::fromUtf8(QTest::currentDataTag()).section(QStringLiteral(": "), -1),
-                             ouverture, arrets, pannes.isEmpty() ? QStringLiteral("0") : pannes.join(QStringLiteral("; ")));
+                         .arg(role,
+                             QString::fromUtf8(QTest::currentDataTag()).section(QStringLiteral(": "), -1),
+                             ouverture, arrets,
+                             pannes.isEmpty() ? QStringLiteral("0") : pannes.join(QStringLiteral("; ")));
     };
 
     QVERIFY2(assurerRole(role), qPrintable(role));
@@ -482,7 +421,8 @@ void TstE2eClavier::ecran()
             QVERIFY(QTest::qWaitFor([&] { return clavier() == w; }, 10000));
             QTest::keyClick(w, Qt::Key_Space);
         }
-        std::ignore = QTest::qWaitFor([&] { return m_b->location() != avant || QApplication::activePopupWidget(); }, 1500);
+        std::ignore = QTest::qWaitFor(
+            [&] { return m_b->location() != avant || QApplication::activePopupWidget(); }, 1500);
         QVERIFY(charge());
     }
     const QRegularExpression lieuAttendu(QStringLiteral("^(%1)$").arg(lieu));
@@ -505,26 +445,33 @@ void TstE2eClavier::ecran()
     QVERIFY(ecranMontre);
     // A page shown inside a section's own frame (a client's record beside the list) is read with it.
     for (QWidget *w = ecranMontre->parentWidget(); !menu && surfaces.isEmpty() && w; w = w->parentWidget())
-        if (qobject_cast<toolkit::router::FrameWidget *>(w) && w->objectName() != QLatin1String("cadre_navigation")) {
+        if (qobject_cast<toolkit::router::FrameWidget *>(w)
+            && w->objectName() != QLatin1String("cadre_navigation")) {
             ecranMontre = w;
             break;
         }
     QPointer<QWidget> ecranGarde(ecranMontre);
     // Whether there is a way back with Escape: a page pushed or a surface over the opener.
-    const bool pousse = menu || !surfaces.isEmpty() || m_b->banc->routeur()->canPop()
-        || m_b->location() == lieuOuvreur;
+    const bool pousse
+        = menu || !surfaces.isEmpty() || m_b->banc->routeur()->canPop() || m_b->location() == lieuOuvreur;
     m_lieuSous = !menu && surfaces.isEmpty() && m_b->location() != lieuOuvreur ? lieuOuvreur : QString();
-    m_ouvreurSous = !ouvreurs.isEmpty() && !ouvreurs.last().startsWith(QLatin1String("touche:")) ? ouvreurs.last()
-                                                                                               : QString();
+    m_ouvreurSous = !ouvreurs.isEmpty() && !ouvreurs.last().startsWith(QLatin1String("touche:"))
+        ? ouvreurs.last()
+        : QString();
 
-    const auto dansEcran = [&](QWidget *w) { return w && ecranGarde && (w == ecranGarde || ecranGarde->isAncestorOf(w)); };
+    const auto dansEcran
+        = [&](QWidget *w) { return w && ecranGarde && (w == ecranGarde || ecranGarde->isAncestorOf(w)); };
 
     // What has the keyboard once it has opened: a named control of the screen.
     const bool nomme = QTest::qWaitFor(
-        [&] { return menu ? menu->activeAction() != nullptr : dansEcran(clavier()) && !nomLu(clavier()).isEmpty(); },
+        [&] {
+            return menu ? menu->activeAction() != nullptr
+                        : dansEcran(clavier()) && !nomLu(clavier()).isEmpty();
+        },
         15000);
-    const QString ouverture = menu ? (menu->activeAction() ? menu->activeAction()->text() : QStringLiteral("no item"))
-                                   : decrire(clavier());
+    const QString ouverture = menu
+        ? (menu->activeAction() ? menu->activeAction()->text() : QStringLiteral("no item"))
+        : decrire(clavier());
     if (!nomme)
         pannes << QStringLiteral("on opening: %1").arg(ouverture);
 
@@ -532,7 +479,8 @@ void TstE2eClavier::ecran()
     if (!menu) {
         const QStringList focus = focalises();
         if (focus.size() != 1)
-            pannes << QStringLiteral("%1 focused: %2").arg(focus.size()).arg(focus.join(QStringLiteral(", ")));
+            pannes
+                << QStringLiteral("%1 focused: %2").arg(focus.size()).arg(focus.join(QStringLiteral(", ")));
     }
 
     QString compte;
@@ -557,6 +505,13 @@ void TstE2eClavier::ecran()
             // The time a user leaves between two keys: what the key asked for (a scroll, a layout) is done.
             QCoreApplication::sendPostedEvents();
             QWidget *w = clavier();
+            // A surface with a single stop (a search whose rows the arrows walk, a lone button):
+            // Tab stays on it, which is its whole cycle.
+            if (w && w == avant && n == 0) {
+                cycle << w;
+                places.insert(w, placeLue(w, ecranMontre));
+                break;
+            }
             if (!w || w == avant) {
                 pannes << QStringLiteral("Tab stays on %1").arg(decrire(w));
                 break;
@@ -619,7 +574,8 @@ void TstE2eClavier::ecran()
             if (!m_b->trouver(c))
                 continue;
             const QString entree = effet(c, Qt::Key_Return, Qt::NoModifier, espace);
-            const QString pave = m_b->trouver(c) ? effet(c, Qt::Key_Enter, Qt::KeypadModifier, espace) : espace;
+            const QString pave
+                = m_b->trouver(c) ? effet(c, Qt::Key_Enter, Qt::KeypadModifier, espace) : espace;
             if (entree != espace || pave != espace)
                 pannes << QStringLiteral("%1: Space %2, Return %3, Enter %4").arg(c, espace, entree, pave);
         }
@@ -650,8 +606,9 @@ void TstE2eClavier::ecran()
         QTest::keyClick(cible ? cible : fenetre(), Qt::Key_Escape);
         const bool ferme = QTest::qWaitFor(
             [&] {
-                return menu ? !QApplication::activePopupWidget()
-                            : !cle.isEmpty() && !surfaces.isEmpty() ? !m_b->present(cle) : m_b->location() == lieuOuvreur;
+                return menu                                 ? !QApplication::activePopupWidget()
+                    : !cle.isEmpty() && !surfaces.isEmpty() ? !m_b->present(cle)
+                                                            : m_b->location() == lieuOuvreur;
             },
             5000);
         activer();
@@ -659,7 +616,8 @@ void TstE2eClavier::ecran()
             pannes << QStringLiteral("Escape on %1 stays at %2").arg(depuisEchap, m_b->location());
         else if (!ouvreur.isEmpty()
             && !QTest::qWaitFor([&] { return clavier() && clavier()->objectName() == ouvreur; }, 15000))
-            pannes << QStringLiteral("Escape gives the keyboard to %1, not %2").arg(decrire(clavier()), ouvreur);
+            pannes
+                << QStringLiteral("Escape gives the keyboard to %1, not %2").arg(decrire(clavier()), ouvreur);
     }
 
     ecrire(ouverture, compte);

@@ -18,6 +18,8 @@
 
 #include "toolkit/clock/day_watch.h"
 
+#include <QApplication>
+#include <QCoroSignal>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
@@ -132,6 +134,25 @@ struct Accueil {
     Banc banc;
     std::unique_ptr<QWidget> fenetre;
     AccueilPage *page = nullptr;
+};
+
+// Holds an answer back until ouvrir().
+class Porte : public QObject {
+    Q_OBJECT
+public:
+    bool fermee = true;
+    void ouvrir()
+    {
+        fermee = false;
+        emit ouverte();
+    }
+    QCoro::Task<> passer()
+    {
+        if (fermee)
+            co_await qCoro(this, &Porte::ouverte);
+    }
+signals:
+    void ouverte();
 };
 
 } // namespace
@@ -389,6 +410,50 @@ private slots:
         QCOMPARE(etatLu > 0, configuree);
         // The actions stay at their place below when no alert applies.
         QVERIFY(a.trouver(QStringLiteral("accueil_chiffre_affaires"))->isVisible());
+    }
+
+    // The gateway state comes last, when the user may already be going through the page: the page
+    // is built again only when it shows an alert, and the controls stay otherwise.
+    void etatPasserelleTardif_data()
+    {
+        QTest::addColumn<bool>("joignable");
+        QTest::newRow("joignable") << true;
+        QTest::newRow("injoignable") << false;
+    }
+    void etatPasserelleTardif()
+    {
+        QFETCH(bool, joignable);
+        Porte porte;
+        Accueil a(Role::admin);
+        a.banc.serveur.repondre("GET", "/api/v1/rendez-vous", 200, liste({}));
+        ConfigurationPasserelle passerelle;
+        passerelle.configuree = true;
+        a.banc.conteneur->overrideWithValue(configurationPasserelleProvider, passerelle);
+        EtatPasserelle etat;
+        etat.joignable = joignable;
+        int etatLu = 0;
+        a.banc.conteneur->overrideWith(etatPasserelleProvider,
+            [p = &porte, lu = &etatLu, etat](toolkit::Ref &) -> QCoro::Task<EtatPasserelle> {
+                co_await p->passer();
+                ++*lu;
+                co_return etat;
+            });
+        a.ouvrir();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return a.texte(QStringLiteral("accueil_journee_message")).startsWith("Aucun"); }));
+        QTest::qWait(50);
+        QPointer<QWidget> voir = a.trouver(QStringLiteral("accueil_voir_agenda"));
+        QVERIFY(voir && !a.trouver(QStringLiteral("accueil_alerte_passerelle")));
+        porte.ouvrir();
+        QTRY_COMPARE(etatLu, 1);
+        if (!joignable) {
+            QTRY_VERIFY(a.trouver(QStringLiteral("accueil_alerte_passerelle")));
+            QTRY_VERIFY(!voir || !voir->isVisible());
+            return;
+        }
+        QTest::qWait(100);
+        QVERIFY(voir && voir->isVisible());
+        QVERIFY(!a.trouver(QStringLiteral("accueil_alerte_passerelle")));
     }
 
     // The month's revenue against the previous month, and "…" while there is no bilan.
@@ -711,6 +776,48 @@ private slots:
         const auto derniere = a.banc.serveur.requetes("GET", "/api/v1/rendez-vous").constLast();
         QCOMPARE(derniere.parametres,
             (QList<std::pair<QString, QString>>{{"du", "2024-05-04"}, {"au", "2024-05-04"}}));
+    }
+
+    // Built again under the keyboard (the day read again, the window narrowed past the two columns),
+    // the page hands it straight to the control under the same key in the new content: nothing
+    // else has it in between (the frame around the page is nameless, the rail is not the page).
+    void clavierReconstruit_data()
+    {
+        QTest::addColumn<bool>("retrecir");
+        QTest::newRow("journée relue") << false;
+        QTest::newRow("fenêtre rétrécie") << true;
+    }
+    void clavierReconstruit()
+    {
+        QFETCH(bool, retrecir);
+        Accueil a(Role::admin);
+        a.banc.serveur.repondre("GET", "/api/v1/rendez-vous", 200, liste({}));
+        a.ouvrir(1400);
+        a.fenetre->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(a.fenetre.get()));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return a.texte(QStringLiteral("accueil_journee_message")).startsWith("Aucun"); }));
+        QPointer<QWidget> avant = a.trouver(QStringLiteral("accueil_voir_agenda"));
+        QVERIFY(avant);
+        avant->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), avant.data());
+        QStringList passages;
+        QObject temoin;
+        connect(qApp, &QApplication::focusChanged, &temoin, [&passages](QWidget *, QWidget *nouveau) {
+            if (nouveau)
+                passages << nouveau->objectName();
+        });
+        if (retrecir)
+            a.fenetre->resize(900, 900);
+        else
+            QTest::keyClick(avant, Qt::Key_F5);
+        QTRY_VERIFY(!avant || !avant->isVisible());
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->isVisible() && a.page->isAncestorOf(focus));
+        QCOMPARE(focus->objectName(), QStringLiteral("accueil_voir_agenda"));
+        QVERIFY(!passages.isEmpty());
+        passages.removeAll(QStringLiteral("accueil_voir_agenda"));
+        QVERIFY2(passages.isEmpty(), qPrintable(passages.join(u' ')));
     }
 
     // F5 and Ctrl+R ask the day's agenda, unavailabilities and revenue again, nothing of the alerts.

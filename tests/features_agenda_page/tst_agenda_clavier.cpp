@@ -239,8 +239,8 @@ private slots:
             [p = QPointer<QWidget>(page), c = b.conteneur.get()] { return ouvrirCouleursAgenda(p, *c); });
         QVERIFY(QTest::qWaitFor(
             [&] { return b.trouver(QStringLiteral("couleur_prestation_7")) != nullptr; }, 2000));
-        // The area that scrolls the rows, named after the panel, then the rows.
-        QStringList attendus{QStringLiteral("panneau_contenu")};
+        // The rows (the area that scrolls them is no stop), then "Fermer".
+        QStringList attendus;
         for (const MembreEquipe &m : b.equipe)
             attendus << QStringLiteral("couleur_praticien_%1").arg(m.id);
         attendus << QStringLiteral("couleur_prestation_7") << QStringLiteral("couleurs_fermer");

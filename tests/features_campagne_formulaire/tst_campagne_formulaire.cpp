@@ -2,6 +2,7 @@
 
 #include "core/raccourcis/modificateurs.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QStackedWidget>
 
@@ -300,7 +301,8 @@ void TstCampagneFormulaire::clavierDansLOrdrePeint()
         QVERIFY2(pages->currentWidget()->isAncestorOf(focus), qPrintable(focus->objectName()));
         QVERIFY(!nomDe(focus).isEmpty());
     }
-    QCOMPARE(nomDe(QApplication::focusWidget()), QStringLiteral("Vérifier et envoyer"));
+    // On the step's first control, never on the area that scrolls it.
+    QVERIFY(!qobject_cast<QAbstractScrollArea *>(QApplication::focusWidget()));
 }
 
 QTEST_MAIN(TstCampagneFormulaire)

@@ -7,6 +7,7 @@
 #include "features/catalogue/data/formules_repository.h"
 #include "features/catalogue/data/prestations_repository.h"
 
+#include "support/champ_en_erreur.h"
 #include "support/gestes.h"
 #include "support/json_test.h"
 
@@ -414,6 +415,8 @@ void TstFormulairesCatalogue::formuleVerifiee_data()
     QTest::newRow("0 séance, 0 jour") << "0" << "0" << true << "De 1 à 100." << "Entre 1 et 3650 jours." << "";
     QTest::newRow("101 séances, 3651 jours")
         << "101" << "3651" << true << "De 1 à 100." << "Entre 1 et 3650 jours." << "";
+    QTest::newRow("0 séance, rien de coché")
+        << "0" << "365" << false << "De 1 à 100." << "" << "Cochez au moins une prestation.";
     QTest::newRow("aux bornes hautes") << "100" << "3650" << true << "" << "" << "";
     QTest::newRow("aux bornes basses") << "1" << "1" << true << "" << "" << "";
 }
@@ -444,6 +447,10 @@ void TstFormulairesCatalogue::formuleVerifiee()
     QTRY_COMPARE(banc.erreurSous(QStringLiteral("formule_seances")), erreurSeances);
     QCOMPARE(banc.erreurSous(QStringLiteral("formule_validite_jours")), erreurJours);
     QCOMPARE(banc.texte(QStringLiteral("formule_prestations_erreur")), erreurListe);
+    // The keyboard on the first field in error, described by its message.
+    if (!erreurSeances.isEmpty())
+        QTRY_COMPARE(clavierEtDescription(banc.champ(QStringLiteral("formule_seances"))),
+            QStringLiteral("formule_seances | ") + erreurSeances);
     QTest::qWait(50);
     QCOMPARE(banc.ecritures(cheminFormules), 0);
 }

@@ -127,7 +127,8 @@ private slots:
             if (vus.contains(focus))
                 break;
             vus << focus;
-            trajet << focus->objectName() + QLatin1Char('/') + arbre::interfaceDe(focus)->text(QAccessible::Name);
+            trajet << focus->objectName() + QLatin1Char('/')
+                    + arbre::interfaceDe(focus)->text(QAccessible::Name);
             zones << zone(focus);
             QTest::keyClick(focus, Qt::Key_Tab);
         }
@@ -138,6 +139,55 @@ private slots:
         QVERIFY2(trajet.indexOf(QStringLiteral("client_modifier/Modifier"))
                 < trajet.indexOf(QStringLiteral("client_supprimer/Supprimer")),
             qPrintable(lu));
+    }
+
+    // On a narrow window the list comes first, "Nouveau client" floating over its corner after its
+    // rows; a row pressed with the keys pushes the record over it, and Tab goes from "Retour" at its
+    // top left through its bar and its body, every stop of the record before leaving it.
+    void etroitOrdrePeint()
+    {
+        BancClients banc;
+        banc.toujours("GET", cheminClients, 200, reponseListe(kTrois));
+        banc.toujours("GET", cheminClient(4), 200, "{\"data\": " + kTrois.at(0) + "}");
+        banc.demarrer(QStringLiteral("/clients"), 600);
+        QTRY_VERIFY(banc.trouver(QStringLiteral("client_9")));
+        QWidget *liste = banc.trouver(QStringLiteral("clients_page"));
+        banc.champ(QStringLiteral("clients_recherche"))->setFocus(Qt::TabFocusReason);
+        QStringList dansLaListe;
+        for (int i = 0; i < 30 && liste->isAncestorOf(QApplication::focusWidget()); ++i) {
+            if (dansLaListe.contains(cleDuFocus()))
+                break;
+            dansLaListe << cleDuFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QVERIFY2(dansLaListe.contains(QStringLiteral("client_9")), qPrintable(dansLaListe.join(u' ')));
+        QCOMPARE(dansLaListe.last(), QStringLiteral("clients_nouveau"));
+
+        QWidget *ligne = banc.trouver(QStringLiteral("client_4"));
+        ligne->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ligne, Qt::Key_Space);
+        QTRY_COMPARE(banc.location(), QStringLiteral("/clients/4"));
+        QTRY_VERIFY(banc.trouver(QStringLiteral("client_modifier")));
+        QTRY_VERIFY(banc.trouver(QStringLiteral("client_nouveau_rdv")));
+        QWidget *fiche = banc.trouver(QStringLiteral("client_fiche_page"));
+        QWidget *retour = fiche->findChild<QWidget *>(QStringLiteral("barre_page_retour"));
+        QTRY_VERIFY(retour && retour->isVisible());
+        QList<QWidget *> arrets;
+        for (QWidget *w : fiche->findChildren<QWidget *>())
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+                arrets << w;
+        retour->setFocus(Qt::TabFocusReason);
+        QStringList trajet;
+        for (int i = 0; i < 60 && fiche->isAncestorOf(QApplication::focusWidget()); ++i) {
+            if (trajet.contains(cleDuFocus()))
+                break;
+            trajet << cleDuFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QVERIFY2(trajet.size() == arrets.size(), qPrintable(trajet.join(u' ')));
+        QVERIFY2(trajet.indexOf(QStringLiteral("client_modifier"))
+                < trajet.indexOf(QStringLiteral("client_nouveau_rdv")),
+            qPrintable(trajet.join(u' ')));
     }
 
     // Pressed with the keyboard, the record's "Modifier" pushes the form: the keyboard goes to its

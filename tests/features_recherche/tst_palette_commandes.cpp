@@ -14,6 +14,7 @@
 #include "support/arbre_accessible.h"
 #include "support/espion_accessible.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
@@ -209,6 +210,46 @@ private slots:
         QTest::mouseClick(banc.liste()->ligne(7), Qt::LeftButton);
         QTRY_COMPARE(banc.location(), QStringLiteral("/clients"));
         QTRY_VERIFY(!banc.palette());
+    }
+
+    void tabulation_data()
+    {
+        QTest::addColumn<int>("largeur");
+        QTest::addColumn<bool>("vente");
+        QTest::addColumn<QStringList>("cycle");
+        const QStringList seul = {"palette_recherche", "palette_recherche", "palette_recherche"};
+        const QStringList deux = {"palette_fermer", "palette_recherche", "palette_fermer"};
+        QTest::newRow("dialogue") << 1280 << false << seul;
+        QTest::newRow("dialogue, choix du client d'une vente") << 1280 << true << seul;
+        QTest::newRow("plein écran") << 600 << false << deux;
+        QTest::newRow("plein écran, choix du client d'une vente") << 600 << true << deux;
+    }
+    // Tab goes round the palette's own controls, its field and, filling the window, "Fermer"; never
+    // to the palette itself nor to its list's frame.
+    void tabulation()
+    {
+        QFETCH(int, largeur);
+        QFETCH(bool, vente);
+        QFETCH(QStringList, cycle);
+        BancPalette banc;
+        banc.demarrer(QStringLiteral("/"), largeur);
+        banc.ouvrir();
+        if (vente) {
+            banc.taper(QStringLiteral("vendre"));
+            banc.touche(Qt::Key_Return);
+            QVERIFY(banc.palette()->choixClientPourVente());
+        }
+        QWidget *carte = SurcoucheModale::de(banc.palette())->carte();
+        QCOMPARE(QApplication::focusWidget(), banc.champ());
+        QStringList vus;
+        for (qsizetype i = 0; i < cycle.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *w = QApplication::focusWidget();
+            QVERIFY(w && carte->isAncestorOf(w));
+            QVERIFY2(!qobject_cast<QAbstractScrollArea *>(w), w->metaObject()->className());
+            vus << w->objectName();
+        }
+        QCOMPARE(vus, cycle);
     }
 
     // Clients are asked once per pause in the typing, six at most, after the destinations; a late

@@ -196,10 +196,12 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             ordre << QApplication::focusWidget()->objectName();
         }
+        // The list's scroll area is no stop: the rows follow the search, "Annuler" at the bottom
+        // comes last, and Tab goes round to the search.
         QCOMPARE(ordre,
-            (QStringList{QStringLiteral("choix_client_liste"), QStringLiteral("choix_client_4"),
-                QStringLiteral("choix_client_5"), QStringLiteral("choix_client_nouveau"),
-                QStringLiteral("choix_client_annuler")}));
+            (QStringList{QStringLiteral("choix_client_4"), QStringLiteral("choix_client_5"),
+                QStringLiteral("choix_client_nouveau"), QStringLiteral("choix_client_annuler"),
+                QStringLiteral("choix_client_recherche")}));
 
         recherche->setFocus(Qt::TabFocusReason);
         QTest::keyClick(recherche, Qt::Key_Down);

@@ -9,6 +9,7 @@
 
 #include "toolkit/clock/system_clock.h"
 
+#include <QAbstractScrollArea>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -201,6 +202,53 @@ private slots:
         b.depot->erreurInattendue = false;
         QVERIFY(b.presser(QStringLiteral("message_erreur_reessayer")));
         QVERIFY(QTest::qWaitFor([&] { return b.trouver(QStringLiteral("rdv_contenu")) != nullptr; }, 2000));
+    }
+
+    void clavierApresEncaissement_data()
+    {
+        QTest::addColumn<bool>("payer");
+        QTest::newRow("Échap") << false;
+        QTest::newRow("payé") << true;
+    }
+    // The checkout opened from "Encaisser" with the keys (the page's buttons built again, waiting,
+    // while it is open): Escape gives the keyboard back to "Encaisser"; paid, the page read again
+    // no longer offers it and the keyboard goes to a control of the page, never to nothing nor to
+    // the area that scrolls it.
+    void clavierApresEncaissement()
+    {
+        QFETCH(bool, payer);
+        Banc b(900);
+        b.suivre(12, 4);
+        b.fenetre->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(b.fenetre.get()));
+        RendezVousPage *page = ouvrir(b);
+        QPushButton *encaisser = b.bouton(QStringLiteral("rdv_encaisser"));
+        QVERIFY(encaisser);
+        encaisser->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(encaisser, Qt::Key_Space);
+        QTRY_VERIFY(b.trouver(QStringLiteral("panneau_encaissement")));
+        QWidget *panneau = b.trouver(QStringLiteral("panneau_encaissement"));
+        QTRY_VERIFY(panneau->isAncestorOf(QApplication::focusWidget()));
+        if (payer) {
+            RendezVous paye = banc::rendezVous(12);
+            paye.montantEncaisse = paye.resteAPayer;
+            paye.resteAPayer = 0;
+            b.depot->fiches.insert(12, paye);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!b.trouver(QStringLiteral("panneau_encaissement")));
+        if (payer) {
+            QTRY_VERIFY(!b.bouton(QStringLiteral("rdv_encaisser")) && b.bouton(QStringLiteral("rdv_effectue"))
+                && b.bouton(QStringLiteral("rdv_effectue"))->isEnabled());
+            QTRY_VERIFY(QApplication::focusWidget() && page->isAncestorOf(QApplication::focusWidget()));
+            QVERIFY(!qobject_cast<QAbstractScrollArea *>(QApplication::focusWidget()));
+            QVERIFY(QApplication::focusWidget()->focusPolicy() & Qt::TabFocus);
+        } else {
+            QTRY_VERIFY(QApplication::focusWidget()
+                && QApplication::focusWidget() == b.bouton(QStringLiteral("rdv_encaisser")));
+        }
     }
 
     // While an action of the page runs its buttons and "e" wait; "m" still opens the form.

@@ -32,7 +32,7 @@ public:
         // It takes the keyboard when the dialog opens: read by the dialog's title.
         setAccessibleName(QStringLiteral("Raccourcis clavier"));
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        setFocusPolicy(Qt::StrongFocus);
+        garderArret(this);
     }
 
 protected:

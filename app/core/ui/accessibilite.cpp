@@ -117,6 +117,9 @@ public:
         }
         if (SurcoucheModale::horsDePortee(b))
             etat.disabled = true;
+        // A menu it opened has the keyboard's attention: its entry alone says it has the focus.
+        if (const QWidget *popup = QApplication::activePopupWidget(); popup && popup != b->window())
+            etat.focused = false;
         return etat;
     }
 

@@ -2,22 +2,27 @@
 
 #include "core/ui/accessibilite.h"
 #include "core/ui/surcouche_modale.h"
+#include "core/ui/zone_defilement.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
 
+#include <chrono>
 #include <limits>
 
 namespace {
 
-// A stop of Tab that can take the keyboard now.
+constexpr char kBorne[] = "belvane_borne_retour";
+
+// A stop of Tab that can take the keyboard now; a scroll area is none (ZoneDefilement::sauteeParTab).
 bool arretDeTabulation(const QWidget *w)
 {
-    return RetourFocus::aPortee(w) && !w->isWindow() && accessibilite::prendTabulation(w);
+    return RetourFocus::aPortee(w) && !w->isWindow() && accessibilite::prendTabulation(w)
+        && !ZoneDefilement::sauteeParTab(w);
 }
 
 qint64 ecartCarre(const QRect &a, const QRect &b)
@@ -26,33 +31,84 @@ qint64 ecartCarre(const QRect &a, const QRect &b)
     return qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
 }
 
-// Follows a control given the keyboard back until the user moves the keyboard to another stop:
-// gone before that (its list read again), its neighbour takes the keyboard, once the list stands
-// again.
-class GardeRetour : public QObject {
+quint64 actesDuUtilisateur();
+
+// Follows the keyboard given back until the user acts or moves it elsewhere: gone before that (its
+// list read again, its page loading), its neighbour takes it once one shows; the control under
+// the key first noted takes it as soon as it can (enabled again once the action it opened is done).
+class RelaisRetour : public QObject {
 public:
-    explicit GardeRetour(QWidget *rendu)
-        : QObject(rendu->window())
-        , m_voisinage(rendu)
+    RelaisRetour(QWidget *fenetre, const RetourFocus &but, QWidget *donne)
+        : QObject(fenetre)
+        , m_but(but)
+        , m_donne(donne)
+        , m_actes(actesDuUtilisateur())
     {
-        connect(qobject_cast<QApplication *>(QCoreApplication::instance()), &QApplication::focusChanged, this, [this, rendu](QWidget *, QWidget *nouveau) {
-            // The keyboard that leaves it because it goes away lands on no stop.
-            if (nouveau && nouveau != rendu && arretDeTabulation(nouveau))
-                deleteLater();
-        });
-        connect(rendu, &QObject::destroyed, this, [this] {
-            QTimer::singleShot(0, this, [this] {
-                const QWidget *focus = QApplication::focusWidget();
-                if (!focus || !arretDeTabulation(focus))
-                    if (QWidget *voisin = m_voisinage.cible())
-                        voisin->setFocus(Qt::OtherFocusReason);
-                deleteLater();
+        connect(qobject_cast<QApplication *>(QCoreApplication::instance()), &QApplication::focusChanged, this,
+            [this](QWidget *ancien, QWidget *nouveau) {
+                if (!nouveau || nouveau == m_donne)
+                    return;
+                // Qt hands the keyboard of a control that hides or is disabled to the next in
+                // the chain (the rail, past a page that rebuilds): not the user's choice.
+                if (ancien && (ancien == m_donne || ancien == m_deplace)
+                    && (!ancien->isVisible() || !ancien->isEnabled())) {
+                    m_deplace = nouveau;
+                    return;
+                }
+                finir();
             });
-        });
+        auto *minuterie = new QTimer(this);
+        minuterie->setInterval(40);
+        connect(minuterie, &QTimer::timeout, this, &RelaisRetour::verifier);
+        minuterie->start();
+        // A page read again after an action is back in a moment; past that, nothing is moved.
+        QTimer::singleShot(std::chrono::seconds(10), this, &RelaisRetour::finir);
     }
 
 private:
-    RetourFocus m_voisinage;
+    void finir()
+    {
+        m_fini = true;
+        deleteLater();
+    }
+
+    bool sousLaCle(const QWidget *w) const
+    {
+        return w && (w == m_but.controle() || (!m_cle.isEmpty() && w->objectName() == m_cle));
+    }
+
+    void verifier()
+    {
+        if (m_fini)
+            return;
+        if (actesDuUtilisateur() != m_actes) {
+            finir();
+            return;
+        }
+        QWidget *focus = QApplication::focusWidget();
+        // The keyboard stays in its window: another window active (a menu) is left alone.
+        if (focus && focus->window() != parent())
+            return;
+        if (focus && focus == m_donne && sousLaCle(focus) && arretDeTabulation(focus))
+            return;
+        QWidget *cible = m_but.cible();
+        if (!cible || cible == focus)
+            return;
+        const bool tenu = focus && (focus == m_donne) && arretDeTabulation(focus);
+        if (tenu && !sousLaCle(cible))
+            return;
+        m_donne = cible;
+        m_deplace = nullptr;
+        cible->setFocus(Qt::OtherFocusReason);
+    }
+
+    RetourFocus m_but;
+    QString m_cle = m_but.cle();
+    QPointer<QWidget> m_donne;
+    // Where Qt put the keyboard when the control given back went.
+    QPointer<QWidget> m_deplace;
+    quint64 m_actes;
+    bool m_fini = false;
 };
 
 // The control the user acted on last, whatever the window; a menu's window (a popup) is left out.
@@ -76,12 +132,17 @@ public:
     // An assistive technology's act on `controle`.
     void noter(QWidget *controle)
     {
+        ++m_actes;
         if (!controle || controle->window()->windowType() == Qt::Popup)
             return;
         m_dernier = controle;
+        m_trace = RetourFocus(controle);
         m_parLecteur = true;
     }
     QWidget *dernier() const { return m_dernier; }
+    // Where the control acted on last stood, for when it goes.
+    const RetourFocus &trace() const { return m_trace; }
+    quint64 actes() const { return m_actes; }
 
 protected:
     bool eventFilter(QObject *objet, QEvent *event) override
@@ -114,12 +175,14 @@ protected:
         m_type = event->type();
         m_horodatage = horodatage;
         m_receveur = w;
+        ++m_actes;
         if (w->window()->windowType() == Qt::Popup)
             return false;
         m_parLecteur = false;
         m_parClavier = !appui;
         if (!appui) {
             m_dernier = w;
+            m_trace = RetourFocus(w);
             return false;
         }
         // Pressed with the pointer: the button under it, else what takes the keyboard on a click.
@@ -128,6 +191,7 @@ protected:
             if (qobject_cast<QAbstractButton *>(c) || (c->focusPolicy() & Qt::ClickFocus))
                 controle = c;
         m_dernier = controle;
+        m_trace = RetourFocus(controle);
         return false;
     }
 
@@ -145,8 +209,8 @@ private:
     {
         const QWidget *parent = popup->parentWidget();
         if (auto *menu = qobject_cast<QMenu *>(popup))
-            preparerMenu(menu, m_dernier && parent && parent->window() == m_dernier->window() ? m_dernier.data()
-                                                                                               : parent);
+            preparerMenu(menu,
+                m_dernier && parent && parent->window() == m_dernier->window() ? m_dernier.data() : parent);
         m_popups.removeIf([](const PopupDuLecteur &p) { return !p.popup; });
         if (!m_parLecteur || !m_dernier || !parent || parent->window() != m_dernier->window())
             return;
@@ -179,7 +243,8 @@ private:
     void preparerMenu(QMenu *menu, const QWidget *ouvreur)
     {
         if (menu->accessibleName().isEmpty() && menu->title().isEmpty() && ouvreur)
-            if (QAccessibleInterface *i = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(ouvreur)))
+            if (QAccessibleInterface *i
+                = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(ouvreur)))
                 menu->setAccessibleName(i->text(QAccessible::Name));
         if ((!m_parLecteur && !m_parClavier) || menu->activeAction())
             return;
@@ -191,6 +256,8 @@ private:
     }
 
     QPointer<QWidget> m_dernier;
+    RetourFocus m_trace;
+    quint64 m_actes = 0;
     // Whether the last act was an assistive technology's, or a key's.
     bool m_parLecteur = false;
     bool m_parClavier = false;
@@ -208,6 +275,11 @@ void installerSuiviActions()
 {
     if (qobject_cast<QApplication *>(QCoreApplication::instance()))
         SuiviActions::instance();
+}
+
+quint64 actesDuUtilisateur()
+{
+    return SuiviActions::instance().actes();
 }
 
 } // namespace
@@ -230,15 +302,34 @@ void RetourFocus::noterAction(QWidget *controle)
     SuiviActions::instance().noter(controle);
 }
 
+RetourFocus RetourFocus::depuisOuvreur(QWidget *fenetre)
+{
+    QWidget *o = ouvreur(fenetre);
+    if (o && aPortee(o))
+        return RetourFocus(o);
+    RetourFocus trace = SuiviActions::instance().trace();
+    if (!trace.vide() && trace.m_fenetre == fenetre && (!trace.m_controle || trace.m_controle == o)) {
+        trace.m_rendu = false;
+        return trace;
+    }
+    return RetourFocus(o);
+}
+
+void RetourFocus::borner(QWidget *zone)
+{
+    zone->setProperty(kBorne, true);
+}
+
 RetourFocus::RetourFocus(QWidget *controle)
     : m_controle(controle)
 {
     if (!controle)
         return;
     m_cle = controle->objectName();
+    m_fenetre = controle->window();
     for (QWidget *c = controle->parentWidget(); c; c = c->parentWidget()) {
         m_places.append({c, QRect(controle->mapTo(c, QPoint(0, 0)), controle->size())});
-        if (c->isWindow())
+        if (c->isWindow() || c->property(kBorne).toBool())
             break;
     }
     if (m_places.isEmpty())
@@ -261,19 +352,26 @@ QWidget *RetourFocus::cible() const
         QWidget *conteneur = place.conteneur;
         if (!conteneur || !conteneur->isVisible())
             continue;
+        // Under the same key the nearest one (rows that share a key), else the nearest control.
         QWidget *proche = nullptr;
+        QWidget *memeCle = nullptr;
         qint64 ecart = std::numeric_limits<qint64>::max();
+        qint64 ecartCle = ecart;
         for (QWidget *w : conteneur->findChildren<QWidget *>()) {
             if (w == m_controle || !arretDeTabulation(w))
                 continue;
-            if (!m_cle.isEmpty() && w->objectName() == m_cle)
-                return w;
             const qint64 e = ecartCarre(QRect(w->mapTo(conteneur, QPoint(0, 0)), w->size()), place.rect);
+            if (!m_cle.isEmpty() && w->objectName() == m_cle && e < ecartCle) {
+                ecartCle = e;
+                memeCle = w;
+            }
             if (e < ecart) {
                 ecart = e;
                 proche = w;
             }
         }
+        if (memeCle)
+            return memeCle;
         if (proche)
             return proche;
         if (arretDeTabulation(conteneur))
@@ -288,9 +386,9 @@ QWidget *RetourFocus::rendre(Qt::FocusReason raison)
         return nullptr;
     m_rendu = true;
     QWidget *c = cible();
-    if (!c)
-        return nullptr;
-    c->setFocus(raison);
-    new GardeRetour(c);
+    if (c)
+        c->setFocus(raison);
+    if (m_fenetre)
+        new RelaisRetour(m_fenetre, *this, c);
     return c;
 }

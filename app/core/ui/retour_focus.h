@@ -11,8 +11,12 @@
 // it, else to its nearest neighbour. What it stood in may have been built again meanwhile (an
 // appointment moved, an absence deleted): the neighbour is the control now under the same key in
 // its closest container still shown, else the control of that container that stands nearest to
-// where it stood. A control given back that goes away before the user moves the keyboard (a list
-// read again after a deletion) hands it on to its neighbour the same way; nothing else is moved.
+// where it stood; never a scroll area, and never beyond a container marked as a bound (the page
+// beside the navigation: not the rail). Until the user acts, the keyboard given back is followed:
+// a control given back that goes away or is disabled (a page read again after a payment) hands it
+// on to its neighbour the same way, the control under the first key takes it once it can (the
+// action it opened is done), and a page that has no control yet (still loading) takes it once one
+// shows. Nothing else is moved.
 class RetourFocus {
 public:
     RetourFocus() = default;
@@ -22,6 +26,8 @@ public:
     bool vide() const { return m_places.isEmpty(); }
     // The control noted, while it exists.
     QWidget *controle() const { return m_controle; }
+    // Its key (objectName), kept once it has gone.
+    const QString &cle() const { return m_cle; }
 
     // Gives the keyboard back, once (later calls do nothing); answers the control that took it,
     // null when none could.
@@ -42,6 +48,12 @@ public:
     // popup that act opens (a menu) gives the keyboard to `controle` when it closes, unless
     // something else took the keyboard meanwhile.
     static void noterAction(QWidget *controle);
+    // Where the keyboard goes back when what opens now over `fenetre` closes: ouvreur(), or, when
+    // the control acted on has gone or been disabled since (its page built again as the act
+    // began), the place it had.
+    static RetourFocus depuisOuvreur(QWidget *fenetre);
+    // A control inside `zone` never hands the keyboard to what stands beside `zone`.
+    static void borner(QWidget *zone);
 
 private:
     struct Place {
@@ -50,6 +62,7 @@ private:
     };
 
     QPointer<QWidget> m_controle;
+    QPointer<QWidget> m_fenetre;
     QString m_cle;
     QList<Place> m_places; // the closest container first, up to the window
     bool m_rendu = false;

@@ -4,19 +4,26 @@
 #include "core/theme.h"
 #include "core/ui/accessibilite.h"
 #include "core/ui/ombre.h"
+#include "core/ui/zone_defilement.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGraphicsOpacityEffect>
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QShortcut>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -36,6 +43,30 @@ bool contenuDans(const QWidget *conteneur, const QObject *objet)
     return false;
 }
 
+// The controls of `carte` that Tab stops on, in the order of the window's chain: neither the
+// surface itself nor a scroll area (ZoneDefilement::sauteeParTab).
+QList<QWidget *> arretsDe(QWidget *carte)
+{
+    QList<QWidget *> arrets;
+    for (QWidget *w = carte->nextInFocusChain(); w && w != carte; w = w->nextInFocusChain())
+        if (carte->isAncestorOf(w) && w->isVisibleTo(carte) && w->isEnabled()
+            && accessibilite::prendTabulation(w) && !ZoneDefilement::sauteeParTab(w))
+            arrets.append(w);
+    return arrets;
+}
+
+// A control that takes typed text.
+bool prendSaisie(const QWidget *w)
+{
+    if (const auto *ligne = qobject_cast<const QLineEdit *>(w))
+        return !ligne->isReadOnly();
+    if (const auto *texte = qobject_cast<const QTextEdit *>(w))
+        return !texte->isReadOnly();
+    if (const auto *texte = qobject_cast<const QPlainTextEdit *>(w))
+        return !texte->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w);
+}
+
 // Assistive technologies read the window's children again: a surface opened or closed changes
 // which of them are within reach.
 void annoncerEnfants(QWidget *fenetre)
@@ -53,7 +84,8 @@ public:
         : QWidget(surcouche)
         , m_surcouche(surcouche)
     {
-        setFocusPolicy(Qt::StrongFocus);
+        // Never a stop of Tab: it takes the keyboard only while it shows no control (loading).
+        setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_NoMousePropagation);
     }
 
@@ -222,7 +254,7 @@ void SurcoucheModale::marquerTitre(QWidget *titre)
 void SurcoucheModale::ouvrir()
 {
     QWidget *fenetre = parentWidget();
-    m_retour = RetourFocus(RetourFocus::ouvreur(fenetre));
+    m_retour = RetourFocus::depuisOuvreur(fenetre);
     m_ouverte = true;
     setGeometry(fenetre->rect());
     fenetre->installEventFilter(this);
@@ -231,15 +263,23 @@ void SurcoucheModale::ouvrir()
     show();
     raise();
     annoncerEnfants(fenetre);
-    // The first control that takes the keyboard, else the surface itself.
-    QWidget *cible = m_carte;
-    for (QWidget *w = m_carte->nextInFocusChain(); w && w != m_carte; w = w->nextInFocusChain()) {
-        if (contenuDans(m_carte, w) && w->isVisibleTo(m_carte) && w->isEnabled()
-            && (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QAbstractButton *>(w)) {
-            cible = w;
-            break;
-        }
+    // The first field; without one, the default button, else the first control; the surface itself
+    // only while it shows none (its content loading). A bottom sheet (a narrow window, where the
+    // keyboard is the screen's) opens on no field that takes typed text: it would bring that
+    // keyboard up over the sheet.
+    const QList<QWidget *> arrets = arretsDe(m_carte);
+    QWidget *champ = nullptr;
+    QWidget *parDefaut = nullptr;
+    for (QWidget *w : arrets) {
+        if (!champ && !qobject_cast<QAbstractButton *>(w) && (m_forme != Forme::feuille || !prendSaisie(w)))
+            champ = w;
+        if (auto *poussoir = qobject_cast<QPushButton *>(w); !parDefaut && poussoir && poussoir->isDefault())
+            parDefaut = w;
     }
+    QWidget *cible = champ ? champ : parDefaut ? parDefaut : m_carte;
+    for (qsizetype i = 0; cible == m_carte && i < arrets.size(); ++i)
+        if (m_forme != Forme::feuille || !prendSaisie(arrets[i]))
+            cible = arrets[i];
     cible->setFocus(Qt::PopupFocusReason);
 
     if (m_forme == Forme::fenetre) {
@@ -411,7 +451,8 @@ void SurcoucheModale::paintEvent(QPaintEvent *)
         else if (m_forme == Forme::feuille)
             couverte = QRegion(c.adjusted(kRayon, 1, -kRayon, 0)) | QRegion(c.adjusted(1, kRayon, -1, 0));
         else
-            couverte = QRegion(c.adjusted(kRayon, 1, -kRayon, -1)) | QRegion(c.adjusted(1, kRayon, -1, -kRayon));
+            couverte
+                = QRegion(c.adjusted(kRayon, 1, -kRayon, -1)) | QRegion(c.adjusted(1, kRayon, -1, -kRayon));
     }
     for (const QRect &r : QRegion(rect()) - couverte)
         p.fillRect(r, voile);
@@ -422,10 +463,15 @@ void SurcoucheModale::paintEvent(QPaintEvent *)
     }
 }
 
+void SurcoucheModale::setBoutonSeul(QAbstractButton *bouton)
+{
+    m_boutonSeul = bouton;
+}
+
 void SurcoucheModale::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    if (event->button() == Qt::LeftButton && m_fermable
+    if (event->button() == Qt::LeftButton && m_fermable && !m_boutonSeul
         && !m_carte->geometry().contains(event->position().toPoint()))
         rejeter();
 }
@@ -433,8 +479,12 @@ void SurcoucheModale::mousePressEvent(QMouseEvent *event)
 void SurcoucheModale::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        if (m_fermable)
+        if (m_boutonSeul) {
+            if (!event->isAutoRepeat() && m_boutonSeul->isEnabled())
+                m_boutonSeul->click();
+        } else if (m_fermable) {
             rejeter();
+        }
         event->accept();
         return;
     }
@@ -454,21 +504,25 @@ void SurcoucheModale::keyPressEvent(QKeyEvent *event)
 
 bool SurcoucheModale::focusNextPrevChild(bool next)
 {
-    // Tab cycles through the surface's controls only.
+    // Tab cycles through the surface's controls only, however many widgets the window holds.
+    const QList<QWidget *> arrets = arretsDe(m_carte);
+    if (arrets.isEmpty())
+        return true;
     QWidget *courant = QApplication::focusWidget();
-    if (!courant || !m_carte->isAncestorOf(courant))
-        courant = m_carte;
-    QWidget *w = courant;
-    for (int garde = 0; garde < 1000; ++garde) {
-        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w || w == courant)
-            break;
-        if (m_carte->isAncestorOf(w) && w->isVisibleTo(m_carte) && w->isEnabled()
-            && (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
+    qsizetype i = arrets.indexOf(courant);
+    if (i < 0) {
+        // From a widget that is no stop (the surface, a scroll area): the stop that follows it.
+        i = next ? -1 : 0;
+        if (courant && m_carte->isAncestorOf(courant))
+            for (QWidget *w = courant->nextInFocusChain(); w && w != courant; w = w->nextInFocusChain())
+                if (const qsizetype j = arrets.indexOf(w); j >= 0) {
+                    i = next ? j - 1 : j;
+                    break;
+                }
     }
+    const qsizetype n = arrets.size();
+    QWidget *suivant = arrets.at(((next ? i + 1 : i - 1) % n + n) % n);
+    suivant->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
@@ -498,8 +552,9 @@ bool SurcoucheModale::eventFilter(QObject *objet, QEvent *event)
         auto *w = qobject_cast<QWidget *>(objet);
         if (w && w->window() == window() && auDessus(window()) == this && horsDePortee(w)) {
             QWidget *dernier = m_carte->focusWidget();
-            (dernier && dernier->isVisible() && dernier->isEnabled() ? dernier : m_carte)
-                ->setFocus(Qt::PopupFocusReason);
+            if (!dernier || dernier == m_carte || !dernier->isVisible() || !dernier->isEnabled())
+                dernier = arretsDe(m_carte).value(0, m_carte);
+            dernier->setFocus(Qt::PopupFocusReason);
             return true;
         }
     } else if (event->type() == QEvent::KeyPress && isVisible()) {

@@ -3,6 +3,7 @@
 #include "core/ui/ombre.h"
 #include "core/ui/retour_focus.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
 
@@ -21,7 +22,9 @@ class QVBoxLayout;
 // dragging the sheet down) or destroyed with its window. While it is open, what lies under it (the
 // page, a surface opened before it) is out of reach: assistive technologies see the surface alone
 // in the window and their actions on a control under it do nothing, and the keyboard's focus
-// stays in it, where Return and Enter press the focused button. Closed, it gives the keyboard back
+// stays in it, where Return and Enter press the focused button. It opens on its first field, else
+// on its default button, else on its first control; neither the surface nor a scroll area in it is
+// a stop of Tab. Closed, it gives the keyboard back
 // to the control that had it when it opened, or to that control's nearest neighbour when it is
 // gone (RetourFocus).
 class SurcoucheModale : public QWidget {
@@ -47,6 +50,9 @@ public:
     // Whether the user may dismiss it (false while a write runs).
     void setFermable(bool fermable) { m_fermable = fermable; }
     bool fermable() const { return m_fermable; }
+    // A dialog that only tells: Escape presses its one button, as Return and Space do, and a click
+    // outside it does nothing (the message is not dismissed unread).
+    void setBoutonSeul(QAbstractButton *bouton);
     // Opened and not closed yet (a closing surface fades out for a moment).
     bool ouverte() const { return m_ouverte; }
 
@@ -110,6 +116,7 @@ private:
     RetourFocus m_retour;
     // What had the keyboard when the last key was pressed.
     QPointer<QWidget> m_toucheSur;
+    QPointer<QAbstractButton> m_boutonSeul;
     std::shared_ptr<Etat> m_etat = std::make_shared<Etat>();
     int m_largeur = 480;
     int m_hauteurMax = QWIDGETSIZE_MAX;

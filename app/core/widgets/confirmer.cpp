@@ -44,10 +44,12 @@ QCoro::Task<bool> confirmer(QWidget *contexte, QString libelleAction, QString ti
     auto *valider = boutons::creer(
         options.destructif ? boutons::Variante::destructif : boutons::Variante::plein, libelleAction, carte);
     valider->setObjectName(options.cle.isEmpty() ? QStringLiteral("confirmer_valider") : options.cle);
-    if (!options.libelleRetour.isEmpty())
+    if (!options.libelleRetour.isEmpty()) {
         rangee->addWidget(retour);
-    else
+    } else {
         retour->hide();
+        surcouche->setBoutonSeul(valider);
+    }
     rangee->addWidget(valider);
     colonne->addLayout(rangee);
 

@@ -9,7 +9,8 @@ class QWidget;
 
 struct OptionsConfirmer {
     std::optional<QString> message;
-    // Empty: the dialog only tells, its one button closes it.
+    // Empty: the dialog only tells, its one button closes it (Escape presses it; a click outside
+    // does nothing).
     QString libelleRetour = QStringLiteral("Retour");
     // The confirm button in the error colours.
     bool destructif = false;

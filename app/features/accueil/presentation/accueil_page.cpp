@@ -7,10 +7,12 @@
 #include "core/raccourcis/outils_cadre.h"
 #include "core/routeur.h"
 #include "core/theme.h"
+#include "core/ui/entree_page.h"
 #include "core/ui/largeur_fenetre.h"
 #include "core/ui/libelle.h"
 #include "core/ui/libelle_elide.h"
 #include "core/ui/rafraichissement.h"
+#include "core/ui/retour_focus.h"
 #include "core/ui/zone_defilement.h"
 #include "features/accueil/domain/regles_accueil.h"
 #include "features/accueil/presentation/liens_accueil.h"
@@ -30,6 +32,7 @@
 #include "toolkit/providers/provider_container.h"
 #include "toolkit/router/router.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -48,6 +51,14 @@ void retirer(QWidget *ancien)
     ancien->hide();
     ancien->setParent(nullptr);
     ancien->deleteLater();
+}
+
+// What the gateway state shows on the page: an alert, with its message, while it cannot be reached.
+std::optional<QString> alertePasserelle(const toolkit::AsyncValue<EtatPasserelle> &etat)
+{
+    if (!etat.hasValue() || etat.value().joignable)
+        return std::nullopt;
+    return etat.value().erreur.value_or(QString());
 }
 
 QCoro::Task<> ouvrirPaletteVente(QWidget *contexte, toolkit::WeakContainer conteneur)
@@ -192,9 +203,22 @@ void AccueilPage::construire()
     suivreEtatPasserelle();
 
     const int defilement = m_zone->verticalScrollBar()->value();
+    const Utilisateur *u = m_session.hasValue() && m_session.value() ? &*m_session.value() : nullptr;
+    // The keyboard in what is built again goes straight to the control under the same key in the
+    // new content (else the nearest), held by nothing meanwhile: neither the nameless frame nor
+    // the rail is announced in between.
+    QWidget *fenetre = window();
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus->window() != fenetre)
+        focus = fenetre->focusWidget();
+    QWidget *ancien = m_zone->widget();
+    const bool clavierDedans = u && focus
+        && ((ancien && ancien->isAncestorOf(focus)) || (m_barre && m_barre->isAncestorOf(focus)));
+    RetourFocus retour(clavierDedans ? focus : nullptr);
+    if (clavierDedans)
+        focus->clearFocus();
     if (m_barre)
         retirer(m_barre);
-    const Utilisateur *u = m_session.hasValue() && m_session.value() ? &*m_session.value() : nullptr;
     if (!u) {
         retirer(m_zone->takeWidget());
         return;
@@ -247,6 +271,12 @@ void AccueilPage::construire()
     retirer(m_zone->takeWidget());
     m_zone->setWidget(corps);
     m_zone->verticalScrollBar()->setValue(defilement);
+    if (clavierDedans && !fenetre->focusWidget()) {
+        if (QWidget *cible = retour.cible())
+            cible->setFocus(Qt::OtherFocusReason);
+        else if (QWidget *page = entree_page::pageDe(this))
+            entree_page::entrer(page);
+    }
 }
 
 void AccueilPage::suivreEtatPasserelle()
@@ -257,8 +287,12 @@ void AccueilPage::suivreEtatPasserelle()
         m_etatSuivi = true;
         m_construction = true;
         m_suiviEtat = m_conteneur.watch(etatPasserelleProvider, this, [this](const auto &e) {
+            // Read once the rest is in, while the user may already be going through the page: it
+            // is built again only when the alert it shows changes.
+            const bool change = alertePasserelle(e) != alertePasserelle(m_etat);
             m_etat = e;
-            construire();
+            if (change)
+                construire();
         });
         m_construction = false;
     } else if (!configuree && m_etatSuivi) {

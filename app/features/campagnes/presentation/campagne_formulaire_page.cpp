@@ -301,8 +301,10 @@ void AssistantCampagne::allerA(int etape)
     if (m_etape == 0 && etape > 0) {
         bool valide = m_formulaire->validerChamps();
         valide = m_etapeMessage->validerTextes() && valide;
-        if (!valide)
+        if (!valide) {
+            m_formulaire->allerAuChampEnErreur();
             return;
+        }
     }
     montrerEtape(etape);
 }

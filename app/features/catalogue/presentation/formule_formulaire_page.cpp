@@ -407,7 +407,9 @@ void FormulaireFormule::enregistrer()
     m_erreurListe->setText(erreurListe.value_or(QString()));
     m_erreurListe->setVisible(erreurListe.has_value());
     if (erreurListe) {
-        m_formulaire->validerChamps();
+        // The fields' own messages too, the keyboard on the first of them.
+        if (!m_formulaire->validerChamps())
+            m_formulaire->allerAuChampEnErreur();
         return;
     }
     std::shared_ptr<FormulesRepository> depot = m_conteneur.read(formulesRepositoryProvider);

@@ -15,6 +15,7 @@
 #include "core/ui/interrupteur.h"
 #include "core/ui/libelle.h"
 #include "core/ui/libelle_elide.h"
+#include "core/ui/surcouche_modale.h"
 #include "core/widgets/afficher_panneau.h"
 #include "core/widgets/avatar_initiales.h"
 #include "core/widgets/bandeau_message.h"
@@ -132,9 +133,11 @@ ChoixClient::ChoixClient(toolkit::ProviderContainer &conteneur, QWidget *parent)
     montrerMode(0);
     suivreRecherche();
     QPointer<QLineEdit> recherche(m_champRecherche);
-    // Once the panel shows.
+    // Once the panel shows; a bottom sheet opens on no text field (the screen's keyboard would
+    // come up over it), as the surface chose.
     QTimer::singleShot(0, this, [recherche] {
-        if (recherche)
+        const SurcoucheModale *surface = recherche ? SurcoucheModale::de(recherche) : nullptr;
+        if (recherche && !(surface && surface->forme() == SurcoucheModale::Forme::feuille))
             recherche->setFocus(Qt::OtherFocusReason);
     });
 }
