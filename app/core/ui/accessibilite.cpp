@@ -6,14 +6,18 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaMethod>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QWidget>
 
@@ -207,7 +211,8 @@ private:
         if (const auto *poussoir = qobject_cast<const QPushButton *>(b); poussoir && poussoir->menu())
             return true;
         static const QMetaMethod signaux[] = {QMetaMethod::fromSignal(&QAbstractButton::clicked),
-            QMetaMethod::fromSignal(&QAbstractButton::pressed), QMetaMethod::fromSignal(&QAbstractButton::released),
+            QMetaMethod::fromSignal(&QAbstractButton::pressed),
+            QMetaMethod::fromSignal(&QAbstractButton::released),
             QMetaMethod::fromSignal(&QAbstractButton::toggled)};
         for (const QMetaMethod &signal : signaux)
             if ((b->*kEstEcoute)(signal))
@@ -431,6 +436,17 @@ namespace accessibilite {
 bool prendTabulation(const QWidget *w)
 {
     return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
+
+bool prendSaisie(const QWidget *w)
+{
+    if (const auto *ligne = qobject_cast<const QLineEdit *>(w))
+        return !ligne->isReadOnly();
+    if (const auto *texte = qobject_cast<const QTextEdit *>(w))
+        return !texte->isReadOnly();
+    if (const auto *texte = qobject_cast<const QPlainTextEdit *>(w))
+        return !texte->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w);
 }
 
 void activerParClic(QAbstractButton *bouton, Forme forme)

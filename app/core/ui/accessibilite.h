@@ -30,6 +30,10 @@ enum class Forme {
 // proxy), whatever it shows now.
 bool prendTabulation(const QWidget *w);
 
+// Whether the widget takes typed text (a line, a text, a spin box or a combo box that can be edited
+// now): where the keyboard may not be put without raising an on-screen keyboard.
+bool prendSaisie(const QWidget *w);
+
 // Says how the button is announced; to call first in its constructor, before anything announces it.
 void activerParClic(QAbstractButton *bouton, Forme forme = Forme::bouton);
 

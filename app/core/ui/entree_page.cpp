@@ -42,18 +42,6 @@ QWidget *titreSous(const QWidget *parent, const QWidget *page)
     return nullptr;
 }
 
-// A control that takes typed text.
-bool prendSaisie(const QWidget *w)
-{
-    if (const auto *ligne = qobject_cast<const QLineEdit *>(w))
-        return !ligne->isReadOnly();
-    if (const auto *texte = qobject_cast<const QTextEdit *>(w))
-        return !texte->isReadOnly();
-    if (const auto *texte = qobject_cast<const QPlainTextEdit *>(w))
-        return !texte->isReadOnly();
-    return qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w);
-}
-
 // The controls of `page` that Tab reaches now, in their order.
 QList<QWidget *> arretsDe(QWidget *page)
 {
@@ -135,8 +123,8 @@ QWidget *cible(QWidget *page)
     // A field takes the keyboard by itself only on a window with a keyboard at hand: on a narrow
     // one, it would bring up the keyboard of the screen over the page.
     const int largeur = LargeurFenetre::de(page);
-    const bool clavierALaMain = (largeur <= 0 || largeur >= points_rupture::large)
-        && !page->property(kSansSaisie).toBool();
+    const bool clavierALaMain
+        = (largeur <= 0 || largeur >= points_rupture::large) && !page->property(kSansSaisie).toBool();
     const QList<QWidget *> liste = arretsDe(page);
     // The first control of the content, past the bar that holds the heading and the areas that
     // only scroll it.
@@ -145,15 +133,15 @@ QWidget *cible(QWidget *page)
     for (QWidget *w : liste) {
         if (barre && barre != page && barre->isAncestorOf(w))
             continue;
-        if (qobject_cast<QAbstractScrollArea *>(w) && !prendSaisie(w))
+        if (qobject_cast<QAbstractScrollArea *>(w) && !accessibilite::prendSaisie(w))
             continue;
-        if (prendSaisie(w) && clavierALaMain)
+        if (accessibilite::prendSaisie(w) && clavierALaMain)
             return w;
         break;
     }
     // A heading still empty (a form whose title comes with its data) names the page soon.
     if (!page->accessibleName().isEmpty() || entete || liste.isEmpty()
-        || (prendSaisie(liste.first()) && !clavierALaMain))
+        || (accessibilite::prendSaisie(liste.first()) && !clavierALaMain))
         return page;
     return liste.first();
 }

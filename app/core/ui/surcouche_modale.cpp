@@ -55,18 +55,6 @@ QList<QWidget *> arretsDe(QWidget *carte)
     return arrets;
 }
 
-// A control that takes typed text.
-bool prendSaisie(const QWidget *w)
-{
-    if (const auto *ligne = qobject_cast<const QLineEdit *>(w))
-        return !ligne->isReadOnly();
-    if (const auto *texte = qobject_cast<const QTextEdit *>(w))
-        return !texte->isReadOnly();
-    if (const auto *texte = qobject_cast<const QPlainTextEdit *>(w))
-        return !texte->isReadOnly();
-    return qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w);
-}
-
 // Assistive technologies read the window's children again: a surface opened or closed changes
 // which of them are within reach.
 void annoncerEnfants(QWidget *fenetre)
@@ -271,14 +259,15 @@ void SurcoucheModale::ouvrir()
     QWidget *champ = nullptr;
     QWidget *parDefaut = nullptr;
     for (QWidget *w : arrets) {
-        if (!champ && !qobject_cast<QAbstractButton *>(w) && (m_forme != Forme::feuille || !prendSaisie(w)))
+        if (!champ && !qobject_cast<QAbstractButton *>(w)
+            && (m_forme != Forme::feuille || !accessibilite::prendSaisie(w)))
             champ = w;
         if (auto *poussoir = qobject_cast<QPushButton *>(w); !parDefaut && poussoir && poussoir->isDefault())
             parDefaut = w;
     }
     QWidget *cible = champ ? champ : parDefaut ? parDefaut : m_carte;
     for (qsizetype i = 0; cible == m_carte && i < arrets.size(); ++i)
-        if (m_forme != Forme::feuille || !prendSaisie(arrets[i]))
+        if (m_forme != Forme::feuille || !accessibilite::prendSaisie(arrets[i]))
             cible = arrets[i];
     cible->setFocus(Qt::PopupFocusReason);
 
